@@ -1,0 +1,7 @@
+#include "scene/object/Logger.h"
+
+int main(int, char**)
+{
+    vantor::Logger::instance();
+    return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vantor::platform {
+
+// The status the system reports for an engine exit code. The engine's codes are 32-bit,
+// but a Linux process reports only 8 bits: a code above 255 is reported by its low
+// 8 bits, or as 1 when those are 0, so that a failure never reads as success.
+int reportedExitStatus(std::uint64_t code);
+
+// Ends the process with an engine exit code: flushes the standard streams, logs the full
+// code when the system cannot report it as it is, and runs the exit-time destructors.
+[[noreturn]] void exitProcess(std::uint64_t code);
+
+} // namespace vantor::platform
