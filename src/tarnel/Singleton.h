@@ -24,16 +24,17 @@ protected:
     {
         if (instance_ != nullptr)
             throw SingletonInstanceException();
-        instance_ = static_cast<T*>(this);
+        // Only the base is complete here: keep it as a base pointer and cast when asked.
+        instance_ = this;
     }
     Singleton(const Singleton&) {}
     Singleton& operator=(const Singleton&) { return *this; }
     ~Singleton() = default;
 
-    static T* registeredInstance() { return instance_; }
+    static T* registeredInstance() { return static_cast<T*>(instance_); }
 
 private:
-    static inline T* instance_ = nullptr;
+    static inline Singleton* instance_ = nullptr;
 };
 
 } // namespace tarnel

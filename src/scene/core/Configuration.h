@@ -1,0 +1,22 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace vantor {
+
+// The engine's settings: key to text, filled from "core.dat" and read through typed
+// getters. Reading a missing key inserts it with an empty value.
+extern std::map<std::string, std::string> configuration_;
+
+std::string getConfigString(const std::string& key, const std::string& defaultValue);
+int getConfigInt(const std::string& key, int defaultValue);
+float getConfigFloat(const std::string& key, float defaultValue);
+
+// The difficulty index: 0 easy, 1 medium (the value before any is set), 2 hard,
+// 3 nightmare, 4 impossible.
+int getDifficulty();
+void setDifficulty(const std::string& name);
+void applyDifficulty(int index);
+
+} // namespace vantor

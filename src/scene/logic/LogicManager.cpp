@@ -1,0 +1,132 @@
+#include "scene/logic/LogicManager.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "scene/object/TextHelpers.h"
+
+namespace vantor {
+
+LogicVar::LogicVar(std::string name, std::string value) : content_(std::move(name), std::move(value)) {}
+
+LogicVarBucket::LogicVarBucket(LogicVar var) : var_(std::move(var)) {}
+
+LogicVarBucket::LogicVarBucket(std::string name, std::string value) : var_(std::move(name), std::move(value)) {}
+
+bool LogicVarBucket::set(LogicPathView path, std::string value)
+{
+    if (path.empty())
+        return false; // a value needs a named node; the root has no name
+    return setBucket(path, LogicVarBucket(path.back(), std::move(value)));
+}
+
+bool LogicVarBucket::setBucket(LogicPathView path, LogicVarBucket node)
+{
+    // The node arrives as a copy, so storing a node of this very subtree is safe.
+    if (path.empty()) {
+        *this = std::move(node);
+        return true;
+    }
+    auto child = nodes_.find(path.front());
+    if (child == nodes_.end())
+        child = nodes_.emplace(path.front(), LogicVarBucket(path.front(), std::string())).first;
+    if (path.size() > 1)
+        return child->second.setBucket(path.subspan(1), std::move(node));
+    child->second = std::move(node);
+    return true;
+}
+
+const LogicVarBucket* LogicVarBucket::find(LogicPathView path) const
+{
+    const LogicVarBucket* node = this;
+    for (const std::string& part : path) {
+        const auto child = node->nodes_.find(part);
+        if (child == node->nodes_.end())
+            return nullptr;
+        node = &child->second;
+    }
+    return node;
+}
+
+LogicVarBucket LogicVarBucket::get(LogicPathView path) const
+{
+    const LogicVarBucket* node = find(path);
+    return node != nullptr ? *node : LogicVarBucket();
+}
+
+LogicVarBucket LogicVarBucket::getBucket(std::string_view name) const
+{
+    return get(split(name, "."));
+}
+
+bool LogicVarBucket::erase(LogicPathView path)
+{
+    if (path.empty()) {
+        clearNode();
+        return true;
+    }
+    const auto child = nodes_.find(path.front());
+    if (child == nodes_.end()) {
+        // "*" stands for every child, and also takes this node's own value and name.
+        if (path.front() != "*")
+            return false;
+        clearNode();
+        return true;
+    }
+    if (path.size() > 1)
+        return child->second.erase(path.subspan(1));
+    nodes_.erase(child);
+    return true;
+}
+
+void LogicVarBucket::clearNode()
+{
+    nodes_.clear();
+    var_ = LogicVar();
+}
+
+LogicManager& LogicManager::instance()
+{
+    static LogicManager manager;
+    static const bool initialised = (manager.init(), true);
+    (void)initialised;
+    return manager;
+}
+
+void LogicManager::init() {}
+
+bool LogicManager::set(std::string_view name, std::string value)
+{
+    const LogicPath path = split(name, ".");
+    if (path.empty())
+        return false;
+    return root_.set(path, std::move(value));
+}
+
+bool LogicManager::unset(std::string_view name)
+{
+    return root_.erase(split(name, "."));
+}
+
+std::string LogicManager::get(std::string_view name) const
+{
+    const LogicVarBucket* node = root_.find(split(name, "."));
+    return node != nullptr ? node->var_.content_.second : std::string();
+}
+
+std::int32_t LogicManager::getInt(std::string_view name) const
+{
+    const std::string text = get(name);
+    if (text.empty())
+        return 0;
+    // strtol reads as "%d" does (blanks, sign, decimal digits) but reports overflow, which
+    // is clamped instead of being left undefined.
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace vantor

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tarnel/Singleton.h"
+
+namespace vantor {
+
+// A path into the variable tree: the parts of a dotted name, empty parts dropped, so
+// "a..b", ".a.b." and "a.b" all give (a, b), and the empty name or a name of dots gives
+// the empty path, which stands for the root.
+using LogicPath = std::vector<std::string>;
+using LogicPathView = std::span<const std::string>;
+
+// One value of the variable tree: first is the name of the node holding it (one path part,
+// empty for a node never named), second the value.
+class LogicVar {
+public:
+    // Copies and moves are spelled out: the virtual destructor would otherwise turn every
+    // move of a subtree into a deep copy.
+    LogicVar() = default;
+    LogicVar(std::string name, std::string value);
+    LogicVar(const LogicVar&) = default;
+    LogicVar(LogicVar&&) = default;
+    LogicVar& operator=(const LogicVar&) = default;
+    LogicVar& operator=(LogicVar&&) = default;
+    virtual ~LogicVar() = default;
+
+    std::pair<std::string, std::string> content_;
+};
+
+// One node of the variable tree: its own value and its children by name. A node owns its
+// subtree, so assigning a node replaces the whole subtree.
+class LogicVarBucket {
+public:
+    LogicVarBucket() = default;
+    explicit LogicVarBucket(LogicVar var);
+    LogicVarBucket(std::string name, std::string value);
+    LogicVarBucket(const LogicVarBucket&) = default;
+    LogicVarBucket(LogicVarBucket&&) = default;
+    LogicVarBucket& operator=(const LogicVarBucket&) = default;
+    LogicVarBucket& operator=(LogicVarBucket&&) = default;
+    virtual ~LogicVarBucket() = default;
+
+    // Stores a fresh node (named by the last part, no children) at the path; the node
+    // there loses its children. Missing nodes on the way are created. False for the empty
+    // path, which would name the root.
+    bool set(LogicPathView path, std::string value);
+    // Stores the node (a copy, taken by value) at the path, creating missing nodes on the
+    // way; true.
+    bool setBucket(LogicPathView path, LogicVarBucket node);
+    // A copy of the node at the path; an empty node when a part is missing.
+    LogicVarBucket get(LogicPathView path) const;
+    LogicVarBucket getBucket(std::string_view name) const;
+    // Removes the node at the path. A part "*" without such a child clears the node it
+    // stands in (children, name and value). False when a part is missing.
+    bool erase(LogicPathView path);
+
+    // The node at the path, or null: reading without copying a subtree.
+    const LogicVarBucket* find(LogicPathView path) const;
+
+    // Children by name, in byte-wise order of the names.
+    std::map<std::string, LogicVarBucket, std::less<>> nodes_;
+    LogicVar var_;
+
+private:
+    void clearNode();
+};
+
+// The store of logic variables: named text values in a tree addressed by dotted names.
+// The variable tree travels with snapshots; the stack holds copies put aside and is not
+// saved.
+class LogicManager : public tarnel::Singleton<LogicManager> {
+public:
+    // The one store, created (and initialised) on first use, destroyed at exit.
+    static LogicManager& instance();
+
+    // Registers the single instance; throws SingletonInstanceException for a second one.
+    LogicManager() = default;
+    // Copies neither check nor register: the snapshot reader reads into a copy and assigns it back.
+    LogicManager(const LogicManager&) = default;
+    LogicManager& operator=(const LogicManager&) = default;
+    virtual ~LogicManager() = default;
+
+    virtual void init();
+    // Sets the variable of a dotted name; a name that addresses the root is refused (false).
+    virtual bool set(std::string_view name, std::string value);
+    // Removes the variable and everything under it; a part "*" clears a whole level.
+    virtual bool unset(std::string_view name);
+    // The value of a variable, "" when it is missing.
+    virtual std::string get(std::string_view name) const;
+    // The value read as a decimal integer: leading blanks and a sign are allowed; 0 when it
+    // is empty or does not start with a number; saturated to the int range.
+    virtual std::int32_t getInt(std::string_view name) const;
+
+    LogicVarBucket stack_;
+    LogicVarBucket root_;
+};
+
+} // namespace vantor

@@ -1,0 +1,245 @@
+#include "scene/object/Event.h"
+
+#include <array>
+#include <climits>
+#include <iostream>
+#include <utility>
+
+#include "platform/win32/Process.h"
+#include "scene/core/GameCore.h"
+#include "scene/logic/Console.h"
+
+namespace vantor {
+
+namespace {
+
+// Serial number of the next event built. Starts at 0 with the process; neither persisted
+// nor reset by a level load, so ids stay unique within one run.
+std::uint64_t nextEventId = 0;
+
+struct EventName {
+    std::string_view parsed;  // as scene descriptions write it
+    std::string_view printed; // as the engine prints it
+};
+
+// Indexed by kind.
+constexpr std::array<EventName, 19> EVENT_NAMES = {{
+    {"", ""},
+    {"ldown_default", "ldown_default"},
+    {"before_open", "before_open"},
+    {"before_close", "before_close"},
+    {"opened", "opened"},
+    {"close", "closed"},
+    {"ldown_closed", "ldown_closed"},
+    {"ldown_opened", "ldown_opened"},
+    {"pick_up", "pick_up"},
+    {"pick_return", "pick_return"},
+    {"pick_inv", "pick_inv"},
+    {"pressed", "pressed"},
+    {"unpressed", "unpressed"},
+    {"done", "done"},
+    {"invoke", "invoke"},
+    {"revoke", "revoke"},
+    {"lock", "lock"},
+    {"unlock", "unlock"},
+    {"content_change", "content_change"},
+}};
+
+// Indexed by object type; 2 has no name.
+constexpr std::array<std::string_view, 59> OBJECT_TYPE_NAMES = {
+    "OT_UNDEFINED",
+    "OT_STATIC",
+    "",
+    "OT_ANIMATION",
+    "OT_BUTTON",
+    "OT_COLLECT",
+    "OT_COLLECTOBJECT",
+    "OT_COLLECTGROUP",
+    "OT_COLLECTSLOT",
+    "OT_CONTAINER",
+    "OT_CONTAINEROBJECT",
+    "OT_CURSOR",
+    "OT_DIALOG",
+    "OT_DIALOGELEMENT",
+    "OT_DIALOGEMOTION",
+    "OT_DIALOGPERSON",
+    "OT_DOOROBJECT",
+    "OT_FRAMEOVERLAY",
+    "OT_LOCKPANEL",
+    "OT_LOCKPANELBUTTON",
+    "OT_PUTOBJECT",
+    "OT_PUTSLOT",
+    "OT_SCENE",
+    "OT_ZOOM",
+    "OT_MENU",
+    "OT_WALKOBJECT",
+    "OT_EFFECT",
+    "OT_PUZZLEMOZAIC",
+    "OT_PUZZLEMOZAICTILE",
+    "OT_PUZZLEGROUPS",
+    "OT_PUZZLEGROUP",
+    "OT_PUZZLELOCK",
+    "OT_PUZZLEBAC",
+    "OT_PUZZLELOCKELEMENT",
+    "OT_PUZZLECONTROLLER",
+    "OT_PUZZLECOLLECTORELEMENT",
+    "OT_PUZZLECOLLECTOR",
+    "OT_PUZZLECIRCLES",
+    "OT_PUZZLEPHYSICMAZE",
+    "OT_PUZZLESEQUENCE",
+    "OT_PUZZLESHIFT",
+    "OT_PUZZLESHIFTGROUP",
+    "OT_LOCKCODE",
+    "OT_SCROLLBAR",
+    "OT_INDICATOR",
+    "OT_ROSTER",
+    "OT_EDITBOX",
+    "OT_HIDDEN",
+    "OT_CHECKBOX",
+    "OT_PLAYER",
+    "OT_POPUPMESSAGE",
+    "OT_TIMER",
+    "OT_B2D_WORLD",
+    "OT_PHYSICALCLOTH",
+    "OT_PHYSICALCLOTHTILE",
+    "OT_PHYSICALFIXED",
+    "OT_PHYSICALWIND",
+    "OT_JOURNAL",
+    "OT_ANY",
+};
+
+constexpr std::string_view UNKNOWN_TYPE_NAME = "UNKNOW TYPE";
+
+// Indexed by target value - 1.
+constexpr std::array<std::string_view, 13> TARGET_WORDS = {
+    "val", "reset", "on", "off", "min", "max", "hide_bool", "hide_bool_inv",
+    "disable_bool", "disable_bool_inv", "val_vscroll", "val_hscroll", "set",
+};
+
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+ObjectEvent parseObjectEvent(std::string_view name)
+{
+    for (std::size_t kind = 1; kind < EVENT_NAMES.size(); ++kind) {
+        if (name == EVENT_NAMES[kind].parsed || name == EVENT_NAMES[kind].printed)
+            return static_cast<ObjectEvent>(kind);
+    }
+    return ObjectEvent::None;
+}
+
+std::string objectEventName(ObjectEvent type)
+{
+    const auto kind = static_cast<std::int32_t>(type);
+    if (kind < 0 || kind >= static_cast<std::int32_t>(EVENT_NAMES.size()))
+        return {};
+    return std::string(EVENT_NAMES[static_cast<std::size_t>(kind)].printed);
+}
+
+std::string objectTypeName(std::int32_t type)
+{
+    if (type < 0 || type >= static_cast<std::int32_t>(OBJECT_TYPE_NAMES.size()))
+        return std::string(UNKNOWN_TYPE_NAME);
+    const std::string_view name = OBJECT_TYPE_NAMES[static_cast<std::size_t>(type)];
+    return std::string(name.empty() ? UNKNOWN_TYPE_NAME : name);
+}
+
+std::string eventTypeText(ObjectEvent /*type*/, std::int32_t /*typeMod*/)
+{
+    return {};
+}
+
+std::int32_t parseTrailingNumber(std::string_view text)
+{
+    // Brackets are dropped wherever they stand, as if removed before reading. The prefix
+    // is every character before the first digit, so it has no length limit and a sign in
+    // front of the digits belongs to it.
+    bool hasPrefix = false;
+    std::size_t i = 0;
+    for (; i < text.size() && !isDigit(text[i]); ++i) {
+        if (text[i] != '[' && text[i] != ']')
+            hasPrefix = true;
+    }
+    if (!hasPrefix || i == text.size())
+        return 0;
+
+    std::int32_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '[' || c == ']')
+            continue;
+        if (!isDigit(c))
+            break;
+        const int digit = c - '0';
+        if (value > (INT_MAX - digit) / 10)
+            return INT_MAX;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+ObjectEvent unsupportedMethod(std::string_view /*method*/)
+{
+    std::cout << "CRITICAL ERROR: unsupported method!" << std::endl;
+    platform::exitProcess(42);
+}
+
+Event::Event(std::string source, ObjectEvent type, std::int32_t typeMod, std::string dst, std::string module,
+             std::string value)
+    : source_(std::move(source)),
+      type_(type),
+      typeMod_(typeMod),
+      dst_(std::move(dst)),
+      module_(std::move(module)),
+      value_(std::move(value))
+{
+    if (module_.empty())
+        module_ = getLevelName();
+    id_ = nextEventId++;
+}
+
+bool Event::operator==(const Event& other) const
+{
+    return type_ == other.type_ && typeMod_ == other.typeMod_ && source_ == other.source_ && dst_ == other.dst_
+        && module_ == other.module_;
+}
+
+bool Event::log() const
+{
+    std::string line = "EVENT: (" + std::to_string(id_) + ") \"" + source_ + "\" sends  \""
+        + eventTypeText(type_, 0) + "\"";
+    const std::pair<std::string_view, const std::string*> optionalParts[] = {
+        {", dst: ", &dst_},
+        {", module: ", &module_},
+        {", value: ", &value_},
+    };
+    for (const auto& [label, field] : optionalParts) {
+        if (!field->empty())
+            line.append(label).append("\"").append(*field).append("\"");
+    }
+    consolePrint(line);
+    return true;
+}
+
+ObjEvCb::ObjEvCb(std::string object, std::string method, std::string target)
+    : object_(std::move(object)),
+      type_(unsupportedMethod(method)),
+      typeMod_(0),
+      target_(targetFromWord(target))
+{
+}
+
+std::int32_t ObjEvCb::targetFromWord(std::string_view word)
+{
+    for (std::size_t i = 0; i < TARGET_WORDS.size(); ++i) {
+        if (TARGET_WORDS[i] == word)
+            return static_cast<std::int32_t>(i + 1);
+    }
+    return 0;
+}
+
+} // namespace vantor

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/version.hpp>
+
+namespace vantor {
+
+// What happened to an object. The kinds 1 to 18 have names that scene descriptions use
+// (sound bindings, default sound names); higher kinds are posted by number only, so any
+// 32-bit value is a valid kind: build those with static_cast<ObjectEvent>(n).
+enum class ObjectEvent : std::int32_t {
+    None = 0,
+    LDownDefault = 1,
+    BeforeOpen = 2,
+    BeforeClose = 3,
+    Opened = 4,
+    Closed = 5,
+    LDownClosed = 6,
+    LDownOpened = 7,
+    PickUp = 8,
+    PickReturn = 9,
+    PickInv = 10,
+    Pressed = 11,
+    Unpressed = 12,
+    Done = 13,
+    Invoke = 14,
+    Revoke = 15,
+    Lock = 16,
+    Unlock = 17,
+    ContentChange = 18,
+};
+
+// The kind named by a scene description's word (case-sensitive); None for any other word.
+// Kind 5 reads from both "close" and "closed", so a name that objectEventName printed
+// always reads back.
+ObjectEvent parseObjectEvent(std::string_view name);
+
+// The name of a kind, "" for None and every kind without a name.
+std::string objectEventName(ObjectEvent type);
+
+// The "OT_" name of an object type; "UNKNOW TYPE" for 2 and every value outside 0 to 58.
+std::string objectTypeName(std::int32_t type);
+
+// The text shown for an event kind in traces and rule listings: always empty.
+std::string eventTypeText(ObjectEvent type, std::int32_t typeMod);
+
+// The number behind a non-numeric prefix, brackets ignored: "[item12]" gives 12, "x-5"
+// gives 5 (a minus sign belongs to the prefix), "12" and "abc" give 0. A number too large
+// for an int gives INT_MAX.
+std::int32_t parseTrailingNumber(std::string_view text);
+
+// Turning a method or event text into an event kind is not supported for any text: this
+// writes "CRITICAL ERROR: unsupported method!" to standard output and ends the process with
+// exit code 42.
+[[noreturn]] ObjectEvent unsupportedMethod(std::string_view method);
+
+// One message on the event bus: an object (or an engine name such as "__system") reports
+// an event of some kind, optionally aimed at a destination object, within a module (scene).
+class Event {
+public:
+    // An empty event, as the archive reader starts it; takes no serial number.
+    Event() = default;
+    // An empty module is replaced by the current module's name. Each event built this way
+    // takes the next serial number of the process.
+    Event(std::string source, ObjectEvent type, std::int32_t typeMod, std::string dst, std::string module,
+          std::string value);
+
+    // Equal events describe the same happening; value and serial number do not count.
+    bool operator==(const Event& other) const;
+
+    // Prints the event's trace line on the console; always true.
+    bool log() const;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar & BOOST_SERIALIZATION_NVP(source_);
+        ar & BOOST_SERIALIZATION_NVP(type_);
+        ar & BOOST_SERIALIZATION_NVP(typeMod_);
+        ar & BOOST_SERIALIZATION_NVP(dst_);
+        ar & BOOST_SERIALIZATION_NVP(module_);
+        ar & BOOST_SERIALIZATION_NVP(value_);
+        ar & BOOST_SERIALIZATION_NVP(id_);
+    }
+
+    std::string source_;
+    ObjectEvent type_ = ObjectEvent::None;
+    std::int32_t typeMod_ = 0;
+    std::string dst_;
+    std::string module_;
+    std::string value_;
+    std::uint64_t id_ = 0; // serial number, unique among the events built in one run
+};
+
+// A binding of an object's event to what a target does with it. Bindings only arrive
+// from snapshots: building one from texts ends the process (unsupportedMethod).
+class ObjEvCb {
+public:
+    ObjEvCb() = default;
+    ObjEvCb(std::string object, std::string method, std::string target);
+
+    // The value of a target word ("val" 1 ... "set" 13); 0 for any other word.
+    static std::int32_t targetFromWord(std::string_view word);
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar & BOOST_SERIALIZATION_NVP(object_);
+        ar & BOOST_SERIALIZATION_NVP(type_);
+        ar & BOOST_SERIALIZATION_NVP(typeMod_);
+        ar & BOOST_SERIALIZATION_NVP(target_);
+    }
+
+    std::string object_;
+    ObjectEvent type_ = ObjectEvent::None;
+    std::int32_t typeMod_ = 0;
+    std::int32_t target_ = 0;
+};
+
+} // namespace vantor
+
+BOOST_CLASS_VERSION(vantor::Event, 0)
+BOOST_CLASS_VERSION(vantor::ObjEvCb, 0)

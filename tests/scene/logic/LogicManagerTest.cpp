@@ -1,0 +1,189 @@
+#include "scene/logic/LogicManager.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace vantor {
+namespace {
+
+class LogicVariables : public ::testing::Test {
+protected:
+    void SetUp() override { store().unset("*"); }
+
+    static LogicManager& store() { return LogicManager::instance(); }
+};
+
+TEST_F(LogicVariables, SetCreatesTheNodesOnTheWayWithEmptyValues)
+{
+    EXPECT_TRUE(store().set("a.b", "1"));
+    EXPECT_EQ(store().get("a.b"), "1");
+    EXPECT_EQ(store().get("a"), "");
+    const LogicVarBucket a = store().root_.getBucket("a");
+    EXPECT_EQ(a.var_.content_.first, "a");
+    EXPECT_EQ(a.nodes_.at("b").var_.content_, (std::pair<std::string, std::string>{"b", "1"}));
+}
+
+TEST_F(LogicVariables, SettingANodeDropsItsChildrenButKeepsItsSiblings)
+{
+    store().set("a.b", "1");
+    store().set("a.c", "2");
+    store().set("a.c.d", "3");
+    store().set("a.c", "4");
+    EXPECT_EQ(store().get("a.b"), "1");
+    EXPECT_EQ(store().get("a.c"), "4");
+    EXPECT_EQ(store().get("a.c.d"), "");
+
+    store().set("a", "2");
+    EXPECT_EQ(store().get("a"), "2");
+    EXPECT_EQ(store().get("a.b"), "");
+}
+
+TEST_F(LogicVariables, EmptyPartsOfANameAreIgnored)
+{
+    store().set("a..b", "x");
+    for (const char* name : {"a.b", ".a.b.", "a..b", "...a.b"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(store().get(name), "x");
+    }
+}
+
+TEST_F(LogicVariables, ANameThatAddressesTheRootIsRefused)
+{
+    store().set("a", "1");
+    for (const char* name : {"", ".", "..."}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(store().set(name, "x"));
+        EXPECT_EQ(store().get(name), "");
+    }
+    EXPECT_EQ(store().get("a"), "1");
+}
+
+TEST_F(LogicVariables, MissingVariablesReadEmpty)
+{
+    store().set("a.b", "1");
+    for (const char* name : {"x", "x.y", "a.c", "a.b.c", "b"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(store().get(name), "");
+        EXPECT_EQ(store().getInt(name), 0);
+    }
+    // Reading creates nothing.
+    EXPECT_EQ(store().root_.nodes_.size(), 1u);
+    EXPECT_EQ(store().root_.nodes_.at("a").nodes_.size(), 1u);
+}
+
+TEST_F(LogicVariables, UnsetRemovesAVariableWithEverythingUnderIt)
+{
+    store().set("a.b.c", "1");
+    store().set("a.d", "2");
+    EXPECT_TRUE(store().unset("a.b"));
+    EXPECT_EQ(store().get("a.b.c"), "");
+    EXPECT_EQ(store().root_.nodes_.at("a").nodes_.count("b"), 0u);
+    EXPECT_EQ(store().get("a.d"), "2");
+}
+
+TEST_F(LogicVariables, UnsetOfAMissingPathIsFalseAndChangesNothing)
+{
+    store().set("a.b", "1");
+    for (const char* name : {"x", "x.y", "x.*", "a.c", "a.c.*"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(store().unset(name));
+    }
+    EXPECT_EQ(store().get("a.b"), "1");
+}
+
+TEST_F(LogicVariables, StarClearsALevelWithTheValueAndNameOfItsNode)
+{
+    store().set("a", "top");
+    store().set("a.b", "1");
+    store().set("a.c.d", "2");
+    store().set("e", "3");
+
+    EXPECT_TRUE(store().unset("a.*"));
+    const auto& a = store().root_.nodes_.at("a"); // the node itself stays in the tree
+    EXPECT_TRUE(a.nodes_.empty());
+    EXPECT_EQ(a.var_.content_, (std::pair<std::string, std::string>{"", ""}));
+    EXPECT_EQ(store().get("e"), "3");
+
+    EXPECT_TRUE(store().unset("*"));
+    EXPECT_TRUE(store().root_.nodes_.empty());
+    EXPECT_EQ(store().get("e"), "");
+}
+
+TEST_F(LogicVariables, AChildLiterallyNamedStarIsRemovedAlone)
+{
+    store().set("a.*", "x");
+    store().set("a.b", "1");
+    EXPECT_TRUE(store().unset("a.*"));
+    EXPECT_EQ(store().get("a.b"), "1");
+    EXPECT_EQ(store().get("a.*"), "");
+}
+
+TEST_F(LogicVariables, UnsetOfTheRootNameClearsTheWholeTree)
+{
+    for (const char* name : {"", "."}) {
+        SCOPED_TRACE(name);
+        store().set("a.b", "1");
+        EXPECT_TRUE(store().unset(name));
+        EXPECT_TRUE(store().root_.nodes_.empty());
+    }
+}
+
+TEST_F(LogicVariables, GetIntReadsALeadingDecimalNumber)
+{
+    const struct {
+        const char* text;
+        std::int32_t number;
+    } cases[] = {
+        {"12abc", 12}, {" 7", 7}, {"\t7", 7}, {"-3", -3}, {"+5", 5},
+        {"3.9", 3}, {"abc", 0}, {"0x10", 0}, {"", 0}, {"- 5", 0},
+        {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"99999999999999999999999", INT_MAX},
+        {"-2147483648", INT_MIN}, {"-99999999999999999999999", INT_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        store().set("n", c.text);
+        EXPECT_EQ(store().getInt("n"), c.number);
+    }
+}
+
+TEST_F(LogicVariables, BucketsAreCopiedWholeAndStoredAnywhere)
+{
+    store().set("a.b", "1");
+    LogicVarBucket copy = store().root_.getBucket("a");
+    copy.set(LogicPath{"c"}, "2");
+    EXPECT_EQ(store().get("a.c"), ""); // a copy, not a view
+
+    // Storing a node of the same tree under one of its own children must not lose it.
+    LogicVarBucket& root = store().root_;
+    EXPECT_TRUE(root.setBucket(LogicPath{"a", "b", "x"}, root.get(LogicPath{"a"})));
+    EXPECT_EQ(store().get("a.b.x.b"), "1");
+    EXPECT_TRUE(root.setBucket(LogicPath{"a"}, root.nodes_.at("a").nodes_.at("b")));
+    EXPECT_EQ(store().get("a"), "1");
+    EXPECT_EQ(store().get("a.x.b"), "1");
+
+    EXPECT_FALSE(root.set(LogicPath{}, "x"));
+    EXPECT_TRUE(root.get(LogicPath{"missing"}).nodes_.empty());
+}
+
+TEST(LogicManagerInstance, OneStoreAndCopiesThatDoNotRegister)
+{
+    LogicManager& store = LogicManager::instance();
+    EXPECT_EQ(&store, &LogicManager::instance());
+    EXPECT_THROW(LogicManager second, tarnel::SingletonInstanceException);
+
+    store.unset("*");
+    store.set("a", "1");
+    store.stack_.set(LogicPath{"s"}, "2");
+    LogicManager copy(store);
+    EXPECT_EQ(copy.get("a"), "1");
+    EXPECT_EQ(copy.stack_.getBucket("s").var_.content_.second, "2");
+
+    copy.set("a", "changed");
+    store = copy;
+    EXPECT_EQ(store.get("a"), "changed");
+}
+
+} // namespace
+} // namespace vantor
