@@ -1,0 +1,7 @@
+#include "scene/renderer/StubRenderer.h"
+
+namespace vantor {
+
+StubRenderer::~StubRenderer() = default;
+
+} // namespace vantor
