@@ -21,3 +21,23 @@ void rememberLevelName(const std::string& sceneName)
 }
 
 } // namespace vantor
+
+namespace vantor {
+
+namespace {
+
+bool lowPerformance = false;
+
+} // namespace
+
+bool isLowPerformance()
+{
+    return lowPerformance;
+}
+
+void setLowPerformance(bool on)
+{
+    lowPerformance = on;
+}
+
+} // namespace vantor

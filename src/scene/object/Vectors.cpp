@@ -4,9 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "scene/object/Exception.h"
+#include "scene/object/Placable.h"
+
 namespace vantor {
 
 namespace {
+
+// Where the engine's messages place the placement-to-point conversion.
+const char* const SERIALIZABLE_FILE = "src/scene/Serializable";
 
 // The angle constants carry ten significant digits; directions computed from them are
 // what scene data and motion were tuned against, so they are kept as they are.
@@ -107,6 +113,15 @@ void Vector5d::rotateAround(double cx, double cy, double a)
 {
     Vector2d::rotateAround(cx, cy, a);
     rho_ = a;
+}
+
+Vector3d::Vector3d(const Placable* object)
+{
+    if (object == nullptr)
+        throw Exception(SERIALIZABLE_FILE, "vantor::Vector3d::Vector3d", 159, 299);
+    x_ = object->getX();
+    y_ = object->getY();
+    rho_ = object->getPosition().rho_;
 }
 
 } // namespace vantor

@@ -38,12 +38,16 @@ struct Vector2d {
     }
 };
 
+class Placable;
+
 // A point with an angle (radians).
 struct Vector3d : Vector2d {
     double rho_ = 0.0;
 
     Vector3d() = default;
     Vector3d(double x, double y, double rho) : Vector2d(x, y), rho_(rho) {}
+    // A placed object's centre and angle. Throws Exception when there is no object.
+    explicit Vector3d(const Placable* object);
 
     Vector3d operator-(const Vector3d& other) const
     {

@@ -1,0 +1,55 @@
+#include "scene/effects/ParticleManager.h"
+
+#include <iostream>
+
+#include "platform/win32/Process.h"
+#include "scene/scenes/SceneManager.h"
+
+namespace vantor {
+
+ParticleManager& ParticleManager::instance()
+{
+    static ParticleManager manager;
+    return manager;
+}
+
+void ParticleManager::drawObjectEffects(const Serializable* object, bool pre, int /*unused*/)
+{
+    if (!SceneManager::isEffectsEnabled())
+        return;
+    auto& systems = pre ? preSystems_ : postSystems_;
+    const auto found = systems.find(object);
+    if (found != systems.end() && found->second != nullptr)
+        found->second->doDraw();
+}
+
+void ParticleManager::attachEffect(const Serializable* object, bool pre, std::unique_ptr<IEffects> effect)
+{
+    (pre ? preSystems_ : postSystems_)[object] = std::move(effect);
+}
+
+void ParticleManager::clear()
+{
+    preSystems_.clear();
+    postSystems_.clear();
+}
+
+void ParticleManager::addEffect(const std::string& name, std::unique_ptr<IEffects> effect)
+{
+    lib_[name] = std::move(effect);
+}
+
+std::unique_ptr<IEffects> ParticleManager::createEffect(const std::string& name) const
+{
+    if (name.empty())
+        return nullptr;
+    const auto found = lib_.find(name);
+    if (found == lib_.end() || found->second == nullptr) {
+        std::cout << "CRITICAL ERROR: requested effect " << name << " not found among " << lib_.size()
+                  << " effects" << std::endl;
+        platform::exitProcess(42);
+    }
+    return found->second->clone();
+}
+
+} // namespace vantor

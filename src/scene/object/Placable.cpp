@@ -1,0 +1,236 @@
+#include "scene/object/Placable.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "scene/gui/Cursor.h"
+
+namespace vantor {
+
+namespace {
+
+// A screen coordinate: truncated toward zero to an int, then kept in 16 bits
+// (the upper bits drop). A value no int can hold, NaN included, counts as 0
+// rather than being converted undefinedly.
+std::int32_t truncateToInt(double value)
+{
+    const double t = std::trunc(value);
+    if (!(t >= -2147483648.0 && t <= 2147483647.0))
+        return 0;
+    return static_cast<std::int32_t>(t);
+}
+
+} // namespace
+
+Placable::Placable() : Serializable(std::string("undefined"))
+{
+    Placable::setX(0.0);
+    Placable::setY(0.0);
+    Placable::setWidth(0.0);
+    Placable::setHeight(0.0);
+}
+
+Placable::~Placable() = default;
+
+bool Placable::isMoveOffset() const
+{
+    return isMoveOffset_;
+}
+
+float Placable::getMaxOffsetX() const
+{
+    return maxOffsetX_;
+}
+
+float Placable::getMaxOffsetY() const
+{
+    return maxOffsetY_;
+}
+
+Vector5d Placable::getPosition() const
+{
+    return position_;
+}
+
+Vector5d Placable::getTruePosition() const
+{
+    return truePosition_;
+}
+
+void Placable::setWidth(double w)
+{
+    position_.w_ = w;
+    truePosition_.w_ = w;
+}
+
+void Placable::setHeight(double h)
+{
+    position_.h_ = h;
+    truePosition_.h_ = h;
+}
+
+double Placable::getWidth() const
+{
+    return position_.w_;
+}
+
+double Placable::getHeight() const
+{
+    return position_.h_;
+}
+
+double Placable::getX() const
+{
+    return position_.x_;
+}
+
+double Placable::getY() const
+{
+    return position_.y_;
+}
+
+bool Placable::setX(double x)
+{
+    if (std::isnan(x))
+        return false;
+    position_.x_ = x;
+    truePosition_.x_ = x;
+    return true;
+}
+
+bool Placable::setY(double y)
+{
+    if (std::isnan(y))
+        return false;
+    position_.y_ = y;
+    truePosition_.y_ = y;
+    return true;
+}
+
+bool Placable::setAngle(double radians)
+{
+    if (std::isnan(radians))
+        return false;
+    position_.rho_ = radians;
+    return true;
+}
+
+void Placable::setPosition(double x, double y, double angle)
+{
+    setX(x);
+    setY(y);
+    setAngle(angle);
+}
+
+bool Placable::setPlacement(const Vector5d& placement)
+{
+    position_ = placement;
+    truePosition_ = placement;
+    return true;
+}
+
+bool Placable::shiftX(double dx)
+{
+    return setX(getX() + dx);
+}
+
+bool Placable::shiftY(double dy)
+{
+    return setY(getY() + dy);
+}
+
+bool Placable::setRect(SDL_Rect rect)
+{
+    position_.w_ = rect.w;
+    position_.h_ = rect.h;
+    position_.x_ = rect.x + rect.w / 2.0;
+    position_.y_ = rect.y + rect.h / 2.0;
+    truePosition_ = position_;
+    return true;
+}
+
+void Placable::placementHook()
+{
+}
+
+void Placable::rotateAbout(double cx, double cy, float angle)
+{
+    const float d = static_cast<float>(angle - getPosition().rho_);
+    const float dx = static_cast<float>(getX() - cx);
+    const float dy = static_cast<float>(getY() - cy);
+    const float c = std::cos(d);
+    const float s = std::sin(d);
+    const float nx = c * dx - s * dy;
+    const float ny = s * dx + c * dy;
+    setX(nx + cx);
+    setY(ny + cy);
+    setAngle(angle);
+}
+
+double Placable::moveX(double dx)
+{
+    setX(getX() + dx);
+    return getX();
+}
+
+double Placable::moveY(double dy)
+{
+    setY(getY() + dy);
+    return getY();
+}
+
+bool Placable::updateState()
+{
+    updateOffset();
+    Serializable::updateState();
+    return true;
+}
+
+bool Placable::isInside(int x, int y) const
+{
+    return position_.contains(x, y);
+}
+
+SDL_Rect Placable::getRect() const
+{
+    const double w = getWidth();
+    const double h = getHeight();
+    SDL_Rect rect;
+    rect.x = static_cast<Sint16>(truncateToInt(getX() - w / 2.0));
+    rect.y = static_cast<Sint16>(truncateToInt(getY() - h / 2.0));
+    rect.w = static_cast<Uint16>(truncateToInt(w));
+    rect.h = static_cast<Uint16>(truncateToInt(h));
+    return rect;
+}
+
+bool Placable::updateOffset()
+{
+    if (isMoveOffset_) {
+        // Written straight into the drawn placement: the rest placement stays, and
+        // the setters' followers are not told of a shift recomputed every frame.
+        const Vector2d& offset = Cursor::screenCenterOffset_;
+        const float sx = static_cast<float>(maxOffsetX_ * offset.x_);
+        const float sy = static_cast<float>(maxOffsetY_ * offset.y_);
+        position_.x_ = truePosition_.x_ + sx;
+        position_.y_ = truePosition_.y_ + sy;
+    }
+    return Serializable::updateOffset();
+}
+
+void Placable::setMoveOffset(bool moveOffset)
+{
+    isMoveOffset_ = moveOffset;
+}
+
+void Placable::setMaxOffsetX(float factor)
+{
+    maxOffsetX_ = factor;
+}
+
+void Placable::setMaxOffsetY(float factor)
+{
+    maxOffsetY_ = factor;
+}
+
+} // namespace vantor

@@ -1,0 +1,54 @@
+#include "scene/sound/Sound.h"
+
+#include <algorithm>
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include "scene/core/Configuration.h"
+#include "scene/object/Logger.h"
+
+namespace vantor {
+
+namespace {
+constexpr const char* FILE_CONST = "src/scene/Sound";
+}
+
+Mix_Chunk* Sound::getChunk() const
+{
+    const auto found = chunks_.find(name_);
+    return found != chunks_.end() ? found->second : nullptr;
+}
+
+void Sound::dropFinishedChannels()
+{
+    std::erase_if(channels_, [](const SoundSchedule& schedule) { return Mix_Playing(schedule.channel_) == 0; });
+}
+
+void Sound::play(int count, bool fade, int fadeMs)
+{
+    dropFinishedChannels();
+    Mix_Chunk* chunk = getChunk();
+    if (chunk == nullptr) {
+        VLOG(LOG_VERBOSE, FILE_CONST, "vantor::Sound::play") << "CRITICAL ERROR: chunk is invalid!" << logEnd;
+        return;
+    }
+    // SDL_mixer counts extra loops: -1 is endless.
+    const int loops = count >= 0 ? count - 1 : 0;
+    int channel = -1;
+    if (fade) {
+        const int ms = fadeMs >= 0 ? fadeMs : getConfigInt("fadein_time", 0);
+        channel = Mix_FadeInChannelTimed(-1, chunk, loops, ms, -1);
+    } else {
+        channel = Mix_PlayChannelTimed(-1, chunk, loops, -1);
+    }
+    if (channel >= 0) {
+        channels_.push_back(SoundSchedule{channel, count, 128});
+        return;
+    }
+    VLOG(LOG_DEBUG, FILE_CONST, "vantor::Sound::play")
+        << "Sound " << path_ << name_ << "(" << type_ << "): error creating channel! Mix Error : " << Mix_GetError()
+        << logEnd;
+}
+
+} // namespace vantor

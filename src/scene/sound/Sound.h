@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace vantor {
+
+// One mixing channel a sound has started and not yet been seen finished.
+struct SoundSchedule {
+    std::int32_t channel_ = -1;   // SDL_mixer channel number
+    std::int32_t iterations_ = 0; // the play count it was started with: 0 until stopped
+    std::int32_t level_ = 128;
+};
+
+// A named sound of the running level: one sample file, which may play on several channels
+// at once. Samples are decoded once per file and shared through a process-wide cache.
+class Sound {
+public:
+    // The decoded sample of name_, or null when the cache has none (or a failed decode).
+    Mix_Chunk* getChunk() const;
+    bool isValid() const { return getChunk() != nullptr; }
+
+    // Starts the sample on the first free channel: count N > 0 plays N times, 0 loops
+    // until stopped, a negative count plays once. With fade, a negative fadeMs means the
+    // configured "fadein_time".
+    void play(int count, bool fade, int fadeMs);
+    // Forgets the channels whose sample has ended.
+    void dropFinishedChannels();
+
+    std::int32_t type_ = 1; // 1 effect, 2 ambient, 3 music, 0 another category word
+    std::string name_;      // sample file below "/sounds/"; the key of the sample cache
+    std::string path_;      // folder, printed before name_ in log lines
+    std::int32_t volume_ = 128;
+    std::vector<SoundSchedule> channels_;
+
+    // File name -> decoded sample, for the life of the process.
+    static inline std::map<std::string, Mix_Chunk*> chunks_;
+};
+
+} // namespace vantor

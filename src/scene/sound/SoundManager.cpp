@@ -1,0 +1,71 @@
+#include "scene/sound/SoundManager.h"
+
+#include <string_view>
+
+#include "scene/object/Logger.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr const char* FILE_CONST = "src/scene/SoundManager";
+
+struct SoundCategory {
+    std::int32_t objectType;
+    std::string_view word;
+};
+
+// Object types that play default sounds for their events.
+constexpr SoundCategory soundCategories[] = {
+    {4, "button"},           {9, "container"}, {11, "cursor"}, {16, "door"},
+    {19, "lockpanelbutton"}, {20, "put"},      {25, "walk"},   {47, "hidden"},
+};
+
+} // namespace
+
+SoundManager& SoundManager::instance()
+{
+    static SoundManager manager;
+    return manager;
+}
+
+std::vector<Sound*> SoundManager::findSounds(const std::string& name)
+{
+    std::vector<Sound*> found;
+    const auto entry = sounds_.find(name);
+    if (entry != sounds_.end())
+        found.push_back(&entry->second);
+    return found;
+}
+
+void SoundManager::play(const std::string& name, int count, bool fade, int fadeMs)
+{
+    const std::vector<Sound*> found = findSounds(name);
+    if (found.empty()) {
+        VLOG(LOG_DEBUG, FILE_CONST, "vantor::SoundManager::play") << "ERROR: sound " << name << " is not found!"
+                                                                 << logEnd;
+        return;
+    }
+    for (Sound* sound : found)
+        sound->play(count, fade, fadeMs);
+}
+
+std::string SoundManager::defaultSoundCategory(std::int32_t objectType)
+{
+    for (const SoundCategory& category : soundCategories) {
+        if (category.objectType == objectType)
+            return std::string(category.word);
+    }
+    return {};
+}
+
+void SoundManager::playDefault(std::int32_t objectType, ObjectEvent event)
+{
+    const std::string category = defaultSoundCategory(objectType);
+    const std::string eventName = objectEventName(event);
+    if (category.empty() || eventName.empty())
+        return;
+    play(category + "_" + eventName, 1, false, -1);
+}
+
+} // namespace vantor

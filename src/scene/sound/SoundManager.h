@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "scene/object/Event.h"
+#include "scene/sound/Sound.h"
+
+namespace vantor {
+
+// The registry of the running level's named sounds; scene objects, actions and effects
+// play sounds through it by name.
+class SoundManager {
+public:
+    // The one manager, built on first use and destroyed at exit.
+    static SoundManager& instance();
+
+    SoundManager() = default;
+    SoundManager(const SoundManager&) = default;
+    SoundManager& operator=(const SoundManager&) = default;
+
+    // Plays the sound of that name (count, fade-in, fade time in ms, as Sound::play);
+    // an unknown name is logged and play goes on.
+    void play(const std::string& name, int count, bool fade, int fadeMs);
+    // Plays the default sound of an object type for an event: the type's category word,
+    // "_" and the event's name ("door_opened"); nothing for a type without a category or
+    // an event without a name.
+    void playDefault(std::int32_t objectType, ObjectEvent event);
+    // The sounds of exactly that name: none or one.
+    std::vector<Sound*> findSounds(const std::string& name);
+
+    // The category word of an object type's default sounds; "" for types without one.
+    static std::string defaultSoundCategory(std::int32_t objectType);
+
+    std::map<std::string, Sound> sounds_; // by the name rules use
+};
+
+} // namespace vantor
