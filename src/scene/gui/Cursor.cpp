@@ -153,4 +153,14 @@ bool Cursor::loadLensTexture(const std::string& name)
     return true;
 }
 
+// ------------------------------------------------------------------------ cursor animations
+
+void Cursor::setAnimation(std::string name)
+{
+    if (name.empty() || name == "none" || animation_.find(name) == animation_.end())
+        animationName_.clear();
+    else
+        animationName_ = std::move(name);
+}
+
 } // namespace vantor

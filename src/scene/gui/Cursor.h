@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/object/Vectors.h"
@@ -9,6 +10,7 @@
 
 namespace vantor {
 
+class Blitable;
 class Serializable;
 
 // The game's mouse cursor. All of its state is class-wide: there is one pointer.
@@ -78,6 +80,18 @@ public:
     static bool loadLensTexture(const std::string& name);
     // Lens textures by name; persisted with the cursor.
     static inline std::map<std::string, Texture> lensTexMap_;
+
+    // --- cursor animations: shown at the pointer while it is over an interactive object ---
+    // Selects the animation of that name; the empty name, "none" and a name that is not a
+    // known animation select none.
+    static void setAnimation(std::string name);
+    // The selected animation's name; "" when none is selected.
+    static const std::string& getAnimationName() { return animationName_; }
+    // The cursor animations: name to animation object (owned by the cursor) and its offset
+    // from the pointer. Persisted with the cursor.
+    static inline std::map<std::string, std::pair<Blitable*, Vector2d>> animation_;
+    // Run-time only.
+    static inline std::string animationName_;
 };
 
 } // namespace vantor

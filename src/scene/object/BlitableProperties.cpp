@@ -18,14 +18,16 @@ namespace {
 // The leading number of the text, as "%f" reads it; the default when there is none.
 float scanFloat(const std::string& value, float defaultValue)
 {
-    float number = 0.0f;
-    return std::sscanf(value.c_str(), "%f", &number) == 1 ? number : defaultValue;
+    float number = defaultValue;
+    scanLeadingFloat(value, number);
+    return number;
 }
 
 int scanInt(const std::string& value, int defaultValue)
 {
-    int number = 0;
-    return std::sscanf(value.c_str(), "%d", &number) == 1 ? number : defaultValue;
+    int number = defaultValue;
+    scanLeadingInt(value, number);
+    return number;
 }
 
 // Shows a layer of the list (drawn) or stops drawing it; the layer becomes visible and

@@ -28,14 +28,7 @@ bool isAllowedReservedName(std::string_view name)
 // A decimal too large for 32 bits saturates instead of being undefined.
 bool scanInt(const std::string& text, std::int32_t& out)
 {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(begin, &end, 10);
-    if (end == begin)
-        return false;
-    out = static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-    return true;
+    return scanLeadingInt(text, out);
 }
 
 bool scanUInt64(const std::string& text, std::uint64_t& out)
@@ -52,13 +45,7 @@ bool scanUInt64(const std::string& text, std::uint64_t& out)
 
 bool scanFloat(const std::string& text, float& out)
 {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const float value = std::strtof(begin, &end);
-    if (end == begin)
-        return false;
-    out = value;
-    return true;
+    return scanLeadingFloat(text, out);
 }
 
 // The properties every scene object knows. Derived classes handle their own names and pass

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -392,6 +393,33 @@ double intToDouble(int value)
 int intToInt(int value)
 {
     return value;
+}
+
+bool scanLeadingInt(const std::string& text, int& out)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const long long value = std::strtoll(begin, &end, 10);
+    if (end == begin)
+        return false;
+    if (value < std::numeric_limits<int>::min())
+        out = std::numeric_limits<int>::min();
+    else if (value > std::numeric_limits<int>::max())
+        out = std::numeric_limits<int>::max();
+    else
+        out = static_cast<int>(value);
+    return true;
+}
+
+bool scanLeadingFloat(const std::string& text, float& out)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const float value = std::strtof(begin, &end);
+    if (end == begin)
+        return false;
+    out = value;
+    return true;
 }
 
 } // namespace vantor

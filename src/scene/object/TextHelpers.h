@@ -90,4 +90,11 @@ float intToFloat(int value);
 double intToDouble(int value);
 int intToInt(int value);
 
+// Leading numbers of property values, read as the C "%d" and "%f" conversions read them
+// (leading blanks and a sign allowed, the rest ignored), for properties that keep their own
+// default when the text holds no number: false then, and `out` untouched. An integer
+// beyond the int range saturates.
+bool scanLeadingInt(const std::string& text, int& out);
+bool scanLeadingFloat(const std::string& text, float& out);
+
 } // namespace vantor

@@ -22,6 +22,11 @@ public:
     static bool isEffectsEnabled() { return effectsEnabled_; }
     static void setEffectsEnabled(bool enabled) { effectsEnabled_ = enabled; }
     static inline bool effectsEnabled_ = true;
+
+    // Whether a hidden-object list is active: collectable items then keep the cursor as it
+    // is when the pointer enters them.
+    static bool isHiddenActive() { return hiddenActive_; }
+    static inline bool hiddenActive_ = false;
 };
 
 } // namespace vantor

@@ -399,5 +399,28 @@ TEST(TextForms, FileStemIsTheNameAfterTheLastSeparator)
     }
 }
 
+TEST(TextForms, LeadingNumbersReadLikeScanfOrLeaveTheOutputAlone)
+{
+    const struct {
+        const char* text;
+        bool isNumber;
+        int asInt;
+        float asFloat;
+    } cases[] = {
+        {"12.5fps", true, 12, 12.5f}, {"  -3", true, -3, -3.0f},   {"+7x", true, 7, 7.0f},
+        {"fast", false, 99, 99.0f},   {"", false, 99, 99.0f},      {"99999999999", true, 2147483647, 1e11f},
+        {"-99999999999", true, -2147483647 - 1, -1e11f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int i = 99;
+        float f = 99.0f;
+        EXPECT_EQ(scanLeadingInt(c.text, i), c.isNumber);
+        EXPECT_EQ(scanLeadingFloat(c.text, f), c.isNumber);
+        EXPECT_EQ(i, c.asInt);
+        EXPECT_FLOAT_EQ(f, c.asFloat);
+    }
+}
+
 } // namespace
 } // namespace vantor
