@@ -1,6 +1,8 @@
 #include "scene/core/GameExceptionHandler.h"
 
+#include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/Mock/MockRenderer.h"
+#include "scene/renderer/OpenGL/OpenGLRenderer.h"
 #include "scene/renderer/StubRenderer.h"
 
 namespace vantor {
@@ -19,6 +21,24 @@ MockRenderer& MockRenderer::instance()
     return renderer;
 }
 
+OpenGLRenderer& OpenGLRenderer::instance()
+{
+    if (OpenGLRenderer* existing = registeredInstance())
+        return *existing;
+    static OpenGLRenderer renderer;
+    renderer.init();
+    return renderer;
+}
+
+DirectXRenderer& DirectXRenderer::instance()
+{
+    if (DirectXRenderer* existing = registeredInstance())
+        return *existing;
+    static DirectXRenderer renderer;
+    renderer.init();
+    return renderer;
+}
+
 StubRenderer& StubRenderer::instance()
 {
     if (StubRenderer* existing = registeredInstance())
@@ -30,9 +50,11 @@ StubRenderer& StubRenderer::instance()
 
 RendererBase& getRenderer()
 {
-    // The OpenGL (1) and Direct3D (2) renderers are not part of the engine yet; until they
-    // are, those kinds are served by the draw-nothing renderer like every unknown kind.
     switch (rendererKind_) {
+    case RENDERER_OPENGL:
+        return OpenGLRenderer::instance();
+    case RENDERER_DIRECTX:
+        return DirectXRenderer::instance();
     case RENDERER_STUB:
         return StubRenderer::instance();
     default:

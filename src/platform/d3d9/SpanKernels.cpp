@@ -1,0 +1,366 @@
+#include "platform/d3d9/SpanKernels.h"
+
+#include <algorithm>
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#define VANTOR_X86_VECTORS 1
+#include <immintrin.h>
+#endif
+
+namespace vantor::platform::d3d9::kernels {
+
+namespace {
+
+inline std::uint32_t finishPixel(const SpanWrite& w, std::uint32_t c, std::uint32_t dst)
+{
+    if (w.tint)
+        c = modulate(c, w.colour);
+    const std::uint32_t alpha = c >> 24;
+    if (!w.alphaPasses[alpha])
+        return dst;
+    if (!w.blend || alpha == 255)
+        return c | 0xFF000000u;
+    return alpha == 0 ? dst : blendOver(c, dst, alpha);
+}
+
+#if defined(VANTOR_X86_VECTORS)
+
+// --- SSE2: four pixels at a time ---
+
+// round(x / 255) in each 16-bit lane, for x up to 255 * 255.
+inline __m128i divide255(__m128i x)
+{
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha in all four of its 16-bit lanes.
+inline __m128i spreadAlpha(__m128i pixels) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xFF), 0xFF); }
+
+int blendRowsSse2(const std::uint32_t* row0, const std::uint32_t* row1, std::uint32_t fy, std::uint32_t* out, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w1 = _mm_set1_epi16(static_cast<short>(fy));
+    const __m128i w0 = _mm_set1_epi16(static_cast<short>(256 - fy));
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + k));
+        const __m128i l = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0),
+                                                       _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1)),
+                                         8);
+        const __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0),
+                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1)),
+                                         8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(l, h));
+    }
+    return k;
+}
+
+int lerpColumnsSse2(const std::uint32_t* columns, std::int32_t s, std::int32_t ds, std::uint32_t* out, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    const __m128i step = _mm_set1_epi32(4 * ds);
+    __m128i at = _mm_add_epi32(_mm_set1_epi32(s), _mm_set_epi32(3 * ds, 2 * ds, ds, 0));
+    alignas(16) std::int32_t index[4];
+    int n = 0;
+    for (; n + 4 <= count; n += 4) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_srai_epi32(at, 16));
+        __m128i f = _mm_and_si128(_mm_srli_epi32(at, 8), byte);
+        f = _mm_or_si128(f, _mm_slli_epi32(f, 16));
+        const __m128i f01 = _mm_unpacklo_epi32(f, f), f23 = _mm_unpackhi_epi32(f, f);
+        const auto pair = [&](int k) {
+            return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(columns + index[k])), zero);
+        };
+        const __m128i p0 = pair(0), p1 = pair(1), p2 = pair(2), p3 = pair(3);
+        const __m128i r01 =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi64(p0, p1), _mm_sub_epi16(whole, f01)),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi64(p0, p1), f01)),
+                           8);
+        const __m128i r23 =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi64(p2, p3), _mm_sub_epi16(whole, f23)),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi64(p2, p3), f23)),
+                           8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_packus_epi16(r01, r23));
+        at = _mm_add_epi32(at, step);
+    }
+    return n;
+}
+
+int writeSpanSse2(const SpanWrite& w, const std::uint32_t* src, std::uint32_t* dst, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i colourBits = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(w.colour)), zero);
+    const __m128i alphaAbove = _mm_set1_epi32(w.alphaFrom - 1);
+    int n = 0;
+    for (; n + 4 <= count; n += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n));
+        __m128i lo = _mm_unpacklo_epi8(s, zero);
+        __m128i hi = _mm_unpackhi_epi8(s, zero);
+        if (w.tint) {
+            lo = divide255(_mm_mullo_epi16(lo, tint));
+            hi = divide255(_mm_mullo_epi16(hi, tint));
+            s = _mm_packus_epi16(lo, hi);
+        }
+        // Which of the four pass the alpha test, as whole 32-bit lanes.
+        __m128i passes;
+        if (w.alphaFrom >= 0) {
+            passes = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), alphaAbove);
+        } else {
+            passes = _mm_set_epi32(
+                w.alphaPasses[_mm_extract_epi16(hi, 7)] ? -1 : 0, w.alphaPasses[_mm_extract_epi16(hi, 3)] ? -1 : 0,
+                w.alphaPasses[_mm_extract_epi16(lo, 7)] ? -1 : 0, w.alphaPasses[_mm_extract_epi16(lo, 3)] ? -1 : 0);
+        }
+        const int passMask = _mm_movemask_epi8(passes);
+        if (passMask == 0)
+            continue;
+        __m128i* target = reinterpret_cast<__m128i*>(dst + n);
+        __m128i out = _mm_or_si128(s, opaque);
+        const bool allOpaque =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s, colourBits), _mm_set1_epi32(-1))) == 0xFFFF;
+        if (passMask == 0xFFFF && (!w.blend || allOpaque)) {
+            _mm_storeu_si128(target, out);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(target);
+        if (w.blend) {
+            const __m128i alo = spreadAlpha(lo), ahi = spreadAlpha(hi);
+            const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+            const __m128i blo =
+                divide255(_mm_add_epi16(_mm_mullo_epi16(lo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(full, alo))));
+            const __m128i bhi =
+                divide255(_mm_add_epi16(_mm_mullo_epi16(hi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(full, ahi))));
+            out = _mm_or_si128(_mm_packus_epi16(blo, bhi), opaque);
+        }
+        _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(passes, out), _mm_andnot_si128(passes, d)));
+    }
+    return n;
+}
+
+// --- AVX2: eight pixels at a time. Unpacking and packing work within each half of the
+// register, so pixels are unpacked and packed back in the same order. ---
+
+#define VANTOR_AVX2 __attribute__((target("avx2")))
+
+VANTOR_AVX2 inline __m256i divide255Wide(__m256i x)
+{
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+VANTOR_AVX2 inline __m256i spreadAlphaWide(__m256i pixels)
+{
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels, 0xFF), 0xFF);
+}
+
+// Four pixels' pairs of colours (64 bits each) blended with their weights (16-bit lanes,
+// four per pixel): 16-bit results in pixel order 0 1 | 2 3.
+VANTOR_AVX2 inline __m256i lerpPairs(__m256i pairs, __m256i weights, __m256i whole, __m256i zero)
+{
+    const __m256i lo = _mm256_unpacklo_epi8(pairs, zero), hi = _mm256_unpackhi_epi8(pairs, zero);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi64(lo, hi), _mm256_sub_epi16(whole, weights)),
+                         _mm256_mullo_epi16(_mm256_unpackhi_epi64(lo, hi), weights)),
+        8);
+}
+
+VANTOR_AVX2 int blendRowsAvx2(const std::uint32_t* row0, const std::uint32_t* row1, std::uint32_t fy,
+                              std::uint32_t* out, int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i w1 = _mm256_set1_epi16(static_cast<short>(fy));
+    const __m256i w0 = _mm256_set1_epi16(static_cast<short>(256 - fy));
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + k));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + k));
+        const __m256i l = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), w0),
+                                                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), w1)),
+                                            8);
+        const __m256i h = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), w0),
+                                                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), w1)),
+                                            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(l, h));
+    }
+    return k;
+}
+
+VANTOR_AVX2 int lerpColumnsAvx2(const std::uint32_t* columns, std::int32_t s, std::int32_t ds, std::uint32_t* out,
+                                int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i whole = _mm256_set1_epi16(256);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m256i step = _mm256_set1_epi32(8 * ds);
+    const __m256i firstHalf = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256i secondHalf = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    __m256i at = _mm256_add_epi32(_mm256_set1_epi32(s),
+                                  _mm256_mullo_epi32(_mm256_set1_epi32(ds), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const auto* base = reinterpret_cast<const long long*>(columns);
+    const __m256i seven = _mm256_set1_epi32(7);
+    const __m256i one = _mm256_set1_epi32(1);
+    int n = 0;
+    for (; n + 8 <= count; n += 8) {
+        const __m256i index = _mm256_srai_epi32(at, 16);
+        __m256i f = _mm256_and_si256(_mm256_srli_epi32(at, 8), byte);
+        f = _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+        const std::int32_t at0 = s + n * ds, at7 = at0 + 7 * ds;
+        const std::int32_t low = std::min(at0, at7) >> 16;
+        if ((std::max(at0, at7) >> 16) - low <= 7) {
+            // The eight pixels read at most nine neighbouring columns: picked from two
+            // registers of eight instead of gathered.
+            const __m256i near0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + low));
+            const __m256i near1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + low + 8));
+            const __m256i i0 = _mm256_sub_epi32(index, _mm256_set1_epi32(low));
+            const __m256i i1 = _mm256_add_epi32(i0, one);
+            const __m256i c0 =
+                _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(near0, i0), _mm256_permutevar8x32_epi32(near1, i0),
+                                   _mm256_cmpgt_epi32(i0, seven));
+            const __m256i c1 =
+                _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(near0, i1), _mm256_permutevar8x32_epi32(near1, i1),
+                                   _mm256_cmpgt_epi32(i1, seven));
+            const __m256i flo = _mm256_unpacklo_epi32(f, f), fhi = _mm256_unpackhi_epi32(f, f);
+            const __m256i rlo = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(c0, zero), _mm256_sub_epi16(whole, flo)),
+                                 _mm256_mullo_epi16(_mm256_unpacklo_epi8(c1, zero), flo)),
+                8);
+            const __m256i rhi = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(c0, zero), _mm256_sub_epi16(whole, fhi)),
+                                 _mm256_mullo_epi16(_mm256_unpackhi_epi8(c1, zero), fhi)),
+                8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n), _mm256_packus_epi16(rlo, rhi));
+            at = _mm256_add_epi32(at, step);
+            continue;
+        }
+        // Pairs (a column and the next) of pixels 0-3 and 4-7.
+        const __m256i a = _mm256_i32gather_epi64(base, _mm256_castsi256_si128(index), 4);
+        const __m256i b = _mm256_i32gather_epi64(base, _mm256_extracti128_si256(index, 1), 4);
+        const __m256i ra = lerpPairs(a, _mm256_permutevar8x32_epi32(f, firstHalf), whole, zero);
+        const __m256i rb = lerpPairs(b, _mm256_permutevar8x32_epi32(f, secondHalf), whole, zero);
+        // Packed as 0 1 4 5 | 2 3 6 7: put the quarters back in order.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + n),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(ra, rb), 0xD8));
+        at = _mm256_add_epi32(at, step);
+    }
+    return n;
+}
+
+VANTOR_AVX2 int writeSpanAvx2(const SpanWrite& w, const std::uint32_t* src, std::uint32_t* dst, int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i colourBits = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i tint = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(w.colour)), zero);
+    const __m256i alphaAbove = _mm256_set1_epi32(w.alphaFrom - 1);
+    alignas(32) std::uint32_t pixels[8];
+    int n = 0;
+    for (; n + 8 <= count; n += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n));
+        __m256i lo = _mm256_unpacklo_epi8(s, zero);
+        __m256i hi = _mm256_unpackhi_epi8(s, zero);
+        if (w.tint) {
+            lo = divide255Wide(_mm256_mullo_epi16(lo, tint));
+            hi = divide255Wide(_mm256_mullo_epi16(hi, tint));
+            s = _mm256_packus_epi16(lo, hi);
+        }
+        __m256i passes;
+        if (w.alphaFrom >= 0) {
+            passes = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), alphaAbove);
+        } else {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), s);
+            const auto pass = [&](int k) { return w.alphaPasses[pixels[k] >> 24] ? -1 : 0; };
+            passes = _mm256_setr_epi32(pass(0), pass(1), pass(2), pass(3), pass(4), pass(5), pass(6), pass(7));
+        }
+        const int passMask = _mm256_movemask_epi8(passes);
+        if (passMask == 0)
+            continue;
+        __m256i* target = reinterpret_cast<__m256i*>(dst + n);
+        __m256i out = _mm256_or_si256(s, opaque);
+        const bool allOpaque =
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(s, colourBits), _mm256_set1_epi32(-1))) == -1;
+        if (passMask == -1 && (!w.blend || allOpaque)) {
+            _mm256_storeu_si256(target, out);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(target);
+        if (w.blend) {
+            const __m256i alo = spreadAlphaWide(lo), ahi = spreadAlphaWide(hi);
+            const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+            const __m256i blo = divide255Wide(
+                _mm256_add_epi16(_mm256_mullo_epi16(lo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(full, alo))));
+            const __m256i bhi = divide255Wide(
+                _mm256_add_epi16(_mm256_mullo_epi16(hi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(full, ahi))));
+            out = _mm256_or_si256(_mm256_packus_epi16(blo, bhi), opaque);
+        }
+        _mm256_storeu_si256(target, _mm256_blendv_epi8(d, out, passes));
+    }
+    return n;
+}
+
+#undef VANTOR_AVX2
+
+#endif
+
+} // namespace
+
+bool hasWideVectors()
+{
+#if defined(VANTOR_X86_VECTORS)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
+
+void blendRows(const std::uint32_t* row0, const std::uint32_t* row1, std::uint32_t fy, std::uint32_t* out, int count,
+               bool wide)
+{
+    int k = 0;
+#if defined(VANTOR_X86_VECTORS)
+    if (wide)
+        k = blendRowsAvx2(row0, row1, fy, out, count);
+    k += blendRowsSse2(row0 + k, row1 + k, fy, out + k, count - k);
+#else
+    (void)wide;
+#endif
+    for (; k < count; ++k)
+        out[k] = lerp8(row0[k], row1[k], fy);
+}
+
+void lerpColumns(const std::uint32_t* columns, std::int32_t s, std::int32_t ds, std::uint32_t* out, int count,
+                 bool wide)
+{
+    int n = 0;
+#if defined(VANTOR_X86_VECTORS)
+    if (wide)
+        n = lerpColumnsAvx2(columns, s, ds, out, count);
+    n += lerpColumnsSse2(columns, s + n * ds, ds, out + n, count - n);
+#else
+    (void)wide;
+#endif
+    for (std::int32_t at = s + n * ds; n < count; ++n, at += ds)
+        out[n] = lerp8(columns[at >> 16], columns[(at >> 16) + 1], static_cast<std::uint32_t>((at >> 8) & 0xFF));
+}
+
+void writeSpan(const SpanWrite& w, const std::uint32_t* src, std::uint32_t* dst, int count, bool wide)
+{
+    int n = 0;
+#if defined(VANTOR_X86_VECTORS)
+    if (wide)
+        n = writeSpanAvx2(w, src, dst, count);
+    n += writeSpanSse2(w, src + n, dst + n, count - n);
+#else
+    (void)wide;
+#endif
+    for (; n < count; ++n)
+        dst[n] = finishPixel(w, src[n], dst[n]);
+}
+
+} // namespace vantor::platform::d3d9::kernels
