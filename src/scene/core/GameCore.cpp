@@ -1,5 +1,22 @@
 #include "scene/core/GameCore.h"
 
+#include <iostream>
+#include <type_traits>
+#include <utility>
+
+#include "platform/win32/Process.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ProfileManager.h"
+#include "scene/core/Snapshot.h"
+#include "scene/effects/ParticleManager.h"
+#include "scene/gui/Cursor.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
+#include "scene/object/Serializable.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/renderer/ScreenMode.h"
+#include "scene/scenes/SceneManager.h"
+
 namespace vantor {
 
 namespace {
@@ -38,6 +55,302 @@ bool isLowPerformance()
 void setLowPerformance(bool on)
 {
     lowPerformance = on;
+}
+
+} // namespace vantor
+
+namespace vantor {
+
+namespace {
+
+// The frame's requests. Process-wide, created at start and never freed.
+struct Requests {
+    bool loadPending = false;
+    std::string loadPath;
+    bool keepJournal = true;
+    bool keepInventory = false;
+    bool compilePending = false;
+    std::string compilePath;
+    bool screenModePending = false;
+    bool fullScreen = false;
+    bool cursorPending = false;
+    bool systemCursor = false;
+    bool snapshotMode = false;
+    bool rulesPending = false;
+    std::vector<QueuedRule> rules;
+};
+
+Requests requests;
+
+// Hooks into neighbours whose operations arrive with their own work; until a build has
+// them, the step does only its own part.
+template <class P = ProfileManager>
+void scanProfiles()
+{
+    if constexpr (requires(P& p) { p.scanProfiles(); })
+        P::instance().scanProfiles();
+}
+
+template <class P = ProfileManager>
+void applyCurrentProfile()
+{
+    if constexpr (requires(P& p) { p.loadProfile(p.getName()); })
+        P::instance().loadProfile(P::instance().getName());
+}
+
+template <class P = ProfileManager>
+bool saveCurrentProfile()
+{
+    if constexpr (requires(P& p) { p.saveGame(); }) {
+        return P::instance().saveGame();
+    } else {
+        const std::string name = P::instance().getName();
+        if (name.empty())
+            return false;
+        requestCompile(P::instance().getUserFilePath(name + ".sav"));
+        return true;
+    }
+}
+
+template <class P = ProfileManager>
+void storeScreenMode()
+{
+    if constexpr (requires { typename P::Settings; })
+        typename P::Settings(P::instance().getName()).save("mode");
+}
+
+template <class S = SceneManager>
+void switchScreenMode(bool fullScreen)
+{
+    if constexpr (requires { S::setFullScreen(fullScreen); })
+        S::setFullScreen(fullScreen);
+}
+
+template <class S = SceneManager>
+void drawLoadingCover()
+{
+    if constexpr (requires { S::drawCover(0.0f); })
+        S::drawCover(0.0f);
+}
+
+template <class C = Cursor>
+void showSystemCursor(bool systemCursor)
+{
+    if constexpr (requires { C::showSystemCursor(systemCursor); })
+        C::showSystemCursor(systemCursor);
+}
+
+template <class O = ObjectManager>
+void addRule(Rule rule)
+{
+    if constexpr (requires { O::addRule(rule); }) {
+        O::addRule(std::move(rule));
+    } else {
+        for (const Rule& existing : O::ruleset_)
+            if (existing.source_ == rule.source_ && existing.type_ == rule.type_
+                && existing.typeMod_ == rule.typeMod_ && existing.dst_ == rule.dst_)
+                return;
+        O::ruleset_.push_back(std::move(rule));
+    }
+}
+
+template <class A = Action>
+A makeAction(const std::string& line)
+{
+    if constexpr (std::is_constructible_v<A, std::string, std::string>) {
+        return A(line, std::string());
+    } else {
+        A action;
+        action.value_ = line;
+        return action;
+    }
+}
+
+std::string trimmed(const std::string& text)
+{
+    static constexpr const char* blanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+void processQueuedRules()
+{
+    if (!requests.rulesPending)
+        return;
+    for (const QueuedRule& queued : requests.rules) {
+        const auto type = static_cast<ObjectEvent>(queued.type_);
+        Rule rule(queued.source_, type, queued.typeMod_, "");
+        for (const std::string& line : queued.actions_) {
+            const std::string command = trimmed(line);
+            if (!command.empty())
+                rule.addAction(makeAction(command));
+        }
+        addRule(std::move(rule));
+        ObjectManager::postEvent(Event(queued.source_, type, queued.typeMod_, "", "", ""));
+    }
+    requests.rules.clear();
+    requests.rulesPending = false;
+}
+
+void processScreenModeRequest()
+{
+    if (!requests.screenModePending)
+        return;
+    switchScreenMode(requests.fullScreen);
+    storeScreenMode();
+    requests.screenModePending = false;
+    requests.fullScreen = false;
+}
+
+void processCursorRequest()
+{
+    if (!requests.cursorPending)
+        return;
+    showSystemCursor(requests.systemCursor);
+    requests.cursorPending = false;
+    requests.systemCursor = false;
+}
+
+void processCompileRequest()
+{
+    if (!requests.compilePending)
+        return;
+    compileLevel(requests.compilePath);
+    requests.compilePending = false;
+    requests.compilePath.clear();
+}
+
+void processLoadRequest()
+{
+    if (!requests.loadPending)
+        return;
+    // The request is spent whatever happens: a file that cannot be loaded is not retried
+    // every frame.
+    const std::string path = std::exchange(requests.loadPath, std::string());
+    const bool keepJournal = std::exchange(requests.keepJournal, true);
+    const bool keepInventory = std::exchange(requests.keepInventory, false);
+    requests.loadPending = false;
+
+    drawLoadingCover();
+    // A missing or damaged file leaves the running level as it was (logged).
+    if (!loadLevel(path, keepJournal, keepInventory))
+        return;
+    resetView();
+    if (path == "./main.dat" || path == "main.dat") {
+        startScene("main_menu");
+        scanProfiles();
+    } else if (!SceneManager::isStarted()) {
+        SceneManager::setStarted(true);
+        const std::string origin = SceneManager::getOriginSceneName();
+        if (origin.empty()) {
+            std::cout << "CRITICAL ERROR: \"origin\" property not found, the snapshot is deprecated or property is missing."
+                      << std::endl;
+            platform::exitProcess(42);
+        }
+        startScene(origin);
+    }
+    applyCurrentProfile();
+}
+
+void applySnapshotMode()
+{
+    getRenderer().setSnapshotEnabled(requests.snapshotMode);
+}
+
+} // namespace
+
+void requestLoad(const std::string& path, bool keepJournal, bool keepInventory)
+{
+    if (requests.loadPending)
+        return;
+    requests.loadPending = true;
+    requests.loadPath = path;
+    requests.keepJournal = keepJournal;
+    requests.keepInventory = keepInventory;
+}
+
+void requestCompile(const std::string& path)
+{
+    if (requests.compilePending)
+        return;
+    requests.compilePending = true;
+    requests.compilePath = path;
+}
+
+void requestFullScreen(bool fullScreen)
+{
+    requests.screenModePending = true;
+    requests.fullScreen = fullScreen;
+}
+
+void requestSystemCursor(bool systemCursor)
+{
+    requests.cursorPending = true;
+    requests.systemCursor = systemCursor;
+}
+
+void enableSnapshot()
+{
+    requests.snapshotMode = true;
+}
+
+void disableSnapshot()
+{
+    requests.snapshotMode = false;
+}
+
+bool isSnapshotEnabled()
+{
+    return requests.snapshotMode;
+}
+
+void queueRule(std::vector<std::string> actions, std::string source, std::int32_t type, std::int32_t typeMod)
+{
+    requests.rules.push_back(QueuedRule{std::move(actions), std::move(source), type, typeMod});
+    requests.rulesPending = true;
+}
+
+bool saveGame()
+{
+    return saveCurrentProfile();
+}
+
+bool isCompilePending()
+{
+    return requests.compilePending;
+}
+
+bool isLoadPending()
+{
+    return requests.loadPending;
+}
+
+void processRequests()
+{
+    processQueuedRules();
+    processScreenModeRequest();
+    processCursorRequest();
+    processCompileRequest();
+    processLoadRequest();
+    applySnapshotMode();
+}
+
+bool startScene(const std::string& name)
+{
+    for (Serializable* scene : SceneManager::scenes_) {
+        if (scene != nullptr && scene->getName() == name) {
+            scene->invoke();
+            return true;
+        }
+    }
+    return false;
+}
+
+void clearParticles()
+{
+    ParticleManager::instance().clear();
 }
 
 } // namespace vantor

@@ -10,11 +10,10 @@
 #include <boost/serialization/version.hpp>
 
 #include "scene/effects/IEffects.h"
+#include "scene/object/Clickable.h"
 #include "scene/object/Vectors.h"
 
 namespace vantor {
-
-class Clickable;
 
 // Spawns the running effects of one named effect over time, at a fixed point (kind 0) or
 // at random points inside another object's clickable area (kind 3), and owns them until

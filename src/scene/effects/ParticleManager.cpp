@@ -25,7 +25,7 @@ void ParticleManager::drawObjectEffects(const Serializable* object, bool pre, in
 
 void ParticleManager::attachEffect(const Serializable* object, bool pre, std::unique_ptr<IEffects> effect)
 {
-    (pre ? preSystems_ : postSystems_)[object] = std::move(effect);
+    (pre ? preSystems_ : postSystems_)[object] = std::shared_ptr<IEffects>(std::move(effect));
 }
 
 void ParticleManager::clear()
@@ -36,16 +36,16 @@ void ParticleManager::clear()
 
 void ParticleManager::addEffect(const std::string& name, std::unique_ptr<IEffects> effect)
 {
-    lib_[name] = std::move(effect);
+    prototypes_[name] = std::shared_ptr<IEffects>(std::move(effect));
 }
 
 std::unique_ptr<IEffects> ParticleManager::createEffect(const std::string& name) const
 {
     if (name.empty())
         return nullptr;
-    const auto found = lib_.find(name);
-    if (found == lib_.end() || found->second == nullptr) {
-        std::cout << "CRITICAL ERROR: requested effect " << name << " not found among " << lib_.size()
+    const auto found = prototypes_.find(name);
+    if (found == prototypes_.end() || found->second == nullptr) {
+        std::cout << "CRITICAL ERROR: requested effect " << name << " not found among " << prototypes_.size()
                   << " effects" << std::endl;
         platform::exitProcess(42);
     }

@@ -60,6 +60,23 @@ void Cursor::clear()
     heldObject_ = nullptr;
 }
 
+void Cursor::dispose()
+{
+    for (Blitable** piece : {&image_, &leftCaption_, &rightCaption_, &midCaption_}) {
+        delete *piece;
+        *piece = nullptr;
+    }
+    for (auto& [name, animation] : animation_)
+        delete animation.first;
+    animation_.clear();
+    reset();
+    enteredNow_.clear();
+    enteredBefore_.clear();
+    captionAlpha_ = 0.0f;
+    captionText_.clear();
+    animationName_.clear();
+}
+
 bool Cursor::setHovered(Serializable* object)
 {
     if (object == nullptr)

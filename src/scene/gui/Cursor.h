@@ -5,12 +5,19 @@
 #include <utility>
 #include <vector>
 
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/utility.hpp>
+
+#include "scene/object/Blitable.h"
+#include "scene/object/Clickable.h"
 #include "scene/object/Vectors.h"
 #include "scene/renderer/Texture.h"
 
 namespace vantor {
 
-class Blitable;
 class Serializable;
 
 // The game's mouse cursor. All of its state is class-wide: there is one pointer.
@@ -92,6 +99,70 @@ public:
     static inline std::map<std::string, std::pair<Blitable*, Vector2d>> animation_;
     // Run-time only.
     static inline std::string animationName_;
+
+    // --- persisted look ("core.dat"): the cursor owns every object here ---
+    static inline Blitable* image_ = nullptr;       // drawn when no animation is selected
+    static inline Blitable* leftCaption_ = nullptr; // the caption box's end pieces
+    static inline Blitable* rightCaption_ = nullptr;
+    static inline Blitable* midCaption_ = nullptr;  // repeated as often as the text needs
+    static inline Vector2d leftOffset_;  // left piece from the caption origin
+    static inline Vector2d rightOffset_; // right piece from the end of the text
+    static inline Vector2d midOffset_;   // middle pieces (only y is used)
+    static inline Vector2d textOffset_;  // caption text (only y is used)
+    // Per cursor animation, the scale factors used while that animation moves.
+    static inline std::map<std::string, Vector3d> animMoveScaleKoef_;
+
+    // Run before the cursor is read: deletes the image, the caption pieces and every
+    // animation object, empties the animation list, runs reset, forgets the entered
+    // objects and clears the caption and the selected animation. Reading the core file
+    // twice therefore replaces the cursor's look instead of adding to it.
+    static void dispose();
+    // Run after the cursor has been read; nothing further to do. True.
+    static bool afterLoad() { return true; }
+
+    // The stored form is class-wide: any cursor object reads and writes the same data.
+    template <class Archive>
+    void save(Archive& ar, const unsigned int version) const;
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+private:
+    template <class Archive>
+    static void serializeFields(Archive& ar);
 };
+
+template <class Archive>
+void Cursor::serializeFields(Archive& ar)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("image_", image_);
+    ar& make_nvp("leftCaption_", leftCaption_);
+    ar& make_nvp("rightCaption_", rightCaption_);
+    ar& make_nvp("midCaption_", midCaption_);
+    ar& make_nvp("leftOffset_", leftOffset_);
+    ar& make_nvp("rightOffset_", rightOffset_);
+    ar& make_nvp("midOffset_", midOffset_);
+    ar& make_nvp("textOffset_", textOffset_);
+    ar& make_nvp("screenCenterOffset_", screenCenterOffset_);
+    ar& make_nvp("animMoveScaleKoef_", animMoveScaleKoef_);
+    ar& make_nvp("lensTexMap_", lensTexMap_);
+    ar& make_nvp("animation_", animation_);
+    ar& make_nvp("showCursor_", showCursor_);
+}
+
+template <class Archive>
+void Cursor::save(Archive& ar, const unsigned int /*version*/) const
+{
+    serializeFields(ar);
+}
+
+template <class Archive>
+void Cursor::load(Archive& ar, const unsigned int /*version*/)
+{
+    dispose();
+    serializeFields(ar);
+    afterLoad();
+}
 
 } // namespace vantor

@@ -8,6 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/utility.hpp>
+#include <boost/serialization/version.hpp>
+
 #include "tarnel/Singleton.h"
 
 namespace vantor {
@@ -31,6 +37,12 @@ public:
     LogicVar& operator=(const LogicVar&) = default;
     LogicVar& operator=(LogicVar&&) = default;
     virtual ~LogicVar() = default;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar& boost::serialization::make_nvp("content_", content_);
+    }
 
     std::pair<std::string, std::string> content_;
 };
@@ -64,6 +76,14 @@ public:
 
     // The node at the path, or null: reading without copying a subtree.
     const LogicVarBucket* find(LogicPathView path) const;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("nodes_", nodes_);
+        ar& make_nvp("var_", var_);
+    }
 
     // Children by name, in byte-wise order of the names.
     std::map<std::string, LogicVarBucket, std::less<>> nodes_;
@@ -99,8 +119,19 @@ public:
     // is empty or does not start with a number; saturated to the int range.
     virtual std::int32_t getInt(std::string_view name) const;
 
-    LogicVarBucket stack_;
+    // Only the variable tree travels with snapshots; the stack is the running game's.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar& boost::serialization::make_nvp("root_", root_);
+    }
+
+    LogicVarBucket stack_; // not persisted
     LogicVarBucket root_;
 };
 
 } // namespace vantor
+
+BOOST_CLASS_VERSION(vantor::LogicVar, 0)
+BOOST_CLASS_VERSION(vantor::LogicVarBucket, 0)
+BOOST_CLASS_VERSION(vantor::LogicManager, 0)

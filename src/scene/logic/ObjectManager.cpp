@@ -5,8 +5,6 @@
 
 namespace vantor {
 
-std::deque<Event> ObjectManager::bus_;
-
 ObjectManager& ObjectManager::instance()
 {
     static ObjectManager manager;
@@ -27,7 +25,33 @@ bool ObjectManager::postEvent(Event event)
 
 void ObjectManager::clear()
 {
+    uidModuleName_.clear();
+    uid_.clear();
+    objects_.clear();
+    observers_.clear();
     bus_.clear();
+    ruleset_.clear();
+    customRules_.clear();
+}
+
+// ---------------------------------------------------------------- observers
+
+void ObjectManager::addObserver(const std::string& sourceName, Serializable* object)
+{
+    if (object == nullptr)
+        return;
+    std::vector<Serializable*>& list = observers_[sourceName];
+    if (std::find(list.begin(), list.end(), object) == list.end())
+        list.push_back(object);
+}
+
+void ObjectManager::removeObserver(Serializable* object)
+{
+    if (object == nullptr)
+        return;
+    observers_.erase(object->getName());
+    for (auto& [source, list] : observers_)
+        list.erase(std::remove(list.begin(), list.end(), object), list.end());
 }
 
 } // namespace vantor

@@ -138,6 +138,9 @@ void EffectObject::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("trajectoryIdx_", trajectoryIdx_);
     ar& make_nvp("warmStartDelay_", warmStartDelay_);
     ar& make_nvp("stopOnTrajectoryDone_", stopOnTrajectoryDone_);
+    // A loaded effect goes on where it was: it runs ahead by its warm-start delay.
+    if constexpr (Archive::is_loading::value)
+        warmStart();
 }
 
 } // namespace vantor

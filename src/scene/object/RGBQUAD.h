@@ -11,11 +11,12 @@ namespace vantor {
 // A colour as four floats on a 0 to 255 scale; a_ is the opacity. Kept inside the engine's
 // namespace so that it never meets the platform headers' structure of the same name.
 struct RGBQUAD {
-    float r_ = 0.0f;
-    float g_ = 0.0f;
-    float b_ = 0.0f;
-    float a_ = 0.0f;
+    float r_ = 255.0f;
+    float g_ = 255.0f;
+    float b_ = 255.0f;
+    float a_ = 255.0f;
 
+    // Opaque white: what a colour member holds until a property or a snapshot sets it.
     RGBQUAD() = default;
     RGBQUAD(float r, float g, float b, float a) : r_(r), g_(g), b_(b), a_(a) {}
     // A packed 0xRRGGBBAA value.

@@ -1,10 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_math.h>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/object/Vectors.h"
+#include "scene/physical/Box2DSerialization.h"
 #include "scene/physical/IPhysical.h"
-
-class b2Body;
+#include "scene/physical/PendulumUserData.h"
+#include "scene/physical/PhysicDataDef.h"
 
 namespace vantor {
 
@@ -38,10 +46,42 @@ public:
     void setOwnWorld(b2World* world);
     b2World* getOwnWorld() const { return world_; }
 
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("physicType_", physicType_);
+        ar& make_nvp("physicalPos_", physicalPos_);
+        ar& make_nvp("physicalRho_", physicalRho_);
+        ar& make_nvp("pendulumUserData_", pendulumUserData_);
+        ar& make_nvp("physicalDataDef_", physicalDataDef_);
+        ar& make_nvp("fixerData_", fixerData_);
+        ar& make_nvp("ref_", ref_);
+        ar& make_nvp("force_", force_);
+        ar& make_nvp("physScale_", physScale_);
+        ar& make_nvp("updateWorld_", updateWorld_);
+        // A loaded binding has neither body nor world yet: it steps its own world until
+        // it joins a named one again, whatever the stored flag says.
+        if constexpr (Archive::is_loading::value)
+            updateWorld_ = true;
+    }
+
+    // 1 collectable item, 2 collect slot, 3 pendulum, 4 pusher, 6 box, 7 circle.
     std::int32_t physicType_ = 0;
-    double physScale_ = 100.0; // scene pixels per Box2D metre
+    b2BodyDef bodyDef_;         // run-time only: the definition of collect bodies
+    Vector3d ref_;              // object centre from the body origin (pixels) and angle offset
+    bool updateWorld_ = true;   // steps an own world rather than a PhysicalWorld's
+    PhysicDataDef physicalDataDef_;
+    PendulumUserData pendulumUserData_;
+    std::vector<Vector5d> fixerData_; // static boxes of a pusher's world
+    float force_ = 0.0f;              // default strength of push
+    float physScale_ = 100.0f;        // scene pixels per Box2D metre
+    b2Vec2 physicalPos_{0.0f, 0.0f};  // last body position (metres)
+    float physicalRho_ = 0.0f;        // last body angle (radians)
 
 private:
+    friend class boost::serialization::access;
+
     b2Body* body_ = nullptr;
     b2World* world_ = nullptr; // owned
 };

@@ -5,15 +5,27 @@
 #include <string>
 #include <vector>
 
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+
 struct Mix_Chunk;
 
 namespace vantor {
 
 // One mixing channel a sound has started and not yet been seen finished.
+// Only the play count is stored: the channel of a stored schedule means nothing to the
+// next run.
 struct SoundSchedule {
-    std::int32_t channel_ = -1;   // SDL_mixer channel number
-    std::int32_t iterations_ = 0; // the play count it was started with: 0 until stopped
+    std::int32_t channel_ = 0;    // SDL_mixer channel number
+    std::int32_t iterations_ = 1; // the play count it was started with: 0 until stopped
     std::int32_t level_ = 128;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar& boost::serialization::make_nvp("iterations_", iterations_);
+    }
 };
 
 // A named sound of the running level: one sample file, which may play on several channels
@@ -30,6 +42,17 @@ public:
     void play(int count, bool fade, int fadeMs);
     // Forgets the channels whose sample has ended.
     void dropFinishedChannels();
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("type_", type_);
+        ar& make_nvp("name_", name_);
+        ar& make_nvp("path_", path_);
+        ar& make_nvp("volume_", volume_);
+        ar& make_nvp("channels_", channels_);
+    }
 
     std::int32_t type_ = 1; // 1 effect, 2 ambient, 3 music, 0 another category word
     std::string name_;      // sample file below "/sounds/"; the key of the sample cache

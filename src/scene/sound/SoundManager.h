@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+
 #include "scene/object/Event.h"
 #include "scene/sound/Sound.h"
 
@@ -33,6 +37,13 @@ public:
 
     // The category word of an object type's default sounds; "" for types without one.
     static std::string defaultSoundCategory(std::int32_t objectType);
+
+    // The third item of every level snapshot and save.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar& boost::serialization::make_nvp("sounds_", sounds_);
+    }
 
     std::map<std::string, Sound> sounds_; // by the name rules use
 };

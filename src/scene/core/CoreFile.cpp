@@ -1,0 +1,140 @@
+#include "scene/core/CoreFile.h"
+
+#include <iostream>
+#include <memory>
+
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/string.hpp>
+
+#include "platform/win32/Process.h"
+#include "scene/core/Configuration.h"
+#include "scene/core/EngineClasses.h"
+#include "scene/core/Snapshot.h"
+#include "scene/core/SnapshotItems.h"
+#include "scene/core/TypeRegistration.h"
+#include "scene/effects/ParticleManager.h"
+#include "scene/gui/Cursor.h"
+#include "scene/logic/TaskManager.h"
+#include "scene/math/SplineManager.h"
+#include "scene/object/Logger.h"
+#include "scene/renderer/ImageManager.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/StringManager.h"
+
+namespace vantor {
+
+namespace {
+
+using snapshot::progress;
+
+// Opens and checks the whole core file; the game cannot start without it.
+std::unique_ptr<SnapshotReader> openCoreFile()
+{
+    progress() << "Opening: " << CORE_FILE_NAME << logEnd;
+    try {
+        auto reader = std::make_unique<SnapshotReader>(CORE_FILE_NAME);
+        reader->openArchive();
+        registerTypes(reader->archive());
+        return reader;
+    } catch (const SnapshotError& e) {
+        std::cout << "CRITICAL ERROR: cannot read the game's core file: " << e.what() << std::endl;
+        platform::exitProcess(42);
+    }
+}
+
+void readConfiguration(boost::archive::binary_iarchive& archive)
+{
+    progress() << "Unserializing Configuration" << logEnd;
+    snapshot::readItem(archive, "configuration_", configuration_, " ");
+}
+
+// Static-state managers: their data arrive through a temporary object, after the first
+// use has initialised the class.
+template <class Manager>
+void readStatic(boost::archive::binary_iarchive& archive, const char* name, const char* suffix = "")
+{
+    progress() << "Unserializing " << name << logEnd;
+    Manager::instance();
+    Manager handle;
+    snapshot::readItem(archive, name, handle, suffix);
+}
+
+// Instance managers: read into a copy of the live object, which then takes the copy.
+template <class Manager>
+void readIntoCopy(boost::archive::binary_iarchive& archive, const char* name)
+{
+    progress() << "Unserializing " << name << logEnd;
+    Manager copy(Manager::instance());
+    snapshot::readItem(archive, name, copy);
+    Manager::instance() = copy;
+}
+
+template <class Manager>
+void writeStatic(boost::archive::binary_oarchive& archive, const char* name, const char* announcement,
+                 const char* prefix = "Exception ")
+{
+    Manager::instance();
+    const Manager handle;
+    progress() << announcement << logEnd;
+    snapshot::writeItem(archive, name, handle, prefix);
+}
+
+template <class Manager>
+void writeCopy(boost::archive::binary_oarchive& archive, const char* name, const char* announcement)
+{
+    const Manager copy(Manager::instance());
+    progress() << announcement << logEnd;
+    snapshot::writeItem(archive, name, copy);
+}
+
+} // namespace
+
+void loadConfiguration()
+{
+    const std::unique_ptr<SnapshotReader> reader = openCoreFile();
+    readConfiguration(reader->archive());
+}
+
+void loadCore()
+{
+    const std::unique_ptr<SnapshotReader> reader = openCoreFile();
+    boost::archive::binary_iarchive& archive = reader->archive();
+    readConfiguration(archive);
+
+    progress() << "Unserializing ImageManager" << logEnd;
+    ImageManager::instance();
+    {
+        ImageManager handle;
+        try {
+            archive >> boost::serialization::make_nvp("ImageManager", handle);
+        } catch (const std::exception& e) {
+            progress() << "Error reading ImageManager: " << CORE_FILE_NAME << logEnd;
+            progress() << "Exception " << e.what() << logEnd;
+            platform::exitProcess(42);
+        }
+    }
+    readStatic<FontManager>(archive, "FontManager");
+    readIntoCopy<StringManager>(archive, "StringManager");
+    readIntoCopy<ParticleManager>(archive, "ParticleManager");
+    readIntoCopy<TaskManager>(archive, "TaskManager");
+    readIntoCopy<SplineManager>(archive, "SplineManager");
+    readStatic<Cursor>(archive, "Cursor", " ");
+    progress() << "Loading " << CORE_FILE_NAME << " done!" << logEnd;
+}
+
+bool compileCore()
+{
+    return writeSnapshotFile(CORE_FILE_NAME, [](boost::archive::binary_oarchive& archive) {
+        progress() << "COMPILING CONFIGURATION" << logEnd;
+        snapshot::writeItem(archive, "configuration_", configuration_);
+        writeStatic<ImageManager>(archive, "ImageManager", "COMPILING IMAGEMANAGER", "Exception: ");
+        writeStatic<FontManager>(archive, "FontManager", "COMPILING FONTMANAGER", "Exception: ");
+        writeCopy<StringManager>(archive, "StringManager", "COMPILING STRINGMANAGER");
+        writeCopy<ParticleManager>(archive, "ParticleManager", "COMPILING PARTICLEMANAGER");
+        writeCopy<TaskManager>(archive, "TaskManager", "COMPILING TASKMANAGER");
+        writeCopy<SplineManager>(archive, "SplineManager", "COMPILING SPLINEMANAGER");
+        writeStatic<Cursor>(archive, "Cursor", "COMPILING CURSOR");
+    });
+}
+
+} // namespace vantor

@@ -1,0 +1,384 @@
+#include "scene/core/Snapshot.h"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+#include <vector>
+
+#include <zlib.h>
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/iostreams/filter/gzip.hpp>
+#include <boost/iostreams/filtering_stream.hpp>
+#include <boost/serialization/nvp.hpp>
+
+#include "platform/win32/Process.h"
+#include "scene/core/CoreFile.h"
+#include "scene/core/EngineClasses.h"
+#include "scene/core/SnapshotItems.h"
+#include "scene/core/TypeRegistration.h"
+#include "scene/gui/Cursor.h"
+#include "scene/logic/Console.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Event.h"
+#include "scene/object/Logger.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/sound/SoundManager.h"
+#include "scene/text/DialogManager.h"
+// The level's records reach these classes through pointers.
+#include "scene/physical/Physical.h"
+#include "scene/scenes/Scene.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr const char* FILE_CONST = "src/scene/GameCore";
+
+using snapshot::progress;
+
+void logError(const char* function, const std::string& text)
+{
+    VLOG(1, FILE_CONST, function) << "ERROR: " << text << logEnd;
+}
+
+} // namespace
+
+// --- encoding ---
+
+std::string inflateSnapshot(const std::string& compressed, const std::string& what)
+{
+    if (compressed.empty())
+        throw SnapshotError("\"" + what + "\" is empty");
+    if (compressed.size() < 18 || static_cast<unsigned char>(compressed[0]) != 0x1F
+        || static_cast<unsigned char>(compressed[1]) != 0x8B)
+        throw SnapshotError("\"" + what + "\" is not a gzip stream");
+
+    z_stream stream{};
+    // 16 + window bits: a gzip wrapper only, whose CRC-32 and length zlib checks.
+    if (inflateInit2(&stream, 16 + SNAPSHOT_GZIP_WINDOW_BITS) != Z_OK)
+        throw SnapshotError("cannot start decompressing \"" + what + "\"");
+
+    std::string out;
+    out.resize(compressed.size() * 4 + SNAPSHOT_BUFFER_SIZE);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    std::size_t produced = 0;
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        if (produced == out.size())
+            out.resize(out.size() * 2);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        stream.avail_out = static_cast<uInt>(out.size() - produced);
+        result = inflate(&stream, Z_NO_FLUSH);
+        produced = out.size() - stream.avail_out;
+        if (result == Z_BUF_ERROR && stream.avail_in == 0) {
+            inflateEnd(&stream);
+            throw SnapshotError("\"" + what + "\" is truncated");
+        }
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
+            const std::string reason = stream.msg != nullptr ? stream.msg : "damaged data";
+            inflateEnd(&stream);
+            throw SnapshotError("\"" + what + "\" is damaged: " + reason);
+        }
+    }
+    const uInt trailing = stream.avail_in;
+    inflateEnd(&stream);
+    if (trailing != 0)
+        throw SnapshotError("\"" + what + "\" has data after the end of its gzip stream");
+    out.resize(produced);
+    return out;
+}
+
+std::string inflateSnapshotFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        throw SnapshotError("cannot open \"" + path + "\"");
+    std::string compressed;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        throw SnapshotError("cannot read \"" + path + "\"");
+    compressed.resize(static_cast<std::size_t>(size));
+    file.seekg(0, std::ios::beg);
+    if (size > 0 && !file.read(compressed.data(), size))
+        throw SnapshotError("cannot read \"" + path + "\"");
+    return inflateSnapshot(compressed, path);
+}
+
+SnapshotReader::Buffer::Buffer(std::string& data)
+{
+    setg(data.data(), data.data(), data.data() + data.size());
+}
+
+SnapshotReader::SnapshotReader(const std::string& path) : path_(path), data_(inflateSnapshotFile(path))
+{
+    // The signature is checked by hand first: the archive library would take the length
+    // of a damaged signature at its word and try to allocate it.
+    static constexpr char signature[] = "serialization::archive";
+    constexpr std::uint64_t signatureLength = sizeof signature - 1;
+    std::uint64_t length = 0;
+    if (data_.size() < sizeof length + signatureLength
+        || (std::memcpy(&length, data_.data(), sizeof length), length != signatureLength)
+        || data_.compare(sizeof length, signatureLength, signature) != 0)
+        throw SnapshotError("\"" + path_ + "\" is not a snapshot: no archive signature");
+    // A throw-away archive reads and checks the rest of the header now, before the caller acts.
+    Buffer probe(data_);
+    try {
+        boost::archive::binary_iarchive header(probe, 0);
+    } catch (const boost::archive::archive_exception& e) {
+        throw SnapshotError("\"" + path_ + "\" is not a snapshot: " + e.what());
+    }
+}
+
+SnapshotReader::~SnapshotReader() = default;
+
+boost::archive::binary_iarchive& SnapshotReader::openArchive()
+{
+    archive_.reset();
+    buffer_ = std::make_unique<Buffer>(data_);
+    try {
+        archive_ = std::make_unique<boost::archive::binary_iarchive>(*buffer_, 0);
+    } catch (const boost::archive::archive_exception& e) {
+        throw SnapshotError("\"" + path_ + "\" is not a snapshot: " + e.what());
+    }
+    return *archive_;
+}
+
+bool writeSnapshotFile(const std::string& path,
+                       const std::function<void(boost::archive::binary_oarchive&)>& items)
+{
+    namespace io = boost::iostreams;
+    const std::string temporary = path + ".tmp";
+    bool written = false;
+    std::string failure;
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file.is_open()) {
+            failure = "cannot create \"" + temporary + "\"";
+        } else {
+            try {
+                io::filtering_ostream out;
+                out.push(io::gzip_compressor(io::gzip_params(SNAPSHOT_GZIP_LEVEL, io::gzip::deflated,
+                                                             SNAPSHOT_GZIP_WINDOW_BITS, SNAPSHOT_GZIP_MEM_LEVEL,
+                                                             io::gzip::default_strategy, "", "", 0),
+                                             SNAPSHOT_BUFFER_SIZE));
+                out.push(file);
+                // Set only now: a chain without its sink counts as bad.
+                out.exceptions(std::ios::badbit);
+                {
+                    boost::archive::binary_oarchive archive(out, 0);
+                    registerTypes(archive);
+                    items(archive);
+                }
+                // Completes the gzip stream: the trailer goes out when the chain closes.
+                out.flush();
+                out.reset();
+                file.flush();
+                file.close();
+                if (file.fail())
+                    failure = "cannot write \"" + temporary + "\"";
+                else
+                    written = true;
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        }
+    }
+    if (written) {
+        std::error_code error;
+        std::filesystem::rename(temporary, path, error);
+        if (!error)
+            return true;
+        failure = "cannot replace \"" + path + "\": " + error.message();
+    }
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    logError("vantor::writeSnapshotFile", "snapshot \"" + path + "\" not written (" + failure + "); the previous file is kept");
+    return false;
+}
+
+// --- level snapshots ---
+
+namespace {
+
+// Reads a manager into a copy of the live one, then gives the copy to the live one.
+template <class Manager>
+void readIntoCopy(boost::archive::binary_iarchive& archive, const char* name)
+{
+    progress() << "Unserializing " << name << logEnd;
+    Manager copy(Manager::instance());
+    snapshot::readItem(archive, name, copy);
+    Manager::instance() = copy;
+}
+
+template <class Manager>
+void writeCopy(boost::archive::binary_oarchive& archive, const char* name, const char* announcement)
+{
+    progress() << announcement << logEnd;
+    const Manager copy(Manager::instance());
+    snapshot::writeItem(archive, name, copy);
+}
+
+// Neighbour hooks that not every build of the level's managers has yet.
+template <class T = SceneManager>
+std::vector<std::string> inventoryNames()
+{
+    if constexpr (requires { T::getInventoryNames(); })
+        return T::getInventoryNames();
+    else
+        return {};
+}
+
+template <class T = SceneManager>
+std::vector<std::string> journalPageNames()
+{
+    if constexpr (requires { T::getJournalPageNames(); })
+        return T::getJournalPageNames();
+    else
+        return {};
+}
+
+template <class T = SceneManager>
+void restoreInventory(const std::vector<std::string>& names)
+{
+    if constexpr (requires { T::restoreInventory(names); })
+        T::restoreInventory(names);
+}
+
+template <class T = SceneManager>
+void restoreJournalPages(const std::vector<std::string>& names)
+{
+    if constexpr (requires { T::restoreJournalPages(names); })
+        T::restoreJournalPages(names);
+}
+
+template <class T = SoundManager>
+void clearSounds()
+{
+    if constexpr (requires(T& t) { t.clear(); })
+        T::instance().clear();
+    else
+        T::instance().sounds_.clear();
+}
+
+} // namespace
+
+void clearLevel()
+{
+    SceneManager::clear();
+    ObjectManager::clear();
+    clearSounds();
+    DialogManager::instance().clear();
+    Cursor::clear();
+    consoleClear();
+}
+
+void postLevelLoaded()
+{
+    // Type 21: the level is loaded. The module is filled in with the current one.
+    ObjectManager::postEvent(Event("__system", static_cast<ObjectEvent>(21), 0, "", "", ""));
+}
+
+bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
+{
+    progress() << "Loading level " << path << logEnd;
+
+    // Read and check the whole file first: a missing or damaged file must not cost the
+    // player the level that is running.
+    std::unique_ptr<SnapshotReader> reader;
+    try {
+        reader = std::make_unique<SnapshotReader>(path);
+    } catch (const SnapshotError& e) {
+        logError("vantor::loadLevel", std::string("level not loaded: ") + e.what());
+        return false;
+    }
+
+    const std::vector<std::string> inventory = inventoryNames();
+    const std::vector<std::string> journalPages = journalPageNames();
+
+    progress() << "clearLevel()" << logEnd;
+    clearLevel();
+    progress() << "initLevel()" << logEnd;
+    progress() << "loadCore()" << logEnd;
+    progress() << "Preparing to load level \"" << path << "\"" << logEnd;
+    progress() << "Pushing decompressor" << logEnd;
+    progress() << "Pushing input stream" << logEnd;
+    progress() << "Creating archive" << logEnd;
+    boost::archive::binary_iarchive* archive = nullptr;
+    try {
+        archive = &reader->openArchive();
+    } catch (const SnapshotError& e) {
+        progress() << "Exception " << e.what() << logEnd;
+        platform::exitProcess(42);
+    }
+    progress() << "Registering types" << logEnd;
+    registerTypes(*archive);
+    progress() << "Loading level file " << path << logEnd;
+
+    readIntoCopy<SceneManager>(*archive, "SceneManager");
+    progress() << "Unserializing ObjectManager" << logEnd;
+    snapshot::readItem(*archive, "ObjectManager", ObjectManager::instance());
+    readIntoCopy<SoundManager>(*archive, "SoundManager");
+    readIntoCopy<LogicManager>(*archive, "LogicManager");
+    readIntoCopy<DialogManager>(*archive, "DialogManager");
+
+    if (keepInventory)
+        restoreInventory(inventory);
+    if (keepJournal)
+        restoreJournalPages(journalPages);
+    postLevelLoaded();
+    progress() << "Loading level " << path << " done!" << logEnd;
+    return true;
+}
+
+bool compileLevel(const std::string& path)
+{
+    return writeSnapshotFile(path, [](boost::archive::binary_oarchive& archive) {
+        writeCopy<SceneManager>(archive, "SceneManager", "COMPILING SCENEMANAGER");
+        progress() << "COMPILING OBJECTMANAGER" << logEnd;
+        snapshot::writeItem(archive, "ObjectManager", ObjectManager::instance());
+        writeCopy<SoundManager>(archive, "SoundManager", "COMPILING SOUNDMANAGER");
+        writeCopy<LogicManager>(archive, "LogicManager", "COMPILING LOGICMANAGER");
+        writeCopy<DialogManager>(archive, "DialogManager", "COMPILING DIALOGMANAGER");
+    });
+}
+
+bool loadLevelFile(const std::string& name, const std::string& extension, bool keepJournal, bool keepInventory)
+{
+    return loadLevel(name + "." + extension, keepJournal, keepInventory);
+}
+
+bool compileLevelFile(const std::string& name, const std::string& extension)
+{
+    return compileLevel(name + "." + extension);
+}
+
+void loadLevelFileOrExit(const std::string& name, const std::string& extension)
+{
+    if (!loadLevelFile(name, extension, false, false)) {
+        std::cout << "CRITICAL ERROR: cannot load the level \"" << name << "." << extension << "\"" << std::endl;
+        platform::exitProcess(42);
+    }
+}
+
+bool loadAutosave()
+{
+    return loadLevelFile("autosave", "sav", false, false);
+}
+
+bool compileCoreAndLevel(const std::string& name)
+{
+    const bool core = compileCore();
+    const bool level = compileLevelFile(name, "dat");
+    return core && level;
+}
+
+} // namespace vantor

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+
+namespace boost::archive {
+class binary_iarchive;
+class binary_oarchive;
+} // namespace boost::archive
+
+namespace vantor {
+
+// --- the snapshot file encoding, shared by levels, saves and "core.dat" ---
+// A plain binary file holding one gzip stream (deflate, level -1, window 15 bits, memory
+// level 8, default strategy, no name, no comment, time 0), and in it one binary archive
+// with the standard header, the engine's classes registered in their fixed order, then
+// the file's items, each a manager stored by value.
+
+// A snapshot that cannot be used: missing, unreadable, not a gzip stream, damaged
+// (CRC-32 or length mismatch, truncated, trailing bytes) or without a valid archive header.
+class SnapshotError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The gzip stream's parameters, as written (and, for the window and buffer, as read).
+inline constexpr int SNAPSHOT_GZIP_LEVEL = -1;
+inline constexpr int SNAPSHOT_GZIP_WINDOW_BITS = 15;
+inline constexpr int SNAPSHOT_GZIP_MEM_LEVEL = 8;
+inline constexpr std::size_t SNAPSHOT_BUFFER_SIZE = 4096;
+
+// The whole decompressed content of a gzip file. The file is read whole and inflated in
+// memory so that its integrity (gzip header, CRC-32 and length in the trailer, nothing
+// after the stream) is known before anything acts on it. Throws SnapshotError.
+std::string inflateSnapshotFile(const std::string& path);
+// The same for gzip bytes already in memory; `what` names them in the error text.
+std::string inflateSnapshot(const std::string& compressed, const std::string& what);
+
+// A snapshot being read: the checked, decompressed file and the archive over it.
+class SnapshotReader {
+public:
+    // Reads and inflates the file and checks the archive header, so that a damaged file is
+    // refused before the caller touches the running game. Throws SnapshotError.
+    explicit SnapshotReader(const std::string& path);
+    ~SnapshotReader();
+    SnapshotReader(const SnapshotReader&) = delete;
+    SnapshotReader& operator=(const SnapshotReader&) = delete;
+
+    // Creates the archive over the data (the header is read again); registerTypes and the
+    // items follow. Throws SnapshotError.
+    boost::archive::binary_iarchive& openArchive();
+    boost::archive::binary_iarchive& archive() { return *archive_; }
+
+    const std::string& data() const { return data_; }
+
+private:
+    // Reads straight out of data_, without a copy.
+    class Buffer : public std::streambuf {
+    public:
+        explicit Buffer(std::string& data);
+    };
+
+    std::string path_;
+    std::string data_;
+    std::unique_ptr<Buffer> buffer_;
+    std::unique_ptr<boost::archive::binary_iarchive> archive_;
+};
+
+// Writes a snapshot: the archive (classes registered) is handed to `items`, which writes
+// the file's items. The file is first written next to the target under a temporary name
+// and renamed over it only when complete, so a failed write (a throwing item, a full
+// disk, an unwritable folder) leaves any earlier file at the path as it was; the failure
+// is logged with an "ERROR: " line and false is returned.
+bool writeSnapshotFile(const std::string& path,
+                       const std::function<void(boost::archive::binary_oarchive&)>& items);
+
+// --- level snapshots: levels, "main.dat", "start.dat" and saves ---
+
+// Replaces the running level by the snapshot at the path. The file is read and checked
+// before the level is cleared: a missing or damaged file is logged with an "ERROR: " line,
+// leaves the running level untouched and gives false. A file that passes the checks but
+// whose items cannot be read ends the process (exit code 42), since the level is already gone.
+bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory);
+// Writes the running level to a snapshot at the path, replacing any file there only when
+// the new one is complete. False (logged) when it could not be written.
+bool compileLevel(const std::string& path);
+// loadLevel / compileLevel of name + "." + extension.
+bool loadLevelFile(const std::string& name, const std::string& extension, bool keepJournal, bool keepInventory);
+bool compileLevelFile(const std::string& name, const std::string& extension);
+// A level the game cannot go on without (the first level at start-up): a missing or
+// damaged file ends the program with a "CRITICAL ERROR: " line and exit code 42.
+void loadLevelFileOrExit(const std::string& name, const std::string& extension);
+// "autosave.sav" in the working folder, both flags false.
+bool loadAutosave();
+// Writes "core.dat", then the running level as name + ".dat".
+bool compileCoreAndLevel(const std::string& name);
+
+// Empties the running level: scenes, object registry and event bus, sounds, dialogs, the
+// cursor's held item, the console. The core-file managers and the configuration stay.
+void clearLevel();
+// Posts the level-loaded event ("__system", type 21).
+void postLevelLoaded();
+
+} // namespace vantor

@@ -1,0 +1,268 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/utility.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "platform/spark/Vector3D.h"
+#include "scene/effects/EParticleDef.h"
+#include "scene/effects/IEffects.h"
+#include "scene/effects/SparkSerialization.h"
+#include "scene/object/Vectors.h"
+#include "scene/renderer/Texture.h"
+
+namespace SPK {
+class Emitter;
+class Model;
+class Modifier;
+class System;
+} // namespace SPK
+
+// The running-effect interface stores nothing: its part of a stored effect is empty.
+namespace boost::serialization {
+template <class Archive>
+void serialize(Archive& /*ar*/, vantor::IEffects& /*effect*/, const unsigned int /*version*/)
+{
+}
+} // namespace boost::serialization
+
+namespace vantor {
+
+class RendererEffectsBase;
+
+// The parameters that a running effect and each of its layers carry.
+class EParticleParams {
+public:
+    EParticleParams() = default;
+    EParticleParams(const EParticleParams&) = default;
+    EParticleParams& operator=(const EParticleParams&) = default;
+    virtual ~EParticleParams();
+
+    virtual void setPosition(double x, double y);
+    virtual void setDelta(double x, double y);
+    virtual Vector2d getPosition() const;
+    virtual Vector2d getDelta() const;
+    // Take position and delta (through setPosition and setDelta), then the life-time
+    // bounds and the size where the definition gives them (not 0).
+    virtual void loadLayerDef(const EParticleLayerDef& def);
+    virtual void loadParticleDef(const EParticleDef& def);
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("position_", position_);
+        ar& make_nvp("delta_", delta_);
+        ar& make_nvp("size_", size_);
+        ar& make_nvp("lifeTimeMin_", lifeTimeMin_);
+        ar& make_nvp("lifeTimeMax_", lifeTimeMax_);
+        ar& make_nvp("init_", init_);
+    }
+
+    Vector2d position_;
+    Vector2d delta_;
+    float size_ = 0.0f; // scales zone radii, launch forces and sizes
+    float lifeTimeMin_ = 0.0f; // seconds
+    float lifeTimeMax_ = 0.0f;
+    bool init_ = false; // built and running
+
+private:
+    // Rule shared by both definition kinds.
+    void takeLifeAndSize(float baseSize, float lifeTime, float lifeTimeMin, float lifeTimeMax);
+};
+
+class EParticleLayer;
+
+// A running multi-layer effect. It owns its layers; neither the layers nor the name are
+// stored, so a loaded effect is empty until it is built again from its definition.
+class EParticle : public IEffects, public EParticleParams {
+public:
+    EParticle() = default;
+    EParticle(const EParticle&) = delete;
+    EParticle& operator=(const EParticle&) = delete;
+    ~EParticle() override;
+
+    // --- IEffects: each runs over the layers in order ---
+    bool isAlive() override;
+    bool isEmpty() override;
+    // Layers that report false are deleted; true while layers remain.
+    bool doDraw() override;
+    bool update(int dt) override;
+    void stop() override;
+    void start() override;
+    void setPosition(double x, double y) override;
+    void setName(const std::string& name) override;
+    std::unique_ptr<IEffects> clone() const override;
+    std::size_t getParticleCount() override;
+    bool getParticleAlpha(std::size_t index, float& alpha) override;
+    bool setParticleAlpha(std::size_t index, float alpha) override;
+
+    virtual std::string getName() const { return name_; }
+
+    // Ownership passes to the effect.
+    void addLayer(EParticleLayer* layer) { layers_.push_back(layer); }
+    const std::vector<EParticleLayer*>& getLayers() const { return layers_; }
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("EParticleParams", boost::serialization::base_object<EParticleParams>(*this));
+        ar& make_nvp("IEffects", boost::serialization::base_object<IEffects>(*this));
+    }
+
+private:
+    void deleteLayers();
+
+    std::vector<EParticleLayer*> layers_; // owned, in definition order
+    std::string name_;
+};
+
+// One running layer of an effect: one particle system with a group per emitter, its
+// command time lines and the nested layers that its commands start.
+class EParticleLayer : public IEffects, public EParticleParams {
+public:
+    // Emitter curve with its clock (elapsed milliseconds).
+    using EmitterCurve = std::pair<std::int32_t, ETimeLine>;
+    // A command of the emitter time line: done, and (time in seconds, command text).
+    using EmitterCommand = std::pair<bool, std::pair<float, std::string>>;
+    // A particle command: kind (0 birth, 1 death) and command text.
+    using ParticleCommand = std::pair<std::int16_t, std::string>;
+
+    EParticleLayer() = default;
+    // A copy of a template layer, the nested templates and started layers copied deeply.
+    EParticleLayer(const EParticleLayer& other);
+    EParticleLayer& operator=(const EParticleLayer&) = delete;
+    ~EParticleLayer() override;
+
+    // --- IEffects ---
+    bool isAlive() override;
+    bool isEmpty() override;
+    bool doDraw() override;
+    bool update(int dt) override;
+    void stop() override;
+    void start() override;
+    void setPosition(double x, double y) override;
+    void setName(const std::string& name) override;
+    std::unique_ptr<IEffects> clone() const override;
+    std::size_t getParticleCount() override;
+    bool getParticleAlpha(std::size_t index, float& alpha) override;
+    bool setParticleAlpha(std::size_t index, float alpha) override;
+
+    virtual std::string getName() const { return name_; }
+
+    // Ownership passes to the layer.
+    void addShowing(EParticleLayer* layer, bool finished) { internalParticlesShowing_.emplace_back(finished, layer); }
+    void addTemplate(const std::string& name, EParticleLayer* layer) { internalTemplates_.emplace_back(name, layer); }
+    const std::vector<std::pair<bool, EParticleLayer*>>& getShowing() const { return internalParticlesShowing_; }
+    EParticle* getSource() const { return src_; }
+    // Not owned: the effect the layer belongs to.
+    void setSource(EParticle* source);
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int version) const;
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    std::string name_; // run-time only
+    bool isEmitterTimeLine_ = false;
+    std::int32_t emitterCurrentTime_ = 0; // ms run on the emitter time line
+    bool isParticleTimeLineBirth_ = false;
+    bool isParticleTimeLineDeath_ = false;
+    Texture textureParticle_;
+    // The particle system and its parts: run-time only, built from the definition.
+    SPK::Model* spkModel_ = nullptr;
+    RendererEffectsBase* spkRenderer_ = nullptr;
+    SPK::System* spkSystem_ = nullptr;
+    std::vector<std::pair<SPK::Emitter*, int>> spkEmitters_;
+    std::vector<SPK::Modifier*> spkModifiers_;
+    SPK::Vector3D gravity_;
+    std::vector<EmitterCurve> emittersFlowData_;
+    std::vector<EmitterCurve> emittersForceData_;
+    std::vector<EmitterCurve> emittersDirectionsData_;
+    std::vector<EmitterCommand> emitterTimeLineCommands_;
+    std::vector<ParticleCommand> particleTimeLineCommands_;
+
+private:
+    // The three curve lists hold one entry per emitter, walked together by index: lists
+    // of different lengths are refused (std::runtime_error) rather than read out of range.
+    void checkEmitterCurves() const;
+    // Gives up the nested layers and, when the archive made it, the source effect.
+    void releaseOwned();
+    void releaseSource();
+
+    EParticle* src_ = nullptr; // not owned (see setSource)
+    // The archive creates the source effect of a loaded layer; the layers loaded with it
+    // share it and the last one deletes it.
+    bool srcFromArchive_ = false;
+    std::vector<std::pair<std::string, EParticleLayer*>> internalTemplates_; // owned
+    std::vector<std::pair<bool, EParticleLayer*>> internalParticlesShowing_; // owned; bool: finished
+};
+
+template <class Archive>
+void EParticleLayer::save(Archive& ar, const unsigned int /*version*/) const
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("EParticleParams", boost::serialization::base_object<EParticleParams>(*this));
+    ar& make_nvp("IEffects", boost::serialization::base_object<IEffects>(*this));
+    ar& make_nvp("isEmitterTimeLine_", isEmitterTimeLine_);
+    ar& make_nvp("emitterCurrentTime_", emitterCurrentTime_);
+    ar& make_nvp("isParticleTimeLineBirth_", isParticleTimeLineBirth_);
+    ar& make_nvp("isParticleTimeLineDeath_", isParticleTimeLineDeath_);
+    ar& make_nvp("textureParticle_", textureParticle_);
+    ar& make_nvp("emitterTimeLineCommands_", emitterTimeLineCommands_);
+    ar& make_nvp("particleTimeLineCommands_", particleTimeLineCommands_);
+    ar& make_nvp("internalParticlesShowing_", internalParticlesShowing_);
+    ar& make_nvp("gravity_", gravity_);
+    ar& make_nvp("src_", src_);
+    ar& make_nvp("emittersFlowData_", emittersFlowData_);
+    ar& make_nvp("emittersForceData_", emittersForceData_);
+    ar& make_nvp("emittersDirectionsData_", emittersDirectionsData_);
+}
+
+// Counts the loaded layers that share an archive-made source effect.
+void retainLoadedSource(EParticle* source);
+
+template <class Archive>
+void EParticleLayer::load(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    // Reading over a used layer must not leak what it owned.
+    releaseOwned();
+    ar& make_nvp("EParticleParams", boost::serialization::base_object<EParticleParams>(*this));
+    ar& make_nvp("IEffects", boost::serialization::base_object<IEffects>(*this));
+    ar& make_nvp("isEmitterTimeLine_", isEmitterTimeLine_);
+    ar& make_nvp("emitterCurrentTime_", emitterCurrentTime_);
+    ar& make_nvp("isParticleTimeLineBirth_", isParticleTimeLineBirth_);
+    ar& make_nvp("isParticleTimeLineDeath_", isParticleTimeLineDeath_);
+    ar& make_nvp("textureParticle_", textureParticle_);
+    ar& make_nvp("emitterTimeLineCommands_", emitterTimeLineCommands_);
+    ar& make_nvp("particleTimeLineCommands_", particleTimeLineCommands_);
+    ar& make_nvp("internalParticlesShowing_", internalParticlesShowing_);
+    ar& make_nvp("gravity_", gravity_);
+    EParticle* source = nullptr;
+    ar& make_nvp("src_", source);
+    src_ = source;
+    if (src_ != nullptr) {
+        retainLoadedSource(src_);
+        srcFromArchive_ = true;
+    }
+    ar& make_nvp("emittersFlowData_", emittersFlowData_);
+    ar& make_nvp("emittersForceData_", emittersForceData_);
+    ar& make_nvp("emittersDirectionsData_", emittersDirectionsData_);
+    checkEmitterCurves();
+}
+
+} // namespace vantor

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/gameplay/CollectionMismatch.h"
+#include "scene/object/Blitable.h"
+#include "scene/object/CompositeObject.h"
+#include "scene/object/DynamicObject.h"
+#include "scene/object/Vectors.h"
+
+namespace vantor {
+
+// A collection close-up: a ring of item slots (its children) that springs open round a
+// centre, pulled out and back by physics, and remembers per child whether the item has
+// been brought. It is an entry of the scene manager's scene list, not a scene's child.
+//
+// So far this holds the close-up's data and its stored form, plus the few overrides its two
+// bases require to be chosen; opening, closing and collecting come with the gameplay
+// behaviour.
+class Collect : public virtual DynamicObject, public virtual CompositeObject {
+public:
+    // Named "undefined", object type 1 (the snapshot supplies 5); physics defaults.
+    Collect();
+    // Deletes the active zone; the composite part then deletes the children.
+    ~Collect() override;
+
+    // --- Serializable ---
+    // "density", "friction", "maxForceInvoke", "maxForceRevoke", "maxTorqueInvoke",
+    // "maxTorqueRevoke", "correctionFactorInvoke", "correctionFactorRevoke" (decimals; an
+    // unreadable value leaves the field); every pair then goes to the composite and to the
+    // dynamic object. True.
+    bool setParam(const std::string& name, const std::string& value) override;
+    // Only while the close-up answers the mouse: some child accepts the point.
+    bool isInside(int x, int y) const override;
+    // The children have their own entered state; the close-up's never changes.
+    bool onMouseOver() override { return CompositeObject::onMouseOver(); }
+    bool onMouseOut() override { return CompositeObject::onMouseOut(); }
+    // A close-up writes no attributes, not even its bases'.
+    std::string getXmlAttributes() const override { return std::string(); }
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int version) const;
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    // One flag per child, by child index: the child has been collected. Persisted as the
+    // byte list "serializeCollection_".
+    std::vector<bool> collection_;
+    std::int32_t countDown_ = 0;     // keeps an open close-up open while above 0
+    Vector2d customCenter_;          // centre of the ring
+    Vector2d customDirection_;       // start direction (and radius) of the ring
+    bool useCustomCenter_ = false;   // the content fixes the centre
+    bool useCustomDirection_ = false;
+    float density_ = 10.0f;          // of every slot body
+    float friction_ = 0.0f;
+    float maxForceInvoke_ = 500.0f;  // motor joints while opening
+    float maxTorqueInvoke_ = 300.0f;
+    float correctionFactorInvoke_ = 0.09f;
+    float maxForceRevoke_ = 300.0f;  // motor joints while closing
+    float maxTorqueRevoke_ = 300.0f;
+    float correctionFactorRevoke_ = 0.02f;
+    Blitable* activezone_ = nullptr; // owned: optional drop zone
+
+private:
+    template <class Archive>
+    void serializeFields(Archive& ar);
+};
+
+template <class Archive>
+void Collect::serializeFields(Archive& ar)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("activezone_", activezone_);
+    ar& make_nvp("countDown_", countDown_);
+    ar& make_nvp("customCenter_", customCenter_);
+    ar& make_nvp("customDirection_", customDirection_);
+    ar& make_nvp("useCustomCenter_", useCustomCenter_);
+    ar& make_nvp("useCustomDirection_", useCustomDirection_);
+    ar& make_nvp("density_", density_);
+    ar& make_nvp("friction_", friction_);
+    ar& make_nvp("maxForceInvoke_", maxForceInvoke_);
+    ar& make_nvp("maxTorqueInvoke_", maxTorqueInvoke_);
+    ar& make_nvp("correctionFactorInvoke_", correctionFactorInvoke_);
+    ar& make_nvp("maxForceRevoke_", maxForceRevoke_);
+    ar& make_nvp("maxTorqueRevoke_", maxTorqueRevoke_);
+    ar& make_nvp("correctionFactorRevoke_", correctionFactorRevoke_);
+}
+
+template <class Archive>
+void Collect::save(Archive& ar, const unsigned int /*version*/) const
+{
+    // The stored fields are written exactly as they are; the cast only lets one field list
+    // serve both directions.
+    const_cast<Collect*>(this)->serializeFields(ar);
+    std::vector<char> flags;
+    flags.reserve(collection_.size());
+    for (const bool collected : collection_)
+        flags.push_back(collected ? 1 : 0);
+    ar& boost::serialization::make_nvp("serializeCollection_", flags);
+}
+
+template <class Archive>
+void Collect::load(Archive& ar, const unsigned int /*version*/)
+{
+    serializeFields(ar);
+    std::vector<char> flags;
+    ar& boost::serialization::make_nvp("serializeCollection_", flags);
+    collection_.clear();
+    for (const char flag : flags)
+        collection_.push_back(flag != 0);
+    // Every later lookup indexes the flags by child; a file that disagrees is refused here.
+    if (collection_.size() != objects_.size())
+        throw CollectionMismatch("Collect '" + name_ + "'", collection_.size(), objects_.size());
+}
+
+} // namespace vantor

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL/SDL_video.h>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+
+#include "scene/object/Blitable.h"
+#include "scene/object/DynamicObject.h"
+#include "scene/object/Vectors.h"
+
+namespace vantor {
+
+// A collectable item: it lies in a scene, a close-up or a put target until the player takes
+// it onto the cursor or sends it into the inventory panel, from where it can be used on
+// other objects. It may carry its own pictures for the inventory and for dragging.
+//
+// So far this holds the item's data and its stored form; taking, dragging and using the
+// item come with the gameplay behaviour.
+class CollectObject : public virtual DynamicObject {
+public:
+    // Named "undefined", as items read from a snapshot start; every stored field then
+    // comes from the snapshot.
+    CollectObject();
+    // Deletes the inventory and drag pictures.
+    ~CollectObject() override;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
+    // Persisted as "done_"; named apart so that it does not hide Movable's motion flag.
+    bool itemDone_ = false;
+    // Persisted as "dragged_"; named apart from the root's own dragged flag, which is the
+    // one the cursor sets.
+    bool itemDragged_ = false;
+    SDL_Rect dragRectOrig_{0, 0, 0, 0}; // where an item taken from a scene returns to
+    bool inventorized_ = false;         // the item is in the inventory panel
+    Blitable* inventory_ = nullptr;     // owned: the item's picture in the inventory
+    Blitable* dragImage_ = nullptr;     // owned: the item's picture on the cursor
+    float cursorX_ = 0.0f;              // grab offset from the rectangle's left edge
+    float cursorY_ = 0.0f;              // grab offset from its top edge
+    bool inEffectPending_ = false;      // run-time only: the panel owes it an arrival effect
+    bool autoHint_ = true;              // the scene's idle sparkle may pick the item
+};
+
+template <class Archive>
+void CollectObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("done_", itemDone_);
+    ar& make_nvp("dragged_", itemDragged_);
+    ar& make_nvp("dragRectOrig_", dragRectOrig_);
+    ar& make_nvp("inventorized_", inventorized_);
+    ar& make_nvp("inventory_", inventory_);
+    ar& make_nvp("dragImage_", dragImage_);
+    ar& make_nvp("cursorX_", cursorX_);
+    ar& make_nvp("cursorY_", cursorY_);
+    ar& make_nvp("autoHint_", autoHint_);
+}
+
+} // namespace vantor

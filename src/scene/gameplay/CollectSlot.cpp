@@ -1,0 +1,9 @@
+#include "scene/gameplay/CollectSlot.h"
+
+namespace vantor {
+
+CollectSlot::CollectSlot() = default;
+
+CollectSlot::~CollectSlot() = default;
+
+} // namespace vantor

@@ -1,0 +1,9 @@
+#include "scene/gameplay/Container.h"
+
+namespace vantor {
+
+Container::Container() = default;
+
+Container::~Container() = default;
+
+} // namespace vantor

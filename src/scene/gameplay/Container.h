@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+
+#include "scene/object/CompositeObject.h"
+
+namespace vantor {
+
+// A piece of furniture whose children are its moving parts (container objects): it routes
+// clicks to the part under the pointer, blocks its parts while locked and reports their
+// opening and closing under its own name.
+//
+// So far this holds the container's data, its stored form and its accessors.
+class Container : public virtual CompositeObject {
+public:
+    // The object type of a container's moving parts, "OT_CONTAINEROBJECT".
+    static constexpr std::int32_t OT_CONTAINEROBJECT = 10;
+
+    // Named "undefined"; the lock comes from the snapshot.
+    Container();
+    ~Container() override;
+
+    // --- own virtual operations ---
+    virtual bool isLocked() const { return locked_; }
+    // The number of children that are container objects.
+    virtual int countContainers() const { return countObjects(OT_CONTAINEROBJECT); }
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
+    bool locked_ = false;
+};
+
+template <class Archive>
+void Container::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("locked_", locked_);
+}
+
+} // namespace vantor

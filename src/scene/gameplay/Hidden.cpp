@@ -1,0 +1,9 @@
+#include "scene/gameplay/Hidden.h"
+
+namespace vantor {
+
+Hidden::Hidden() : Serializable("hidden") {}
+
+Hidden::~Hidden() = default;
+
+} // namespace vantor

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/object/Serializable.h"
+
+namespace vantor {
+
+// One scene object that counts towards a line of the hidden-object list.
+struct HiddenObject {
+    Serializable* object_ = nullptr; // not owned: its scene owns it
+    bool activated_ = false;         // the object counts for its item
+    bool collected_ = false;         // the object has been found
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("object_", object_);
+        ar& make_nvp("activated_", activated_);
+        ar& make_nvp("collected_", collected_);
+    }
+};
+
+// One line of the hidden-object list: a name and the scene objects that must all be found.
+struct HiddenItem {
+    std::string name_;            // the key rules and clicks compare against
+    std::string wname_;           // the label drawn in the list
+    bool initted_ = false;        // chosen by the last init
+    bool active_ = false;         // in play
+    bool persistent_ = false;     // every init chooses it
+    bool inventory_ = false;      // found objects go to the inventory instead of vanishing
+    bool hide_ = false;           // activating and resetting leave its objects hidden
+    bool colorAlternate_ = false; // drawn in the alternate colour
+    bool first_ = false;          // a shuffle keeps it at the top
+    std::vector<HiddenObject> objects_;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("name_", name_);
+        ar& make_nvp("wname_", wname_);
+        ar& make_nvp("initted_", initted_);
+        ar& make_nvp("active_", active_);
+        ar& make_nvp("persistent_", persistent_);
+        ar& make_nvp("first_", first_);
+        ar& make_nvp("objects_", objects_);
+        ar& make_nvp("inventory_", inventory_);
+        ar& make_nvp("hide_", hide_);
+        ar& make_nvp("colorAlternate_", colorAlternate_);
+    }
+};
+
+// A named list of items to find; at most one set of the hidden-object list is current.
+struct HiddenSet {
+    std::string name_;
+    std::vector<HiddenItem> items_; // in display order
+    bool initted_ = false;          // prepared by an init
+    bool compactNames_ = false;     // names too wide for their line are drawn smaller
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("name_", name_);
+        ar& make_nvp("items_", items_);
+        ar& make_nvp("initted_", initted_);
+        ar& make_nvp("compactNames_", compactNames_);
+    }
+};
+
+} // namespace vantor

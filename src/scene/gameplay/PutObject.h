@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/gameplay/CollectionMismatch.h"
+#include "scene/object/Blitable.h"
+#include "scene/object/CompositeObject.h"
+
+namespace vantor {
+
+// A put target: a scene object that takes inventory items ("keys") into its parts, its
+// children named like the items that fit them. Each part has a placed flag; the target is
+// complete when every part is placed. Override objects named like a part are shown in its
+// place once it is placed, and an optional zone object is the target's hit area.
+//
+// So far this holds the target's data, its stored form and its accessors; taking keys,
+// hints and drawing come with the gameplay behaviour.
+class PutObject : public virtual CompositeObject {
+public:
+    // Named "undefined", no flags, no overrides, no zone; the rest comes from the snapshot.
+    PutObject();
+    // Deletes the override objects and the zone; the composite part then deletes the parts.
+    ~PutObject() override;
+
+    // --- own virtual operations ---
+    virtual Blitable* getZone() const { return zone_; }
+    // True when every part is placed (also with no parts).
+    virtual bool isComplete() const;
+    virtual bool isHoverOn() const { return hoverOn_; }
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int version) const;
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    std::int32_t succesKeyCombineCount_ = 0; // placements so far; never lowered
+    std::vector<bool> serializeCollection_;  // the placed flags, one per part in child order
+    std::vector<Serializable*> objectsOverride_; // owned; may hold null entries
+    Blitable* zone_ = nullptr;                   // owned; may be null
+    std::int32_t showHint_ = 0; // 0 off, 1 on, 2 on at difficulty easy only
+    bool showParts_ = false;    // a placed part is made visible (else hidden)
+    bool keepKeys_ = false;     // a placed key stays in the inventory
+    bool hoverOn_ = false;      // entering and leaving post events
+    bool fullScreenActiveZone_ = false;
+
+private:
+    template <class Archive>
+    void serializeFields(Archive& ar);
+};
+
+template <class Archive>
+void PutObject::serializeFields(Archive& ar)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("succesKeyCombineCount_", succesKeyCombineCount_);
+    ar& make_nvp("zone_", zone_);
+    ar& make_nvp("objectsOverride_", objectsOverride_);
+    ar& make_nvp("showHint_", showHint_);
+    ar& make_nvp("showParts_", showParts_);
+    ar& make_nvp("keepKeys_", keepKeys_);
+    ar& make_nvp("hoverOn_", hoverOn_);
+    ar& make_nvp("fullScreenActiveZone_", fullScreenActiveZone_);
+    ar& make_nvp("serializeCollection_", serializeCollection_);
+}
+
+template <class Archive>
+void PutObject::save(Archive& ar, const unsigned int /*version*/) const
+{
+    // Written exactly as held; the cast only lets one field list serve both directions.
+    const_cast<PutObject*>(this)->serializeFields(ar);
+}
+
+template <class Archive>
+void PutObject::load(Archive& ar, const unsigned int /*version*/)
+{
+    serializeFields(ar);
+    // The placed flags are looked up by part index; a file that disagrees is refused here.
+    if (serializeCollection_.size() != objects_.size())
+        throw CollectionMismatch("PutObject '" + name_ + "'", serializeCollection_.size(),
+                                 objects_.size());
+    // The zone is the hit area: it draws only when the target is highlighted.
+    if (zone_ != nullptr)
+        zone_->setPlainDraw(false);
+}
+
+} // namespace vantor

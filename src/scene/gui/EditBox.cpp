@@ -1,0 +1,12 @@
+#include "scene/gui/EditBox.h"
+
+namespace vantor {
+
+EditBox::EditBox() = default;
+
+EditBox::~EditBox()
+{
+    delete enabled_;
+}
+
+} // namespace vantor

@@ -1,0 +1,9 @@
+#include "scene/gui/Indicator.h"
+
+namespace vantor {
+
+Indicator::Indicator() = default;
+
+Indicator::~Indicator() = default;
+
+} // namespace vantor

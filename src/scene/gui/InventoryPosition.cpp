@@ -1,0 +1,9 @@
+#include "scene/gui/InventoryPosition.h"
+
+namespace vantor {
+
+InventoryPosition::InventoryPosition() = default;
+
+InventoryPosition::~InventoryPosition() = default;
+
+} // namespace vantor

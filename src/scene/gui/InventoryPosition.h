@@ -1,0 +1,36 @@
+#pragma once
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+
+#include "scene/gameplay/CollectObject.h"
+#include "scene/object/DynamicObject.h"
+
+namespace vantor {
+
+// One slot of the inventory panel: a placed, invisible rectangle that shows whichever item
+// the panel's scrolling window gives it.
+//
+// So far this holds the slot's data and its stored form.
+class InventoryPosition : public virtual DynamicObject {
+public:
+    // Named "undefined"; empty.
+    InventoryPosition();
+    // The item is the panel's: it is left alone.
+    ~InventoryPosition() override;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
+    CollectObject* content_ = nullptr; // not owned; null when the slot is empty
+};
+
+template <class Archive>
+void InventoryPosition::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("content_", content_);
+}
+
+} // namespace vantor

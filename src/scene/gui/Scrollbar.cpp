@@ -1,0 +1,47 @@
+#include "scene/gui/Scrollbar.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Event.h"
+
+namespace vantor {
+
+Scrollbar::Scrollbar() = default;
+
+Scrollbar::~Scrollbar() = default;
+
+void Scrollbar::setValue(float value)
+{
+    if (value == val_)
+        return;
+    val_ = value;
+    updateHandle();
+    std::ostringstream text;
+    text << val_;
+    ObjectManager::postEvent(Event(name_, static_cast<ObjectEvent>(EVENT_VALUE_CHANGED), 0,
+                                   std::string(), std::string(), text.str()));
+}
+
+void Scrollbar::updateHandle()
+{
+    if (point_ == nullptr)
+        return;
+    val_ = std::clamp(val_, 0.0f, 1.0f);
+    const double x = area_.x;
+    const double y = area_.y;
+    const double w = area_.w;
+    const double h = area_.h;
+    const bool vertical = area_.h >= area_.w;
+    double px = inverted_ ? x + w - w * val_ : x + w * val_;
+    double py = inverted_ ? y + h - h * val_ : y + h * val_;
+    if (vertical)
+        px = x + w / 2.0;
+    else
+        py = y + h / 2.0;
+    point_->setX(px);
+    point_->setY(py);
+}
+
+} // namespace vantor

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include <SDL/SDL_video.h>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+
+#include "scene/object/CompositeObject.h"
+#include "scene/object/DynamicObject.h"
+#include "scene/object/Vectors.h"
+
+namespace vantor {
+
+// The slider of the option menus: a handle on a track sets a value from 0 to 1, posted as
+// text whenever it changes. Its handle, bar and tile are objects it points to, not owns.
+//
+// So far this holds the scroll bar's data, its stored form and its value setter.
+class Scrollbar : public virtual CompositeObject {
+public:
+    // The event posted with the new value as text.
+    static constexpr std::int32_t EVENT_VALUE_CHANGED = 64;
+
+    // Named "undefined"; no parts, zero track and tile layout.
+    Scrollbar();
+    ~Scrollbar() override;
+
+    // --- own virtual operations ---
+    virtual float getVal() const { return val_; }
+    // A new value is stored, the handle placed (which clamps the value to 0..1 when there is
+    // a handle) and the value posted as text (event 64); the current value changes nothing.
+    virtual void setValue(float value);
+
+    // Puts the handle on the track at the value: vertical when the track is at least as
+    // tall as it is wide, reversed when inverted_, centred across the track. Without a
+    // handle nothing happens.
+    void updateHandle();
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
+    DynamicObject* point_ = nullptr; // not owned: the handle; without it the bar does nothing
+    DynamicObject* bar_ = nullptr;   // not owned: the bar the tiles fill
+    DynamicObject* tile_ = nullptr;  // not owned: the tile repeated over the filled part
+    Vector5d tileBase_;              // first tile's offsets (x, y) and step (w)
+    SDL_Rect area_{0, 0, 0, 0};      // the track the handle's centre moves in
+    bool inverted_ = false;          // 1 at the left or top end
+    float val_ = 0.0f;
+};
+
+template <class Archive>
+void Scrollbar::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("point_", point_);
+    ar& make_nvp("bar_", bar_);
+    ar& make_nvp("tile_", tile_);
+    ar& make_nvp("tileBase_", tileBase_);
+    ar& make_nvp("area_", area_);
+    ar& make_nvp("inverted_", inverted_);
+    ar& make_nvp("val_", val_);
+}
+
+} // namespace vantor

@@ -1,0 +1,1 @@
+#include "scene/logic/Action.h"

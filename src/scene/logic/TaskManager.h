@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+
+namespace vantor {
+
+// One entry of the player's to-do list.
+struct Task {
+    static constexpr std::int32_t STATUS_INACTIVE = 0;
+    static constexpr std::int32_t STATUS_ACTIVE = 1;
+    static constexpr std::int32_t STATUS_COMPLETED = 2;
+
+    Task() = default;
+    Task(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+
+    std::int32_t status_ = STATUS_INACTIVE;
+    std::string name_; // the key scripts use; unique in the list
+    std::string text_; // what the player reads
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("status_", status_);
+        ar& make_nvp("name_", name_);
+        ar& make_nvp("text_", text_);
+    }
+};
+
+// The player's to-do list, game data stored in "core.dat". "core.dat" is read into a
+// copy that is then assigned to the live manager, so the manager copies its list.
+class TaskManager {
+public:
+    // The one manager, built on first use and destroyed at exit.
+    static TaskManager& instance();
+
+    TaskManager() = default;
+    TaskManager(const TaskManager&) = default;
+    TaskManager& operator=(const TaskManager&) = default;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar& boost::serialization::make_nvp("tasks_", tasks_);
+    }
+
+    std::vector<Task> tasks_; // in the order of creation
+};
+
+} // namespace vantor

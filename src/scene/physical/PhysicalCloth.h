@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <box2d/b2_math.h>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/object/Blitable.h"
+#include "scene/object/Clickable.h"
+#include "scene/object/CompositeObject.h"
+#include "scene/physical/Box2DSerialization.h"
+#include "scene/renderer/Texture.h"
+
+class b2Body;
+class b2Joint;
+class b2World;
+
+namespace vantor {
+
+// One textured quad of a cloth, whose corners follow four neighbouring grid bodies.
+class PhysicalClothTile : public virtual Blitable {
+public:
+    PhysicalClothTile();
+    ~PhysicalClothTile() override;
+
+    // The corner bodies, clockwise from the top left; not owned.
+    virtual void setBodies(b2Body* topLeft, b2Body* topRight, b2Body* bottomRight, b2Body* bottomLeft);
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar& boost::serialization::make_nvp("Blitable", boost::serialization::base_object<Blitable>(*this));
+        ar& boost::serialization::make_nvp("physScale_", physScale_);
+        if constexpr (Archive::is_loading::value)
+            setBodies(nullptr, nullptr, nullptr, nullptr);
+    }
+
+    b2Body* topLeft_ = nullptr; // run-time only, as the other three
+    b2Body* topRight_ = nullptr;
+    b2Body* bottomRight_ = nullptr;
+    b2Body* bottomLeft_ = nullptr;
+    double physScale_ = 100.0; // scene pixels per Box2D metre
+};
+
+// A hanging cloth: a grid of small bodies in a Box2D world of its own, joined to their
+// neighbours, some welded to a fixed anchor and some pushed by gusts of wind. Its
+// children are the tiles drawn over the grid. The grid and the wind are stored; the
+// world is built again from them.
+class PhysicalCloth : public virtual CompositeObject {
+public:
+    // Grids are indexed [column][row].
+    template <class T>
+    using Grid = std::vector<std::vector<T>>;
+
+    PhysicalCloth();
+    PhysicalCloth(const PhysicalCloth&) = delete;
+    PhysicalCloth& operator=(const PhysicalCloth&) = delete;
+    ~PhysicalCloth() override;
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const
+    {
+        const_cast<PhysicalCloth*>(this)->fields(ar);
+    }
+
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/)
+    {
+        fields(ar);
+        checkGrid();
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    float density_ = 0.0f; // of every grid body
+    Grid<b2Vec2> storageClothPositions_; // metres
+    Grid<bool> storageClothFixed_;       // welded to the anchor
+    Grid<bool> storageClothWinded_;      // feels the wind
+    b2Vec2 gravity_{0.0f, 0.0f};
+    std::int32_t windDelay_ = 0; // ms between the starts of two gusts; 0: no wind
+    std::int32_t windDelayCounter_ = 0;
+    std::int32_t windDuration_ = 0; // ms; 0: no wind
+    std::int32_t windDurationCounter_ = 0;
+    float windForceMin_ = 0.0f;
+    float windForceMax_ = 0.0f;
+    b2Vec2 windVector_{0.0f, 0.0f};
+    std::int32_t xDirection_ = 0; // spacing rule of the columns and rows: -1, 0 or 1
+    std::int32_t yDirection_ = 0; // not stored
+    std::int32_t cols_ = 0;       // grid points across and down
+    std::int32_t rows_ = 0;
+    double physScale_ = 0.0;      // scene pixels per Box2D metre
+    Texture tex;
+
+private:
+    template <class Archive>
+    void fields(Archive& ar)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+        ar& make_nvp("storageClothPositions_", storageClothPositions_);
+        ar& make_nvp("storageClothFixed_", storageClothFixed_);
+        ar& make_nvp("storageClothWinded_", storageClothWinded_);
+        ar& make_nvp("gravity_", gravity_);
+        ar& make_nvp("windDelay_", windDelay_);
+        ar& make_nvp("windDelayCounter_", windDelayCounter_);
+        ar& make_nvp("windDuration_", windDuration_);
+        ar& make_nvp("windDurationCounter_", windDurationCounter_);
+        ar& make_nvp("windForceMin_", windForceMin_);
+        ar& make_nvp("windForceMax_", windForceMax_);
+        ar& make_nvp("windVector_", windVector_);
+        ar& make_nvp("xDirection_", xDirection_);
+        ar& make_nvp("cols_", cols_);
+        ar& make_nvp("rows_", rows_);
+        ar& make_nvp("physScale_", physScale_);
+        ar& make_nvp("density_", density_);
+        ar& make_nvp("tex", tex);
+    }
+
+    // The three grids must have one shape, and a built grid must be cols_ by rows_:
+    // everything that walks the grid indexes all three by the same column and row. Data
+    // that breaks this is refused (std::runtime_error) rather than read out of range.
+    void checkGrid() const;
+
+    b2Body* anchorBody_ = nullptr;  // run-time only
+    Grid<b2Body*> clothBodies_;     // run-time only
+    std::vector<b2Joint*> links_;   // run-time only: the joints between grid bodies
+    b2World* world_ = nullptr;      // owned; run-time only
+};
+
+} // namespace vantor

@@ -1,0 +1,105 @@
+#include "scene/physical/PhysicalWorld.h"
+
+#include <algorithm>
+
+#include <box2d/box2d.h>
+
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/renderer/RendererBase.h"
+
+namespace vantor {
+
+namespace {
+
+bool sameBox(const Vector5d& a, const Vector5d& b)
+{
+    return a.x_ == b.x_ && a.y_ == b.y_ && a.w_ == b.w_ && a.h_ == b.h_ && a.rho_ == b.rho_;
+}
+
+} // namespace
+
+PhysicalWorld::PhysicalWorld() = default;
+
+PhysicalWorld::~PhysicalWorld()
+{
+    delete world_;
+}
+
+bool PhysicalWorld::hasWorld() const
+{
+    return world_ != nullptr;
+}
+
+b2World* PhysicalWorld::getWorld()
+{
+    return world_;
+}
+
+void PhysicalWorld::setGravityXY(double x, double y)
+{
+    gravity_.Set(static_cast<float>(x), static_cast<float>(y));
+    applyGravity();
+}
+
+void PhysicalWorld::setGravityVec(b2Vec2 gravity)
+{
+    gravity_ = gravity;
+    applyGravity();
+}
+
+void PhysicalWorld::setGravity(const Vector2d& gravity)
+{
+    setGravityXY(gravity.x_, gravity.y_);
+}
+
+Vector2d PhysicalWorld::getGravity() const
+{
+    return Vector2d(gravity_.x, gravity_.y);
+}
+
+void PhysicalWorld::applyGravity()
+{
+    if (world_ != nullptr)
+        world_->SetGravity(gravity_);
+}
+
+bool PhysicalWorld::createWorld()
+{
+    delete world_;
+    world_ = nullptr;
+    world_ = new b2World(gravity_);
+    world_->SetDebugDraw(&getRenderer());
+    world_->SetAllowSleeping(true);
+    world_->SetContinuousPhysics(true);
+    return true;
+}
+
+void PhysicalWorld::addFixBox(const Vector5d& box)
+{
+    if (world_ != nullptr) {
+        b2BodyDef bodyDef;
+        bodyDef.type = b2_staticBody;
+        bodyDef.position.Set(static_cast<float>(box.x_ / physScale_), static_cast<float>(box.y_ / physScale_));
+        bodyDef.angle = static_cast<float>(-box.rho_);
+        b2Body* body = world_->CreateBody(&bodyDef);
+        b2PolygonShape shape;
+        shape.SetAsBox(static_cast<float>(box.w_ / physScale_ / 2.0), static_cast<float>(box.h_ / physScale_ / 2.0));
+        body->CreateFixture(&shape, 1.0f);
+    }
+    const bool known = std::any_of(fixBoxListDef_.begin(), fixBoxListDef_.end(),
+                                   [&box](const Vector5d& other) { return sameBox(box, other); });
+    if (!known)
+        fixBoxListDef_.push_back(box);
+}
+
+void PhysicalWorld::rebuildWorld()
+{
+    createWorld();
+    // addFixBox does not record a box twice, so the list keeps its length; a copy keeps
+    // the loop safe from its appends all the same.
+    const std::vector<Vector5d> boxes = fixBoxListDef_;
+    for (const Vector5d& box : boxes)
+        addFixBox(box);
+}
+
+} // namespace vantor

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <vector>
+
+#include <box2d/b2_math.h>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/object/Serializable.h"
+#include "scene/object/Vectors.h"
+#include "scene/physical/Box2DSerialization.h"
+
+class b2World;
+
+namespace vantor {
+
+// A named scene object that owns a Box2D world shared by the boxes and circles whose
+// definitions name it, with static boxes of its own. The world is not stored: reading
+// the object builds it again from the gravity and the boxes.
+class PhysicalWorld : public virtual Serializable {
+public:
+    PhysicalWorld();
+    PhysicalWorld(const PhysicalWorld&) = delete;
+    PhysicalWorld& operator=(const PhysicalWorld&) = delete;
+    ~PhysicalWorld() override;
+
+    // --- own virtual operations, in table order ---
+    virtual bool hasWorld() const;
+    virtual b2World* getWorld();
+    // Each stores the gravity and gives it to the running world.
+    virtual void setGravityXY(double x, double y);
+    virtual void setGravityVec(b2Vec2 gravity);
+    virtual void setGravity(const Vector2d& gravity);
+    virtual Vector2d getGravity() const;
+
+    // Gives the running world the gravity gravity_.
+    void applyGravity();
+    // A fresh world with gravity_ (the renderer as its debug draw, sleeping allowed,
+    // continuous physics), replacing the old one; true.
+    bool createWorld();
+    // A static box (pixels and radians) in the world, recorded in fixBoxListDef_ unless
+    // an equal box is already there.
+    void addFixBox(const Vector5d& box);
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+        ar& make_nvp("physScale_", physScale_);
+        ar& make_nvp("gravity_", gravity_);
+        ar& make_nvp("fixBoxListDef_", fixBoxListDef_);
+    }
+
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+        ar& make_nvp("physScale_", physScale_);
+        ar& make_nvp("gravity_", gravity_);
+        ar& make_nvp("fixBoxListDef_", fixBoxListDef_);
+        rebuildWorld();
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    float physScale_ = 100.0f; // scene pixels per Box2D metre
+    b2Vec2 gravity_{0.0f, 0.0f};
+    std::vector<Vector5d> fixBoxListDef_; // static boxes: centre, size (pixels), angle
+
+private:
+    // The world of the stored gravity with the stored boxes.
+    void rebuildWorld();
+
+    b2World* world_ = nullptr; // owned
+};
+
+} // namespace vantor

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <SDL/SDL_video.h>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/object/CompositeObject.h"
+#include "scene/object/DynamicObject.h"
+#include "scene/object/Vectors.h"
+
+namespace vantor {
+
+class LockPanel;
+
+// A key of the key pad: shows its off picture while up and its on picture while down, and
+// pops back up after a delay. Its pictures and its panel are not its own.
+class LockPanelButton : public virtual DynamicObject {
+public:
+    static constexpr std::int32_t OT_LOCKPANELBUTTON = 19;
+
+    // Named "undefined"; type 1; no pictures, no panel.
+    LockPanelButton();
+    LockPanelButton(const LockPanelButton&) = delete;
+    LockPanelButton& operator=(const LockPanelButton&) = delete;
+    ~LockPanelButton() override;
+
+    // --- own virtual operation ---
+    virtual void setPanel(LockPanel* panel) { panel_ = panel; }
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+        ar& make_nvp("on_", on_);
+        ar& make_nvp("off_", off_);
+        ar& make_nvp("digit_", digit_);
+        ar& make_nvp("panel_", panel_);
+        ar& make_nvp("delay_", delay_);
+        ar& make_nvp("timer_", timer_);
+        ar& make_nvp("keepPressed_", keepPressed_);
+    }
+
+    DynamicObject* on_ = nullptr;  // shown while down; every key has one
+    DynamicObject* off_ = nullptr; // shown while up; null: on_ serves always
+    Blitable* digit_ = nullptr;    // the symbol shown in the panel once entered
+    LockPanel* panel_ = nullptr;   // the pad the key belongs to
+    std::int32_t delay_ = 0;       // ms a key stays down; 0 switches its state changes off
+    std::int32_t timer_ = 0;       // ms the key has been popping up
+    bool keepPressed_ = false;     // stays down until the panel clears its entry
+};
+
+// The key pad puzzle: its children are its keys; the keys entered are shown in a row in
+// the indicator and checked against the expected code.
+class LockPanel : public virtual CompositeObject {
+public:
+    static constexpr std::int32_t OT_LOCKPANEL = 18;
+
+    // Named "undefined"; no code, nothing entered, not typing by itself.
+    LockPanel();
+    LockPanel(const LockPanel&) = delete;
+    LockPanel& operator=(const LockPanel&) = delete;
+    // The keys entered are the panel's children: the composite deletes them, not this.
+    ~LockPanel() override;
+
+    // keepPressed_ is stored twice in a row; reading takes both bytes, the second one wins.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+        ar& make_nvp("key_", key_);
+        ar& make_nvp("indicator_", indicator_);
+        ar& make_nvp("digits_", digits_);
+        ar& make_nvp("locked_", locked_);
+        ar& make_nvp("limit_", limit_);
+        ar& make_nvp("autoCheckByLength_", autoCheckByLength_);
+        ar& make_nvp("keepPressed_", keepPressed_);
+        ar& make_nvp("keepPressed_", keepPressed_);
+        ar& make_nvp("autoSolveDelay_", autoSolveDelay_);
+        ar& make_nvp("autoSolveTimer_", autoSolveTimer_);
+    }
+
+    std::vector<std::string> key_;      // the expected code: key names in order
+    SDL_Rect indicator_{0, 0, 0, 0};    // the entered symbols start at its top-left
+    std::vector<Serializable*> digits_; // the keys entered so far; not owned
+    bool locked_ = false;               // still waiting for its code
+    std::int32_t limit_ = 0;            // most keys; compared as unsigned (negative: no limit)
+    bool autoCheckByLength_ = false;    // check as soon as the entry is as long as key_
+    bool keepPressed_ = false;          // stored and written only: each key has its own
+    std::int32_t autoSolveDelay_ = 0;   // ms between keys typed by "$solve"
+    std::int32_t autoSolveTimer_ = -1;  // ms to the next typed key; negative when idle
+};
+
+} // namespace vantor

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+
+#include "scene/object/RGBQUAD.h"
+#include "scene/object/Vectors.h"
+
+namespace vantor {
+
+// A small text that a puzzle owns and drives: it types its target text out one character
+// at a time, like a terminal, optionally followed by a blinking input character. It is not
+// a scene object: its owner updates, draws and stores it as a member.
+class PrintableText {
+public:
+    // Opaque white "times" at size 20, one character every 300 ms, a "_" input character
+    // blinking every 100 ms; hidden and nothing typed yet.
+    PrintableText();
+    PrintableText(const PrintableText&) = default;
+    PrintableText& operator=(const PrintableText&) = default;
+    virtual ~PrintableText();
+
+    // Stored as a member of its owner, without a base part. A text saved half-typed
+    // resumes where it stopped.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("fontColor_", fontColor_);
+        ar& make_nvp("fontType_", fontType_);
+        ar& make_nvp("fontSize_", fontSize_);
+        ar& make_nvp("position_", position_);
+        ar& make_nvp("drawable_", drawable_);
+        ar& make_nvp("target_", target_);
+        ar& make_nvp("lastAddIndex_", lastAddIndex_);
+        ar& make_nvp("printDelay_", printDelay_);
+        ar& make_nvp("waitingTime_", waitingTime_);
+        ar& make_nvp("blinkTime_", blinkTime_);
+        ar& make_nvp("blickShowedTime_", blickShowedTime_);
+        ar& make_nvp("isBlink_", isBlink_);
+        ar& make_nvp("isInputChar_", isInputChar_);
+        ar& make_nvp("inputChar_", inputChar_);
+        ar& make_nvp("isVisible_", isVisible_);
+        ar& make_nvp("isPrintDoneEvent_", isPrintDoneEvent_);
+    }
+
+    RGBQUAD fontColor_;
+    std::string fontType_;
+    std::int32_t fontSize_ = 20; // pixels
+    Vector2d position_;          // top-left of the pen
+    std::string drawable_;       // the part of target_ typed so far
+    std::string target_;         // the whole text to type
+    std::int32_t lastAddIndex_ = -1; // index in target_ of the last typed character
+    std::int32_t printDelay_ = 300;  // ms between two characters
+    std::int32_t waitingTime_ = 0;   // ms gathered toward the next character
+    std::int32_t blinkTime_ = 100;   // ms the input character stays on or off
+    std::int32_t blickShowedTime_ = 0; // ms gathered toward the next blink change
+    bool isBlink_ = false;       // the input character is shown now
+    bool isInputChar_ = true;
+    std::string inputChar_;
+    bool isVisible_ = false;
+    bool isPrintDoneEvent_ = false; // the last character has been typed; cleared when polled
+};
+
+} // namespace vantor

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/object/Blitable.h"
+#include "scene/object/Clickable.h"
+#include "scene/object/Serializable.h"
+#include "scene/object/Vectors.h"
+#include "scene/puzzles/PuzzleDataError.h"
+
+namespace vantor {
+
+// One target of the collector puzzle: shows its finished pictures once it has received an
+// item, and may fall back to empty after a while.
+class PuzzleCollectorElement : public virtual Serializable {
+public:
+    static constexpr std::int32_t OT_PUZZLECOLLECTORELEMENT = 35;
+
+    // Named "undefined"; no pictures.
+    PuzzleCollectorElement();
+    PuzzleCollectorElement(const PuzzleCollectorElement&) = delete;
+    PuzzleCollectorElement& operator=(const PuzzleCollectorElement&) = delete;
+    // Deletes its pictures.
+    ~PuzzleCollectorElement() override;
+
+    // --- own virtual operations (after the look and the done setter) ---
+    virtual bool isDone() const { return isDone_; }
+    virtual std::int32_t getDoneTime() const { return doneTime_; }
+    virtual void setResetTime(std::int32_t ms) { resetTime_ = ms; }
+    virtual std::int32_t getResetTime() const { return resetTime_; }
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+        ar& make_nvp("drawableList_", drawableList_);
+        ar& make_nvp("doneTime_", doneTime_);
+        ar& make_nvp("resetTime_", resetTime_);
+        ar& make_nvp("isDone_", isDone_);
+    }
+
+    std::vector<Blitable*> drawableList_; // owned; null entries are skipped
+    std::int32_t doneTime_ = 0;  // ms since the element was finished
+    std::int32_t resetTime_ = 0; // ms after which a finished element falls back
+    bool isDone_ = false;
+};
+
+// The fetch-and-fill puzzle: take the tool, use it on the source, carry the item the source
+// yields to one of the targets, until every target is finished at once. Every picture
+// taking part is owned by the puzzle; the ones shown now sit on drawList_.
+class PuzzleCollector : public virtual Clickable {
+public:
+    static constexpr std::int32_t OT_PUZZLECOLLECTOR = 36;
+
+    // The step of the chain, stored as a 32-bit number.
+    enum Status : std::int32_t {
+        EMPTY_HANDED = 0,
+        TOOL_CARRIED = 1,
+        SOURCE_ANIMATING = 2,
+        ITEM_READY = 3,
+        ITEM_CARRIED = 4,
+    };
+
+    // Named "undefined"; no targets, pictures or frames.
+    PuzzleCollector();
+    PuzzleCollector(const PuzzleCollector&) = delete;
+    PuzzleCollector& operator=(const PuzzleCollector&) = delete;
+    // Deletes the targets, the tool and source frames and the four single pictures; the
+    // draw list only names them.
+    ~PuzzleCollector() override;
+
+    // Pictures are tracked pointers: one on drawList_ and in a field is stored once. A
+    // snapshot whose tool frames and frame offsets differ in number is refused.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("Clickable", boost::serialization::base_object<Clickable>(*this));
+        ar& make_nvp("elementList_", elementList_);
+        ar& make_nvp("sourceZone_", sourceZone_);
+        ar& make_nvp("instrumentZone_", instrumentZone_);
+        ar& make_nvp("srcItem_", srcItem_);
+        ar& make_nvp("item_", item_);
+        ar& make_nvp("instrumentFrames_", instrumentFrames_);
+        ar& make_nvp("instrumentDifference_", instrumentDifference_);
+        if constexpr (Archive::is_loading::value) {
+            if (instrumentDifference_.size() != instrumentFrames_.size())
+                throw PuzzleDataError("PuzzleCollector '" + name_ + "': " +
+                                      std::to_string(instrumentFrames_.size()) + " tool frames but " +
+                                      std::to_string(instrumentDifference_.size()) + " frame offsets");
+        }
+        ar& make_nvp("instrumentTPF_", instrumentTPF_);
+        ar& make_nvp("instrumentIndex_", instrumentIndex_);
+        ar& make_nvp("instrumentTime_", instrumentTime_);
+        ar& make_nvp("sourceZoneFrames_", sourceZoneFrames_);
+        ar& make_nvp("sourceZoneTPF_", sourceZoneTPF_);
+        ar& make_nvp("sourceZoneIndex_", sourceZoneIndex_);
+        ar& make_nvp("sourceZoneTime_", sourceZoneTime_);
+        ar& make_nvp("drawList_", drawList_);
+        ar& make_nvp("status_", status_);
+        ar& make_nvp("meanDelay_", meanDelay_);
+        ar& make_nvp("varDelay_", varDelay_);
+        ar& make_nvp("isDone_", isDone_);
+    }
+
+    std::vector<PuzzleCollectorElement*> elementList_; // the targets; owned
+    Blitable* sourceZone_ = nullptr;     // owned; where the tool is used
+    Blitable* instrumentZone_ = nullptr; // owned; where the tool is taken
+    Blitable* srcItem_ = nullptr;        // owned; the item lying after the source animation
+    Blitable* item_ = nullptr;           // owned; the item while carried
+    std::vector<Blitable*> instrumentFrames_; // owned; the carried tool's frames
+    // Per tool frame: frame centre = cursor - offset.
+    std::vector<Vector2d> instrumentDifference_;
+    std::int32_t instrumentTPF_ = 0; // ms per tool frame
+    std::int32_t instrumentIndex_ = 0;
+    std::int32_t instrumentTime_ = 0; // ms on the current tool frame
+    std::vector<Blitable*> sourceZoneFrames_; // owned; the source animation's frames
+    std::int32_t sourceZoneTPF_ = 0;
+    std::int32_t sourceZoneIndex_ = 0;
+    std::int32_t sourceZoneTime_ = 0;
+    std::vector<Serializable*> drawList_; // shown now, in order; not owned
+    // The puzzle's own step, apart from the root part's status of the same name.
+    Status status_ = EMPTY_HANDED;
+    float meanDelay_ = 0.0f; // s before a finished target falls back; 0 or less: never
+    float varDelay_ = 0.0f;  // s, half-width of that time's range
+    bool isDone_ = false;
+};
+
+} // namespace vantor

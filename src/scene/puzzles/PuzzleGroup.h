@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/utility.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/object/Serializable.h"
+
+namespace vantor {
+
+// A set of scene objects to be clicked one after the other within a time limit. The group
+// learns of the clicks by observing its objects' events on the event bus.
+class PuzzleGroup : public virtual Serializable {
+public:
+    static constexpr std::int32_t OT_PUZZLEGROUP = 30;
+
+    // Named "undefined"; observes nothing.
+    PuzzleGroup();
+    // Copies the root part, the objects with their marks and the time limit, but starts
+    // over (no time run, not in progress, not done); type 30, and the copy observes every
+    // object name of the group.
+    PuzzleGroup(const PuzzleGroup& other);
+    PuzzleGroup& operator=(const PuzzleGroup&) = delete;
+    // Stops observing; the grouped objects are not deleted.
+    ~PuzzleGroup() override;
+
+    // --- own virtual operations, in table order ---
+    virtual std::int32_t getTimer() const { return timer_; }
+    virtual void setTimer(std::int32_t ms) { timer_ = ms; }
+    virtual bool isChecked() const { return isChecked_; }
+    virtual bool isDone() const { return isDone_; }
+
+    // --- not virtual ---
+    // Registers the group as an observer of every object name it holds.
+    void observeObjects();
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+        ar& make_nvp("objects_", objects_);
+        ar& make_nvp("timer_", timer_);
+        ar& make_nvp("currentTime_", currentTime_);
+        ar& make_nvp("isChecked_", isChecked_);
+        ar& make_nvp("isDone_", isDone_);
+    }
+
+    // The member objects by name, each marked once clicked since the group started.
+    std::vector<std::pair<std::string, bool>> objects_;
+    std::int32_t timer_ = 0;       // ms allowed once started; 0 or less: no limit
+    std::int32_t currentTime_ = 0; // ms since the group started
+    bool isChecked_ = false;       // in progress
+    bool isDone_ = false;          // every object clicked
+};
+
+// Several groups of which only one may be in progress at a time; done when every group is.
+class PuzzleGroups : public virtual Serializable {
+public:
+    static constexpr std::int32_t OT_PUZZLEGROUPS = 29;
+
+    // Named "undefined"; no groups.
+    PuzzleGroups();
+    PuzzleGroups(const PuzzleGroups&) = delete;
+    PuzzleGroups& operator=(const PuzzleGroups&) = delete;
+    ~PuzzleGroups() override;
+
+    // Groups are read in place and keep the state they were saved with (a group solved
+    // before the save stays solved); each then observes its object names, as a group
+    // placed into the set by copying does.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+        ar& make_nvp("groups_", groups_);
+        ar& make_nvp("timer_", timer_);
+        ar& make_nvp("isDone_", isDone_);
+        if constexpr (Archive::is_loading::value) {
+            for (auto& [group, wasChecked] : groups_)
+                group.observeObjects();
+        }
+    }
+
+    // Each group held whole, with whether it was in progress at the last update.
+    std::vector<std::pair<PuzzleGroup, bool>> groups_;
+    std::int32_t timer_ = 0; // the property "timer": stored and written back only
+    bool isDone_ = false;    // every group done
+};
+
+} // namespace vantor

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/object/Serializable.h"
+#include "scene/object/Vectors.h"
+
+namespace vantor {
+
+// Watches one physics-driven part of a lock: the part must be clicked while it lies wholly
+// inside its fix zone, within a number of attempts. It learns of the part's events on the
+// event bus.
+class PuzzleLockElement : public virtual Serializable {
+public:
+    static constexpr std::int32_t OT_PUZZLELOCKELEMENT = 33;
+
+    // Named "undefined"; observes nothing.
+    PuzzleLockElement();
+    // Copies the root part and every field; type 33, and the copy observes the watched
+    // part's name.
+    PuzzleLockElement(const PuzzleLockElement& other);
+    PuzzleLockElement& operator=(const PuzzleLockElement&) = delete;
+    // Stops observing.
+    ~PuzzleLockElement() override;
+
+    // --- own virtual operations (after the per-frame watch of the part) ---
+    virtual bool isDone() const { return isDone_; }
+    virtual std::int32_t getMaxTry() const { return maxTry_; }
+    virtual void setMaxTry(std::int32_t tries) { maxTry_ = tries; }
+
+    // --- not virtual ---
+    // Registers the element as an observer of the watched part's name.
+    void observePart();
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+        ar& make_nvp("elementName_", elementName_);
+        ar& make_nvp("fixZone_", fixZone_);
+        ar& make_nvp("currentAttemptCount_", currentAttemptCount_);
+        ar& make_nvp("maxTry_", maxTry_);
+        ar& make_nvp("isDone_", isDone_);
+        ar& make_nvp("isActive_", isActive_);
+        ar& make_nvp("inFixZone_", inFixZone_);
+    }
+
+    std::string elementName_; // the watched part
+    Vector5d fixZone_;        // centre x, y, width, height; the angle plays no part
+    std::int32_t currentAttemptCount_ = 0; // clicks while moving, since it last came to rest
+    std::int32_t maxTry_ = 0;
+    bool isDone_ = false;    // locked
+    bool isActive_ = false;  // the part's body was awake at the last frame
+    bool inFixZone_ = false; // the part lay inside the zone at the last frame
+};
+
+// A lock of several moving parts, each watched by an element held by value.
+class PuzzleLock : public virtual Serializable {
+public:
+    static constexpr std::int32_t OT_PUZZLELOCK = 31;
+
+    // Named "undefined"; no elements.
+    PuzzleLock();
+    PuzzleLock(const PuzzleLock&) = delete;
+    PuzzleLock& operator=(const PuzzleLock&) = delete;
+    ~PuzzleLock() override;
+
+    // Elements are read in place; each then observes its part, as every element in a lock
+    // does.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+        ar& make_nvp("maxTry_", maxTry_);
+        ar& make_nvp("elementsList_", elementsList_);
+        ar& make_nvp("isDone_", isDone_);
+        if constexpr (Archive::is_loading::value) {
+            for (PuzzleLockElement& element : elementsList_)
+                element.observePart();
+        }
+    }
+
+    std::int32_t maxTry_ = 0; // the property "maxtry": stored and written back only
+    std::vector<PuzzleLockElement> elementsList_;
+    bool isDone_ = false; // every element locked
+};
+
+} // namespace vantor

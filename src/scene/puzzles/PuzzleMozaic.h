@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+
+#include "scene/object/CompositeObject.h"
+#include "scene/object/DynamicObject.h"
+#include "scene/object/Vectors.h"
+#include "scene/renderer/Texture.h"
+
+namespace vantor {
+
+// One piece of the mosaic picture, turned in quarter turns by clicks.
+class PuzzleMozaicTile : public virtual DynamicObject {
+public:
+    static constexpr std::int32_t OT_PUZZLEMOZAICTILE = 28;
+
+    // Stored as a 32-bit number.
+    enum TileStatus : std::int32_t {
+        TILE_RESTING = 0,
+        TILE_TURNING_DOWN = 1, // a quarter turn towards smaller angles
+        TILE_TURNING_UP = 2,   // a quarter turn towards larger angles
+    };
+
+    // Named "undefined"; type 28, visible, enabled and answering the mouse, resting, a
+    // quarter turn taking 1000 ms.
+    PuzzleMozaicTile();
+    ~PuzzleMozaicTile() override;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar& boost::serialization::make_nvp("DynamicObject",
+                                           boost::serialization::base_object<DynamicObject>(*this));
+        ar& boost::serialization::make_nvp("tileStatus_", tileStatus_);
+    }
+
+    TileStatus tileStatus_ = TILE_RESTING;
+};
+
+// The rotating-tile picture puzzle: a grid of tiles (its children) to be turned upright,
+// with optional frame pictures drawn over resting and turning tiles.
+class PuzzleMozaic : public virtual CompositeObject {
+public:
+    static constexpr std::int32_t OT_PUZZLEMOZAIC = 27;
+
+    // Named "undefined"; no grid, no frames, not running.
+    PuzzleMozaic();
+    // Deletes the frame pictures and gives the texture back to the image cache.
+    ~PuzzleMozaic() override;
+
+    // The frame offsets are stored static, empty, rotating: not in the order of the frame
+    // pictures before them.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+        ar& make_nvp("width_", width_);
+        ar& make_nvp("height_", height_);
+        ar& make_nvp("frameEmpty_", frameEmpty_);
+        ar& make_nvp("frameStatic_", frameStatic_);
+        ar& make_nvp("frameRotating_", frameRotating_);
+        ar& make_nvp("frameStaticOffset_", frameStaticOffset_);
+        ar& make_nvp("frameEmptyOffset_", frameEmptyOffset_);
+        ar& make_nvp("frameRotatingOffset_", frameRotatingOffset_);
+        ar& make_nvp("tex_", tex_);
+        ar& make_nvp("active_", active_);
+    }
+
+    std::uint32_t width_ = 0;  // tiles across
+    std::uint32_t height_ = 0; // tiles down
+    Blitable* frameEmpty_ = nullptr;    // owned; over a turning tile, not turned with it
+    Blitable* frameStatic_ = nullptr;   // owned; over a resting tile
+    Blitable* frameRotating_ = nullptr; // owned; over a turning tile, turned with it
+    Vector2d frameStaticOffset_;   // pixels from the tile's position
+    Vector2d frameEmptyOffset_;
+    Vector2d frameRotatingOffset_;
+    Texture tex_; // persisted and released with the puzzle; nothing draws it
+    bool active_ = false; // running: the solved test applies
+};
+
+} // namespace vantor

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <box2d/b2_math.h>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/object/DynamicObject.h"
+#include "scene/object/Vectors.h"
+#include "scene/physical/Box2DSerialization.h"
+
+class b2Body;
+class b2World;
+
+namespace vantor {
+
+// The tilting-labyrinth puzzle: a ball rolls among static walls in a Box2D world of the
+// maze's own while the player turns the board, until the ball lies inside the goal zone.
+// The world and its bodies are never stored: reading the maze builds them again.
+class PuzzlePhysicMaze : public virtual DynamicObject {
+public:
+    static constexpr std::int32_t OT_PUZZLEPHYSICMAZE = 38;
+
+    // Named "undefined"; type 1; no ball, no walls, no world, all flags off; 100 pixels
+    // per metre.
+    PuzzlePhysicMaze();
+    PuzzlePhysicMaze(const PuzzlePhysicMaze&) = delete;
+    PuzzlePhysicMaze& operator=(const PuzzlePhysicMaze&) = delete;
+    // Deletes the ball's picture and the maze's world (with its bodies).
+    ~PuzzlePhysicMaze() override;
+
+    // --- own operations ---
+    // Replaces the maze's world by a new one with gravity_, drawn for debugging by the
+    // current renderer. Throws the engine exception when the world cannot be made.
+    void createWorld();
+    // The ball: a dynamic circle of diameter min(w, h) at the placement's centre, density
+    // 20, never asleep.
+    void createActor(const Vector5d& placement);
+    // A static box wall (pixels and radians), appended to walls_.
+    void addWall(double x, double y, double w, double h, double angle);
+
+    b2World* getWorld() const { return world_; }
+    b2Body* getActorBody() const { return actorBody_; }
+    const std::vector<b2Body*>& getWalls() const { return walls_; }
+
+    // Reading rebuilds the world, the ball and the walls in their stored order. A scale of
+    // zero, below zero or not a number would put every body at an invalid place: such a
+    // snapshot is refused.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/);
+
+    b2World* world_ = nullptr; // owned; not stored
+    b2Vec2 gravity_{0.0f, 0.0f}; // m/s^2; takes effect when the world is next made
+    Blitable* actor_ = nullptr;  // owned; the ball's picture
+    b2Body* actorBody_ = nullptr; // owned by the world; not stored
+    Vector5d actorPosition_;      // the ball's centre, size (pixels) and angle
+    std::vector<b2Body*> walls_;  // owned by the world, parallel to fixPositions_; not stored
+    std::vector<Vector5d> fixPositions_; // one placement per wall
+    Vector5d fixZone_;                   // the goal area
+    double physScale_ = 100.0;           // pixels per Box2D metre
+    Vector2d dragPosition_;              // pointer at the last drag step
+    bool isDrag_ = false;
+    bool isDone_ = false;
+    bool active_ = false; // the world runs and the maze reacts
+
+private:
+    // Refuses a scale that cannot place bodies.
+    void checkScale() const;
+    // The world, the ball and the walls from the stored fields.
+    void rebuildPhysics();
+};
+
+template <class Archive>
+void PuzzlePhysicMaze::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("gravity_", gravity_);
+    ar& make_nvp("actor_", actor_);
+    ar& make_nvp("actorPosition_", actorPosition_);
+    ar& make_nvp("fixPositions_", fixPositions_);
+    ar& make_nvp("physScale_", physScale_);
+    ar& make_nvp("dragPosition_", dragPosition_);
+    ar& make_nvp("isDrag_", isDrag_);
+    ar& make_nvp("isDone_", isDone_);
+    ar& make_nvp("active_", active_);
+    ar& make_nvp("fixZone_", fixZone_);
+    if constexpr (Archive::is_loading::value) {
+        checkScale();
+        rebuildPhysics();
+    }
+}
+
+} // namespace vantor

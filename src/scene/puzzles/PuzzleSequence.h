@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include "scene/object/Blitable.h"
+#include "scene/object/CompositeObject.h"
+
+namespace vantor {
+
+// Areas of the scene to be clicked in a hidden order; a click out of order starts the
+// order again. The puzzle draws nothing itself.
+class PuzzleSequence : public virtual CompositeObject {
+public:
+    static constexpr std::int32_t OT_PUZZLESEQUENCE = 39;
+
+    // One step of the order, with its clickable zones.
+    struct zoneElement {
+        template <class Archive>
+        void serialize(Archive& ar, const unsigned int /*version*/)
+        {
+            using boost::serialization::make_nvp;
+            ar& make_nvp("name_", name_);
+            ar& make_nvp("cursor_", cursor_);
+            ar& make_nvp("zones_", zones_);
+            ar& make_nvp("checked_", checked_);
+            ar& make_nvp("fixedNum_", fixedNum_);
+            ar& make_nvp("num_", num_);
+        }
+
+        std::string name_;   // source of the step's events
+        std::string cursor_; // cursor animation over its zones; "" for none
+        std::vector<Blitable*> zones_; // scene objects, not owned
+        bool checked_ = false;  // clicked in order
+        bool fixedNum_ = false; // keeps num_ when the order is shuffled
+        std::int32_t num_ = 0;  // place in the order, from 1
+    };
+
+    // Named "undefined"; no steps, not done, at step 1.
+    PuzzleSequence();
+    PuzzleSequence(const PuzzleSequence&) = delete;
+    PuzzleSequence& operator=(const PuzzleSequence&) = delete;
+    ~PuzzleSequence() override;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+        ar& make_nvp("elements_", elements_);
+        ar& make_nvp("isDone_", isDone_);
+        ar& make_nvp("currentElement_", currentElement_);
+    }
+
+    std::vector<zoneElement> elements_;
+    bool isDone_ = false;             // takes no more clicks
+    std::int32_t currentElement_ = 1; // order number of the step that is due
+};
+
+} // namespace vantor

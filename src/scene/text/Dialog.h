@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL/SDL_video.h>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/utility.hpp>
+#include <boost/serialization/vector.hpp>
+#include <boost/serialization/version.hpp>
+
+#include "scene/object/Blitable.h"
+#include "scene/object/CompositeObject.h"
+#include "scene/object/Vectors.h"
+#include "scene/text/Text.h"
+
+namespace vantor {
+
+// A character's portrait in dialogs: its children of type 14 are its emotion pictures,
+// each named after its emotion. It also bounds the phrase text when it speaks.
+class DialogPerson : public virtual CompositeObject {
+public:
+    DialogPerson() = default;
+    ~DialogPerson() override = default;
+
+    SDL_Rect getMin() const { return min_; }
+    SDL_Rect getMax() const { return max_; }
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+        ar& make_nvp("min_", min_);
+        ar& make_nvp("max_", max_);
+    }
+
+    SDL_Rect min_{0, 0, 0, 0}; // smallest text box when this person speaks
+    SDL_Rect max_{0, 0, 0, 0}; // largest
+};
+
+// A corner piece of a dialog box's frame.
+class DialogElement : public virtual CompositeObject {
+public:
+    DialogElement() = default;
+    ~DialogElement() override = default;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar& boost::serialization::make_nvp("CompositeObject",
+                                           boost::serialization::base_object<CompositeObject>(*this));
+    }
+};
+
+// A dialog box: one phrase at a time in a text block, inside a frame tiled from pieces,
+// with the portraits of the persons who take part. The dialog manager owns the boxes and
+// the persons; a box owns its nine frame pieces.
+class Dialog : public virtual CompositeObject {
+public:
+    // Named "undefined"; white text in "times" at 16 pixels, no frame, not modal.
+    Dialog();
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+    // Deletes the frame pieces; the persons belong to the dialog manager.
+    ~Dialog() override;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+        ar& make_nvp("phrase_", phrase_);
+        ar& make_nvp("block_", block_);
+        ar& make_nvp("person_", person_);
+        ar& make_nvp("fontR_", fontR_);
+        ar& make_nvp("fontG_", fontG_);
+        ar& make_nvp("fontB_", fontB_);
+        ar& make_nvp("fontA_", fontA_);
+        ar& make_nvp("fontType_", fontType_);
+        ar& make_nvp("fontHeight_", fontHeight_);
+        ar& make_nvp("textMinMax_", textMinMax_);
+        ar& make_nvp("textMin_", textMin_);
+        ar& make_nvp("textMax_", textMax_);
+        ar& make_nvp("modal_", modal_);
+        ar& make_nvp("active_", active_);
+        ar& make_nvp("frameTexture_", frameTexture_);
+        ar& make_nvp("lineTop_", lineTop_);
+        ar& make_nvp("lineBottom_", lineBottom_);
+        ar& make_nvp("lineLeft_", lineLeft_);
+        ar& make_nvp("lineRight_", lineRight_);
+        ar& make_nvp("cornerLT_", cornerLT_);
+        ar& make_nvp("cornerLB_", cornerLB_);
+        ar& make_nvp("cornerRT_", cornerRT_);
+        ar& make_nvp("cornerRB_", cornerRB_);
+        ar& make_nvp("offset_lt_", offset_lt_);
+        ar& make_nvp("offset_lb_", offset_lb_);
+        ar& make_nvp("offset_rt_", offset_rt_);
+        ar& make_nvp("offset_rb_", offset_rb_);
+        ar& make_nvp("offset_tl_", offset_tl_);
+        ar& make_nvp("offset_tr_", offset_tr_);
+        ar& make_nvp("offset_bl_", offset_bl_);
+        ar& make_nvp("offset_br_", offset_br_);
+    }
+
+    // The phrase row shown: field 0 the persons, field 1 the text.
+    std::vector<std::string> phrase_;
+    TextBlock block_; // its rectangle is also the frame's
+    // The persons of the phrase and the emotion each shows; not owned.
+    std::vector<std::pair<DialogPerson*, std::string>> person_;
+    // Text colour, 0 to 255 each; fontA_ follows the fades.
+    std::int32_t fontR_ = 255;
+    std::int32_t fontG_ = 255;
+    std::int32_t fontB_ = 255;
+    std::int32_t fontA_ = 255;
+    std::string fontType_ = "times";
+    double fontHeight_ = 16.0; // pixels
+    // Text box limits that win over the persons' when width and height are both set;
+    // textMinMax_ sets both at once and wins over the other two.
+    SDL_Rect textMinMax_{0, 0, 0, 0};
+    SDL_Rect textMin_{0, 0, 0, 0};
+    SDL_Rect textMax_{0, 0, 0, 0};
+    bool modal_ = false;  // invoked: the only object that takes clicks
+    bool active_ = false; // invoked
+    // Frame pieces, owned, any of them may be null: the tile over the inside, the tiles
+    // along the four edges and the four corners.
+    Blitable* frameTexture_ = nullptr;
+    Blitable* lineTop_ = nullptr;
+    Blitable* lineBottom_ = nullptr;
+    Blitable* lineLeft_ = nullptr;
+    Blitable* lineRight_ = nullptr;
+    DialogElement* cornerLT_ = nullptr;
+    DialogElement* cornerLB_ = nullptr;
+    DialogElement* cornerRT_ = nullptr;
+    DialogElement* cornerRB_ = nullptr;
+    // Pixels: where an edge's first tile starts past one corner and where it stops short
+    // of the other (left edge from the top and bottom, top edge from the left and right...).
+    double offset_lt_ = 0.0;
+    double offset_lb_ = 0.0;
+    double offset_rt_ = 0.0;
+    double offset_rb_ = 0.0;
+    double offset_tl_ = 0.0;
+    double offset_tr_ = 0.0;
+    double offset_bl_ = 0.0;
+    double offset_br_ = 0.0;
+};
+
+} // namespace vantor
+
+BOOST_CLASS_VERSION(vantor::DialogPerson, 0)
+BOOST_CLASS_VERSION(vantor::DialogElement, 0)
+BOOST_CLASS_VERSION(vantor::Dialog, 0)

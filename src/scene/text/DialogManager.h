@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+#include <boost/serialization/version.hpp>
+
+#include "scene/text/Dialog.h"
+
+namespace vantor {
+
+// One phrase: the persons (optionally "box=" first), the text, and optionally the
+// commands run when the phrase is shown and when it ends.
+using PhraseRow = std::vector<std::string>;
+
+// The dialog material of the running level, the persons, the dialog boxes and the phrase
+// tables, and the one dialog that runs at a time. Saved with every level snapshot.
+//
+// Copies share the person and box objects (the snapshot reader reads into a copy and
+// assigns it to the live manager), so neither destruction nor assignment deletes them:
+// clear does, when the level is cleared.
+class DialogManager {
+public:
+    static DialogManager& instance();
+
+    DialogManager() = default;
+    DialogManager(const DialogManager&) = default;
+    DialogManager& operator=(const DialogManager&) = default;
+
+    // Deletes the persons and the boxes (except the box showing the current phrase, which
+    // the interface panel holds and deletes), empties the tables and goes idle.
+    void clear();
+    // After a snapshot has been read: releases the textures of the running table.
+    void init();
+    // The textures of the boxes and persons of the running table: given back, taken again.
+    void sleep();
+    void wakeUp();
+
+    // Null for an empty or unregistered name.
+    DialogPerson* findPerson(const std::string& name) const;
+    Dialog* findDialog(const std::string& name) const;
+    // A copy of the table's rows; empty for an empty name or a missing table.
+    std::vector<PhraseRow> getPhrases(const std::string& name) const;
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const
+    {
+        serializeFields(ar, *this);
+    }
+    template <class Archive>
+    void load(Archive& ar, const unsigned int /*version*/)
+    {
+        serializeFields(ar, *this);
+        init();
+    }
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    std::map<std::string, DialogPerson*> persons_; // owned
+    std::map<std::string, Dialog*> dialogs_;       // owned
+    std::map<std::string, std::vector<PhraseRow>> phrases_;
+    std::int32_t index_ = 0; // row shown in the running table; -1 idle
+    std::string activeDialog_;  // box showing the current row
+    std::string activePhrases_; // the running table
+
+private:
+    // One field list for both directions; Self is const when writing.
+    template <class Archive, class Self>
+    static void serializeFields(Archive& ar, Self& self)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("persons_", self.persons_);
+        ar& make_nvp("dialogs_", self.dialogs_);
+        ar& make_nvp("phrases_", self.phrases_);
+        ar& make_nvp("index_", self.index_);
+        ar& make_nvp("activeDialog_", self.activeDialog_);
+        ar& make_nvp("activePhrases_", self.activePhrases_);
+    }
+
+    // Calls f on the box and the registered persons of every row of the running table.
+    template <class F>
+    void forEachOfRunningTable(F&& f) const;
+};
+
+} // namespace vantor
+
+BOOST_CLASS_VERSION(vantor::DialogManager, 0)

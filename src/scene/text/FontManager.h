@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <SDL/SDL_video.h>
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/version.hpp>
+
+#include "scene/object/Vectors.h"
+#include "scene/renderer/Texture.h"
+
+namespace vantor {
+
+// One glyph of a bitmap font: where it lies in the page image and how it sits on the pen.
+struct Letter {
+    SDL_Rect rect_{0, 0, 0, 0}; // in the page image, pixels
+    // Pixels at the font's base size. The description file gives them as unsigned numbers;
+    // they are read back as signed, so a stored -1 means one pixel left or up.
+    std::int32_t xoff_ = 0;
+    std::int32_t yoff_ = 0;
+    std::int32_t xadv_ = 0;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("rect_", rect_);
+        ar& make_nvp("xoff_", xoff_);
+        ar& make_nvp("yoff_", yoff_);
+        ar& make_nvp("xadv_", xadv_);
+    }
+};
+
+// A bitmap font: one page image and the glyph table of its description file. Fonts are
+// values; the font manager keeps them by name.
+class Font {
+public:
+    // An empty font, as fonts read from "core.dat" start.
+    Font() = default;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("indent_", indent_);
+        ar& make_nvp("space_", space_);
+        ar& make_nvp("name_", name_);
+        ar& make_nvp("letters_", letters_);
+        ar& make_nvp("texture_", texture_);
+        ar& make_nvp("baseSize_", baseSize_);
+    }
+
+    double indent_ = 0.0; // pixels; the line height
+    double space_ = 0.0;  // pixels between words at base size
+    std::string name_;
+    std::map<std::uint32_t, Letter> letters_; // glyph id (a CP1251 byte) -> glyph
+    Texture texture_;                         // "/textures/" + name + ".png"
+    std::uint32_t baseSize_ = 0;              // the line height: glyphs are drawn at scale 1 at this size
+    bool sleeping_ = false;                   // not persisted: the texture was given back
+};
+
+// Every font of the game by name, and the current one that text drawing uses. The data
+// are class-wide; objects of the class are only the handle through which "core.dat" reads
+// and writes them.
+class FontManager {
+public:
+    // The handle; the first call runs init.
+    static FontManager& instance();
+    // Nothing to set up: the fonts arrive from "core.dat" or are loaded on demand.
+    static void init();
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("fonts_", fonts_);
+        ar& make_nvp("currentFont_", currentFont_);
+    }
+
+    static std::map<std::string, Font> fonts_; // by name, in byte order
+    static std::string currentFont_;           // empty: the first font of fonts_
+};
+
+} // namespace vantor
+
+BOOST_CLASS_VERSION(vantor::Letter, 0)
+BOOST_CLASS_VERSION(vantor::Font, 0)
+BOOST_CLASS_VERSION(vantor::FontManager, 0)

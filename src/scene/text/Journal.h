@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <SDL/SDL_video.h>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/split_member.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+#include <boost/serialization/version.hpp>
+
+#include "scene/scenes/Scene.h"
+#include "scene/text/JournalPage.h"
+
+namespace vantor {
+
+// The player's notebook: a scene of its own that shows one of the pages the player has
+// received at a time, inside a viewing zone, and scrolls it.
+class Journal : public virtual Scene {
+public:
+    static constexpr std::int32_t OT_JOURNAL = 57;
+
+    // Named "undefined", as the journal read from a snapshot starts.
+    Journal();
+    // The scene manager's journal: enabled and answering the mouse.
+    explicit Journal(const std::string& name);
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+    // Forgets the pages without deleting them: clearChildren deletes them.
+    ~Journal() override = default;
+
+    // --- Serializable ---
+    // Empties the journal: no buttons, no scroll, every page deleted, no zones, no active
+    // pages; then the scene's own children are deleted.
+    bool clearChildren() override;
+
+    template <class Archive>
+    void save(Archive& ar, const unsigned int /*version*/) const
+    {
+        serializeFields(ar, const_cast<Journal&>(*this));
+    }
+    // Refuses active page indices outside pages_; then every page sleeps until it is
+    // shown.
+    template <class Archive>
+    void load(Archive& ar, const unsigned int version);
+    BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+    std::string buttonForth_; // stored names of the page and scroll buttons
+    std::string buttonBack_;
+    std::string buttonUp_;
+    std::string buttonDown_;
+    float scrollPercentVer_ = 0.0f; // 0 top .. 1 bottom
+    float scrollPercentHor_ = 0.0f; // 0 left .. 1 right
+    std::vector<JournalPage*> pages_; // every page, owned (clearChildren deletes them)
+    std::vector<SDL_Rect> zones_;     // viewing zones; only the first is used
+    std::int32_t currPage_ = 0;       // index into activePages_ of the page shown
+    std::vector<std::int32_t> activePages_; // indices into pages_, in the order received
+
+private:
+    template <class Archive>
+    static void serializeFields(Archive& ar, Journal& self)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("Scene", boost::serialization::base_object<Scene>(self));
+        ar& make_nvp("buttonForth_", self.buttonForth_);
+        ar& make_nvp("buttonBack_", self.buttonBack_);
+        ar& make_nvp("buttonUp_", self.buttonUp_);
+        ar& make_nvp("buttonDown_", self.buttonDown_);
+        // Horizontal before vertical in snapshots.
+        ar& make_nvp("scrollPercentHor_", self.scrollPercentHor_);
+        ar& make_nvp("scrollPercentVer_", self.scrollPercentVer_);
+        ar& make_nvp("pages_", self.pages_);
+        ar& make_nvp("zones_", self.zones_);
+        ar& make_nvp("currPage_", self.currPage_);
+        ar& make_nvp("activePages_", self.activePages_);
+    }
+
+    // Throws when an active page index does not name an entry of pages_.
+    void checkActivePages() const;
+};
+
+template <class Archive>
+void Journal::load(Archive& ar, const unsigned int /*version*/)
+{
+    serializeFields(ar, *this);
+    checkActivePages();
+    for (JournalPage* page : pages_)
+        if (page != nullptr)
+            page->sleep();
+}
+
+} // namespace vantor
+
+BOOST_CLASS_VERSION(vantor::Journal, 0)

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL/SDL_video.h>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/utility.hpp>
+#include <boost/serialization/vector.hpp>
+#include <boost/serialization/version.hpp>
+
+#include "scene/object/RGBQUAD.h"
+#include "scene/object/Vectors.h"
+
+namespace vantor {
+
+// One measured word of a text run.
+class Word {
+public:
+    Word() = default;
+    Word(const Word&) = default;
+    Word& operator=(const Word&) = default;
+    virtual ~Word() = default;
+
+    virtual double getWidth() const { return width_; }
+    virtual double getHeight() const { return height_; }
+    virtual double getInterval() const { return interval_; }
+    virtual double getSize() const { return size_; }
+    // Bytes of the word.
+    virtual std::size_t getLength() const { return content_.size(); }
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("content_", content_);
+        ar& make_nvp("interval_", interval_);
+        ar& make_nvp("size_", size_);
+        ar& make_nvp("font_", font_);
+        ar& make_nvp("width_", width_);
+        ar& make_nvp("height_", height_);
+    }
+
+    double interval_ = 0.0; // extra pixels after every character
+    double size_ = 0.0;     // text size in pixels
+    std::string font_;
+    std::string content_;
+    double width_ = 0.0; // measured, pixels
+    double height_ = 0.0;
+};
+
+// A run of words drawn with one font, size and colour.
+class Text {
+public:
+    // align_: lines start at the left, or are centred; other values draw nothing.
+    static constexpr std::int32_t ALIGN_LEFT = 0;
+    static constexpr std::int32_t ALIGN_CENTRE = 1;
+
+    Text() = default;
+    Text(const Text&) = default;
+    Text& operator=(const Text&) = default;
+    virtual ~Text() = default;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("text_", text_);
+        ar& make_nvp("words_", words_);
+        ar& make_nvp("font_", font_);
+        ar& make_nvp("size_", size_);
+        ar& make_nvp("color_", color_);
+        ar& make_nvp("align_", align_);
+        ar& make_nvp("interval_", interval_);
+    }
+
+    std::string text_; // with its markup: "^" and "~"
+    std::vector<std::pair<Word, double>> words_; // each word and the gap after it, pixels
+    std::string font_;
+    double size_ = 0.0; // pixels
+    RGBQUAD color_{255.0f, 255.0f, 255.0f, 255.0f};
+    std::int32_t align_ = ALIGN_LEFT;
+    // Line spacing: 0 the drawing size, 1 1.5 x size_, 2 2 x size_, 3 size_, other none.
+    std::int32_t interval_ = 0;
+};
+
+// A text placed in a rectangle whose right edge wraps its lines, sized between a smallest
+// and a largest box. Dialog phrases and pop-up messages keep their text this way.
+class TextBlock : public Text {
+public:
+    // An empty block at size 32 in white, all rectangles zero.
+    TextBlock();
+    TextBlock(const TextBlock&) = default;
+    TextBlock& operator=(const TextBlock&) = default;
+    ~TextBlock() override = default;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        using boost::serialization::make_nvp;
+        ar& make_nvp("Text", boost::serialization::base_object<Text>(*this));
+        ar& make_nvp("rect_", rect_);
+        ar& make_nvp("min_", min_);
+        ar& make_nvp("max_", max_);
+    }
+
+    SDL_Rect rect_{0, 0, 0, 0}; // where the block is drawn; its right edge wraps
+    SDL_Rect min_{0, 0, 0, 0};  // the smallest box it may take
+    SDL_Rect max_{0, 0, 0, 0};  // the largest
+};
+
+} // namespace vantor
+
+BOOST_CLASS_VERSION(vantor::Word, 0)
+BOOST_CLASS_VERSION(vantor::Text, 0)
+BOOST_CLASS_VERSION(vantor::TextBlock, 0)

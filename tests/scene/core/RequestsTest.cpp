@@ -1,0 +1,138 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scene/core/EngineClasses.h"
+#include "scene/core/GameCore.h"
+#include "scene/core/Snapshot.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace vantor {
+namespace {
+
+class RequestsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SceneManager::instance();
+        clearLevel();
+        ObjectManager::ruleset_.clear();
+    }
+    void TearDown() override { clearLevel(); }
+
+    // Writes a started level whose only scene has that name.
+    std::string writeLevel(const std::string& sceneName)
+    {
+        clearLevel();
+        auto* scene = new Scene();
+        scene->setName(sceneName);
+        SceneManager::scenes_.push_back(scene);
+        SceneManager::setStarted(true);
+        const std::string path = dir_.file(sceneName + ".dat");
+        EXPECT_TRUE(compileLevel(path));
+        clearLevel();
+        return path;
+    }
+
+    static std::string runningScene()
+    {
+        return SceneManager::scenes_.empty() ? std::string() : SceneManager::scenes_[0]->getName();
+    }
+
+    test::TempDir dir_;
+    test::LogCapture log_;
+};
+
+TEST_F(RequestsTest, FirstLoadOfAFrameWinsWithItsFlags)
+{
+    const std::string first = writeLevel("first");
+    const std::string second = writeLevel("second");
+    requestLoad(first, false, false);
+    requestLoad(second, true, true);
+    EXPECT_TRUE(isLoadPending());
+    processRequests();
+    EXPECT_FALSE(isLoadPending());
+    EXPECT_EQ(runningScene(), "first");
+
+    // The request is spent: the next frame loads nothing.
+    log_.take();
+    processRequests();
+    for (const std::string& text : log_.takeTexts())
+        EXPECT_EQ(text.rfind("Loading level", 0), std::string::npos) << text;
+}
+
+TEST_F(RequestsTest, SaveAndLoadInOneFrameSaveTheOldLevelFirst)
+{
+    const std::string next = writeLevel("next");
+    auto* old = new Scene();
+    old->setName("old");
+    SceneManager::scenes_.push_back(old);
+    SceneManager::setStarted(true);
+
+    const std::string save = dir_.file("player.sav");
+    requestLoad(next, true, false);
+    requestCompile(save);
+    requestCompile(dir_.file("other.sav")); // the first save of the frame wins
+    EXPECT_TRUE(isCompilePending());
+    processRequests();
+    EXPECT_FALSE(isCompilePending());
+    EXPECT_EQ(runningScene(), "next");
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("other.sav")));
+
+    ASSERT_TRUE(loadLevel(save, false, false));
+    EXPECT_EQ(runningScene(), "old");
+}
+
+TEST_F(RequestsTest, LoadOfAMissingSaveKeepsTheRunningLevel)
+{
+    auto* running = new Scene();
+    running->setName("running");
+    SceneManager::scenes_.push_back(running);
+    requestLoad(dir_.file("missing.sav"), true, false);
+    processRequests();
+    ASSERT_EQ(SceneManager::scenes_.size(), 1u);
+    EXPECT_EQ(SceneManager::scenes_[0], running);
+    EXPECT_FALSE(isLoadPending());
+}
+
+TEST_F(RequestsTest, QueuedRuleSkipsBlankLinesAndPostsItsEvent)
+{
+    ObjectManager::clear();
+    queueRule({"", "   ", " $message hello "}, "talk", 45, 2);
+    processRequests();
+    ASSERT_EQ(ObjectManager::ruleset_.size(), 1u);
+    const Rule& rule = ObjectManager::ruleset_[0];
+    EXPECT_EQ(rule.source_, "talk");
+    EXPECT_EQ(static_cast<int>(rule.type_), 45);
+    EXPECT_EQ(rule.typeMod_, 2);
+    EXPECT_EQ(rule.actions_.size(), 1u);
+    int posted = 0;
+    for (const Event& event : ObjectManager::getBus())
+        if (event.source_ == "talk" && static_cast<int>(event.type_) == 45 && event.typeMod_ == 2)
+            ++posted;
+    EXPECT_EQ(posted, 1);
+
+    // The queue is empty afterwards: nothing is added again.
+    processRequests();
+    EXPECT_EQ(ObjectManager::ruleset_.size(), 1u);
+}
+
+TEST_F(RequestsTest, SnapshotModeStaysUntilDisabled)
+{
+    enableSnapshot();
+    processRequests();
+    EXPECT_TRUE(isSnapshotEnabled());
+    processRequests();
+    EXPECT_TRUE(isSnapshotEnabled());
+    disableSnapshot();
+    processRequests();
+    EXPECT_FALSE(isSnapshotEnabled());
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,274 @@
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <zlib.h>
+
+#include <boost/archive/basic_archive.hpp>
+#include <gtest/gtest.h>
+
+#include "scene/core/EngineClasses.h"
+#include "scene/core/Snapshot.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
+#include "scene/object/Logger.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace vantor {
+namespace {
+
+std::string gzipOf(const std::string& data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+bool anyErrorLine(const std::vector<LogRecord>& records)
+{
+    for (const LogRecord& record : records)
+        if (record.text_.rfind("ERROR: ", 0) == 0 && record.level_ == LEVEL_ERROR)
+            return true;
+    return false;
+}
+
+class SnapshotTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SceneManager::instance();
+        clearLevel();
+        ObjectManager::ruleset_.clear();
+    }
+    void TearDown() override { clearLevel(); }
+
+    // A scene holding a shelf (a composite) that holds a key; the key is also in the
+    // object registry, and a rule listens to it.
+    static void buildLevel()
+    {
+        auto* scene = new Scene();
+        scene->setName("room");
+        auto* shelf = new CompositeObject();
+        shelf->setName("shelf");
+        auto* key = new DynamicObject();
+        key->setName("key");
+        shelf->addObject(key, false);
+        scene->addObject(shelf, false);
+        SceneManager::scenes_.push_back(scene);
+        ObjectManager::objects_["key"] = key;
+        ObjectManager::ruleset_.push_back(Rule("key", static_cast<ObjectEvent>(7), 3, ""));
+        LogicManager::instance().set("door.open", "yes");
+    }
+
+    test::TempDir dir_;
+    test::LogCapture log_;
+};
+
+TEST_F(SnapshotTest, LevelWithNestedCompositesAndSharedObjectsSurvives)
+{
+    buildLevel();
+    const std::string path = dir_.file("level.dat");
+    ASSERT_TRUE(compileLevel(path));
+
+    clearLevel();
+    ObjectManager::ruleset_.clear();
+    LogicManager::instance().unset("door");
+    ASSERT_TRUE(SceneManager::scenes_.empty());
+
+    ASSERT_TRUE(loadLevel(path, false, false));
+    ASSERT_EQ(SceneManager::scenes_.size(), 1u);
+    Serializable* scene = SceneManager::scenes_[0];
+    ASSERT_EQ(typeid(*scene), typeid(Scene));
+    EXPECT_EQ(scene->getName(), "room");
+    auto* shelf = dynamic_cast<CompositeObject*>(dynamic_cast<CompositeObject*>(scene)->findObject("shelf"));
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_EQ(typeid(*shelf), typeid(CompositeObject));
+    Serializable* key = shelf->findObject("key");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(typeid(*key), typeid(DynamicObject));
+    // One object again, shared by the shelf and the registry.
+    EXPECT_EQ(ObjectManager::objects_["key"], key);
+    ASSERT_EQ(ObjectManager::ruleset_.size(), 1u);
+    EXPECT_EQ(ObjectManager::ruleset_[0].source_, "key");
+    EXPECT_EQ(ObjectManager::ruleset_[0].typeMod_, 3);
+    EXPECT_EQ(LogicManager::instance().get("door.open"), "yes");
+
+    int levelLoaded = 0;
+    for (const Event& event : ObjectManager::getBus())
+        if (event.source_ == "__system" && static_cast<int>(event.type_) == 21)
+            ++levelLoaded;
+    EXPECT_EQ(levelLoaded, 1);
+}
+
+TEST_F(SnapshotTest, FileStartsWithGzipAndArchiveHeaders)
+{
+    const std::string path = dir_.file("level.dat");
+    ASSERT_TRUE(compileLevel(path));
+    const std::string file = test::readWholeFile(path);
+    ASSERT_GT(file.size(), 18u);
+    EXPECT_EQ(static_cast<unsigned char>(file[0]), 0x1F);
+    EXPECT_EQ(static_cast<unsigned char>(file[1]), 0x8B);
+    EXPECT_EQ(static_cast<unsigned char>(file[2]), 8);  // deflate
+    EXPECT_EQ(static_cast<unsigned char>(file[3]), 0);  // no name, no comment
+    EXPECT_EQ(file.substr(4, 4), std::string(4, '\0')); // time 0
+
+    const std::string data = inflateSnapshotFile(path);
+    const std::string signature = "serialization::archive";
+    std::uint64_t length = 0;
+    std::memcpy(&length, data.data(), sizeof length);
+    ASSERT_EQ(length, signature.size());
+    EXPECT_EQ(data.substr(8, signature.size()), signature);
+    std::size_t at = 8 + signature.size();
+    std::uint16_t version = 0;
+    std::memcpy(&version, data.data() + at, sizeof version);
+    EXPECT_EQ(version, static_cast<std::uint16_t>(boost::archive::BOOST_ARCHIVE_VERSION()));
+    at += sizeof version;
+    EXPECT_EQ(static_cast<unsigned char>(data[at]), sizeof(int));
+    EXPECT_EQ(static_cast<unsigned char>(data[at + 1]), sizeof(long));
+    EXPECT_EQ(static_cast<unsigned char>(data[at + 2]), sizeof(float));
+    EXPECT_EQ(static_cast<unsigned char>(data[at + 3]), sizeof(double));
+    int one = 0;
+    std::memcpy(&one, data.data() + at + 4, sizeof one);
+    EXPECT_EQ(one, 1);
+}
+
+TEST_F(SnapshotTest, LoadLogsItsStepsInOrder)
+{
+    const std::string path = dir_.file("level.dat");
+    ASSERT_TRUE(compileLevel(path));
+    log_.take();
+    ASSERT_TRUE(loadLevel(path, true, true));
+
+    const std::vector<std::string> expected = {
+        "Loading level " + path, "clearLevel()", "initLevel()", "loadCore()",
+        "Preparing to load level \"" + path + "\"", "Pushing decompressor", "Pushing input stream",
+        "Creating archive", "Registering types", "Loading level file " + path,
+        "Unserializing SceneManager", "Unserializing ObjectManager", "Unserializing SoundManager",
+        "Unserializing LogicManager", "Unserializing DialogManager", "Loading level " + path + " done!"};
+    std::vector<std::string> seen;
+    for (const LogRecord& record : log_.take()) {
+        for (const std::string& line : expected)
+            if (record.text_ == line && record.function_.empty() && record.file_.empty())
+                seen.push_back(line);
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+struct Damage {
+    const char* name;
+    std::function<std::string(const std::string& good)> make; // the file's bytes
+    bool exists = true;
+};
+
+TEST_F(SnapshotTest, MissingOrDamagedFileKeepsTheRunningLevel)
+{
+    const std::string goodPath = dir_.file("good.dat");
+    ASSERT_TRUE(compileLevel(goodPath));
+    const std::string good = test::readWholeFile(goodPath);
+    ASSERT_GT(good.size(), 64u);
+
+    const std::vector<Damage> cases = {
+        {"missing", nullptr, false},
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"truncated", [](const std::string& g) { return g.substr(0, g.size() / 2); }},
+        {"trailer cut off", [](const std::string& g) { return g.substr(0, g.size() - 4); }},
+        {"flipped bytes in the middle",
+         [](const std::string& g) {
+             std::string d = g;
+             for (std::size_t i = d.size() / 2; i < d.size() / 2 + 4; ++i)
+                 d[i] = static_cast<char>(d[i] ^ 0x5A);
+             return d;
+         }},
+        {"wrong CRC in the trailer",
+         [](const std::string& g) {
+             std::string d = g;
+             d[d.size() - 8] = static_cast<char>(d[d.size() - 8] ^ 0x01);
+             return d;
+         }},
+        {"wrong length in the trailer",
+         [](const std::string& g) {
+             std::string d = g;
+             d[d.size() - 4] = static_cast<char>(d[d.size() - 4] ^ 0x01);
+             return d;
+         }},
+        {"bytes after the stream", [](const std::string& g) { return g + "extra"; }},
+        {"a text file", [](const std::string&) { return std::string("[settings]\nwidth=1024\n"); }},
+        {"gzip of another kind", [](const std::string&) { return gzipOf("just some text, not an archive"); }},
+    };
+
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLevel();
+        auto* running = new Scene();
+        running->setName("running");
+        SceneManager::scenes_.push_back(running);
+
+        const std::string path = dir_.file("damaged.dat");
+        std::filesystem::remove(path);
+        if (c.exists)
+            test::writeWholeFile(path, c.make(good));
+        log_.take();
+
+        EXPECT_FALSE(loadLevel(path, true, true));
+        ASSERT_EQ(SceneManager::scenes_.size(), 1u);
+        EXPECT_EQ(SceneManager::scenes_[0], running);
+        EXPECT_EQ(running->getName(), "running");
+        EXPECT_TRUE(anyErrorLine(log_.take()));
+    }
+}
+
+TEST_F(SnapshotTest, FailedWriteKeepsThePreviousFile)
+{
+    const std::string path = dir_.file("save.sav");
+    test::writeWholeFile(path, "previous save");
+
+    const bool written = writeSnapshotFile(path, [](boost::archive::binary_oarchive&) {
+        throw std::runtime_error("disk full");
+    });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(test::readWholeFile(path), "previous save");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(anyErrorLine(log_.take()));
+
+    // A folder that does not exist: nothing written, logged, the game goes on.
+    EXPECT_FALSE(compileLevel(dir_.file("no-such-folder/save.sav")));
+    EXPECT_TRUE(anyErrorLine(log_.take()));
+}
+
+TEST_F(SnapshotTest, SuccessfulWriteReplacesThePreviousFile)
+{
+    const std::string path = dir_.file("save.sav");
+    test::writeWholeFile(path, "previous save");
+    buildLevel();
+    ASSERT_TRUE(compileLevel(path));
+    EXPECT_NE(test::readWholeFile(path), "previous save");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_NO_THROW(inflateSnapshotFile(path));
+}
+
+TEST_F(SnapshotTest, DamagedFirstLevelAtStartUpEndsWithCode42)
+{
+    test::writeWholeFile(dir_.file("intro.dat"), "not a snapshot");
+    const std::string stem = dir_.file("intro");
+    EXPECT_EXIT(loadLevelFileOrExit(stem, "dat"), ::testing::ExitedWithCode(42), "");
+}
+
+} // namespace
+} // namespace vantor
