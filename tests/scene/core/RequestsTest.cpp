@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "scene/core/EngineClasses.h"
+#include "scene/core/GameExceptionHandler.h"
 #include "scene/core/GameCore.h"
 #include "scene/core/Snapshot.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
+#include "scene/renderer/RendererBase.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -132,6 +134,44 @@ TEST_F(RequestsTest, SnapshotModeStaysUntilDisabled)
     disableSnapshot();
     processRequests();
     EXPECT_FALSE(isSnapshotEnabled());
+}
+
+TEST_F(RequestsTest, OneFrameRunsRulesThenSaveThenLoadThenSnapshotMode)
+{
+    const std::string next = writeLevel("next");
+    auto* old = new Scene();
+    old->setName("old");
+    SceneManager::scenes_.push_back(old);
+    SceneManager::setStarted(true);
+
+    // Requested in the reverse of the order they are carried out.
+    enableSnapshot();
+    requestLoad(next, true, false);
+    const std::string save = dir_.file("player.sav");
+    requestCompile(save);
+    queueRule({"$message saved"}, "talk", 45, 7);
+    EXPECT_FALSE(getRenderer().isSnapshotEnabled()); // nothing happens before the frame's end
+    processRequests();
+
+    // The load came after the rules: the loaded level does not hold the queued rule.
+    EXPECT_EQ(runningScene(), "next");
+    for (const Rule& rule : ObjectManager::ruleset_)
+        EXPECT_NE(rule.source_, "talk");
+    EXPECT_TRUE(getRenderer().isSnapshotEnabled());
+
+    // The save came after the rules and before the load: it holds the old level and the rule.
+    ASSERT_TRUE(loadLevel(save, false, false));
+    EXPECT_EQ(runningScene(), "old");
+    int saved = 0;
+    for (const Rule& rule : ObjectManager::ruleset_)
+        if (rule.source_ == "talk" && rule.typeMod_ == 7 && rule.actions_.size() == 1u)
+            ++saved;
+    EXPECT_EQ(saved, 1);
+
+    disableSnapshot();
+    EXPECT_TRUE(getRenderer().isSnapshotEnabled()); // handed over at the frame's end only
+    processRequests();
+    EXPECT_FALSE(getRenderer().isSnapshotEnabled());
 }
 
 } // namespace
