@@ -23,6 +23,7 @@
 #include "scene/gameplay/WalkObject.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/object/StaticObject.h"
+#include "support/OwnershipCase.h"
 #include "support/PolymorphicRoundTrip.h"
 
 namespace vantor {
@@ -645,43 +646,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------------------ ownership
 
-// Counts its own destruction; stands in for the objects a class owns or only refers to.
-template <class Base>
-class Counted : public Base {
-public:
-    explicit Counted(int& destroyed) : destroyed_(destroyed) {}
-    ~Counted() override { ++destroyed_; }
-
-private:
-    int& destroyed_;
-};
-
-struct OwnershipCase {
-    const char* name;
-    // Builds the owner from counted objects: those it owns and those it only refers to,
-    // which are returned in `others` for the test to free.
-    std::function<Serializable*(int& destroyed, std::vector<Serializable*>& others)> make;
-    int owned;
-};
-
-void PrintTo(const OwnershipCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using test::Counted;
+using test::OwnershipCase;
 
 class GameplayOwnership : public ::testing::TestWithParam<OwnershipCase> {};
 
 TEST_P(GameplayOwnership, DeletingThroughTheRootDeletesExactlyWhatTheObjectOwns)
 {
-    const OwnershipCase& c = GetParam();
-    int destroyed = 0;
-    std::vector<Serializable*> others;
-    Serializable* owner = c.make(destroyed, others);
-    delete owner;
-    EXPECT_EQ(destroyed, c.owned);
-    for (Serializable* other : others)
-        delete other;
-    EXPECT_EQ(destroyed, c.owned + static_cast<int>(others.size()));
+    test::expectDeletesExactlyWhatItOwns(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

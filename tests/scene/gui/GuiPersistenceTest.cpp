@@ -24,6 +24,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/object/StaticObject.h"
+#include "support/OwnershipCase.h"
 #include "support/PolymorphicRoundTrip.h"
 
 namespace vantor {
@@ -597,41 +598,14 @@ TEST(UIAfterLoad, APanelNotYetShiftedMovesOnceByTheConfiguredOffsetWithItsItemsA
 
 // ------------------------------------------------------------------ ownership
 
-// Counts its own destruction; stands in for the objects a class owns or only refers to.
-template <class Base>
-class Counted : public Base {
-public:
-    explicit Counted(int& destroyed) : destroyed_(destroyed) {}
-    ~Counted() override { ++destroyed_; }
-
-private:
-    int& destroyed_;
-};
-
-struct OwnershipCase {
-    const char* name;
-    std::function<Serializable*(int& destroyed, std::vector<Serializable*>& others)> make;
-    int owned;
-};
-
-void PrintTo(const OwnershipCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using test::Counted;
+using test::OwnershipCase;
 
 class GuiOwnership : public ::testing::TestWithParam<OwnershipCase> {};
 
 TEST_P(GuiOwnership, DeletingThroughTheRootDeletesExactlyWhatTheObjectOwns)
 {
-    const OwnershipCase& c = GetParam();
-    int destroyed = 0;
-    std::vector<Serializable*> others;
-    Serializable* owner = c.make(destroyed, others);
-    delete owner;
-    EXPECT_EQ(destroyed, c.owned);
-    for (Serializable* other : others)
-        delete other;
-    EXPECT_EQ(destroyed, c.owned + static_cast<int>(others.size()));
+    test::expectDeletesExactlyWhatItOwns(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
