@@ -23,6 +23,7 @@
 #include "scene/gameplay/WalkObject.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/object/StaticObject.h"
+#include "support/PersistenceExpectations.h"
 #include "support/OwnershipCase.h"
 #include "support/PolymorphicRoundTrip.h"
 
@@ -31,58 +32,17 @@ namespace {
 
 // ------------------------------------------------------------------ comparison helpers
 
-void expectSameRoot(const Serializable& written, const Serializable& read)
-{
-    EXPECT_EQ(read.name_, written.name_);
-    EXPECT_EQ(read.type_, written.type_);
-    EXPECT_EQ(read.flags_, written.flags_);
-    EXPECT_EQ(read.status_, written.status_);
-}
-
-// Both null, or both there as the same class with the same name.
-void expectSameObject(const Serializable* written, const Serializable* read, const char* what)
-{
-    SCOPED_TRACE(what);
-    ASSERT_EQ(read == nullptr, written == nullptr);
-    if (written == nullptr)
-        return;
-    EXPECT_EQ(typeid(*read), typeid(*written));
-    EXPECT_EQ(read->name_, written->name_);
-}
-
-template <class T>
-void expectSameObjects(const std::vector<T*>& written, const std::vector<T*>& read, const char* what)
-{
-    ASSERT_EQ(read.size(), written.size()) << what;
-    for (std::size_t i = 0; i < written.size(); ++i)
-        expectSameObject(written[i], read[i], what);
-}
-
-void expectSameRect(const SDL_Rect& written, const SDL_Rect& read)
-{
-    EXPECT_EQ(read.x, written.x);
-    EXPECT_EQ(read.y, written.y);
-    EXPECT_EQ(read.w, written.w);
-    EXPECT_EQ(read.h, written.h);
-}
-
-void expectSameVector(const Vector2d& written, const Vector2d& read)
-{
-    EXPECT_EQ(read.x_, written.x_);
-    EXPECT_EQ(read.y_, written.y_);
-}
+using test::expectSameObject;
+using test::expectSameObjects;
+using test::expectSameRect;
+using test::expectSameRoot;
+using test::expectSameVector;
+using test::named;
 
 void expectSameVector(const Vector3d& written, const Vector3d& read)
 {
     expectSameVector(static_cast<const Vector2d&>(written), static_cast<const Vector2d&>(read));
     EXPECT_EQ(read.rho_, written.rho_);
-}
-
-template <class T>
-T* named(T* object, const std::string& name)
-{
-    object->name_ = name;
-    return object;
 }
 
 // ------------------------------------------------------------------ the classes

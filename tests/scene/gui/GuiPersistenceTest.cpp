@@ -24,6 +24,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/object/StaticObject.h"
+#include "support/PersistenceExpectations.h"
 #include "support/OwnershipCase.h"
 #include "support/PolymorphicRoundTrip.h"
 
@@ -32,32 +33,12 @@ namespace {
 
 // ------------------------------------------------------------------ comparison helpers
 
-void expectSameRoot(const Serializable& written, const Serializable& read)
-{
-    EXPECT_EQ(read.name_, written.name_);
-    EXPECT_EQ(read.type_, written.type_);
-    EXPECT_EQ(read.flags_, written.flags_);
-    EXPECT_EQ(read.status_, written.status_);
-}
-
-// Both null, or both there as the same class with the same name.
-void expectSameObject(const Serializable* written, const Serializable* read, const char* what)
-{
-    SCOPED_TRACE(what);
-    ASSERT_EQ(read == nullptr, written == nullptr);
-    if (written == nullptr)
-        return;
-    EXPECT_EQ(typeid(*read), typeid(*written));
-    EXPECT_EQ(read->name_, written->name_);
-}
-
-template <class T>
-void expectSameObjects(const std::vector<T*>& written, const std::vector<T*>& read, const char* what)
-{
-    ASSERT_EQ(read.size(), written.size()) << what;
-    for (std::size_t i = 0; i < written.size(); ++i)
-        expectSameObject(written[i], read[i], what);
-}
+using test::expectSameObject;
+using test::expectSameObjects;
+using test::expectSameRect;
+using test::expectSameRoot;
+using test::expectSameVector;
+using test::named;
 
 // The read pointer refers to the read counterpart of the written child it referred to.
 void expectSameChildReference(const CompositeObject& w, const Serializable* wp, const CompositeObject& r,
@@ -73,31 +54,10 @@ void expectSameChildReference(const CompositeObject& w, const Serializable* wp, 
     EXPECT_EQ(rp, r.objects_[at - w.objects_.begin()]);
 }
 
-void expectSameRect(const SDL_Rect& written, const SDL_Rect& read)
-{
-    EXPECT_EQ(read.x, written.x);
-    EXPECT_EQ(read.y, written.y);
-    EXPECT_EQ(read.w, written.w);
-    EXPECT_EQ(read.h, written.h);
-}
-
-void expectSameVector(const Vector2d& written, const Vector2d& read)
-{
-    EXPECT_EQ(read.x_, written.x_);
-    EXPECT_EQ(read.y_, written.y_);
-}
-
 void expectSameVector(const Vector5d& written, const Vector5d& read)
 {
     EXPECT_TRUE(static_cast<const Vector4d&>(read) == static_cast<const Vector4d&>(written));
     EXPECT_EQ(read.rho_, written.rho_);
-}
-
-template <class T>
-T* named(T* object, const std::string& name)
-{
-    object->name_ = name;
-    return object;
 }
 
 // ------------------------------------------------------------------ the widgets
