@@ -1,4 +1,4 @@
-#include "support/PngWriter.h"
+#include "common/PngWriter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include <zlib.h>
 
-namespace vantor::test {
+namespace vantor::tools {
 
 namespace {
 
@@ -36,7 +36,7 @@ void appendChunk(std::string& out, const char type[4], const std::string& data)
 
 } // namespace
 
-void TestImage::fill(int x, int y, int w, int h, Rgba colour)
+void Image::fill(int x, int y, int w, int h, Rgba colour)
 {
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i)
@@ -56,16 +56,16 @@ const char* layoutName(PngLayout layout)
     return "?";
 }
 
-TestImage storedImage(const TestImage& image, PngLayout layout)
+Image storedImage(const Image& image, PngLayout layout)
 {
-    TestImage stored = image;
+    Image stored = image;
     if (layout == PngLayout::Rgb8)
         for (Rgba& pixel : stored.pixels)
             pixel.a = 255;
     return stored;
 }
 
-std::string encodePng(const TestImage& image, PngLayout layout)
+std::string encodePng(const Image& image, PngLayout layout)
 {
     std::uint8_t colourType = 6;
     int bytesPerPixel = 4;
@@ -136,4 +136,4 @@ std::string encodePng(const TestImage& image, PngLayout layout)
     return png;
 }
 
-} // namespace vantor::test
+} // namespace vantor::tools

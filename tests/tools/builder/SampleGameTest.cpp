@@ -1,0 +1,277 @@
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "builder/SampleConfiguration.h"
+#include "scene/core/Configuration.h"
+#include "scene/core/CoreFile.h"
+#include "scene/core/EngineClasses.h"
+#include "scene/core/Snapshot.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/renderer/ImageManager.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "vfs/PhysFS.h"
+#include "vfs/PhysFSRWops.h"
+
+namespace vantor {
+namespace {
+
+// The game folder the build made with the sample builder.
+std::filesystem::path sampleGameFolder()
+{
+    const char* folder = std::getenv("VANTOR_SAMPLE_GAME");
+    return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
+}
+
+// Every drawable part of an object that names a picture: the object, its frames and
+// layers, the children of a composite and the looks of a player-list slot.
+void forEachPicture(Serializable* object, const std::function<void(const std::string& owner, Blitable&)>& visit)
+{
+    if (object == nullptr)
+        return;
+    if (auto* drawable = dynamic_cast<Blitable*>(object)) {
+        visit(object->getName(), *drawable);
+        for (Blitable* frame : drawable->getFrames())
+            forEachPicture(frame, visit);
+        for (const auto& [layer, drawn] : drawable->getOverlays())
+            forEachPicture(layer, visit);
+        for (const auto& [layer, drawn] : drawable->getUnderlays())
+            forEachPicture(layer, visit);
+    }
+    if (auto* composite = dynamic_cast<CompositeObject*>(object))
+        for (Serializable* child : composite->getObjects())
+            forEachPicture(child, visit);
+    if (auto* roster = dynamic_cast<Roster*>(object))
+        for (RosterPosition* slot : roster->positions_) {
+            forEachPicture(slot, visit);
+            for (Blitable* look : {slot->disabled_, slot->enabled_, slot->hovered_, slot->selected_})
+                forEachPicture(look, visit);
+        }
+}
+
+// Where two byte strings first differ; npos when they are equal. (Snapshots are too long
+// and too binary to print whole.)
+std::size_t firstDifference(const std::string& a, const std::string& b)
+{
+    const auto [at, ignored] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (at == a.end() && a.size() == b.size())
+        return std::string::npos;
+    return static_cast<std::size_t>(at - a.begin());
+}
+
+// What one snapshot of the sample must hold.
+struct LevelCase {
+    const char* file;
+    std::vector<std::string> screens; // in stack order
+    const char* origin;               // "" for none
+    std::vector<std::string> objects; // registered names, some of them
+    std::vector<std::string> ruleSources;
+};
+
+const std::vector<LevelCase>& levelCases()
+{
+    static const std::vector<LevelCase> cases = {
+        {"intro.dat", {"intro"}, "", {"intro", "begin"}, {"__system", "begin", "intro"}},
+        {"main.dat",
+         {"main_menu"},
+         "",
+         {"main_menu", "new_game", "continue", "quit", "__roster"},
+         {"new_game", "continue", "quit"}},
+        {"start.dat",
+         {"cottage", "garden"},
+         "cottage",
+         {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
+          "garden_menu"},
+         {"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost"}},
+        {"moor.dat", {"moor"}, "moor", {"moor", "wisp", "moor_menu"}, {"moor_menu", "wisp"}},
+    };
+    return cases;
+}
+
+class SampleGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(folder_.empty()) << "VANTOR_SAMPLE_GAME names no game folder";
+        SceneManager::instance();
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        PhysFS::init(nullptr, false);
+        PhysFS::mount("sounds.pak", "/sounds", true);
+        PhysFS::mount("textures.pak", "/textures", true);
+        ImageManager::instance();
+    }
+    void TearDown() override
+    {
+        clearLevel();
+        if (PhysFS::isInit())
+            PhysFS::deinit();
+        std::filesystem::current_path(previous_);
+    }
+
+    static std::string path(const std::string& file) { return (sampleGameFolder() / file).string(); }
+
+    const std::filesystem::path folder_ = sampleGameFolder();
+    std::filesystem::path previous_;
+    test::LogCapture log_;
+};
+
+TEST_F(SampleGameTest, EveryLevelLoadsWithItsScreensObjectsAndRules)
+{
+    for (const LevelCase& level : levelCases()) {
+        SCOPED_TRACE(level.file);
+        ASSERT_TRUE(loadLevel(path(level.file), false, false));
+        std::vector<std::string> screens;
+        for (Serializable* screen : SceneManager::scenes_) {
+            ASSERT_NE(screen, nullptr);
+            EXPECT_EQ(typeid(*screen), typeid(Scene));
+            EXPECT_EQ(screen->getType(), Scene::OT_SCENE);
+            // Every screen waits hidden until the game opens it.
+            EXPECT_FALSE(screen->isVisible()) << screen->getName();
+            screens.push_back(screen->getName());
+        }
+        EXPECT_EQ(screens, level.screens);
+        EXPECT_EQ(SceneManager::getOriginSceneName(), level.origin);
+        EXPECT_FALSE(SceneManager::isStarted());
+        for (const std::string& name : level.objects)
+            EXPECT_NE(ObjectManager::objects_[name], nullptr) << name;
+        std::vector<std::string> sources;
+        for (const Rule& rule : ObjectManager::ruleset_) {
+            sources.push_back(rule.source_);
+            EXPECT_FALSE(rule.actions_.empty()) << rule.source_;
+            EXPECT_FALSE(rule.activated_ || rule.isDone_) << rule.source_;
+        }
+        EXPECT_EQ(std::multiset<std::string>(sources.begin(), sources.end()),
+                  std::multiset<std::string>(level.ruleSources.begin(), level.ruleSources.end()));
+    }
+}
+
+TEST_F(SampleGameTest, SnapshotsSurviveReadingAndWritingAgain)
+{
+    // A level read from a file sleeps until it is shown, so the first rewrite may differ
+    // from the builder's file in that flag; after that, reading and writing change nothing.
+    const test::TempDir dir;
+    for (const LevelCase& level : levelCases()) {
+        SCOPED_TRACE(level.file);
+        std::string previous = path(level.file);
+        std::vector<std::string> passes;
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(loadLevel(previous, false, false));
+            // Loading posts the level-loaded event; the game's files hold an empty bus.
+            ObjectManager::bus_.clear();
+            previous = dir.file(std::to_string(pass) + level.file);
+            ASSERT_TRUE(compileLevel(previous));
+            passes.push_back(inflateSnapshotFile(previous));
+        }
+        EXPECT_EQ(passes[0].size(), passes[1].size());
+        EXPECT_EQ(firstDifference(passes[0], passes[1]), std::string::npos);
+        EXPECT_EQ(passes[0].size(), inflateSnapshotFile(path(level.file)).size());
+    }
+}
+
+TEST_F(SampleGameTest, CoreFileCarriesEveryConfigurationDefault)
+{
+    configuration_.clear();
+    loadConfiguration();
+    std::map<std::string, std::string> expected;
+    for (const tools::ConfigEntry& entry : tools::engineConfigurationDefaults())
+        expected[std::string(entry.key)] = std::string(entry.value);
+    EXPECT_EQ(configuration_, expected);
+    // The values the program opens its window with.
+    EXPECT_EQ(getConfigInt("screen_width", 0), 1024);
+    EXPECT_EQ(getConfigInt("screen_height", 0), 768);
+
+    loadCore();
+    EXPECT_EQ(configuration_, expected);
+}
+
+TEST_F(SampleGameTest, EveryPictureTheLevelsNameIsInTheTexturesPackAtItsSize)
+{
+    std::set<std::string> named;
+    for (const LevelCase& level : levelCases()) {
+        SCOPED_TRACE(level.file);
+        ASSERT_TRUE(loadLevel(path(level.file), false, false));
+        for (Serializable* screen : SceneManager::scenes_)
+            forEachPicture(screen, [&](const std::string& owner, Blitable& drawable) {
+                const Texture& texture = drawable.texture_;
+                if (texture.path_.empty())
+                    return; // a composite without a picture of its own
+                named.insert(texture.path_);
+                ASSERT_TRUE(PhysFS::exists(texture.path_)) << owner << ": " << texture.path_;
+                SDL_Surface* image = IMG_Load_RW(PHYSFSRWOPS_openRead(texture.path_.c_str()), 1);
+                ASSERT_NE(image, nullptr) << texture.path_;
+                EXPECT_EQ(texture.width_, image->w) << texture.path_;
+                EXPECT_EQ(texture.height_, image->h) << texture.path_;
+                // An object is as large as its picture.
+                EXPECT_EQ(drawable.getPosition().w_, image->w) << owner;
+                EXPECT_EQ(drawable.getPosition().h_, image->h) << owner;
+                SDL_FreeSurface(image);
+            });
+    }
+    // The loading cover is drawn by name, not by any object.
+    EXPECT_TRUE(PhysFS::exists("/textures/cover.png"));
+    EXPECT_GE(named.size(), 20u);
+}
+
+TEST_F(SampleGameTest, EverySoundTheLevelsNameDecodesFromTheSoundsPack)
+{
+    std::set<std::string> named;
+    for (const LevelCase& level : levelCases()) {
+        ASSERT_TRUE(loadLevel(path(level.file), false, false));
+        for (const auto& [name, sound] : SoundManager::instance().sounds_)
+            named.insert(sound.path_ + sound.name_);
+    }
+    ASSERT_FALSE(named.empty());
+    for (const std::string& sample : named) {
+        SCOPED_TRACE(sample);
+        ASSERT_TRUE(PhysFS::exists(sample));
+        SDL_AudioSpec spec{};
+        Uint8* buffer = nullptr;
+        Uint32 length = 0;
+        ASSERT_NE(SDL_LoadWAV_RW(PHYSFSRWOPS_openRead(sample.c_str()), 1, &spec, &buffer, &length), nullptr)
+            << SDL_GetError();
+        // The mixer's own rate and sample format, so nothing is converted when it plays.
+        EXPECT_EQ(spec.freq, 22050);
+        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        EXPECT_GT(length, 22050u / 50); // longer than a frame
+        SDL_FreeWAV(buffer);
+    }
+}
+
+TEST_F(SampleGameTest, NewGameStartsWithTheLampUnlitAndItsLightHidden)
+{
+    ASSERT_TRUE(loadLevel(path("start.dat"), false, false));
+    EXPECT_EQ(LogicManager::instance().get("cottage.lamp"), "unlit");
+    struct Look {
+        const char* object;
+        bool visible;
+        bool takesClicks;
+    };
+    const Look looks[] = {
+        {"lamp", true, true},    {"door", true, true},   {"cottage_menu", true, true},
+        {"glow", false, false},  {"shadow", true, false}, {"moth", true, false},
+    };
+    for (const Look& look : looks) {
+        Serializable* object = ObjectManager::objects_[look.object];
+        ASSERT_NE(object, nullptr) << look.object;
+        EXPECT_EQ(object->isVisible(), look.visible) << look.object;
+        EXPECT_EQ(object->isSensitive() && object->isEnabled(), look.takesClicks) << look.object;
+        EXPECT_EQ(object->getOwner(), "cottage") << look.object;
+    }
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,155 @@
+#include "builder/LevelBuilder.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "scene/core/EngineClasses.h"
+#include "scene/core/Snapshot.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
+#include "scene/scenes/SceneManager.h"
+
+namespace vantor::tools {
+
+namespace {
+
+constexpr double SCREEN_CENTRE_X = 512.0;
+constexpr double SCREEN_CENTRE_Y = 384.0;
+constexpr std::int32_t OT_ROSTER = 45;
+
+// The picture's size comes from the image itself; a picture missing from the pack ends
+// the builder here rather than in the game.
+void takePicture(Blitable& object, const std::string& picture, double x, double y)
+{
+    if (!object.loadTexture(picture))
+        throw std::runtime_error("picture \"" + picture + "\" is not in the textures pack");
+    object.setPosition(x, y, 0.0);
+}
+
+} // namespace
+
+LevelBuilder::LevelBuilder()
+{
+    clearLevel();
+    LogicManager::instance().root_ = LogicVarBucket();
+    SceneManager::setStarted(false);
+}
+
+LevelBuilder::~LevelBuilder()
+{
+    clearLevel();
+    LogicManager::instance().root_ = LogicVarBucket();
+}
+
+void LevelBuilder::registerObject(Serializable& object, const std::string& key)
+{
+    // Entered as the registry holds it in a snapshot: by name, one object per name.
+    Serializable*& entry = ObjectManager::objects_[key];
+    if (entry != nullptr)
+        throw std::runtime_error("two objects are named \"" + key + "\"");
+    entry = &object;
+}
+
+Scene& LevelBuilder::scene(const std::string& name, const std::string& picture, bool origin)
+{
+    auto* scene = new Scene();
+    SceneManager::scenes_.push_back(scene);
+    scene->setName(name);
+    scene->setType(Scene::OT_SCENE);
+    scene->useCustomArea_ = false;
+    scene->origin_ = origin;
+    takePicture(*scene, picture, SCREEN_CENTRE_X, SCREEN_CENTRE_Y);
+    // Hidden until the game opens it (which shows it and lets it take clicks).
+    scene->clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+    registerObject(*scene, name);
+    return *scene;
+}
+
+AnimationObject& LevelBuilder::clickable(Scene& owner, const std::string& name, const std::string& picture, double x,
+                                         double y)
+{
+    auto* object = new AnimationObject(name);
+    owner.addObject(object, true);
+    object->useCustomArea_ = false;
+    takePicture(*object, picture, x, y);
+    registerObject(*object, name);
+    return *object;
+}
+
+StaticObject& LevelBuilder::decoration(Scene& owner, const std::string& name, const std::string& picture, double x,
+                                       double y, bool visible)
+{
+    auto* object = new StaticObject(name);
+    owner.addObject(object, true);
+    takePicture(*object, picture, x, y);
+    if (!visible)
+        object->hide();
+    registerObject(*object, name);
+    return *object;
+}
+
+Roster& LevelBuilder::roster(Scene& owner, const std::string& name, double x, double y, const std::string& disabled,
+                             const std::string& enabled, const std::string& hovered, const std::string& selected)
+{
+    auto* roster = new Roster();
+    owner.addObject(roster, true);
+    roster->setName(name);
+    roster->setType(OT_ROSTER);
+    roster->useCustomArea_ = false;
+
+    auto* slot = new RosterPosition();
+    roster->positions_.push_back(slot);
+    slot->setName(name + "_slot");
+    slot->roster_ = roster;
+    slot->useCustomArea_ = false;
+    const auto look = [&](const std::string& picture) {
+        auto* image = new StaticObject(name + "_" + picture);
+        takePicture(*image, picture, x, y);
+        return image;
+    };
+    slot->disabled_ = look(disabled);
+    slot->enabled_ = look(enabled);
+    slot->hovered_ = look(hovered);
+    slot->selected_ = look(selected);
+    const Vector5d area(x, y, slot->enabled_->getPosition().w_, slot->enabled_->getPosition().h_, 0.0);
+    slot->slotPosition_ = area;
+    slot->setPosition(x, y, 0.0);
+    roster->setPosition(x, y, 0.0);
+    // The menu's loader finds the list by this name.
+    registerObject(*roster, "__roster");
+    return *roster;
+}
+
+void LevelBuilder::rule(const std::string& source, std::int32_t type, std::initializer_list<std::string_view> actions)
+{
+    Rule rule(source, static_cast<ObjectEvent>(type), 0, "");
+    for (std::string_view line : actions)
+        rule.addAction(Action(std::string(line), source));
+    for (const Rule& other : ObjectManager::ruleset_)
+        if (other.source_ == rule.source_ && other.type_ == rule.type_ && other.typeMod_ == rule.typeMod_ &&
+            other.dst_ == rule.dst_)
+            throw std::runtime_error("a rule for \"" + source + "\" and this event exists already");
+    ObjectManager::ruleset_.push_back(std::move(rule));
+}
+
+void LevelBuilder::variable(const std::string& path, const std::string& value)
+{
+    LogicManager::instance().set(path, value);
+}
+
+void LevelBuilder::sound(const std::string& name, const std::string& sample, std::int32_t category)
+{
+    Sound sound;
+    sound.type_ = category;
+    sound.name_ = sample;
+    sound.path_ = "/sounds/";
+    SoundManager::instance().sounds_[name] = sound;
+}
+
+bool LevelBuilder::write(const std::string& path)
+{
+    return compileLevel(path);
+}
+
+} // namespace vantor::tools

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace vantor {
+class AnimationObject;
+class Blitable;
+class Roster;
+class Scene;
+class Serializable;
+class StaticObject;
+} // namespace vantor
+
+namespace vantor::tools {
+
+// Event kinds the sample's rules listen to.
+inline constexpr std::int32_t EVENT_CLICK = 7;          // a left click on an object
+inline constexpr std::int32_t EVENT_LEVEL_LOADED = 21;  // source "__system"
+inline constexpr std::int32_t EVENT_CLICK_NOTHING = 30; // source: the top scene
+
+// Puts one level together in the running engine, the way a snapshot holds it: screens on
+// the scene manager's stack, their objects registered by name, rules with their actions
+// and logic variables; then writes it with the engine's level writer. Pictures are taken
+// through the image manager, so the textures pack must be mounted at "/textures" first.
+// Objects added to a screen later lie over those added before.
+class LevelBuilder {
+public:
+    // Starts from an empty level: no screens, objects, rules, variables or sounds.
+    LevelBuilder();
+    ~LevelBuilder();
+    LevelBuilder(const LevelBuilder&) = delete;
+    LevelBuilder& operator=(const LevelBuilder&) = delete;
+
+    // A full screen (object type 22) with the picture as its own background, hidden until
+    // the game opens it. An origin screen is where a new game from this level begins.
+    Scene& scene(const std::string& name, const std::string& picture, bool origin = false);
+    // A clickable picture (an animation object): a left click on it posts event 7.
+    AnimationObject& clickable(Scene& owner, const std::string& name, const std::string& picture, double x, double y);
+    // A picture that takes no clicks; a hidden one waits for a rule to show it.
+    StaticObject& decoration(Scene& owner, const std::string& name, const std::string& picture, double x, double y,
+                             bool visible = true);
+    // The main menu's list of players, registered as "__roster", with one slot whose four
+    // looks are the named pictures (disabled, enabled, hovered, selected).
+    Roster& roster(Scene& owner, const std::string& name, double x, double y, const std::string& disabled,
+                   const std::string& enabled, const std::string& hovered, const std::string& selected);
+    // A rule that runs the action lines, in order, when `source` posts the event kind.
+    void rule(const std::string& source, std::int32_t type, std::initializer_list<std::string_view> actions);
+    void variable(const std::string& path, const std::string& value);
+    // A sound the rules can play by name: the sample under "/sounds/" (1 effect, 2 ambience, 3 music).
+    void sound(const std::string& name, const std::string& sample, std::int32_t category);
+
+    // Writes the level to the path with the engine's level writer; false when it failed.
+    bool write(const std::string& path);
+
+private:
+    void registerObject(Serializable& object, const std::string& key);
+};
+
+} // namespace vantor::tools

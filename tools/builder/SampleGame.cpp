@@ -1,0 +1,87 @@
+#include "builder/SampleGame.h"
+
+#include <stdexcept>
+
+#include "builder/SampleArt.h"
+#include "builder/SampleConfiguration.h"
+#include "builder/SampleLevels.h"
+#include "builder/SampleSounds.h"
+#include "common/PngWriter.h"
+#include "common/ZipWriter.h"
+#include "scene/core/CoreFile.h"
+#include "scene/renderer/ImageManager.h"
+#include "vfs/PhysFS.h"
+
+namespace vantor::tools {
+
+namespace {
+
+void writePack(const std::string& path, const ZipWriter& pack)
+{
+    if (!pack.writeTo(path))
+        throw std::runtime_error("cannot write " + path);
+}
+
+// The virtual file system over the new packs, as the game mounts them, for the time the
+// levels are put together.
+class MountedPacks {
+public:
+    explicit MountedPacks(const char* programPath)
+    {
+        PhysFS::init(programPath, false);
+        PhysFS::mount("sounds.pak", "/sounds", true);
+        PhysFS::mount("textures.pak", "/textures", true);
+    }
+    ~MountedPacks() { PhysFS::deinit(); }
+    MountedPacks(const MountedPacks&) = delete;
+    MountedPacks& operator=(const MountedPacks&) = delete;
+};
+
+} // namespace
+
+std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const char* programPath)
+{
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+
+    ZipWriter textures;
+    for (const auto& [name, picture] : drawSampleTextures())
+        textures.add(name, encodePng(picture));
+    writePack("textures.pak", textures);
+
+    ZipWriter sounds;
+    for (const auto& [name, wav] : synthesizeSampleSounds())
+        sounds.add(name, wav);
+    writePack("sounds.pak", sounds);
+
+    {
+        const MountedPacks packs(programPath);
+        ImageManager::instance();
+
+        fillSampleConfiguration();
+        if (!compileCore())
+            throw std::runtime_error("cannot write core.dat");
+
+        struct Level {
+            const char* file;
+            bool (*write)(const std::string&);
+        };
+        constexpr Level LEVELS[] = {
+            {"intro.dat", writeIntroLevel},
+            {"main.dat", writeMainMenuLevel},
+            {"start.dat", writeNewGameLevel},
+            {"moor.dat", writeMoorLevel},
+        };
+        for (const Level& level : LEVELS)
+            if (!level.write(level.file))
+                throw std::runtime_error(std::string("cannot write ") + level.file);
+    }
+
+    std::vector<GameFile> files;
+    for (const char* name :
+         {"textures.pak", "sounds.pak", "core.dat", "intro.dat", "main.dat", "start.dat", "moor.dat"})
+        files.push_back({name, std::filesystem::file_size(name)});
+    return files;
+}
+
+} // namespace vantor::tools

@@ -1,0 +1,91 @@
+#include "builder/SampleLevels.h"
+
+#include "builder/LevelBuilder.h"
+#include "scene/core/EngineClasses.h"
+
+namespace vantor::tools {
+
+namespace {
+
+// Every game screen has a menu button in its top-right corner that saves the game and
+// returns to the main menu; the rule re-arms itself so it works again after a load.
+void addMenuButton(LevelBuilder& level, Scene& scene)
+{
+    const std::string name = scene.getName() + "_menu";
+    level.clickable(scene, name, "button_menu.png", 950, 34);
+    level.rule(name, EVENT_CLICK, {"$game_save", "$game_main", "$reset"});
+}
+
+} // namespace
+
+bool writeIntroLevel(const std::string& path)
+{
+    LevelBuilder level;
+    Scene& intro = level.scene("intro", "intro_bg.png");
+    level.clickable(intro, "begin", "intro_begin.png", 512, 560);
+    // The program opens "intro" itself only when started without arguments; the level opens
+    // it in every case once it is loaded (opening an open screen changes nothing).
+    level.rule("__system", EVENT_LEVEL_LOADED, {"$invoke intro"});
+    level.rule("begin", EVENT_CLICK, {"$game_main"});
+    level.rule("intro", EVENT_CLICK_NOTHING, {"$game_main"});
+    return level.write(path);
+}
+
+bool writeMainMenuLevel(const std::string& path)
+{
+    LevelBuilder level;
+    Scene& menu = level.scene("main_menu", "menu_bg.png");
+    level.clickable(menu, "new_game", "button_new.png", 512, 270);
+    level.clickable(menu, "continue", "button_continue.png", 512, 350);
+    level.clickable(menu, "quit", "button_quit.png", 512, 430);
+    level.roster(menu, "players", 512, 580, "roster_disabled.png", "roster_enabled.png", "roster_hovered.png",
+                 "roster_selected.png");
+    // A new game copies "start.dat" over the player's save and loads it; continuing loads
+    // the save as it is.
+    level.rule("new_game", EVENT_CLICK, {"$game_start start"});
+    level.rule("continue", EVENT_CLICK, {"$game_start"});
+    level.rule("quit", EVENT_CLICK, {"$quit"});
+    return level.write(path);
+}
+
+bool writeNewGameLevel(const std::string& path)
+{
+    LevelBuilder level;
+
+    Scene& cottage = level.scene("cottage", "cottage_bg.png", true);
+    level.clickable(cottage, "door", "door.png", 140, 430);
+    level.clickable(cottage, "lamp", "lamp.png", 550, 414);
+    level.decoration(cottage, "shadow", "shadow.png", 512, 384);
+    level.decoration(cottage, "glow", "lamp_glow.png", 550, 400, false);
+    level.decoration(cottage, "moth", "moth.png", 260, 220);
+    addMenuButton(level, cottage);
+    level.variable("cottage.lamp", "unlit");
+    level.rule("lamp", EVENT_CLICK,
+               {"$vset cottage.lamp=lit", "$invoke glow", "$revoke shadow", "$move moth{x=590;y=330}"});
+    level.rule("door", EVENT_CLICK, {"$goto garden", "$reset"});
+
+    Scene& garden = level.scene("garden", "garden_bg.png");
+    level.clickable(garden, "gate", "gate.png", 860, 470);
+    level.clickable(garden, "signpost", "signpost.png", 190, 560);
+    addMenuButton(level, garden);
+    level.rule("gate", EVENT_CLICK, {"$goto cottage", "$reset"});
+    level.rule("signpost", EVENT_CLICK, {"$game_load moor"});
+
+    level.sound("chime", "chime.wav", 1);
+    level.sound("click", "click.wav", 1);
+    return level.write(path);
+}
+
+bool writeMoorLevel(const std::string& path)
+{
+    LevelBuilder level;
+    Scene& moor = level.scene("moor", "moor_bg.png", true);
+    level.clickable(moor, "wisp", "wisp.png", 640, 400);
+    addMenuButton(level, moor);
+    // The will-o'-the-wisp drifts away from the hand that reaches for it.
+    level.rule("wisp", EVENT_CLICK, {"$move wisp{x=380;y=350}"});
+    level.sound("wind", "wind.wav", 2);
+    return level.write(path);
+}
+
+} // namespace vantor::tools

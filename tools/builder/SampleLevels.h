@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace vantor::tools {
+
+// The sample game's snapshots, each written with the engine's level writer to the path.
+// The textures pack must be mounted at "/textures". Each returns false when writing failed.
+
+// "intro": the title screen the program opens first; a click goes on to the main menu.
+bool writeIntroLevel(const std::string& path);
+// "main_menu": new game, continue (the player's save), quit, and the list of players.
+bool writeMainMenuLevel(const std::string& path);
+// The new-game template: the cottage (where a new game begins) and the garden. Lighting the
+// lamp shows its glow, lifts the darkness, sends the moth to the light and notes it in the
+// variable "cottage.lamp"; the door and the gate go between the two; the signpost leads to
+// the moor level; the menu button saves the game and returns to the main menu.
+bool writeNewGameLevel(const std::string& path);
+// "moor": a second level, reached from the garden's signpost.
+bool writeMoorLevel(const std::string& path);
+
+} // namespace vantor::tools
