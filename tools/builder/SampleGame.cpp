@@ -3,12 +3,13 @@
 #include <stdexcept>
 
 #include "builder/SampleArt.h"
-#include "builder/SampleConfiguration.h"
 #include "builder/SampleLevels.h"
 #include "builder/SampleSounds.h"
 #include "common/PngWriter.h"
 #include "common/ZipWriter.h"
+#include "scene/core/Configuration.h"
 #include "scene/core/CoreFile.h"
+#include "scene/core/TextConfiguration.h"
 #include "scene/renderer/ImageManager.h"
 #include "vfs/PhysFS.h"
 
@@ -37,6 +38,14 @@ public:
     MountedPacks& operator=(const MountedPacks&) = delete;
 };
 
+// The sample ships the engine's settings as they are: every known key at its default.
+void fillConfiguration()
+{
+    configuration_.clear();
+    for (const ConfigurationDefault& entry : configurationDefaults())
+        configuration_[std::string(entry.key)] = std::string(entry.value);
+}
+
 } // namespace
 
 std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const char* programPath)
@@ -58,7 +67,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
         const MountedPacks packs(programPath);
         ImageManager::instance();
 
-        fillSampleConfiguration();
+        fillConfiguration();
         if (!compileCore())
             throw std::runtime_error("cannot write core.dat");
 

@@ -12,11 +12,11 @@
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "builder/SampleConfiguration.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
+#include "scene/core/TextConfiguration.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/renderer/ImageManager.h"
@@ -152,6 +152,12 @@ TEST_F(SampleGameTest, EveryLevelLoadsWithItsScreensObjectsAndRules)
         for (const Rule& rule : ObjectManager::ruleset_) {
             sources.push_back(rule.source_);
             EXPECT_FALSE(rule.actions_.empty()) << rule.source_;
+            // A misspelt command word would parse as a command without effect.
+            for (const Action& action : rule.actions_) {
+                EXPECT_NE(action.type_, Action::CMD_OTHER) << rule.source_ << ": " << action.value_;
+                EXPECT_TRUE(action.type_ >= 1 && action.type_ <= Action::COMMAND_COUNT) << rule.source_;
+                EXPECT_FALSE(action.executed_) << rule.source_;
+            }
             EXPECT_FALSE(rule.activated_ || rule.isDone_) << rule.source_;
         }
         EXPECT_EQ(std::multiset<std::string>(sources.begin(), sources.end()),
@@ -187,7 +193,7 @@ TEST_F(SampleGameTest, CoreFileCarriesEveryConfigurationDefault)
     configuration_.clear();
     loadConfiguration();
     std::map<std::string, std::string> expected;
-    for (const tools::ConfigEntry& entry : tools::engineConfigurationDefaults())
+    for (const ConfigurationDefault& entry : configurationDefaults())
         expected[std::string(entry.key)] = std::string(entry.value);
     EXPECT_EQ(configuration_, expected);
     // The values the program opens its window with.
