@@ -44,11 +44,12 @@ LevelBuilder::~LevelBuilder()
 
 void LevelBuilder::registerObject(Serializable& object, const std::string& key)
 {
-    // Entered as the registry holds it in a snapshot: by name, one object per name.
-    Serializable*& entry = ObjectManager::objects_[key];
-    if (entry != nullptr)
+    // A taken name would end the builder inside the registry without a word on the terminal.
+    if (ObjectManager::findObject(key) != nullptr)
         throw std::runtime_error("two objects are named \"" + key + "\"");
-    entry = &object;
+    // Content objects carry no id of their own, as a scene description without one gives.
+    object.uid_ = "uid";
+    ObjectManager::registerObject(&object, key);
 }
 
 Scene& LevelBuilder::scene(const std::string& name, const std::string& picture, bool origin)
@@ -126,11 +127,8 @@ void LevelBuilder::rule(const std::string& source, std::int32_t type, std::initi
     Rule rule(source, static_cast<ObjectEvent>(type), 0, "");
     for (std::string_view line : actions)
         rule.addAction(Action(std::string(line), source));
-    for (const Rule& other : ObjectManager::ruleset_)
-        if (other.source_ == rule.source_ && other.type_ == rule.type_ && other.typeMod_ == rule.typeMod_ &&
-            other.dst_ == rule.dst_)
-            throw std::runtime_error("a rule for \"" + source + "\" and this event exists already");
-    ObjectManager::ruleset_.push_back(std::move(rule));
+    if (!ObjectManager::addRule(std::move(rule)))
+        throw std::runtime_error("a rule for \"" + source + "\" and this event exists already");
 }
 
 void LevelBuilder::variable(const std::string& path, const std::string& value)
