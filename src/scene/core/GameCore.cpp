@@ -1,7 +1,6 @@
 #include "scene/core/GameCore.h"
 
 #include <iostream>
-#include <type_traits>
 #include <utility>
 
 #include "platform/win32/Process.h"
@@ -11,8 +10,10 @@
 #include "scene/core/Snapshot.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
+#include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
+#include "scene/object/Exception.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/ScreenMode.h"
@@ -106,32 +107,6 @@ void showSystemCursor(bool systemCursor)
         C::showSystemCursor(systemCursor);
 }
 
-template <class O = ObjectManager>
-void addRule(Rule rule)
-{
-    if constexpr (requires { O::addRule(rule); }) {
-        O::addRule(std::move(rule));
-    } else {
-        for (const Rule& existing : O::ruleset_)
-            if (existing.source_ == rule.source_ && existing.type_ == rule.type_
-                && existing.typeMod_ == rule.typeMod_ && existing.dst_ == rule.dst_)
-                return;
-        O::ruleset_.push_back(std::move(rule));
-    }
-}
-
-template <class A = Action>
-A makeAction(const std::string& line)
-{
-    if constexpr (std::is_constructible_v<A, std::string, std::string>) {
-        return A(line, std::string());
-    } else {
-        A action;
-        action.value_ = line;
-        return action;
-    }
-}
-
 std::string trimmed(const std::string& text)
 {
     static constexpr const char* blanks = " \t\r\n\f\v";
@@ -150,10 +125,15 @@ void processQueuedRules()
         Rule rule(queued.source_, type, queued.typeMod_, "");
         for (const std::string& line : queued.actions_) {
             const std::string command = trimmed(line);
-            if (!command.empty())
-                rule.addAction(makeAction(command));
+            if (command.empty())
+                continue;
+            try {
+                rule.addAction(Action(command, std::string()));
+            } catch (const Exception&) {
+                // Not a command line (already logged): the rule goes on without it.
+            }
         }
-        addRule(std::move(rule));
+        ObjectManager::addRule(std::move(rule));
         ObjectManager::postEvent(Event(queued.source_, type, queued.typeMod_, "", "", ""));
     }
     requests.rules.clear();
