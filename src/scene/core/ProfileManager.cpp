@@ -87,11 +87,13 @@ std::optional<std::string> profileOfSave(const fs::directory_entry& entry)
     return name;
 }
 
+// The volumes reach the sounds through the scene manager; its first use starts SDL.
 template <class S = SceneManager>
 void applySceneSoundVolumes(const ProfileSettings& settings)
 {
+    [[maybe_unused]] S& scenes = S::instance();
     if constexpr (requires(S& s) { s.applySoundVolumes(settings); })
-        S::instance().applySoundVolumes(settings);
+        scenes.applySoundVolumes(settings);
 }
 
 } // namespace
