@@ -1,7 +1,6 @@
 #include "scene/core/GameCore.h"
 
 #include <iostream>
-#include <type_traits>
 #include <utility>
 
 #include "platform/win32/Process.h"
@@ -10,8 +9,10 @@
 #include "scene/core/Snapshot.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
+#include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
+#include "scene/object/Exception.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/ScreenMode.h"
@@ -119,27 +120,6 @@ void storeScreenMode()
         typename P::Settings(P::instance().getName()).save("mode");
 }
 
-template <class S = SceneManager>
-void switchScreenMode(bool fullScreen)
-{
-    if constexpr (requires { S::setFullScreen(fullScreen); })
-        S::setFullScreen(fullScreen);
-}
-
-template <class S = SceneManager>
-void drawLoadingCover()
-{
-    if constexpr (requires { S::drawCover(0.0f); })
-        S::drawCover(0.0f);
-}
-
-template <class C = Cursor>
-void showSystemCursor(bool systemCursor)
-{
-    if constexpr (requires { C::showSystemCursor(systemCursor); })
-        C::showSystemCursor(systemCursor);
-}
-
 template <class O = ObjectManager>
 void addRule(Rule rule)
 {
@@ -151,18 +131,6 @@ void addRule(Rule rule)
                 && existing.typeMod_ == rule.typeMod_ && existing.dst_ == rule.dst_)
                 return;
         O::ruleset_.push_back(std::move(rule));
-    }
-}
-
-template <class A = Action>
-A makeAction(const std::string& line)
-{
-    if constexpr (std::is_constructible_v<A, std::string, std::string>) {
-        return A(line, std::string());
-    } else {
-        A action;
-        action.value_ = line;
-        return action;
     }
 }
 
@@ -184,8 +152,13 @@ void processQueuedRules()
         Rule rule(queued.source_, type, queued.typeMod_, "");
         for (const std::string& line : queued.actions_) {
             const std::string command = trimmed(line);
-            if (!command.empty())
-                rule.addAction(makeAction(command));
+            if (command.empty())
+                continue;
+            try {
+                rule.addAction(Action(command, std::string()));
+            } catch (const Exception&) {
+                // Not a command line (already logged): the rule goes on without it.
+            }
         }
         addRule(std::move(rule));
         ObjectManager::postEvent(Event(queued.source_, type, queued.typeMod_, "", "", ""));
@@ -198,7 +171,7 @@ void processScreenModeRequest()
 {
     if (!requests.screenModePending)
         return;
-    switchScreenMode(requests.fullScreen);
+    SceneManager::setFullScreen(requests.fullScreen);
     storeScreenMode();
     requests.screenModePending = false;
     requests.fullScreen = false;
@@ -208,7 +181,7 @@ void processCursorRequest()
 {
     if (!requests.cursorPending)
         return;
-    showSystemCursor(requests.systemCursor);
+    Cursor::showSystemCursor(requests.systemCursor);
     requests.cursorPending = false;
     requests.systemCursor = false;
 }
@@ -233,7 +206,7 @@ void processLoadRequest()
     const bool keepInventory = std::exchange(requests.keepInventory, false);
     requests.loadPending = false;
 
-    drawLoadingCover();
+    SceneManager::drawCover(0.0f);
     // A missing or damaged file leaves the running level as it was (logged).
     if (!loadLevel(path, keepJournal, keepInventory))
         return;

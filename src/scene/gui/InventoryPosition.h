@@ -19,6 +19,10 @@ public:
     // The item is the panel's: it is left alone.
     ~InventoryPosition() override;
 
+    // The item shown, null for none.
+    virtual void setContent(CollectObject* item) { content_ = item; }
+    virtual CollectObject* getContent() const { return content_; }
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

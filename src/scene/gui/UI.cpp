@@ -74,6 +74,80 @@ bool UI::afterLoad()
     return true;
 }
 
+std::int32_t UI::itemCount() const
+{
+    return static_cast<std::int32_t>(inventory_.size());
+}
+
+std::int32_t UI::slotCount() const
+{
+    return static_cast<std::int32_t>(positions_.size());
+}
+
+bool UI::refreshInventory()
+{
+    const std::int32_t items = itemCount();
+    const std::int32_t slots = slotCount();
+    cursor_ = std::max(std::min(cursor_, items - slots), 0);
+    const Serializable* held = Cursor::getDragged();
+    for (std::int32_t i = 0; i < slots; ++i) {
+        InventoryPosition* slot = positions_[static_cast<std::size_t>(i)];
+        if (slot == nullptr)
+            continue;
+        if (cursor_ + i >= items) {
+            slot->setContent(nullptr);
+            continue;
+        }
+        CollectObject* item = inventory_[static_cast<std::size_t>(cursor_ + i)];
+        slot->setContent(item);
+        if (item != nullptr && item != held) {
+            item->setX(slot->getX());
+            item->setY(slot->getY());
+        }
+    }
+    return true;
+}
+
+bool UI::scrollOneForth()
+{
+    if (cursor_ + slotCount() < itemCount())
+        ++cursor_;
+    return refreshInventory();
+}
+
+bool UI::scrollOneBack()
+{
+    if (cursor_ > 0)
+        --cursor_;
+    return refreshInventory();
+}
+
+bool UI::scrollListBack()
+{
+    cursor_ = std::max(cursor_ - slotCount(), 0);
+    return refreshInventory();
+}
+
+bool UI::scrollListForth()
+{
+    // The refresh limits the cursor to the last full row.
+    if (cursor_ + slotCount() < itemCount())
+        cursor_ += slotCount();
+    return refreshInventory();
+}
+
+bool UI::inventoryOn()
+{
+    setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    return true;
+}
+
+bool UI::inventoryOff()
+{
+    clearFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    return true;
+}
+
 double UI::moveX(double dx)
 {
     const Serializable* held = Cursor::getDragged();

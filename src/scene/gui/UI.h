@@ -23,8 +23,9 @@ namespace vantor {
 // layout of the collecting display. Its slide state is the root's status: 2 slid out,
 // 3 shown, 4 sliding in, 5 sliding out.
 //
-// So far this holds the panel's data, its stored form and what it does right after being
-// read; sliding, scrolling, hit tests and drawing come with the GUI behaviour.
+// So far this holds the panel's data, its stored form, what it does right after being read,
+// the inventory and its scrolling, and the hit tests and overlays the scene manager uses;
+// sliding and drawing come with the GUI behaviour.
 class UI : public virtual CompositeObject {
 public:
     // Named "__ui", panel and main part shown, then invoked (visible, enabled, answering
@@ -37,6 +38,20 @@ public:
     // configuration value "ui_offset" (remembered in shifted_, which is stored); then it
     // wakes up.
     bool afterLoad();
+
+    // --- the inventory's scrolling window ---
+    // Puts the items from index cursor_ on into the slots, first limiting cursor_ to
+    // 0 .. max(0, items - slots); items in a slot are placed on it, except the one the
+    // cursor holds. True.
+    bool refreshInventory();
+    // One item further or back; a whole row of slots back or further. Each refreshes.
+    bool scrollOneForth();
+    bool scrollOneBack();
+    bool scrollListBack();
+    bool scrollListForth();
+    // The panel itself shown, enabled and answering the mouse, or none of these. True.
+    bool inventoryOn();
+    bool inventoryOff();
 
     // --- hit testing, drawing and state the scene manager uses ---
     // The first fixed dialog (type 12) that is visible, answers the mouse and holds the
@@ -125,6 +140,9 @@ public:
     bool freezState_ = false; // a shown panel does not count down
 
 private:
+    std::int32_t itemCount() const;
+    std::int32_t slotCount() const;
+
     template <class Archive>
     void serializeFields(Archive& ar);
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/serialization/nvp.hpp>
@@ -20,13 +22,62 @@ namespace vantor {
 // load.
 class Action {
 public:
+    // A command body: takes the source (the object whose event fired the rule, "Console",
+    // "Keyboard") and the module; true when the command has finished, false to be called
+    // again on a later run of its rule.
+    using Handler = bool (Action::*)(const std::string& source, const std::string& module);
+
+    // One entry of the command table: the command word (empty where there is none), its
+    // value, and the body that carries it out.
+    struct Command {
+        std::string_view name;
+        std::int32_t value;
+        Handler handler;
+    };
+
+    // Command values are stored in snapshots: they never change.
+    static constexpr std::int32_t COMMAND_COUNT = 119;
+    static constexpr std::int32_t CMD_OTHER = 58;        // any "$" word not in the table
+    static constexpr std::int32_t CMD_RESET = 71;        // "$reset"
+    static constexpr std::int32_t CMD_NO_COMMAND = 114;  // no word; only damaged data holds it
+
     // Every field at its default: ready to run, no command (as the archive reader starts it).
     Action() = default;
+    // Every field at its default, then the line parsed with the source text. A line that does
+    // not parse (empty, blanks only, or a first word without "$") throws the engine's
+    // Exception; the console and the key bindings catch it and skip the line.
+    Action(const std::string& line, const std::string& source);
     Action(const Action&) = default;
     Action(Action&&) = default;
     Action& operator=(const Action&) = default;
     Action& operator=(Action&&) = default;
     virtual ~Action() = default;
+
+    // Fills type_ and value_ from a command line: the first word (split at blanks and tabs)
+    // is the command, the other words joined by single blanks the argument. A word alone
+    // gets the source text as its argument, so a bare command acts on the object that fired
+    // the rule; "$game_start", "$solve", "$skip", "$hint" and "$reset" get none. False (and
+    // nothing changed) for a line without words or whose first word lacks the "$".
+    bool parse(std::string_view line, const std::string& source);
+
+    // The value of a command word (exact, case-sensitive); CMD_OTHER for any other word.
+    static std::int32_t commandFromName(std::string_view word);
+    // The word of a command value; "" for CMD_OTHER, CMD_NO_COMMAND and unknown values.
+    static std::string_view commandName(std::int32_t value);
+    // The whole table, indexed by value - 1.
+    static const std::array<Command, COMMAND_COUNT>& commands();
+
+    // Runs the action once; true when it has finished. A finished action returns true at
+    // once. A group runs every unfinished sub-action on every call and finishes when all of
+    // them have. Otherwise the run is traced on the console and the command's body decides.
+    // A value outside the table ends the process ("CRITICAL ERROR", exit code 42).
+    bool execute(const std::string& source, const std::string& module);
+    // Ready to run again: not executed, first run, timer 0, sub-actions too. wait_ and the
+    // working fields keep their values.
+    void reset();
+    bool isExecuted() const { return executed_; }
+    // A "$reset" without argument: the rule that owns it re-arms itself when it finishes.
+    bool isSelfReset() const { return type_ == CMD_RESET && value_.empty(); }
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
@@ -63,6 +114,30 @@ public:
     std::vector<Action> group_;  // sub-actions: an action with some is a group
     std::string file_;
     std::string str_;
+
+private:
+    // ---- bodies the executor carries out itself ----
+    // Commands that only show on the console that they ran.
+    bool funcNoEffect(const std::string& source, const std::string& module);
+    // Commands whose bodies are not part of the engine yet: logged, then finished.
+    bool funcNotImplemented(const std::string& source, const std::string& module);
+    // A value without a command (114): fatal.
+    bool funcUnrecognized(const std::string& source, const std::string& module);
+    // The inventory panel.
+    bool funcInventoryOn(const std::string& source, const std::string& module);
+    bool funcInventoryOff(const std::string& source, const std::string& module);
+    bool funcInventoryOneForth(const std::string& source, const std::string& module);
+    bool funcInventoryOneBack(const std::string& source, const std::string& module);
+    bool funcInventoryListBack(const std::string& source, const std::string& module);
+    bool funcInventoryListForth(const std::string& source, const std::string& module);
+    // The journal: "toggle", "forth", "back", "down", "up", "a=page" and "d=page".
+    bool funcJournal(const std::string& source, const std::string& module);
+
+    // ---- flow (ActionsFlow.cpp) ----
+    bool funcWait(const std::string& source, const std::string& module);
+
+    // Logs that a command (or a variant of it) cannot be carried out yet; always true.
+    bool notImplemented(std::string_view what) const;
 };
 
 } // namespace vantor

@@ -1,18 +1,40 @@
 #include "scene/logic/Console.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "scene/core/Configuration.h"
+#include "scene/core/GameCore.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/logic/Action.h"
+#include "scene/object/Exception.h"
+#include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/renderer/Texture.h"
+#include "scene/renderer/Vertex.h"
+#include "scene/scenes/SceneManager.h"
 
 namespace vantor {
 
 namespace {
 
+constexpr const char* FILE_CONST = "src/scene/Console";
+constexpr std::uint64_t CODE_NOT_IMPLEMENTED = 0x105;
+
+// The panel is as many lines high as it holds; a line is the screen height over this.
+constexpr double LINES_PER_SCREEN = static_cast<double>(consoleMaxLines) + 5.0;
+constexpr float PANEL_OPACITY = 0.7f;
+
 struct ConsoleState {
+    bool visible = false;
+    bool inputActive = false;
     std::u16string input = u">";
     std::deque<std::u16string> lines;
     std::deque<std::u16string> history;
     std::int32_t historyIndex = 0;
+    std::uint32_t blinkTime = 0; // ms into the input cursor's blink cycle
+    bool textWarned = false;
 };
 
 ConsoleState& state()
@@ -23,9 +45,21 @@ ConsoleState& state()
 
 } // namespace
 
+bool consoleIsEnabled()
+{
+    // Looked up without inserting: reading the switch must not add it to the configuration.
+    const auto entry = configuration_.find("game_debug");
+    return entry != configuration_.end() && entry->second == "true";
+}
+
 void consolePrint(std::string_view text)
 {
     consoleAddLine(toWide(text));
+}
+
+void consolePrintWide(std::u16string_view text)
+{
+    consoleAddLine(std::u16string(text));
 }
 
 void consoleAddLine(std::u16string line)
@@ -43,6 +77,135 @@ bool consoleClear()
     console.lines.clear();
     console.history.clear();
     console.input = u">";
+    return true;
+}
+
+bool consoleExecute()
+{
+    if (!consoleIsEnabled())
+        return true;
+    auto& console = state();
+    consolePrintWide(console.input + u" executed");
+
+    // The prompt is not part of the command.
+    const std::string text = toNarrow(console.input);
+    const std::string line = text.empty() ? text : text.substr(1);
+    try {
+        Action action(line, std::string());
+        // Run once and dropped: a command that needs several frames only takes its first step.
+        action.execute("Console", getLevelName());
+    } catch (const Exception&) {
+        // Not a command line; the exception has logged itself.
+    }
+
+    console.history.push_back(console.input);
+    while (console.history.size() > consoleMaxHistory)
+        console.history.pop_front();
+    console.historyIndex = static_cast<std::int32_t>(console.history.size());
+    console.input = u">";
+    return true;
+}
+
+bool consoleHistoryBack()
+{
+    auto& console = state();
+    if (!consoleIsEnabled())
+        return false;
+    if (console.history.empty()) {
+        console.historyIndex = -1;
+        return false;
+    }
+    console.historyIndex = std::max(console.historyIndex - 1, 0);
+    console.input = console.history[static_cast<std::size_t>(console.historyIndex)];
+    return true;
+}
+
+bool consoleHistoryForth()
+{
+    auto& console = state();
+    if (!consoleIsEnabled())
+        return false;
+    if (console.history.empty()) {
+        console.historyIndex = -1;
+        return false;
+    }
+    const auto count = static_cast<std::int32_t>(console.history.size());
+    ++console.historyIndex;
+    if (console.historyIndex >= 0 && console.historyIndex < count) {
+        console.input = console.history[static_cast<std::size_t>(console.historyIndex)];
+    } else {
+        console.historyIndex = count;
+        console.input = u">";
+    }
+    return true;
+}
+
+void consoleSetVisible(bool visible)
+{
+    if (consoleIsEnabled())
+        state().visible = visible;
+}
+
+void consoleSetInputActive(bool active)
+{
+    if (consoleIsEnabled())
+        state().inputActive = active;
+}
+
+void consoleAppendChar(char16_t c)
+{
+    if (consoleIsEnabled())
+        state().input.push_back(c);
+}
+
+void consoleEraseChar()
+{
+    auto& input = state().input;
+    if (consoleIsEnabled() && input.size() > 1)
+        input.pop_back();
+}
+
+bool consoleIsVisible()
+{
+    return consoleIsEnabled() && state().visible;
+}
+
+bool consoleHasFocus()
+{
+    return consoleIsVisible() && state().inputActive;
+}
+
+bool consoleDraw()
+{
+    if (!consoleIsVisible())
+        return true;
+    auto& console = state();
+
+    const double lineHeight = SceneManager::getHeight() / LINES_PER_SCREEN;
+    const auto width = static_cast<float>(SceneManager::getWidth());
+    const auto height = static_cast<float>(static_cast<int>(static_cast<double>(console.lines.size()) * lineHeight));
+
+    RendererBase& renderer = getRenderer();
+    renderer.flushQuads();
+    renderer.unbindTexture();
+    renderer.enableDefaultBlending();
+    const auto corner = [](float x, float y) { return Vertex(x, y, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, PANEL_OPACITY); };
+    renderer.drawQuad(corner(-1.0f, -1.0f), corner(width + 1.0f, -1.0f), corner(width + 1.0f, height + 1.0f),
+                      corner(-1.0f, height + 1.0f), Texture());
+    renderer.flushQuads();
+
+    // The lines and the input are printed with the current font, which the engine cannot
+    // print yet: say so once instead of every frame.
+    if (!console.textWarned) {
+        console.textWarned = true;
+        VLOG(CODE_NOT_IMPLEMENTED, FILE_CONST, "vantor::consoleDraw")
+            << "ERROR: console text printing is not implemented yet" << logEnd;
+    }
+    if (console.inputActive) {
+        console.blinkTime += static_cast<std::uint32_t>(getFrameTime());
+        if (console.blinkTime > 1000)
+            console.blinkTime = 0;
+    }
     return true;
 }
 

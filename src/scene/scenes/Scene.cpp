@@ -1,5 +1,6 @@
 #include "scene/scenes/Scene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include <SDL/SDL.h>
 
 #include "platform/win32/Process.h"
+#include "scene/core/Configuration.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"

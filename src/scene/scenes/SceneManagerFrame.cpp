@@ -355,7 +355,7 @@ void SceneManager::drawCover(float /*unused*/)
     // picture shown while a level loads, so a missing one is skipped.
     const std::string path = "/textures/" + picture;
     const bool known = ImageManager::texelMap_.count(picture) != 0 || ImageManager::texelMap_.count(path) != 0
-                       || PhysFS::exists(path);
+                       || (PhysFS::isInit() && PhysFS::exists(path));
     const Texture texture = known ? ImageManager::getTexture(picture, "/textures/") : Texture();
     if (known && texture.isValid()) {
         renderer.enableDefaultBlending();
