@@ -16,7 +16,6 @@ namespace {
 
 constexpr double SCREEN_CENTRE_X = 512.0;
 constexpr double SCREEN_CENTRE_Y = 384.0;
-constexpr std::int32_t OT_ROSTER = 45;
 
 // The picture's size comes from the image itself; a picture missing from the pack ends
 // the builder here rather than in the game.
@@ -96,7 +95,7 @@ Roster& LevelBuilder::roster(Scene& owner, const std::string& name, double x, do
     auto* roster = new Roster();
     owner.addObject(roster, true);
     roster->setName(name);
-    roster->setType(OT_ROSTER);
+    roster->setType(Roster::OT_ROSTER);
     roster->useCustomArea_ = false;
 
     auto* slot = new RosterPosition();

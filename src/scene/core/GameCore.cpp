@@ -10,6 +10,7 @@
 #include "scene/core/Snapshot.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
+#include "scene/gui/Roster.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
@@ -146,6 +147,20 @@ void processCompileRequest()
     requests.compilePath.clear();
 }
 
+// Every player list of the menu shows the profiles found again and makes the first one
+// current; objects of that name that are not player lists are left alone.
+void refreshRosters()
+{
+    for (Serializable* object : ObjectManager::findObjects("__roster")) {
+        if (object == nullptr || object->getType() != Roster::OT_ROSTER)
+            continue;
+        if (auto* roster = dynamic_cast<Roster*>(object)) {
+            roster->loadNames();
+            roster->refresh();
+        }
+    }
+}
+
 void processLoadRequest()
 {
     if (!requests.loadPending)
@@ -165,6 +180,7 @@ void processLoadRequest()
     if (path == "./main.dat" || path == "main.dat") {
         startScene("main_menu");
         ProfileManager::instance().scanProfiles();
+        refreshRosters();
     } else if (!SceneManager::isStarted()) {
         SceneManager::setStarted(true);
         const std::string origin = SceneManager::getOriginSceneName();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,18 @@ class Roster;
 // One slot of the player roster: shows a profile name with the image of its state
 // (no profile, normal, hovered, selected).
 //
-// So far this holds the slot's data and its stored form.
+// So far this holds the slot's data, its stored form and the selection by a click.
 class RosterPosition : public virtual DynamicObject {
 public:
     // Named "undefined"; no images, no roster, zero rectangle.
     RosterPosition();
     // Deletes its state images.
     ~RosterPosition() override;
+
+    // A click on a slot that holds a profile makes it the selected one: the roster posts
+    // the change and the profile manager makes that profile current. A slot without a
+    // roster or without a profile takes the click and does nothing.
+    bool onLDown(int x, int y) override;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
@@ -48,13 +54,29 @@ public:
 // number of slots, scrolled when there are more profiles than slots. The slots are not the
 // composite's children: the roster draws and hit-tests them itself.
 //
-// So far this holds the roster's data and its stored form.
+// So far this holds the roster's data, its stored form, and what the main menu's loader
+// needs of it: the names and the selection of the first profile.
 class Roster : public virtual CompositeObject {
 public:
+    static constexpr std::int32_t OT_ROSTER = 45;
+
     // Named "undefined"; no slots.
     Roster();
     // Deletes its slots.
     ~Roster() override;
+
+    // The profile names, in the profile manager's order.
+    virtual void loadNames();
+    virtual void deselectAll();
+    // The name in the first selected slot that holds one; "" when none does.
+    virtual std::string getSelectedName() const;
+
+    // Shows the names from the top: the slots that get one become active, the first slot
+    // is selected and its profile made current, and the list announces that it is at its
+    // top, which profile is selected and whether names lie below the last slot.
+    void refresh();
+    // Posts the selection-changed event with the selected name.
+    void postSelection(const std::string& name) const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
