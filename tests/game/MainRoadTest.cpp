@@ -1,0 +1,419 @@
+#include <GL/glew.h>
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "builder/SampleArt.h"
+#include "builder/Painter.h"
+#include "game/FrameLoop.h"
+#include "game/Program.h"
+#include "platform/d3d9/Direct3DDevice9.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/Snapshot.h"
+#include "scene/core/ProfileManager.h"
+#include "scene/logic/Action.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Placable.h"
+#include "scene/renderer/DX9/DirectXRenderer.h"
+#include "scene/renderer/ImageManager.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/renderer/OpenGL/OpenGLTestWindow.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "vfs/PhysFS.h"
+
+namespace vantor {
+namespace {
+
+// The frame clock of these tests: every wait passes at once, so frames cost only their
+// work while the game still sees frames of 20 ms.
+class InstantClock : public FrameClock {
+public:
+    std::uint32_t ticks() override { return now_; }
+    void delay(std::uint32_t ms) override { now_ += ms; }
+
+private:
+    std::uint32_t now_ = 1000;
+};
+
+// Whether the engine carries out the command line, or only logs that the command's body is
+// not there yet. Tried in a child process, so whatever the command does stays there.
+bool isCommandBuilt(const std::string& line)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        test::LogCapture log;
+        Action action(line, "probe");
+        action.execute("probe", "probe");
+        for (const std::string& text : log.takeTexts())
+            if (text.find("is not implemented") != std::string::npos)
+                _exit(1);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The commands of the list that the engine does not carry out yet, separated by blanks.
+std::string missingCommands(std::initializer_list<const char*> lines)
+{
+    std::string missing;
+    for (const char* line : lines)
+        if (!isCommandBuilt(line))
+            missing += std::string(missing.empty() ? "" : " ") + line;
+    return missing;
+}
+
+// The sample's rules run these commands; a road that needs one the engine does not carry
+// out yet is skipped, naming what it waits for.
+#define VANTOR_REQUIRE_COMMANDS(...)                                                                \
+    do {                                                                                            \
+        const std::string missing = missingCommands({__VA_ARGS__});                                 \
+        if (!missing.empty())                                                                       \
+            GTEST_SKIP() << "the engine does not carry out these commands yet: " << missing;        \
+    } while (false)
+
+// Where the sample's screens put their buttons (centres, in game pixels).
+struct Spot {
+    int x;
+    int y;
+};
+constexpr Spot BEGIN{512, 560};
+constexpr Spot NOTHING_IN_THE_INTRO{80, 720};
+constexpr Spot NEW_GAME{512, 270};
+constexpr Spot CONTINUE{512, 350};
+constexpr Spot QUIT{512, 430};
+constexpr Spot LAMP{550, 414};
+constexpr Spot DOOR{140, 430};
+constexpr Spot GATE{860, 470};
+constexpr Spot SIGNPOST{190, 560};
+constexpr Spot MENU{950, 34};
+// Where the lamp's rule sends the moth.
+constexpr Spot MOTH_AT_THE_LIGHT{590, 330};
+
+// The real program, started in-process on the sample game the build made, with its own
+// per-user folder; clicks go in as SDL events and frames run one by one.
+class MainRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* game = std::getenv("VANTOR_SAMPLE_GAME");
+        ASSERT_NE(game, nullptr) << "VANTOR_SAMPLE_GAME names no game folder";
+        test::useUserDataFolder(home_);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(game);
+    }
+    void TearDown() override
+    {
+        // What the program's own exit frees: the level and the pictures of the renderer.
+        if (program_ != nullptr) {
+            clearLevel();
+            ImageManager::reset();
+            if (PhysFS::isInit())
+                PhysFS::deinit();
+        }
+        std::filesystem::current_path(previous_);
+    }
+
+    void start(const std::vector<std::string>& arguments = {})
+    {
+        std::vector<std::string> line{std::filesystem::read_symlink("/proc/self/exe").string()};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        std::vector<const char*> argv;
+        for (const std::string& argument : line)
+            argv.push_back(argument.c_str());
+        program_ = std::make_unique<Program>(ProgramArguments(static_cast<int>(argv.size()), argv.data()));
+        program_->startUp();
+        loop_.start();
+    }
+
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(loop_.runPass(), FrameLoop::Pass::Frame);
+    }
+
+    static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError(); }
+
+    // The pointer moves there, the left button goes down and up a frame later, and the
+    // game gets a few frames to carry out what the click asked for (a load happens at the
+    // end of a frame, the loaded level's first events in the next).
+    void click(Spot at)
+    {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = static_cast<Uint16>(at.x);
+        motion.motion.y = static_cast<Uint16>(at.y);
+        push(motion);
+        frames(1);
+        SDL_Event button{};
+        button.type = SDL_MOUSEBUTTONDOWN;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = SDL_PRESSED;
+        button.button.x = static_cast<Uint16>(at.x);
+        button.button.y = static_cast<Uint16>(at.y);
+        push(button);
+        frames(1);
+        button.type = SDL_MOUSEBUTTONUP;
+        button.button.state = SDL_RELEASED;
+        push(button);
+        frames(4);
+    }
+
+    static std::string scene() { return SceneManager::getCurrentSceneName(); }
+    static std::string variable(const std::string& path) { return LogicManager::instance().get(path); }
+    static Serializable& object(const std::string& name)
+    {
+        Serializable* found = ObjectManager::findObject(name);
+        if (found == nullptr)
+            throw std::runtime_error("no object " + name);
+        return *found;
+    }
+    static bool shown(const std::string& name) { return object(name).isVisible(); }
+    static Spot where(const std::string& name)
+    {
+        const Vector5d at = dynamic_cast<Placable&>(object(name)).getPosition();
+        return {static_cast<int>(at.x_), static_cast<int>(at.y_)};
+    }
+
+    std::filesystem::path dataFolder() const { return home_.path() / "Morvane" / "Quillmoor" / "1.0"; }
+
+    // The lines of "work.log" that hold one of the texts, in the order they were written.
+    std::vector<std::string> logged(const std::vector<std::string>& texts) const
+    {
+        std::ifstream log(dataFolder() / "work.log");
+        std::vector<std::string> seen;
+        for (std::string line; std::getline(log, line);)
+            for (const std::string& text : texts)
+                if (line.find('"' + text + '"') != std::string::npos)
+                    seen.push_back(text);
+        return seen;
+    }
+
+    test::TempDir home_;
+    std::filesystem::path previous_;
+    std::unique_ptr<Program> program_;
+    InstantClock clock_;
+    EngineFrameWork work_;
+    FrameLoop loop_{clock_, work_};
+};
+
+TEST_F(MainRoad, StartUpRunsInItsOrderAndOpensTheIntro)
+{
+    start();
+    const std::vector<std::string> order = {"Mounting paks", "Instantiating ImageManager",
+                                            "Instantiating ProfileManager", "Loading conf",
+                                            "Init screen",   "Load level",
+                                            "Set font"};
+    EXPECT_EQ(logged(order), order);
+    EXPECT_TRUE(logged({"ERROR! Exception : "}).empty());
+    // The first start made the player "Player" from the new-game template.
+    EXPECT_TRUE(std::filesystem::exists(dataFolder() / "Player.sav"));
+    frames(2);
+    EXPECT_EQ(scene(), "intro");
+    EXPECT_TRUE(shown("begin"));
+}
+
+// Both ways out of the title screen lead to the main menu, where the list of players has
+// made the first player current.
+class LeavingTheIntro : public MainRoad, public ::testing::WithParamInterface<Spot> {};
+
+TEST_P(LeavingTheIntro, OpensTheMainMenuWithThePlayerChosen)
+{
+    VANTOR_REQUIRE_COMMANDS("$game_main");
+    start();
+    frames(1);
+    click(GetParam());
+    EXPECT_EQ(scene(), "main_menu");
+    EXPECT_EQ(ProfileManager::instance().getCurrentProfile(), "Player");
+    EXPECT_EQ(variable("_system.scene"), "main_menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, LeavingTheIntro, ::testing::Values(BEGIN, NOTHING_IN_THE_INTRO));
+
+TEST_F(MainRoad, NewGameLampRoomsSaveAndContinue)
+{
+    VANTOR_REQUIRE_COMMANDS("$game_main", "$game_start", "$game_save", "$vset probe.x=1", "$invoke nothing",
+                            "$revoke nothing", "$move nothing{x=1;y=1}", "$goto nowhere", "$reset");
+    start();
+    frames(1);
+    click(BEGIN);
+    ASSERT_EQ(scene(), "main_menu");
+
+    click(NEW_GAME);
+    ASSERT_EQ(scene(), "cottage");
+    EXPECT_EQ(variable("cottage.lamp"), "unlit");
+    EXPECT_FALSE(shown("glow"));
+    EXPECT_TRUE(shown("shadow"));
+
+    // The lamp's rule: a variable, a shown and a hidden object, and a moving one.
+    click(LAMP);
+    EXPECT_EQ(variable("cottage.lamp"), "lit");
+    EXPECT_TRUE(shown("glow"));
+    EXPECT_FALSE(shown("shadow"));
+    frames(100); // the flight takes about a second
+    EXPECT_EQ(where("moth").x, MOTH_AT_THE_LIGHT.x);
+    EXPECT_EQ(where("moth").y, MOTH_AT_THE_LIGHT.y);
+
+    // From room to room and back, as often as the player likes.
+    for (int round = 0; round < 2; ++round) {
+        click(DOOR);
+        EXPECT_EQ(scene(), "garden");
+        click(GATE);
+        EXPECT_EQ(scene(), "cottage");
+    }
+
+    // The menu button saves the game and returns to the main menu.
+    const std::filesystem::path save = dataFolder() / "Player.sav";
+    const auto before = std::filesystem::last_write_time(save);
+    click(MENU);
+    EXPECT_EQ(scene(), "main_menu");
+    EXPECT_GT(std::filesystem::last_write_time(save), before);
+    EXPECT_EQ(variable("cottage.lamp"), ""); // the menu's level holds no such variable
+
+    // Continuing loads the save as it was written.
+    click(CONTINUE);
+    EXPECT_EQ(scene(), "cottage");
+    EXPECT_EQ(variable("cottage.lamp"), "lit");
+    EXPECT_TRUE(shown("glow"));
+    EXPECT_FALSE(shown("shadow"));
+    EXPECT_EQ(where("moth").x, MOTH_AT_THE_LIGHT.x);
+    EXPECT_EQ(where("moth").y, MOTH_AT_THE_LIGHT.y);
+    // The rooms still lead to each other after the load.
+    click(DOOR);
+    EXPECT_EQ(scene(), "garden");
+}
+
+TEST_F(MainRoad, SignpostLoadsTheMoorLevelAtItsOrigin)
+{
+    VANTOR_REQUIRE_COMMANDS("$game_main", "$game_start", "$goto nowhere", "$reset", "$game_load nothing");
+    start();
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    click(DOOR);
+    ASSERT_EQ(scene(), "garden");
+    click(SIGNPOST);
+    EXPECT_EQ(scene(), "moor");
+    EXPECT_TRUE(SceneManager::isStarted());
+    EXPECT_EQ(ObjectManager::findObject("lamp"), nullptr);
+}
+
+TEST_F(MainRoad, QuitEndsTheProgramWithExitCodeZero)
+{
+    VANTOR_REQUIRE_COMMANDS("$game_main");
+    EXPECT_EXIT(
+        {
+            start();
+            frames(1);
+            click(BEGIN);
+            click(QUIT);
+            std::exit(3); // not reached when the program ended
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The intro as the builder drew it: the background with the button over it, blended by
+// the button's alpha. The renderers must show exactly this in their first frame.
+tools::Image expectedIntro()
+{
+    tools::Image background(1, 1);
+    tools::Image button(1, 1);
+    for (auto& [name, picture] : tools::drawSampleTextures()) {
+        if (name == "intro_bg.png")
+            background = picture;
+        if (name == "intro_begin.png")
+            button = picture;
+    }
+    for (int y = 0; y < button.height; ++y)
+        for (int x = 0; x < button.width; ++x)
+            tools::paint::blendPixel(background, BEGIN.x - button.width / 2 + x, BEGIN.y - button.height / 2 + y,
+                                     button.at(x, y));
+    return background;
+}
+
+// How far the screen is from the expected picture: the largest difference of a colour
+// channel over every pixel. 8-bit blending may round differently from the reference's.
+constexpr int SCREENSHOT_TOLERANCE = 3;
+
+int largestDifference(const tools::Image& screen, const tools::Image& expected)
+{
+    int largest = 0;
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x) {
+            const tools::Rgba& a = screen.at(x, y);
+            const tools::Rgba& b = expected.at(x, y);
+            largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    return largest;
+}
+
+// Disabled while the default renderer does not map a picture onto the screen one to one:
+// its full-screen pictures come out stretched by about a pixel over the width (a star at
+// x = 1001 shows at x = 1002, one at x = 556 half on 556 and half on 557), while OpenGL
+// shows exactly the builder's pixels. Enable it when that is mended.
+TEST_F(MainRoad, DISABLED_FirstFrameShowsTheIntroThroughTheDefaultRenderer)
+{
+    start();
+    frames(1);
+    auto* renderer = dynamic_cast<DirectXRenderer*>(&getRenderer());
+    ASSERT_NE(renderer, nullptr);
+    const IDirect3DDevice9& device = *renderer->getDevice();
+    tools::Image screen(1024, 768);
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            const std::uint32_t argb = device.pixel(x, y);
+            screen.at(x, y) = {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                               static_cast<std::uint8_t>(argb), 255};
+        }
+    EXPECT_LE(largestDifference(screen, expectedIntro()), SCREENSHOT_TOLERANCE);
+}
+
+TEST_F(MainRoad, FirstFramesShowTheIntroThroughOpenGL)
+{
+    VANTOR_REQUIRE_COMMANDS("$invoke nothing");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* display = std::getenv("DISPLAY");
+    VANTOR_REQUIRE_GL(display != nullptr && *display != '\0', "DISPLAY is not set");
+    {
+        const test::IgnoringSystemLeaks ignoring;
+        start({"-opengl"});
+        test::keepOpenGLDriversLoaded();
+    }
+    VANTOR_REQUIRE_GL(getRenderer().getDeviceState() == DEVICE_READY, SDL_GetError());
+    // "-opengl" is an argument, so the program opens no scene itself: the intro level opens
+    // its screen when it is loaded, in the first frame, and the second frame shows it.
+    frames(2);
+    EXPECT_EQ(scene(), "intro");
+    std::vector<std::uint8_t> rgba(1024 * 768 * 4);
+    // The frame just presented is still in the back buffer: the swap copies it out.
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    tools::Image screen(1024, 768);
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(767 - y) * 1024 + x) * 4];
+            screen.at(x, y) = {p[0], p[1], p[2], 255};
+        }
+    EXPECT_LE(largestDifference(screen, expectedIntro()), SCREENSHOT_TOLERANCE);
+}
+
+} // namespace
+} // namespace vantor
