@@ -187,10 +187,13 @@ protected:
         return *found;
     }
     static bool shown(const std::string& name) { return object(name).isVisible(); }
-    static Spot where(const std::string& name)
+    // The object's centre is within half a pixel of the spot (a motion may end a little
+    // short of its target in floating point).
+    static void expectAt(const std::string& name, Spot spot)
     {
         const Vector5d at = dynamic_cast<Placable&>(object(name)).getPosition();
-        return {static_cast<int>(at.x_), static_cast<int>(at.y_)};
+        EXPECT_NEAR(at.x_, spot.x, 0.5) << name;
+        EXPECT_NEAR(at.y_, spot.y, 0.5) << name;
     }
 
     std::filesystem::path dataFolder() const { return home_.path() / "Morvane" / "Quillmoor" / "1.0"; }
@@ -269,8 +272,7 @@ TEST_F(MainRoad, NewGameLampRoomsSaveAndContinue)
     EXPECT_TRUE(shown("glow"));
     EXPECT_FALSE(shown("shadow"));
     frames(100); // the flight takes about a second
-    EXPECT_EQ(where("moth").x, MOTH_AT_THE_LIGHT.x);
-    EXPECT_EQ(where("moth").y, MOTH_AT_THE_LIGHT.y);
+    expectAt("moth", MOTH_AT_THE_LIGHT);
 
     // From room to room and back, as often as the player likes.
     for (int round = 0; round < 2; ++round) {
@@ -294,8 +296,7 @@ TEST_F(MainRoad, NewGameLampRoomsSaveAndContinue)
     EXPECT_EQ(variable("cottage.lamp"), "lit");
     EXPECT_TRUE(shown("glow"));
     EXPECT_FALSE(shown("shadow"));
-    EXPECT_EQ(where("moth").x, MOTH_AT_THE_LIGHT.x);
-    EXPECT_EQ(where("moth").y, MOTH_AT_THE_LIGHT.y);
+    expectAt("moth", MOTH_AT_THE_LIGHT);
     // The rooms still lead to each other after the load.
     click(DOOR);
     EXPECT_EQ(scene(), "garden");
@@ -394,6 +395,16 @@ TEST_F(MainRoad, FirstFramesShowTheIntroThroughOpenGL)
     VANTOR_REQUIRE_GL(display != nullptr && *display != '\0', "DISPLAY is not set");
     {
         const test::IgnoringSystemLeaks ignoring;
+        // A virtual X server now and then refuses a connection for a moment, and the
+        // program ends when its first SDL start fails: the video is brought up here first,
+        // with a few tries, and the program's own start then finds it running.
+        bool video = false;
+        for (int attempt = 0; attempt < 10 && !video; ++attempt) {
+            video = SDL_Init(SDL_INIT_VIDEO) == 0;
+            if (!video)
+                SDL_Delay(20);
+        }
+        VANTOR_REQUIRE_GL(video, SDL_GetError());
         start({"-opengl"});
         test::keepOpenGLDriversLoaded();
     }
