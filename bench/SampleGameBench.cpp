@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "game/FrameLoop.h"
@@ -78,6 +79,11 @@ std::vector<double> inChild(bool opengl, Work work)
 
 std::unique_ptr<vantor::Program> startProgram(bool opengl)
 {
+    // A virtual X server now and then refuses a connection for a moment, and the program
+    // ends when its first SDL start fails: the video comes up here first, with a few tries.
+    if (opengl)
+        for (int attempt = 0; attempt < 10 && SDL_Init(SDL_INIT_VIDEO) != 0; ++attempt)
+            SDL_Delay(20);
     static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<const char*> argv{self.c_str()};
     if (opengl)
