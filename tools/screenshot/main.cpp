@@ -1,6 +1,8 @@
 // Saves what an X display shows as a PNG file, for scripts/play's runs without a display:
 //     vantor_screenshot <file.png>
 // The display is $DISPLAY; the picture is its whole root window.
+#include <unistd.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -32,7 +34,13 @@ int main(int argc, char** argv)
         std::cerr << "usage: " << argv[0] << " <file.png>\n";
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
+    // A virtual X server may refuse a connection for a moment: a few tries.
+    Display* display = nullptr;
+    for (int attempt = 0; attempt < 10 && display == nullptr; ++attempt) {
+        display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            usleep(50 * 1000);
+    }
     if (display == nullptr) {
         std::cerr << "vantor_screenshot: cannot open the display\n";
         return 1;
