@@ -116,29 +116,39 @@ bool consoleExecute()
     return true;
 }
 
-bool consoleHistoryBack()
+namespace {
+
+// The history ready to walk: the console is enabled and has lines. An empty history marks
+// the index.
+bool historyWalkable(ConsoleState& console)
 {
-    auto& console = state();
     if (!consoleIsEnabled())
         return false;
     if (console.history.empty()) {
         console.historyIndex = -1;
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool consoleHistoryBack()
+{
+    auto& console = state();
+    if (!historyWalkable(console))
+        return false;
     console.historyIndex = std::max(console.historyIndex - 1, 0);
-    console.input = console.history[static_cast<std::size_t>(console.historyIndex)];
+    const auto newest = static_cast<std::int32_t>(console.history.size()) - 1;
+    console.input = console.history[static_cast<std::size_t>(std::min(console.historyIndex, newest))];
     return true;
 }
 
 bool consoleHistoryForth()
 {
     auto& console = state();
-    if (!consoleIsEnabled())
+    if (!historyWalkable(console))
         return false;
-    if (console.history.empty()) {
-        console.historyIndex = -1;
-        return false;
-    }
     const auto count = static_cast<std::int32_t>(console.history.size());
     ++console.historyIndex;
     if (console.historyIndex >= 0 && console.historyIndex < count) {
