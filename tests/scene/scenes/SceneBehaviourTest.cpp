@@ -36,11 +36,7 @@ public:
         setPlacement(Vector5d(x + w / 2.0, y + h / 2.0, w, h, 0.0));
         setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
     }
-    bool isInside(int x, int y) const override
-    {
-        const Vector5d p = getPosition();
-        return x >= p.x_ - p.w_ / 2 && x < p.x_ + p.w_ / 2 && y >= p.y_ - p.h_ / 2 && y < p.y_ + p.h_ / 2;
-    }
+    bool isInside(int x, int y) const override { return test::placementHolds(getPosition(), x, y); }
     bool onLDown(int, int) override
     {
         probeLog().push_back("walk " + getName());
