@@ -152,6 +152,7 @@ protected:
         configuration_.clear();
     }
 
+public:
     // A screen of that type at the bottom of the stack, shown.
     ProbeScene* addScreen(const std::string& name, std::int32_t type)
     {
