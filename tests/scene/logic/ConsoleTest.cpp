@@ -8,6 +8,7 @@
 #include "scene/core/Configuration.h"
 #include "scene/core/GameCore.h"
 #include "scene/object/TextHelpers.h"
+#include "support/ConsoleText.h"
 #include "support/LogCapture.h"
 
 namespace vantor {
@@ -70,13 +71,7 @@ protected:
         type(text);
         consoleExecute();
     }
-    static std::vector<std::string> output()
-    {
-        std::vector<std::string> lines;
-        for (const std::u16string& line : consoleLines())
-            lines.push_back(toNarrow(line));
-        return lines;
-    }
+    static std::vector<std::string> output() { return test::consoleText(); }
 
     test::LogCapture log_;
 };
