@@ -6,6 +6,7 @@
 #include "platform/win32/Process.h"
 #include "scene/core/GameExceptionHandler.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/core/ProfileSettings.h"
 #include "scene/core/Snapshot.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
@@ -83,43 +84,6 @@ struct Requests {
 
 Requests requests;
 
-// Hooks into neighbours whose operations arrive with their own work; until a build has
-// them, the step does only its own part.
-template <class P = ProfileManager>
-void scanProfiles()
-{
-    if constexpr (requires(P& p) { p.scanProfiles(); })
-        P::instance().scanProfiles();
-}
-
-template <class P = ProfileManager>
-void applyCurrentProfile()
-{
-    if constexpr (requires(P& p) { p.loadProfile(p.getName()); })
-        P::instance().loadProfile(P::instance().getName());
-}
-
-template <class P = ProfileManager>
-bool saveCurrentProfile()
-{
-    if constexpr (requires(P& p) { p.saveGame(); }) {
-        return P::instance().saveGame();
-    } else {
-        const std::string name = P::instance().getName();
-        if (name.empty())
-            return false;
-        requestCompile(P::instance().getUserFilePath(name + ".sav"));
-        return true;
-    }
-}
-
-template <class P = ProfileManager>
-void storeScreenMode()
-{
-    if constexpr (requires { typename P::Settings; })
-        typename P::Settings(P::instance().getName()).save("mode");
-}
-
 std::string trimmed(const std::string& text)
 {
     static constexpr const char* blanks = " \t\r\n\f\v";
@@ -158,7 +122,8 @@ void processScreenModeRequest()
     if (!requests.screenModePending)
         return;
     SceneManager::setFullScreen(requests.fullScreen);
-    storeScreenMode();
+    // The player's profile keeps the mode the game now runs in.
+    ProfileSettings(ProfileManager::instance().getCurrentProfile()).save("mode");
     requests.screenModePending = false;
     requests.fullScreen = false;
 }
@@ -199,7 +164,7 @@ void processLoadRequest()
     resetView();
     if (path == "./main.dat" || path == "main.dat") {
         startScene("main_menu");
-        scanProfiles();
+        ProfileManager::instance().scanProfiles();
     } else if (!SceneManager::isStarted()) {
         SceneManager::setStarted(true);
         const std::string origin = SceneManager::getOriginSceneName();
@@ -210,7 +175,8 @@ void processLoadRequest()
         }
         startScene(origin);
     }
-    applyCurrentProfile();
+    ProfileManager& profiles = ProfileManager::instance();
+    profiles.loadProfile(profiles.getCurrentProfile());
 }
 
 void applySnapshotMode()
@@ -273,7 +239,7 @@ void queueRule(std::vector<std::string> actions, std::string source, std::int32_
 
 bool saveGame()
 {
-    return saveCurrentProfile();
+    return ProfileManager::instance().saveGame();
 }
 
 bool isCompilePending()
