@@ -21,94 +21,34 @@ void SdlFrameClock::delay(std::uint32_t ms)
     SDL_Delay(ms);
 }
 
-namespace {
-
-// Hooks into the scene manager and the event bus, whose frame operations arrive with their
-// own work. Until a build has them, a frame does what the engine already offers: the
-// window's queue is drained for a quit request, and nothing else advances.
-template <class S = SceneManager>
-bool sceneManagerIdle()
-{
-    bool idle = false;
-    if constexpr (requires(S& s) { s.isSuspended(); })
-        idle = idle || S::instance().isSuspended();
-    if constexpr (requires(S& s) { s.isPaused(); })
-        idle = idle || S::instance().isPaused();
-    return idle;
-}
-
-template <class S = SceneManager>
-bool pollWindowEvents()
-{
-    if constexpr (requires(S& s) { s.pollEvents(); }) {
-        return S::instance().pollEvents();
-    } else {
-        bool goOn = true;
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0)
-            goOn = goOn && event.type != SDL_QUIT;
-        return goOn;
-    }
-}
-
-template <class S = SceneManager>
-void updateScenes(int dt)
-{
-    if constexpr (requires(S& s) { s.update(dt); })
-        S::instance().update(dt);
-}
-
-template <class S = SceneManager>
-void drawScenes()
-{
-    if constexpr (requires(S& s) { s.draw(); })
-        S::instance().draw();
-}
-
-template <class O = ObjectManager>
-void resetRules()
-{
-    if constexpr (requires(O& o) { o.resetProcessed(); })
-        O::instance().resetProcessed();
-}
-
-template <class O = ObjectManager>
-void runEventBus(bool firstPass)
-{
-    if constexpr (requires(O& o) { o.processEvents(firstPass); })
-        O::instance().processEvents(firstPass);
-}
-
-} // namespace
-
 bool EngineFrameWork::isIdle()
 {
-    return sceneManagerIdle();
+    return SceneManager::isSuspended() || SceneManager::isPaused();
 }
 
 bool EngineFrameWork::pollEvents()
 {
-    return pollWindowEvents();
+    return SceneManager::pollEvents();
 }
 
 void EngineFrameWork::resetProcessed()
 {
-    resetRules();
+    ObjectManager::resetProcessed();
 }
 
 void EngineFrameWork::processEvents(bool firstPass)
 {
-    runEventBus(firstPass);
+    ObjectManager::processEvents(firstPass);
 }
 
 void EngineFrameWork::update(int dt)
 {
-    updateScenes(dt);
+    SceneManager::update(dt);
 }
 
 void EngineFrameWork::draw()
 {
-    drawScenes();
+    SceneManager::draw();
 }
 
 void EngineFrameWork::processRequests()

@@ -109,12 +109,6 @@ void freeSamples()
         S::instance().freeChunks();
 }
 
-template <class S = SceneManager>
-void shutdownScenes()
-{
-    if constexpr (requires(S& s) { s.shutdown(); })
-        S::instance().shutdown();
-}
 
 } // namespace
 
@@ -128,7 +122,7 @@ void game_exit(std::uint64_t code)
     ObjectManager::clear();
     DialogManager::instance().clear();
     Cursor::dispose();
-    shutdownScenes();
+    SceneManager::instance().shutdown();
     // A virtual file system that refuses to stop is logged; the exit goes on regardless.
     deinitForExit();
     SDL_Quit();

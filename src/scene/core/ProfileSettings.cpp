@@ -125,17 +125,6 @@ bool hasWord(const xmlNode* node, const char* name, std::initializer_list<std::s
     return false;
 }
 
-// The cursor module keeps whether the system pointer is in use; builds whose cursor has no
-// system pointer yet always draw their own.
-template <class C = Cursor>
-bool isSystemCursorInUse()
-{
-    if constexpr (requires { C::isSystemCursor(); })
-        return C::isSystemCursor();
-    else
-        return false;
-}
-
 const char* wordFor(bool condition, const char* whenTrue, const char* whenFalse)
 {
     return condition ? whenTrue : whenFalse;
@@ -568,7 +557,7 @@ bool ProfileSettings::writeVideo(xmlNode* element)
     if (!isElementNamed(element, "video"))
         return false;
     writeAttribute(key_, element, "mode", wordFor(getRenderer().isFullScreen(), "full", "windowed"));
-    writeAttribute(key_, element, "cursor", wordFor(isSystemCursorInUse(), "system", "fancy"));
+    writeAttribute(key_, element, "cursor", wordFor(Cursor::isSystemCursor(), "system", "fancy"));
     writeAttribute(key_, element, "low", wordFor(isLowPerformance(), "on", "off"));
     return true;
 }

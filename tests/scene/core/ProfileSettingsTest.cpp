@@ -11,6 +11,7 @@
 #include "scene/core/GameCore.h"
 #include "scene/core/GameExceptionHandler.h"
 #include "scene/core/ProfileFolder.h"
+#include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/sound/SoundManager.h"
@@ -323,6 +324,7 @@ protected:
     void TearDown() override
     {
         SoundManager::instance().volumes_ = {128, 128, 128, 128};
+        Cursor::systemCursor_ = false;
         setLowPerformance(false);
         SettingsFile::TearDown();
     }
@@ -347,6 +349,7 @@ TEST_F(SettingsSave, EmptyKeyWritesEveryAttributeFromTheRunningGame)
 {
     ProfileSettings settings("Ann");
     SoundManager::instance().volumes_ = {128, 10, 128, 64};
+    Cursor::systemCursor_ = true;
     setLowPerformance(true);
     setDifficulty("nightmare");
     LogicManager::instance().set("player.firstStart", "false");
@@ -356,13 +359,13 @@ TEST_F(SettingsSave, EmptyKeyWritesEveryAttributeFromTheRunningGame)
 
     const ElementAttributes expected = {
         {"/gamedata/Quillmoor/profile:Ann/audio", {{"music", "64"}, {"effects", "10"}}},
-        {"/gamedata/Quillmoor/profile:Ann/video", {{"mode", "full"}, {"cursor", "fancy"}, {"low", "on"}}},
+        {"/gamedata/Quillmoor/profile:Ann/video", {{"mode", "full"}, {"cursor", "system"}, {"low", "on"}}},
         {"/gamedata/Quillmoor/profile:Ann/advanced", {{"difficulty", "nightmare"}, {"firstStart", "false"}}},
     };
     const ElementAttributes elements = readElements(configPath());
     for (const auto& [path, attributes] : expected)
         EXPECT_EQ(elements.at(path), attributes) << path;
-    EXPECT_EQ(valuesOf(ProfileSettings("Ann")), (Values{64, 10, 0, 0, 1, 3, 0}));
+    EXPECT_EQ(valuesOf(ProfileSettings("Ann")), (Values{64, 10, 0, 1, 1, 3, 0}));
 }
 
 TEST_F(SettingsFile, SaveNeedsAReadableGamedataFile)

@@ -14,6 +14,7 @@
 #include "scene/gui/GUIManager.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/Logger.h"
 #include "scene/object/StaticObject.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/ScreenMode.h"
@@ -29,6 +30,12 @@ inline std::vector<std::string>& probeLog()
 {
     static std::vector<std::string> log;
     return log;
+}
+
+// Whether a placement (centre and size) holds the point, right and bottom edges excluded.
+inline bool placementHolds(const Vector5d& p, int x, int y)
+{
+    return x >= p.x_ - p.w_ / 2 && x < p.x_ + p.w_ / 2 && y >= p.y_ - p.h_ / 2 && y < p.y_ + p.h_ / 2;
 }
 
 // A screen that writes its updates and draws into the probe log; its draw notes whether
@@ -68,11 +75,7 @@ public:
         setPlacement(Vector5d(x + w / 2.0, y + h / 2.0, w, h, 0.0));
         setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
     }
-    bool isInside(int x, int y) const override
-    {
-        const Vector5d p = getPosition();
-        return x >= p.x_ - p.w_ / 2 && x < p.x_ + p.w_ / 2 && y >= p.y_ - p.h_ / 2 && y < p.y_ + p.h_ / 2;
-    }
+    bool isInside(int x, int y) const override { return placementHolds(getPosition(), x, y); }
     bool update(int dt) override
     {
         probeLog().push_back("update " + getName());
@@ -121,6 +124,9 @@ protected:
         renderer_ = CurrentRecordingRenderer::install();
         if (renderer_ == nullptr)
             GTEST_SKIP() << "another renderer was made first in this process";
+        // The log starts first, as in the program: opening it applies the player's profile,
+        // whose events must not land in the middle of a test.
+        Logger::instance();
         SceneManager::instance();
         initView(Vector4d(512.0, 384.0, 1024.0, 768.0));
         resetView();
