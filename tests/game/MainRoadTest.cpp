@@ -105,6 +105,9 @@ constexpr Spot DOOR{140, 430};
 constexpr Spot GATE{860, 470};
 constexpr Spot SIGNPOST{190, 560};
 constexpr Spot MENU{950, 34};
+// Where the screenshots have the pointer: out of the way, over plain ground, and left out
+// of their comparison.
+constexpr Spot POINTER_AT_REST{990, 730};
 // Where the lamp's rule sends the moth.
 constexpr Spot MOTH_AT_THE_LIGHT{590, 330};
 
@@ -152,16 +155,23 @@ protected:
 
     static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError(); }
 
-    // The pointer moves there, the left button goes down and up a frame later, and the
-    // game gets a few frames to carry out what the click asked for (a load happens at the
-    // end of a frame, the loaded level's first events in the next).
-    void click(Spot at)
+    // The pointer (the system's, where there is one, and the game's) goes to the spot.
+    static void movePointer(Spot at)
     {
+        SDL_WarpMouse(static_cast<Uint16>(at.x), static_cast<Uint16>(at.y));
         SDL_Event motion{};
         motion.type = SDL_MOUSEMOTION;
         motion.motion.x = static_cast<Uint16>(at.x);
         motion.motion.y = static_cast<Uint16>(at.y);
         push(motion);
+    }
+
+    // The pointer moves there, the left button goes down and up a frame later, and the
+    // game gets a few frames to carry out what the click asked for (a load happens at the
+    // end of a frame, the loaded level's first events in the next).
+    void click(Spot at)
+    {
+        movePointer(at);
         frames(1);
         SDL_Event button{};
         button.type = SDL_MOUSEBUTTONDOWN;
@@ -331,34 +341,48 @@ TEST_F(MainRoad, QuitEndsTheProgramWithExitCodeZero)
         ::testing::ExitedWithCode(0), "");
 }
 
-// The intro as the builder drew it: the background with the button over it, blended by
-// the button's alpha. The renderers must show exactly this in their first frame.
+// The intro as the builder drew it: the background, the button over it and the pointer at
+// rest over both, each blended by its alpha. The renderers must
+// show exactly this in their first frame.
 tools::Image expectedIntro()
 {
-    tools::Image background(1, 1);
+    tools::Image screen(1, 1);
     tools::Image button(1, 1);
+    tools::Image pointer(1, 1);
     for (auto& [name, picture] : tools::drawSampleTextures()) {
         if (name == "intro_bg.png")
-            background = picture;
+            screen = picture;
         if (name == "intro_begin.png")
             button = picture;
+        if (name == "cursor.png")
+            pointer = picture;
     }
-    for (int y = 0; y < button.height; ++y)
-        for (int x = 0; x < button.width; ++x)
-            tools::paint::blendPixel(background, BEGIN.x - button.width / 2 + x, BEGIN.y - button.height / 2 + y,
-                                     button.at(x, y));
-    return background;
+    const auto blendCentred = [&screen](const tools::Image& picture, int cx, int cy) {
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                tools::paint::blendPixel(screen, cx - picture.width / 2 + x, cy - picture.height / 2 + y,
+                                         picture.at(x, y));
+    };
+    blendCentred(button, BEGIN.x, BEGIN.y);
+    blendCentred(pointer, POINTER_AT_REST.x, POINTER_AT_REST.y);
+    return screen;
 }
 
 // How far the screen is from the expected picture: the largest difference of a colour
 // channel over every pixel. 8-bit blending may round differently from the reference's.
 constexpr int SCREENSHOT_TOLERANCE = 3;
 
+// The pointer's picture lies in this box around the pointer; whether the game draws it
+// is the pointer's business, not the screen's, so the box is left out of the comparison.
+constexpr int POINTER_BOX = 32;
+
 int largestDifference(const tools::Image& screen, const tools::Image& expected)
 {
     int largest = 0;
     for (int y = 0; y < expected.height; ++y)
         for (int x = 0; x < expected.width; ++x) {
+            if (std::abs(x - POINTER_AT_REST.x) <= POINTER_BOX && std::abs(y - POINTER_AT_REST.y) <= POINTER_BOX)
+                continue;
             const tools::Rgba& a = screen.at(x, y);
             const tools::Rgba& b = expected.at(x, y);
             largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
@@ -373,6 +397,7 @@ int largestDifference(const tools::Image& screen, const tools::Image& expected)
 TEST_F(MainRoad, DISABLED_FirstFrameShowsTheIntroThroughTheDefaultRenderer)
 {
     start();
+    movePointer(POINTER_AT_REST);
     frames(1);
     auto* renderer = dynamic_cast<DirectXRenderer*>(&getRenderer());
     ASSERT_NE(renderer, nullptr);
@@ -411,6 +436,7 @@ TEST_F(MainRoad, FirstFramesShowTheIntroThroughOpenGL)
     VANTOR_REQUIRE_GL(getRenderer().getDeviceState() == DEVICE_READY, SDL_GetError());
     // "-opengl" is an argument, so the program opens no scene itself: the intro level opens
     // its screen when it is loaded, in the first frame, and the second frame shows it.
+    movePointer(POINTER_AT_REST);
     frames(2);
     EXPECT_EQ(scene(), "intro");
     std::vector<std::uint8_t> rgba(1024 * 768 * 4);

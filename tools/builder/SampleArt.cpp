@@ -5,6 +5,7 @@
 
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
+#include "builder/SampleCore.h"
 
 namespace vantor::tools {
 
@@ -296,6 +297,17 @@ Image wisp()
     return image;
 }
 
+// The pointer: an arrow whose tip is the picture's centre, where the pointer is.
+Image pointer()
+{
+    Image image(64, 64, CLEAR);
+    const double tipX = 32, tipY = 32;
+    paint::fillTriangle(image, tipX + 1, tipY + 2, tipX + 1, tipY + 27, tipX + 19, tipY + 20, rgb(0x000000, 90));
+    paint::fillTriangle(image, tipX, tipY, tipX, tipY + 24, tipX + 17, tipY + 17, rgb(0x2A1B10));
+    paint::fillTriangle(image, tipX + 2, tipY + 5, tipX + 2, tipY + 19, tipX + 12, tipY + 15, rgb(0xF4E9C8));
+    return image;
+}
+
 Image menuButton()
 {
     return button(120, 44, "MENU", rgb(0x3B2A4A), rgb(0x1A1024), INK, 3);
@@ -330,6 +342,9 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     pictures.emplace_back("signpost.png", signpost());
     pictures.emplace_back("moor_bg.png", moorBackground());
     pictures.emplace_back("wisp.png", wisp());
+    pictures.emplace_back("cursor.png", pointer());
+    for (const std::string& font : sampleFontNames())
+        pictures.emplace_back(font + ".png", drawFontPage());
     return pictures;
 }
 

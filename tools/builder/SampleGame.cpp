@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "builder/SampleArt.h"
+#include "builder/SampleCore.h"
 #include "builder/SampleLevels.h"
 #include "builder/SampleSounds.h"
 #include "common/PngWriter.h"
@@ -68,6 +69,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
         ImageManager::instance();
 
         fillConfiguration();
+        fillSampleCore();
         if (!compileCore())
             throw std::runtime_error("cannot write core.dat");
 

@@ -15,7 +15,7 @@ struct GameFile {
 
 // Makes the sample game in the folder (created when missing): "textures.pak" and
 // "sounds.pak" with the pictures and sounds drawn and synthesized here, "core.dat" with
-// the configuration and the shared managers, and the snapshots "intro.dat", "main.dat",
+// the configuration, the fonts and the pointer, and the snapshots "intro.dat", "main.dat",
 // "start.dat" and "moor.dat", all written with the engine's own writers. The working
 // folder becomes the game folder, as the engine writes "core.dat" there. Throws
 // std::runtime_error when a file cannot be made.

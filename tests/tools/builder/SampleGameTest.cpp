@@ -204,6 +204,34 @@ TEST_F(SampleGameTest, CoreFileCarriesEveryConfigurationDefault)
     EXPECT_EQ(configuration_, expected);
 }
 
+TEST_F(SampleGameTest, CoreFileCarriesTheFontsAndThePointer)
+{
+    loadCore();
+    EXPECT_EQ(FontManager::currentFont_, "times");
+    for (const char* name : {"times", "arial"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(FontManager::fonts_.count(name), 1u);
+        const Font& font = FontManager::fonts_.at(name);
+        EXPECT_EQ(font.texture_.path_, std::string("/textures/") + name + ".png");
+        EXPECT_TRUE(PhysFS::exists(font.texture_.path_));
+        EXPECT_GT(font.baseSize_, 0u);
+        // Every letter lies on the page; lower case shares the capitals' glyphs.
+        for (const auto& [code, letter] : font.letters_) {
+            EXPECT_GE(letter.rect_.x, 0) << code;
+            EXPECT_LE(letter.rect_.x + letter.rect_.w, font.texture_.width_) << code;
+            EXPECT_LE(letter.rect_.y + letter.rect_.h, font.texture_.height_) << code;
+            EXPECT_GT(letter.xadv_, 0) << code;
+        }
+        for (char c : std::string("AZ09.!")) {
+            EXPECT_EQ(font.letters_.count(static_cast<unsigned char>(c)), 1u) << c;
+        }
+        EXPECT_EQ(font.letters_.at('q').rect_.x, font.letters_.at('Q').rect_.x);
+        EXPECT_NE(font.letters_.at('A').rect_.x, font.letters_.at('B').rect_.x);
+    }
+    ASSERT_NE(Cursor::image_, nullptr);
+    EXPECT_EQ(Cursor::image_->texture_.path_, "/textures/cursor.png");
+}
+
 TEST_F(SampleGameTest, EveryPictureTheLevelsNameIsInTheTexturesPackAtItsSize)
 {
     std::set<std::string> named;
