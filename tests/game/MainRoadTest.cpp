@@ -147,6 +147,31 @@ protected:
         loop_.start();
     }
 
+    // The program with "-opengl" on the X display (a virtual one in the tests); skips the
+    // test (fails it in CI) when no OpenGL window can be had.
+    void startWithOpenGL()
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        const char* display = std::getenv("DISPLAY");
+        VANTOR_REQUIRE_GL(display != nullptr && *display != '\0', "DISPLAY is not set");
+        {
+            const test::IgnoringSystemLeaks ignoring;
+            // A virtual X server now and then refuses a connection for a moment, and the
+            // program ends when its first SDL start fails: the video is brought up here
+            // first, with a few tries, and the program's own start then finds it running.
+            bool video = false;
+            for (int attempt = 0; attempt < 10 && !video; ++attempt) {
+                video = SDL_Init(SDL_INIT_VIDEO) == 0;
+                if (!video)
+                    SDL_Delay(20);
+            }
+            VANTOR_REQUIRE_GL(video, SDL_GetError());
+            start({"-opengl"});
+            test::keepOpenGLDriversLoaded();
+        }
+        VANTOR_REQUIRE_GL(getRenderer().getDeviceState() == DEVICE_READY, SDL_GetError());
+    }
+
     void frames(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -259,13 +284,26 @@ TEST_P(LeavingTheIntro, OpensTheMainMenuWithThePlayerChosen)
     EXPECT_EQ(variable("_system.scene"), "main_menu");
 }
 
-INSTANTIATE_TEST_SUITE_P(Clicks, LeavingTheIntro, ::testing::Values(BEGIN, NOTHING_IN_THE_INTRO));
+INSTANTIATE_TEST_SUITE_P(Clicks, LeavingTheIntro, ::testing::Values(BEGIN, NOTHING_IN_THE_INTRO),
+                         [](const ::testing::TestParamInfo<Spot>& info) {
+                             return info.index == 0 ? std::string("OnTheButton") : std::string("OnNothing");
+                         });
 
-TEST_F(MainRoad, NewGameLampRoomsSaveAndContinue)
+// The whole road through each renderer. "-opengl" is an argument, so with it the program
+// opens no screen itself: the intro level opens its screen when it is loaded.
+class RoadOnEachRenderer : public MainRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RoadOnEachRenderer, NewGameLampRoomsSaveAndContinue)
 {
     VANTOR_REQUIRE_COMMANDS("$game_main", "$game_start", "$game_save", "$vset probe.x=1", "$invoke nothing",
                             "$revoke nothing", "$move nothing{x=1;y=1}", "$goto nowhere", "$reset");
-    start();
+    if (GetParam()) {
+        startWithOpenGL();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+    } else {
+        start();
+    }
     frames(1);
     click(BEGIN);
     ASSERT_EQ(scene(), "main_menu");
@@ -311,6 +349,11 @@ TEST_F(MainRoad, NewGameLampRoomsSaveAndContinue)
     click(DOOR);
     EXPECT_EQ(scene(), "garden");
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RoadOnEachRenderer, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("OpenGL") : std::string("Default");
+                         });
 
 TEST_F(MainRoad, SignpostLoadsTheMoorLevelAtItsOrigin)
 {
@@ -415,25 +458,9 @@ TEST_F(MainRoad, DISABLED_FirstFrameShowsTheIntroThroughTheDefaultRenderer)
 TEST_F(MainRoad, FirstFramesShowTheIntroThroughOpenGL)
 {
     VANTOR_REQUIRE_COMMANDS("$invoke nothing");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    const char* display = std::getenv("DISPLAY");
-    VANTOR_REQUIRE_GL(display != nullptr && *display != '\0', "DISPLAY is not set");
-    {
-        const test::IgnoringSystemLeaks ignoring;
-        // A virtual X server now and then refuses a connection for a moment, and the
-        // program ends when its first SDL start fails: the video is brought up here first,
-        // with a few tries, and the program's own start then finds it running.
-        bool video = false;
-        for (int attempt = 0; attempt < 10 && !video; ++attempt) {
-            video = SDL_Init(SDL_INIT_VIDEO) == 0;
-            if (!video)
-                SDL_Delay(20);
-        }
-        VANTOR_REQUIRE_GL(video, SDL_GetError());
-        start({"-opengl"});
-        test::keepOpenGLDriversLoaded();
-    }
-    VANTOR_REQUIRE_GL(getRenderer().getDeviceState() == DEVICE_READY, SDL_GetError());
+    startWithOpenGL();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     // "-opengl" is an argument, so the program opens no scene itself: the intro level opens
     // its screen when it is loaded, in the first frame, and the second frame shows it.
     movePointer(POINTER_AT_REST);
