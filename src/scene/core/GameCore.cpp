@@ -120,27 +120,6 @@ void storeScreenMode()
         typename P::Settings(P::instance().getName()).save("mode");
 }
 
-template <class S = SceneManager>
-void switchScreenMode(bool fullScreen)
-{
-    if constexpr (requires { S::setFullScreen(fullScreen); })
-        S::setFullScreen(fullScreen);
-}
-
-template <class S = SceneManager>
-void drawLoadingCover()
-{
-    if constexpr (requires { S::drawCover(0.0f); })
-        S::drawCover(0.0f);
-}
-
-template <class C = Cursor>
-void showSystemCursor(bool systemCursor)
-{
-    if constexpr (requires { C::showSystemCursor(systemCursor); })
-        C::showSystemCursor(systemCursor);
-}
-
 std::string trimmed(const std::string& text)
 {
     static constexpr const char* blanks = " \t\r\n\f\v";
@@ -178,7 +157,7 @@ void processScreenModeRequest()
 {
     if (!requests.screenModePending)
         return;
-    switchScreenMode(requests.fullScreen);
+    SceneManager::setFullScreen(requests.fullScreen);
     storeScreenMode();
     requests.screenModePending = false;
     requests.fullScreen = false;
@@ -188,7 +167,7 @@ void processCursorRequest()
 {
     if (!requests.cursorPending)
         return;
-    showSystemCursor(requests.systemCursor);
+    Cursor::showSystemCursor(requests.systemCursor);
     requests.cursorPending = false;
     requests.systemCursor = false;
 }
@@ -213,7 +192,7 @@ void processLoadRequest()
     const bool keepInventory = std::exchange(requests.keepInventory, false);
     requests.loadPending = false;
 
-    drawLoadingCover();
+    SceneManager::drawCover(0.0f);
     // A missing or damaged file leaves the running level as it was (logged).
     if (!loadLevel(path, keepJournal, keepInventory))
         return;
