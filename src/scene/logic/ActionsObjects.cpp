@@ -3,6 +3,8 @@
 // release, and starting a dialog.
 #include "scene/logic/Action.h"
 
+#include <cmath>
+
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Logger.h"
@@ -21,6 +23,14 @@ constexpr std::uint64_t CODE_NO_TARGET = 0x1000000080000001ULL;
 // Items the cursor can hold and the right button acts on.
 constexpr std::int32_t OT_COLLECTOBJECT = 6;
 constexpr std::int32_t OT_COLLECTGROUP = 7;
+
+// A coordinate as the whole pixel a click lands on: truncated toward zero; a value no int
+// can hold counts as 0 rather than being converted undefinedly.
+int wholePixel(double value)
+{
+    const double t = std::trunc(value);
+    return t >= -2147483648.0 && t <= 2147483647.0 ? static_cast<int>(t) : 0;
+}
 
 } // namespace
 
@@ -122,8 +132,8 @@ bool Action::funcClick(const std::string& /*source*/, const std::string& module)
         if (placed == nullptr)
             continue;
         const Vector5d position = placed->getPosition();
-        const int x = static_cast<int>(position.x_);
-        const int y = static_cast<int>(position.y_);
+        const int x = wholePixel(position.x_);
+        const int y = wholePixel(position.y_);
         object->onLDown(x, y);
         object->onLUp(x, y);
     }
