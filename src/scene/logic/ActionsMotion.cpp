@@ -72,9 +72,10 @@ bool Action::funcMove(const std::string& source, const std::string& module)
     const MoveOptions options = readMoveOptions(value_);
     const Vector3d rectCentre = Vector3d::fromRectCentre(rect_);
 
-    // "{...}" alone moves the object that fired the rule.
+    // "{...}" alone moves the object that fired the rule. A named object is moved also in
+    // a rule without a source, where nothing else could be meant.
     std::string reference = source;
-    if (!source.empty() && (value_.empty() || value_.front() != '{'))
+    if (!value_.empty() && value_.front() != '{')
         reference = value_.substr(0, value_.find('{'));
 
     bool finished = true;
