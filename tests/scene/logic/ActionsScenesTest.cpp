@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,12 @@ TEST_F(SceneCommands, GotoClosesEveryScreenAndOpensTheNamedOneAtOnce)
     EXPECT_EQ(SceneManager::getScenes().front(), cellar_);
     EXPECT_EQ(Cursor::getAnimationName(), "");
     EXPECT_TRUE(log_.takeTexts().empty());
+    // What the screens post as they close and open.
+    std::vector<std::string> sources;
+    for (const Event& event : ObjectManager::getBus())
+        sources.push_back(event.source_);
+    for (const char* name : {"hall", "zoom1", "cellar"})
+        EXPECT_NE(std::find(sources.begin(), sources.end(), name), sources.end()) << name;
 }
 
 TEST_F(SceneCommands, GotoFinishesSoTheRuleGoesOnInTheSameFrame)
@@ -200,8 +207,9 @@ TEST_F(SceneCommands, WalkQueuesTheDimmedSwitchOnTheCurrentSceneAndTheArrivalOnT
         EXPECT_EQ(change.argv_, (std::vector<float>{10.0f, 20.0f, 300.0f, 200.0f}));
         EXPECT_EQ(kinds(cellar_), c.saves ? (std::vector<std::int32_t>{ST_AUTOSAVE, ST_DIM_OUT})
                                           : (std::vector<std::int32_t>{ST_DIM_OUT}));
-        // Nothing changes before the steps run.
+        // Nothing changes and nothing is posted before the steps run.
         EXPECT_EQ(visibleScenes(), std::vector<std::string>{"hall"});
+        EXPECT_TRUE(ObjectManager::getBus().empty());
     }
 }
 
