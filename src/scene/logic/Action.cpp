@@ -11,6 +11,7 @@
 #include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/text/Journal.h"
 
 namespace vantor {
 
@@ -306,7 +307,27 @@ bool Action::funcInventoryListForth(const std::string& /*source*/, const std::st
 
 bool Action::funcJournal(const std::string& /*source*/, const std::string& /*module*/)
 {
-    return notImplemented("$journal " + value_);
+    // Every test that holds is carried out, in this order.
+    if (value_ == "toggle")
+        notImplemented("$journal toggle"); // opening and closing belong to the scene manager
+    Journal& journal = SceneManager::getJournal();
+    if (value_ == "forth")
+        journal.forth();
+    if (value_ == "back")
+        journal.back();
+    if (value_ == "down")
+        journal.scrollDown();
+    if (value_ == "up")
+        journal.scrollUp();
+    // Only the first letter and the "=" count: "a=map" and "add=map" both add the page map.
+    if (!value_.empty() && (value_.front() == 'a' || value_.front() == 'd')) {
+        const std::vector<std::string> parts = split(value_, "=");
+        if (parts.size() == 2 && value_.front() == 'a')
+            journal.addPage(parts[1]);
+        else if (parts.size() == 2)
+            journal.removePage(parts[1]);
+    }
+    return true;
 }
 
 } // namespace vantor
