@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -247,8 +248,9 @@ TEST_F(DialogStart, MissingMaterialEndsTheProgram)
         const std::string out = dir.file("stdout.txt");
         EXPECT_EXIT(
             {
-                if (std::freopen(out.c_str(), "w", stdout) == nullptr)
-                    std::exit(1);
+                // The messages go to standard output, wherever the log has sent it.
+                std::ofstream file(out);
+                std::cout.rdbuf(file.rdbuf());
                 c.call();
                 std::exit(0);
             },
