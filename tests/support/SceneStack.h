@@ -49,6 +49,16 @@ public:
         return walk;
     }
 
+    // The names of the visible entries, from the top of the stack.
+    static std::vector<std::string> visibleNames()
+    {
+        std::vector<std::string> names;
+        for (Serializable* entry : SceneManager::getScenes())
+            if (entry != nullptr && entry->isVisible())
+                names.push_back(entry->getName());
+        return names;
+    }
+
     // Runs the step sequences of the visible screens once, from the top of the stack, as
     // the scene manager's frame does.
     static void frame()

@@ -51,12 +51,22 @@ MoveOptions readMoveOptions(const std::string& value)
     return read;
 }
 
-// The point r pixels from (x, y) in direction a: straight up turned by a about the point.
-Vector3d pointAtDistance(const Vector5d& from, double r, double a)
+// Where "$move" takes an object at `position`, first match winning: the absolute point
+// when x or y is given; the point r pixels away in direction a (straight up turned by a
+// about the object), which also takes a as its angle; the object shifted by dx, dy; else
+// the centre of the action's rectangle. Every other target keeps the object's angle.
+Vector3d moveTarget(const MoveOptions& options, const Vector5d& position, const Vector3d& rectCentre)
 {
-    Vector3d point(from.x_, from.y_ - r, from.rho_);
-    point.rotateAround(from.x_, from.y_, a);
-    return point;
+    if (options.x != 0.0 || options.y != 0.0)
+        return {options.x, options.y, position.rho_};
+    if (options.a != 0.0 || options.r != 0.0) {
+        Vector3d point(position.x_, position.y_ - options.r, position.rho_);
+        point.rotateAround(position.x_, position.y_, options.a);
+        return point;
+    }
+    if (options.dx != 0.0 || options.dy != 0.0)
+        return {position.x_ + options.dx, position.y_ + options.dy, position.rho_};
+    return {rectCentre.x_, rectCentre.y_, position.rho_};
 }
 
 // Progress lines of the path move have no function or file of their own.
@@ -86,41 +96,18 @@ bool Action::funcMove(const std::string& source, const std::string& module)
         const Vector5d position = moved->getPosition();
 
         if (options.speed <= 0.0) {
-            if (!firstRun_)
-                continue;
-            Vector5d placement = position;
-            if (options.x != 0.0 || options.y != 0.0) {
-                placement.x_ = options.x;
-                placement.y_ = options.y;
-            } else if (options.a != 0.0 || options.r != 0.0) {
-                const Vector3d point = pointAtDistance(position, options.r, options.a);
-                placement.x_ = point.x_;
-                placement.y_ = point.y_;
-                placement.rho_ = point.rho_;
-            } else if (options.dx != 0.0 || options.dy != 0.0) {
-                placement.x_ += options.dx;
-                placement.y_ += options.dy;
-            } else {
-                placement.x_ = rectCentre.x_;
-                placement.y_ = rectCentre.y_;
+            // Placed at once, in the first run only.
+            if (firstRun_) {
+                const Vector3d target = moveTarget(options, position, rectCentre);
+                moved->setPlacement(Vector5d(target.x_, target.y_, position.w_, position.h_, target.rho_));
             }
-            moved->setPlacement(placement);
             continue;
         }
 
         if (!moved->isMoving() && firstRun_) {
-            Vector3d target(rectCentre.x_, rectCentre.y_, position.rho_);
-            if (options.x != 0.0 || options.y != 0.0) {
-                target.x_ = options.x;
-                target.y_ = options.y;
-            } else if (options.a != 0.0 || options.r != 0.0) {
-                const Vector3d point = pointAtDistance(position, options.r, options.a);
-                target.x_ = point.x_;
-                target.y_ = point.y_;
-            } else if (options.dx != 0.0 || options.dy != 0.0) {
-                target.x_ = position.x_ + options.dx;
-                target.y_ = position.y_ + options.dy;
-            }
+            // A motion keeps the object's angle whatever its direction.
+            Vector3d target = moveTarget(options, position, rectCentre);
+            target.rho_ = position.rho_;
             target.normalizeAngle();
             moved->setMoveTime(options.time);
             moved->setSpeed(options.speed * 2.0);

@@ -15,59 +15,56 @@ namespace vantor {
 
 namespace {
 
-// "[scene:]target": the scene (the module unless exactly two parts give one) and the
-// walk target (the last part). False for an argument with no part at all.
+// "[scene:]target": the walk target is the last part; the scene is the one named by the
+// first part when there are exactly two, else the module's.
 struct WalkReference {
-    std::vector<std::string> parts;
+    std::size_t parts = 0;
     std::string sceneName;
     std::string target;
+    Scene* scene = nullptr;
 };
 
-bool readWalkReference(const std::string& value, const std::string& module, WalkReference& reference)
+WalkReference readWalkReference(const std::string& value, const std::string& module)
 {
-    reference.parts = split(value, ":");
-    if (reference.parts.empty())
-        return false;
-    reference.target = reference.parts.back();
-    reference.sceneName = reference.parts.size() == 2 ? reference.parts.front() : module;
-    return true;
+    WalkReference reference;
+    const std::vector<std::string> parts = split(value, ":");
+    reference.parts = parts.size();
+    if (parts.empty())
+        return reference;
+    reference.target = parts.back();
+    reference.sceneName = parts.size() == 2 ? parts.front() : module;
+    reference.scene = SceneManager::getScene(reference.sceneName);
+    return reference;
 }
 
 } // namespace
 
 bool Action::funcConnect(const std::string& /*source*/, const std::string& module)
 {
-    WalkReference reference;
-    if (!readWalkReference(value_, module, reference))
+    const WalkReference reference = readWalkReference(value_, module);
+    if (reference.parts == 0)
         return true;
-    Scene* scene = SceneManager::getScene(reference.sceneName);
-    if (scene == nullptr) {
+    if (reference.scene == nullptr)
         logNoTarget(reference.sceneName, "vantor::Action::funcConnect");
-        return true;
-    }
-    if (!scene->enableWalk(reference.target))
+    else if (!reference.scene->enableWalk(reference.target))
         logNoTarget(reference.sceneName + ":" + reference.target, "vantor::Action::funcConnect");
     return true;
 }
 
 bool Action::funcDisconnect(const std::string& /*source*/, const std::string& module)
 {
-    WalkReference reference;
-    if (!readWalkReference(value_, module, reference))
+    const WalkReference reference = readWalkReference(value_, module);
+    if (reference.parts == 0)
         return true;
-    Scene* scene = SceneManager::getScene(reference.sceneName);
-    if (scene == nullptr) {
+    if (reference.scene == nullptr) {
         logNoTarget(reference.sceneName, "vantor::Action::funcDisconnect");
-        return true;
-    }
-    if (reference.parts.size() == 2) {
-        if (!scene->disableWalk(reference.target))
+    } else if (reference.parts == 2) {
+        if (!reference.scene->disableWalk(reference.target))
             logNoTarget(reference.sceneName + ":" + reference.target, "vantor::Action::funcDisconnect");
-        return true;
-    }
-    // Without a scene of its own the command closes what the module shows over its scene.
-    if (scene->isVisible())
+    } else if (reference.scene->isVisible()) {
+        // Without a scene of its own the command closes what the module shows over its scene.
         SceneManager::closeZoom();
+    }
     return true;
 }
 

@@ -57,14 +57,6 @@ protected:
             kinds.push_back(step.getType());
         return kinds;
     }
-    static std::vector<std::string> visibleScenes()
-    {
-        std::vector<std::string> names;
-        for (Serializable* entry : SceneManager::getScenes())
-            if (entry != nullptr && entry->isVisible())
-                names.push_back(entry->getName());
-        return names;
-    }
 
     test::LogCapture log_;
     test::SceneStack stack_;
@@ -81,7 +73,7 @@ TEST_F(SceneCommands, GotoClosesEveryScreenAndOpensTheNamedOneAtOnce)
 {
     zoom_->invoke();
     EXPECT_TRUE(run("$goto cellar", "hall"));
-    EXPECT_EQ(visibleScenes(), std::vector<std::string>{"cellar"});
+    EXPECT_EQ(test::SceneStack::visibleNames(), std::vector<std::string>{"cellar"});
     EXPECT_EQ(SceneManager::getScenes().front(), cellar_);
     EXPECT_EQ(Cursor::getAnimationName(), "");
     EXPECT_TRUE(log_.takeTexts().empty());
@@ -100,7 +92,7 @@ TEST_F(SceneCommands, GotoFinishesSoTheRuleGoesOnInTheSameFrame)
     rule.addAction(Action("$invoke zoom1", "door"));
     rule.activated_ = true;
     EXPECT_TRUE(rule.execute());
-    EXPECT_EQ(visibleScenes(), (std::vector<std::string>{"zoom1", "cellar"}));
+    EXPECT_EQ(test::SceneStack::visibleNames(), (std::vector<std::string>{"zoom1", "cellar"}));
 }
 
 TEST_F(SceneCommands, GotoToANameThatOpensNothingIsLoggedAndLeavesTheScreenAlone)
@@ -108,7 +100,7 @@ TEST_F(SceneCommands, GotoToANameThatOpensNothingIsLoggedAndLeavesTheScreenAlone
     for (const char* line : {"$goto attic", "$goto"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(run(line, "hall"));
-        EXPECT_EQ(visibleScenes(), std::vector<std::string>{"hall"});
+        EXPECT_EQ(test::SceneStack::visibleNames(), std::vector<std::string>{"hall"});
         EXPECT_EQ(Cursor::getAnimationName(), "hand");
     }
     EXPECT_EQ(log_.takeTexts(), (std::vector<std::string>{"WARNING: $goto: no object \"attic\"",
@@ -208,7 +200,7 @@ TEST_F(SceneCommands, WalkQueuesTheDimmedSwitchOnTheCurrentSceneAndTheArrivalOnT
         EXPECT_EQ(kinds(cellar_), c.saves ? (std::vector<std::int32_t>{ST_AUTOSAVE, ST_DIM_OUT})
                                           : (std::vector<std::int32_t>{ST_DIM_OUT}));
         // Nothing changes and nothing is posted before the steps run.
-        EXPECT_EQ(visibleScenes(), std::vector<std::string>{"hall"});
+        EXPECT_EQ(test::SceneStack::visibleNames(), std::vector<std::string>{"hall"});
         EXPECT_TRUE(ObjectManager::getBus().empty());
     }
 }
@@ -218,10 +210,10 @@ TEST_F(SceneCommands, WalkDimsSwitchesAndBrightensOverTheFollowingFrames)
     EXPECT_TRUE(run("$walk cellar{autosave=false}", "hall"));
     int frames = 0;
     float lastDim = 0.0f;
-    while (visibleScenes() != std::vector<std::string>{"cellar"}) {
+    while (test::SceneStack::visibleNames() != std::vector<std::string>{"cellar"}) {
         ASSERT_LT(++frames, 100);
         test::SceneStack::frame();
-        if (visibleScenes() == std::vector<std::string>{"hall"}) {
+        if (test::SceneStack::visibleNames() == std::vector<std::string>{"hall"}) {
             EXPECT_GE(SceneManager::dimCoef_, lastDim); // darkening while the hall shows
             lastDim = SceneManager::dimCoef_;
         }
@@ -235,7 +227,7 @@ TEST_F(SceneCommands, WalkDimsSwitchesAndBrightensOverTheFollowingFrames)
         test::SceneStack::frame();
     }
     EXPECT_FLOAT_EQ(SceneManager::dimCoef_, SceneManager::dimCoefMin_);
-    EXPECT_EQ(visibleScenes(), std::vector<std::string>{"cellar"});
+    EXPECT_EQ(test::SceneStack::visibleNames(), std::vector<std::string>{"cellar"});
 }
 
 TEST_F(SceneCommands, WalkToASceneThatDoesNotExistIsLoggedAndDimsNothing)

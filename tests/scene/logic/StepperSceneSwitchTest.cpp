@@ -35,14 +35,6 @@ protected:
         initView(getSavedView());
     }
 
-    static std::vector<std::string> visibleScenes()
-    {
-        std::vector<std::string> names;
-        for (Serializable* entry : SceneManager::getScenes())
-            if (entry != nullptr && entry->isVisible())
-                names.push_back(entry->getName());
-        return names;
-    }
     static Step switchStep(std::int32_t kind, const std::string& scene, std::vector<float> rect)
     {
         Step step(kind, std::move(rect), 0);
@@ -69,7 +61,7 @@ TEST_F(SceneSwitchSteps, TheWalkingSwitchClosesEveryScreenResetsTheViewAndShowsT
     hall_->addStep(switchStep(ST_SWITCH_SCENE, "zoom1", {0, 0, 0, 0}));
     EXPECT_TRUE(hall_->updateStepper());
     // Even a zoom opens alone: the hall was closed first.
-    EXPECT_EQ(visibleScenes(), std::vector<std::string>{"zoom1"});
+    EXPECT_EQ(test::SceneStack::visibleNames(), std::vector<std::string>{"zoom1"});
     EXPECT_EQ(getView(), getSavedView());
     EXPECT_EQ(Cursor::getAnimationName(), "");
 }
@@ -79,7 +71,7 @@ TEST_F(SceneSwitchSteps, TheShowingSwitchOpensTheSceneOverWhatIsShown)
     setView(Vector4d(100, 100, 50, 50));
     hall_->addStep(switchStep(ST_SHOW_SCENE, "zoom1", {0, 0, 0, 0}));
     EXPECT_TRUE(hall_->updateStepper());
-    EXPECT_EQ(visibleScenes(), (std::vector<std::string>{"zoom1", "hall"}));
+    EXPECT_EQ(test::SceneStack::visibleNames(), (std::vector<std::string>{"zoom1", "hall"}));
     EXPECT_EQ(getView(), getSavedView());
     EXPECT_EQ(Cursor::getAnimationName(), "hand");
 }
@@ -88,7 +80,7 @@ TEST_F(SceneSwitchSteps, ASwitchToNothingFinishesWithEveryScreenClosed)
 {
     hall_->addStep(switchStep(ST_SWITCH_SCENE, "attic", {0, 0, 0, 0}));
     EXPECT_TRUE(hall_->updateStepper());
-    EXPECT_TRUE(visibleScenes().empty());
+    EXPECT_TRUE(test::SceneStack::visibleNames().empty());
 }
 
 TEST_F(SceneSwitchSteps, TheArgumentsPlaceACloseUpAsASixteenBitRectangle)
