@@ -145,6 +145,54 @@ private:
     bool funcUevent(const std::string& source, const std::string& module);
     bool funcReset(const std::string& source, const std::string& module);
 
+    // ---- objects (ActionsObjects.cpp) ----
+    // The objects named by the argument (any owner): their own operation of that name.
+    bool funcInvoke(const std::string& source, const std::string& module);
+    bool funcRevoke(const std::string& source, const std::string& module);
+    bool funcStart(const std::string& source, const std::string& module);
+    bool funcStop(const std::string& source, const std::string& module);
+    // Resets the named objects.
+    bool funcInit(const std::string& source, const std::string& module);
+    // Detaches and deletes the named objects.
+    bool funcDelete(const std::string& source, const std::string& module);
+    // On the referenced objects ("name" in the module, or "owner:name").
+    bool funcLock(const std::string& source, const std::string& module);
+    // A left click at the object's centre, through its own button handlers.
+    bool funcClick(const std::string& source, const std::string& module);
+    // Disabled; the pointer leaves it when it is over it.
+    bool funcClose(const std::string& source, const std::string& module);
+    // A right click on the item held on the cursor.
+    bool funcRclick(const std::string& source, const std::string& module);
+    // The held item is released at the pointer.
+    bool funcRelease(const std::string& source, const std::string& module);
+    bool funcDialogStart(const std::string& source, const std::string& module);
+
+    // ---- scenes (ActionsScenes.cpp) ----
+    // "[scene:]target": the scene's walk zone to that target answers the mouse again.
+    bool funcConnect(const std::string& source, const std::string& module);
+    // "scene:target": that walk zone is switched off; "target" alone closes the top zoom.
+    bool funcDisconnect(const std::string& source, const std::string& module);
+    // Every screen closes and the named one opens, in this frame.
+    bool funcGoto(const std::string& source, const std::string& module);
+    // "scene{autosave=false}": dims, switches and brightens over the next frames.
+    bool funcWalk(const std::string& source, const std::string& module);
+
+    // ---- motion (ActionsMotion.cpp) ----
+    // "[reference]{x=;y=;dx=;dy=;a=;r=;time=;speed=;damping=;nowait=}": places or moves
+    // the objects; unfinished while a visible one still moves, unless told nowait.
+    bool funcMove(const std::string& source, const std::string& module);
+    // Queues a path move through points5d_ (with params_) on the referenced objects.
+    bool funcMoveComposite(const std::string& source, const std::string& module);
+
+    // The objects of an object name (any owner, "*" for a prefix) or of an object
+    // reference (owner ":" name, the module when no owner is given). A name that finds
+    // nothing is logged under the function's name; an empty name finds nothing silently.
+    std::vector<Serializable*> namedTargets(const std::string& name, const char* function) const;
+    std::vector<Serializable*> referencedTargets(const std::string& reference, const std::string& module,
+                                                 const char* function) const;
+    // Logs that the command's argument named nothing it could act on.
+    void logNoTarget(const std::string& name, const char* function) const;
+
     // Logs that a command (or a variant of it) cannot be carried out yet; always true.
     bool notImplemented(std::string_view what) const;
 };
