@@ -107,6 +107,34 @@ void showSystemCursor(bool systemCursor)
         C::showSystemCursor(systemCursor);
 }
 
+template <class P = ProfileManager>
+void scanProfiles()
+{
+    if constexpr (requires(P& p) { p.scanProfiles(); })
+        P::instance().scanProfiles();
+}
+
+template <class P = ProfileManager>
+void applyCurrentProfile()
+{
+    if constexpr (requires(P& p) { p.loadProfile(p.getName()); })
+        P::instance().loadProfile(P::instance().getName());
+}
+
+template <class P = ProfileManager>
+bool saveCurrentProfile()
+{
+    if constexpr (requires(P& p) { p.saveGame(); }) {
+        return P::instance().saveGame();
+    } else {
+        const std::string name = P::instance().getName();
+        if (name.empty())
+            return false;
+        requestCompile(P::instance().getUserFilePath(name + ".sav"));
+        return true;
+    }
+}
+
 template <class O = ObjectManager>
 void addRule(Rule rule)
 {
@@ -158,7 +186,7 @@ void processScreenModeRequest()
 {
     if (!requests.screenModePending)
         return;
-    switchScreenMode(requests.fullScreen);
+    SceneManager::setFullScreen(requests.fullScreen);
     // The player's profile keeps the mode the game now runs in.
     ProfileSettings(ProfileManager::instance().getCurrentProfile()).save("mode");
     requests.screenModePending = false;
@@ -169,7 +197,7 @@ void processCursorRequest()
 {
     if (!requests.cursorPending)
         return;
-    showSystemCursor(requests.systemCursor);
+    Cursor::showSystemCursor(requests.systemCursor);
     requests.cursorPending = false;
     requests.systemCursor = false;
 }
@@ -194,7 +222,7 @@ void processLoadRequest()
     const bool keepInventory = std::exchange(requests.keepInventory, false);
     requests.loadPending = false;
 
-    drawLoadingCover();
+    SceneManager::drawCover(0.0f);
     // A missing or damaged file leaves the running level as it was (logged).
     if (!loadLevel(path, keepJournal, keepInventory))
         return;

@@ -28,6 +28,14 @@ public:
     Hidden();
     ~Hidden() override;
 
+    // Whether an activated object of exactly that name counts in the current set (flag
+    // true; false without a current set) or in any set (flag false).
+    bool hasObject(const std::string& name, bool currentSetOnly) const;
+
+    // --- Serializable ---
+    // No sets, no lines, no current set; then the composite's own children go.
+    bool clearChildren() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

@@ -15,6 +15,11 @@ Journal::Journal(const std::string& name)
     setFlags(FLAG_ENABLED | FLAG_SENSITIVE);
 }
 
+bool Journal::hasCurrentPage() const
+{
+    return currPage_ >= 0 && static_cast<std::size_t>(currPage_) < activePages_.size();
+}
+
 bool Journal::clearChildren()
 {
     buttonForth_.clear();

@@ -32,6 +32,10 @@ public:
     // Forgets the pages without deleting them: clearChildren deletes them.
     ~Journal() override = default;
 
+    // --- own virtual operation ---
+    // A page is current: activePages_ is not empty and currPage_ indexes it.
+    virtual bool hasCurrentPage() const;
+
     // --- Serializable ---
     // Empties the journal: no buttons, no scroll, every page deleted, no zones, no active
     // pages; then the scene's own children are deleted.
