@@ -135,20 +135,6 @@ bool saveCurrentProfile()
     }
 }
 
-template <class O = ObjectManager>
-void addRule(Rule rule)
-{
-    if constexpr (requires { O::addRule(rule); }) {
-        O::addRule(std::move(rule));
-    } else {
-        for (const Rule& existing : O::ruleset_)
-            if (existing.source_ == rule.source_ && existing.type_ == rule.type_
-                && existing.typeMod_ == rule.typeMod_ && existing.dst_ == rule.dst_)
-                return;
-        O::ruleset_.push_back(std::move(rule));
-    }
-}
-
 std::string trimmed(const std::string& text)
 {
     static constexpr const char* blanks = " \t\r\n\f\v";
@@ -175,7 +161,7 @@ void processQueuedRules()
                 // Not a command line (already logged): the rule goes on without it.
             }
         }
-        addRule(std::move(rule));
+        ObjectManager::addRule(std::move(rule));
         ObjectManager::postEvent(Event(queued.source_, type, queued.typeMod_, "", "", ""));
     }
     requests.rules.clear();

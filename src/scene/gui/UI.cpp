@@ -108,6 +108,14 @@ bool UI::refreshInventory()
     return true;
 }
 
+bool UI::removeFromInventory(CollectObject* item)
+{
+    if (item == nullptr)
+        return false;
+    std::erase_if(inventory_, [item](const CollectObject* entry) { return entry == nullptr || entry == item; });
+    return refreshInventory();
+}
+
 bool UI::scrollOneForth()
 {
     if (cursor_ + slotCount() < itemCount())

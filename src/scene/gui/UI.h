@@ -44,6 +44,9 @@ public:
     // 0 .. max(0, items - slots); items in a slot are placed on it, except the one the
     // cursor holds. True.
     bool refreshInventory();
+    // Takes every occurrence of the item, and every empty entry, out of the inventory and
+    // refreshes the slots; false for a null item.
+    bool removeFromInventory(CollectObject* item);
     // One item further or back; a whole row of slots back or further. Each refreshes.
     bool scrollOneForth();
     bool scrollOneBack();
