@@ -159,6 +159,8 @@ private:
     bool funcVtest(const std::string& source, const std::string& module);
     bool funcVtestand(const std::string& source, const std::string& module);
     bool funcVtestor(const std::string& source, const std::string& module);
+    // "$vtestand" (every pair must hold) and "$vtestor" (one is enough) over "a=1|b=2{...}".
+    bool runTestList(bool every);
     // The common end of the three tests: fires the custom rule the options give for the
     // outcome and waits for it, unless "nowait"; later calls only watch that rule.
     bool runTest(bool holds, const std::map<std::string, std::string>& options);
@@ -186,6 +188,9 @@ private:
 
     // Logs that a command's argument named no object; the command goes on without it.
     void logNoTarget(std::string_view name) const;
+    // The objects the argument refers to (findTargets with the module); none for an empty
+    // argument, and a reference that finds nothing is logged.
+    std::vector<Serializable*> namedTargets(const std::string& module) const;
 
     // Logs that a command (or a variant of it) cannot be carried out yet; always true.
     bool notImplemented(std::string_view what) const;

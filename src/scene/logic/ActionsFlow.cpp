@@ -31,6 +31,16 @@ void Action::logNoTarget(std::string_view name) const
         << logEnd;
 }
 
+std::vector<Serializable*> Action::namedTargets(const std::string& module) const
+{
+    if (value_.empty())
+        return {};
+    std::vector<Serializable*> targets = findTargets(value_, module);
+    if (targets.empty())
+        logNoTarget(value_);
+    return targets;
+}
+
 std::vector<Serializable*> Action::findTargets(const std::string& names, const std::string& module)
 {
     const std::vector<std::string> parts = split(names, ":");
@@ -80,12 +90,7 @@ bool Action::funcUevent(const std::string& /*source*/, const std::string& /*modu
 bool Action::funcReset(const std::string& /*source*/, const std::string& module)
 {
     // Without an argument the owning rule re-arms itself when this finishes.
-    if (value_.empty())
-        return true;
-    const std::vector<Serializable*> targets = findTargets(value_, module);
-    if (targets.empty())
-        logNoTarget(value_);
-    for (Serializable* object : targets)
+    for (Serializable* object : namedTargets(module))
         if (object != nullptr)
             object->reset();
     return true;
@@ -93,12 +98,7 @@ bool Action::funcReset(const std::string& /*source*/, const std::string& module)
 
 bool Action::funcResetMove(const std::string& /*source*/, const std::string& module)
 {
-    if (value_.empty())
-        return true;
-    const std::vector<Serializable*> targets = findTargets(value_, module);
-    if (targets.empty())
-        logNoTarget(value_);
-    for (Serializable* object : targets)
+    for (Serializable* object : namedTargets(module))
         if (auto* movable = dynamic_cast<Movable*>(object))
             movable->stop();
     return true;

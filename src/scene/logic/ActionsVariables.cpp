@@ -93,27 +93,27 @@ bool Action::funcVtest(const std::string& /*source*/, const std::string& /*modul
 
 bool Action::funcVtestand(const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (!firstRun_)
-        return firedRuleFinished();
-    if (value_.empty())
-        return true;
-    const VarAssignments tests = parseVarAssignments(value_, "|");
-    bool holds = true;
-    for (const auto& [name, value] : tests.assignments_)
-        holds = variableEquals(name, value) && holds;
-    return runTest(holds, tests.options_);
+    return runTestList(true);
 }
 
 bool Action::funcVtestor(const std::string& /*source*/, const std::string& /*module*/)
+{
+    return runTestList(false);
+}
+
+bool Action::runTestList(bool every)
 {
     if (!firstRun_)
         return firedRuleFinished();
     if (value_.empty())
         return true;
     const VarAssignments tests = parseVarAssignments(value_, "|");
-    bool holds = false;
-    for (const auto& [name, value] : tests.assignments_)
-        holds = variableEquals(name, value) || holds;
+    // Every pair is compared, whatever the outcome so far.
+    bool holds = every;
+    for (const auto& [name, value] : tests.assignments_) {
+        const bool equal = variableEquals(name, value);
+        holds = every ? holds && equal : holds || equal;
+    }
     return runTest(holds, tests.options_);
 }
 

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <SDL/SDL_keysym.h>
 #include <unistd.h>
 
 #include "platform/win32/Shell.h"
+#include "scene/core/Configuration.h"
 #include "scene/core/GameCore.h"
 #include "scene/core/GameExceptionHandler.h"
 #include "scene/core/ProfileFolder.h"
@@ -18,6 +20,7 @@
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
+#include "support/Rules.h"
 #include "support/TempDir.h"
 #include "vfs/PhysFS.h"
 
@@ -72,6 +75,24 @@ TEST(GamePauseCommand, SwitchesThePauseAsItsArgumentSays)
     // Alone in a rule, the source stands in for the argument: not a pause word.
     EXPECT_TRUE(run("$game_pause", "pauseButton"));
     EXPECT_FALSE(SceneManager::isPaused());
+}
+
+TEST(GamePauseCommand, AKeyBoundToItEndsAPauseARuleStarted)
+{
+    test::LogCapture log;
+    ObjectManager::clear();
+    ObjectManager::addRule(test::makeRule("pauseButton", 7, {"$game_pause on"}));
+    ObjectManager::postEvent(test::makeEvent("pauseButton", 7));
+    SceneManager::setPaused(false);
+    test::runBusFrame();
+    EXPECT_TRUE(SceneManager::isPaused());
+
+    // Bound actions are built without a source: "$game_pause" alone toggles.
+    configuration_["keyP"] = "$game_pause";
+    SceneManager::runKeyBinding(SDLK_p);
+    EXPECT_FALSE(SceneManager::isPaused());
+    configuration_.erase("keyP");
+    ObjectManager::clear();
 }
 
 // ---------------------------------------------------------------- loads and saves
