@@ -57,11 +57,27 @@ UI::UI() : Serializable("__ui")
 
 UI::~UI()
 {
+    UI::clearChildren();
+}
+
+bool UI::clearChildren()
+{
+    countDown_ = 0;
+    offsetX_ = 0.0;
+    offsetY_ = 0.0;
+    shifted_ = false;
     deleteAll(fixed_);
     deleteAll(inventory_);
     deleteAll(positions_);
-    for (Blitable* object : {collectCenter_, collectItem_, collectItemCover_, collectFocus_})
-        delete object;
+    lines_.clear();
+    cursor_ = 0;
+    for (Blitable** object : {&collectCenter_, &collectItem_, &collectItemCover_, &collectFocus_}) {
+        delete *object;
+        *object = nullptr;
+    }
+    collectSlotRadius_ = collectFocusRadius_ = collectItemRadius_ = collectCenterRadius_ = 1.0f;
+    collectActionRadiusMultiplier_ = 1.0f;
+    return CompositeObject::clearChildren();
 }
 
 bool UI::afterLoad()

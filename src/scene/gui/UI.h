@@ -101,6 +101,10 @@ public:
     Serializable* getObjectAt(int x, int y) override;
     // Unlinks every occurrence among the fixed objects, then among the panel's children.
     bool removeObject(Serializable* object) override;
+    // Empties the panel for the next level: the fixed objects, items, slots and the
+    // collecting display are deleted, the slide and scroll state reset; the show switches
+    // and the collecting display's rectangles stay.
+    bool clearChildren() override;
     // The inventory items (all but the one on the cursor) and the slots move with the
     // panel, the task lines too (vertically); then the composite's children. 0.
     double moveX(double dx) override;

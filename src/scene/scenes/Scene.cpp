@@ -66,8 +66,7 @@ void postSceneEvent(const std::string& name, ObjectEvent type)
 // Whether an object of that name is still in the object registry.
 bool isRegistered(const std::string& name)
 {
-    const auto found = ObjectManager::objects_.find(name);
-    return found != ObjectManager::objects_.end() && found->second != nullptr;
+    return ObjectManager::findObject(name) != nullptr;
 }
 
 } // namespace
@@ -644,7 +643,8 @@ bool Scene::revoke()
         }
         if (!shared)
             SceneManager::getUI().hideOverlay(getBorderName());
-        getRenderer().deleteTexture(sceneTexture_);
+        if (sceneTexture_.getHandle() != 0)
+            getRenderer().deleteTexture(sceneTexture_);
         sceneTexture_ = Texture();
         covered_ = false;
     }

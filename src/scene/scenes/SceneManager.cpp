@@ -296,7 +296,7 @@ void SceneManager::addScene(const std::string& name)
         return;
     auto* scene = new Scene(name);
     scenes_.push_back(scene);
-    ObjectManager::objects_[scene->getName()] = scene;
+    ObjectManager::registerObject(scene);
 }
 
 bool SceneManager::removeObject(Serializable* object)
@@ -317,8 +317,7 @@ bool SceneManager::removeObject(Serializable* object)
 
 bool SceneManager::detachFromOwner(const std::string& name)
 {
-    const auto registered = ObjectManager::objects_.find(name);
-    Serializable* object = registered != ObjectManager::objects_.end() ? registered->second : nullptr;
+    Serializable* object = ObjectManager::findObject(name);
     for (Serializable* entry : scenes_) {
         if (entry == nullptr || !entry->isVisible() || !entry->hasNamedChild(name))
             continue;

@@ -251,10 +251,12 @@ bool SceneManager::onMouseButtonDown()
         }
         if (o != nullptr && (up ? o->onWheelUp(p.x, p.y) : o->onWheelDown(p.x, p.y)))
             return true;
-        // The open journal's own scrolling comes with the journal's page layout.
-        if (!journalActive_ && held == nullptr && !getUI().isInside(p.x, p.y))
+        if (!journalActive_ && held == nullptr && !getUI().isInside(p.x, p.y)) {
             if (Scene* current = getCurrentScene(false))
                 up ? current->onWheelUp(p.x, p.y) : current->onWheelDown(p.x, p.y);
+        } else if (journalActive_) {
+            up ? getJournal().scrollUp() : getJournal().scrollDown();
+        }
         return true;
     }
     default: return true;
