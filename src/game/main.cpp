@@ -1,7 +1,6 @@
-#include "scene/object/Logger.h"
+#include "game/Program.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    vantor::Logger::instance();
-    return 0;
+    vantor::runProgram(argc, argv);
 }

@@ -84,57 +84,6 @@ struct Requests {
 
 Requests requests;
 
-// Hooks into neighbours whose operations arrive with their own work; until a build has
-// them, the step does only its own part.
-template <class S = SceneManager>
-void switchScreenMode(bool fullScreen)
-{
-    if constexpr (requires { S::setFullScreen(fullScreen); })
-        S::setFullScreen(fullScreen);
-}
-
-template <class S = SceneManager>
-void drawLoadingCover()
-{
-    if constexpr (requires { S::drawCover(0.0f); })
-        S::drawCover(0.0f);
-}
-
-template <class C = Cursor>
-void showSystemCursor(bool systemCursor)
-{
-    if constexpr (requires { C::showSystemCursor(systemCursor); })
-        C::showSystemCursor(systemCursor);
-}
-
-template <class P = ProfileManager>
-void scanProfiles()
-{
-    if constexpr (requires(P& p) { p.scanProfiles(); })
-        P::instance().scanProfiles();
-}
-
-template <class P = ProfileManager>
-void applyCurrentProfile()
-{
-    if constexpr (requires(P& p) { p.loadProfile(p.getName()); })
-        P::instance().loadProfile(P::instance().getName());
-}
-
-template <class P = ProfileManager>
-bool saveCurrentProfile()
-{
-    if constexpr (requires(P& p) { p.saveGame(); }) {
-        return P::instance().saveGame();
-    } else {
-        const std::string name = P::instance().getName();
-        if (name.empty())
-            return false;
-        requestCompile(P::instance().getUserFilePath(name + ".sav"));
-        return true;
-    }
-}
-
 std::string trimmed(const std::string& text)
 {
     static constexpr const char* blanks = " \t\r\n\f\v";

@@ -76,22 +76,23 @@ std::optional<std::string> profileOfSave(const fs::directory_entry& entry)
     if (!entry.is_regular_file(error))
         return std::nullopt;
     const std::string fileName = entry.path().filename().string();
-    const std::size_t extension = fileName.size() - std::char_traits<char>::length(SAVE_EXTENSION);
-    if (fileName.size() <= std::char_traits<char>::length(SAVE_EXTENSION) ||
-        fileName.compare(extension, std::string::npos, SAVE_EXTENSION) != 0)
+    const std::string_view extension = SAVE_EXTENSION;
+    if (fileName.size() <= extension.size() || !fileName.ends_with(extension))
         return std::nullopt;
-    const std::string stem = fileName.substr(0, extension);
+    const std::string stem = fileName.substr(0, fileName.size() - extension.size());
     const std::string name = trimProfileName(stem);
     if (name != stem || !isValidProfileName(name))
         return std::nullopt;
     return name;
 }
 
+// The volumes reach the sounds through the scene manager; its first use starts SDL.
 template <class S = SceneManager>
 void applySceneSoundVolumes(const ProfileSettings& settings)
 {
+    [[maybe_unused]] S& scenes = S::instance();
     if constexpr (requires(S& s) { s.applySoundVolumes(settings); })
-        S::instance().applySoundVolumes(settings);
+        scenes.applySoundVolumes(settings);
 }
 
 } // namespace

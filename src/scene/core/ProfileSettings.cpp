@@ -557,7 +557,7 @@ bool ProfileSettings::writeVideo(xmlNode* element)
     if (!isElementNamed(element, "video"))
         return false;
     writeAttribute(key_, element, "mode", wordFor(getRenderer().isFullScreen(), "full", "windowed"));
-    writeAttribute(key_, element, "cursor", wordFor(isSystemCursor(), "system", "fancy"));
+    writeAttribute(key_, element, "cursor", wordFor(Cursor::isSystemCursor(), "system", "fancy"));
     writeAttribute(key_, element, "low", wordFor(isLowPerformance(), "on", "off"));
     return true;
 }

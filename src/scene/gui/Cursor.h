@@ -109,12 +109,10 @@ public:
     static inline std::vector<Serializable*> enteredNow_;    // under the pointer in this event
     static inline std::vector<Serializable*> enteredBefore_; // after the previous event
     static inline bool showCursor_ = true;
-    // The operating system's pointer is shown instead of the drawn cursor (the player's
-    // profile keeps it as cursor "system" or "fancy"). Not persisted.
-    static inline bool systemCursor_ = false;
     static inline std::string captionText_;
     static inline int windowX_ = 0; // window pixels of the last mouse event
     static inline int windowY_ = 0;
+    static inline bool systemCursor_ = false;
     static inline std::int32_t systemCursorId_ = 32512; // IDC_ARROW
     static inline std::vector<std::uint32_t> missClicks_; // ms clock readings
     static inline float captionAlpha_ = 0.0f; // 0 to 1
@@ -205,12 +203,6 @@ void Cursor::load(Archive& ar, const unsigned int /*version*/)
     dispose();
     serializeFields(ar);
     afterLoad();
-}
-
-// Whether the operating system's pointer is in use instead of the drawn cursor.
-inline bool isSystemCursor()
-{
-    return Cursor::systemCursor_;
 }
 
 } // namespace vantor

@@ -88,9 +88,9 @@ TEST_F(Profiles, ScanListsSavesNewestFirstAndOnlyRealSaves)
     test::writeWholeFile((dataFolder() / "notes.txt").string(), "x");
     test::writeWholeFile((dataFolder() / "Eve.SAV").string(), "x");
     test::writeWholeFile((dataFolder() / "Fay.sav.bak").string(), "x");
-    // Names no profile can have: the trimmed name would not lead back to the file, or the
-    // name is not one the player could have given.
-    for (const char* odd : {" Gus.sav", ".sav", "..sav", "Hal..sav", "Ivy$.sav", "Jo\x01.sav"})
+    // No saves of a profile: the trimmed name would not lead back to the file, the name is
+    // not one the player could have given, or "sav" ends the name without an extension.
+    for (const char* odd : {" Gus.sav", ".sav", "..sav", "Hal..sav", "Ivy$.sav", "Jo\x01.sav", "Lensav"})
         test::writeWholeFile((dataFolder() / odd).string(), "x");
     fs::create_directories(dataFolder() / "Kim.sav");
 

@@ -247,6 +247,8 @@ TEST_F(LogicVariables, TheRootNameSavesEverythingButRestoresNothing)
 TEST_F(LogicVariables, DumpWritesEveryNodeUnderItsOwnName)
 {
     test::LogCapture log;
+    // Starting the log applies the player's profile, which sets variables of its own.
+    store().unset("*");
     store().set("a.b", "1");
     store().push("a");
     store().dump();

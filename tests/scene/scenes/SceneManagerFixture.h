@@ -14,6 +14,7 @@
 #include "scene/gui/GUIManager.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/Logger.h"
 #include "scene/object/StaticObject.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/ScreenMode.h"
@@ -123,6 +124,9 @@ protected:
         renderer_ = CurrentRecordingRenderer::install();
         if (renderer_ == nullptr)
             GTEST_SKIP() << "another renderer was made first in this process";
+        // The log starts first, as in the program: opening it applies the player's profile,
+        // whose events must not land in the middle of a test.
+        Logger::instance();
         SceneManager::instance();
         initView(Vector4d(512.0, 384.0, 1024.0, 768.0));
         resetView();

@@ -10,6 +10,7 @@
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
+#include "scene/core/GameExceptionHandler.h"
 #include "scene/object/Logger.h"
 
 namespace vantor {
@@ -31,13 +32,10 @@ constexpr std::uint64_t EXIT_PRESENT_FAILED = 0x11000000;
 
 constexpr float Z = 0.5f;
 
-// Shuts the game down with a code the way Game::game_exit does: one record with the code,
-// then the process ends with it. (Game::game_exit itself is not part of the engine yet.)
+// Shuts the game down with one of the renderer's codes.
 [[noreturn]] void endGame(std::uint64_t code)
 {
-    LogRecord(std::string(), code, "src/scene/GameExceptionHandler", "vantor::Game::game_exit", 40)
-        << writeLogPrefix(code) << logEnd;
-    platform::exitProcess(code);
+    Game::game_exit(code);
 }
 
 // A record with no function, file or line, as the device-recovery messages are written.

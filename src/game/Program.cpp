@@ -1,0 +1,146 @@
+#include "game/Program.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+#include <SDL/SDL.h>
+
+#include "game/WindowHook.h"
+#include "platform/win32/Process.h"
+#include "scene/core/Configuration.h"
+#include "scene/core/CoreFile.h"
+#include "scene/core/GameCore.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ProfileManager.h"
+#include "scene/core/ProfileSettings.h"
+#include "scene/core/Snapshot.h"
+#include "scene/object/Logger.h"
+#include "scene/renderer/ImageManager.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/renderer/ScreenMode.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/text/FontManager.h"
+#include "vfs/Packs.h"
+#include "vfs/PhysFS.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr int TOO_MANY_ARGUMENTS_EXIT = 42;
+constexpr int COLOR_DEPTH = 32;
+// The scene manager's debug level until the level brings its own.
+constexpr int START_DEBUG_LEVEL = 100;
+constexpr const char* FIRST_LEVEL = "intro";
+constexpr const char* FIRST_SCENE = "intro";
+constexpr const char* START_FONT = "times";
+
+// A start-up progress line: no function, file or line of its own.
+void progress(const char* text)
+{
+    LogRecord(std::string(), LOG_DEBUG, std::string(), std::string(), 0) << text << logEnd;
+}
+
+// The font manager's current font; a build whose font manager cannot choose one yet
+// draws with what it has.
+template <class F = FontManager>
+void makeFontCurrent(const std::string& name)
+{
+    if constexpr (requires { F::setFont(name); })
+        F::setFont(name);
+}
+
+} // namespace
+
+ProgramArguments::ProgramArguments(int argc, const char* const* argv) : count_(argc)
+{
+    for (int i = 0; i < argc; ++i)
+        arguments_.emplace_back(argv[i] != nullptr ? argv[i] : "");
+}
+
+bool ProgramArguments::hasArgument(std::string_view text) const
+{
+    for (const std::string& argument : arguments_)
+        if (argument == text)
+            return true;
+    return false;
+}
+
+const std::string& ProgramArguments::programPath() const
+{
+    static const std::string none;
+    return arguments_.empty() ? none : arguments_.front();
+}
+
+int ProgramArguments::rendererKind() const
+{
+    return hasArgument("-opengl") ? RENDERER_OPENGL : RENDERER_DIRECTX;
+}
+
+void Program::startUp()
+{
+    // Opening the log makes the profile manager, which finds the per-user folder, lists the
+    // profiles and applies the options of the one recorded last: the scene manager (and with
+    // it SDL), the sounds and the logic come up here.
+    Logger::instance();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    PhysFS::init(arguments_.programPath().c_str(), false);
+    const int rendererKind = arguments_.rendererKind();
+    if (arguments_.hasTooManyArguments())
+        platform::exitProcess(TOO_MANY_ARGUMENTS_EXIT);
+
+    progress("Mounting paks");
+    mountPacks();
+
+    progress("Instantiating ImageManager");
+    ImageManager::instance();
+
+    progress("Instantiating ProfileManager");
+    ProfileManager::instance();
+
+    progress("Loading conf");
+    loadConfiguration();
+
+    progress("Init screen");
+    setRenderer(rendererKind);
+    {
+        // With no profile current yet, these are the settings of the profile recorded last.
+        const ProfileSettings settings;
+        const bool fullScreen = settings.video_.windowed != 1;
+        getRenderer().initScreen(
+            ScreenMode(getConfigInt("screen_width", 0), getConfigInt("screen_height", 0), COLOR_DEPTH, fullScreen));
+        SceneManager::debugLevel_ = START_DEBUG_LEVEL;
+
+        progress("Load level");
+        clearParticles();
+        loadCore();
+        loadLevelFileOrExit(FIRST_LEVEL, "dat");
+
+        progress("Set font");
+        makeFontCurrent(START_FONT);
+    }
+    ImageManager::freeSurfaces();
+
+    if (arguments_.opensFirstScene())
+        startScene(FIRST_SCENE);
+
+    loop_.start();
+    installWindowHook();
+    SDL_EnableUNICODE(1);
+}
+
+void Program::run()
+{
+    loop_.run();
+    Game::game_exit(0);
+}
+
+void runProgram(int argc, const char* const* argv)
+{
+    Program program{ProgramArguments(argc, argv)};
+    program.startUp();
+    program.run();
+}
+
+} // namespace vantor

@@ -1,0 +1,221 @@
+#include "game/Program.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include "scene/core/Configuration.h"
+#include "scene/core/CoreFile.h"
+#include "scene/core/GameCore.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/Snapshot.h"
+#include "scene/object/Serializable.h"
+#include "scene/scenes/Scene.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/TempDir.h"
+#include "support/ZipWriter.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProgramArgumentsTest, ArgumentsChooseTheRendererTheFirstSceneAndTheEnd)
+{
+    const struct {
+        std::vector<const char*> argv;
+        int rendererKind;
+        bool opensFirstScene;
+        bool tooMany;
+    } cases[] = {
+        {{"game"}, RENDERER_DIRECTX, true, false},
+        {{"game", "-opengl"}, RENDERER_OPENGL, false, false},
+        {{"game", "-window"}, RENDERER_DIRECTX, false, false},
+        {{"game", "-OPENGL"}, RENDERER_DIRECTX, false, false},
+        {{"game", "-opengl", "x"}, RENDERER_OPENGL, false, true},
+        {{"game", "a", "b"}, RENDERER_DIRECTX, false, true},
+        // The program path counts like any element.
+        {{"-opengl"}, RENDERER_OPENGL, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argv.size() > 1 ? c.argv[1] : c.argv[0]);
+        const ProgramArguments arguments(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(arguments.rendererKind(), c.rendererKind);
+        EXPECT_EQ(arguments.opensFirstScene(), c.opensFirstScene);
+        EXPECT_EQ(arguments.hasTooManyArguments(), c.tooMany);
+        EXPECT_EQ(arguments.programPath(), c.argv[0]);
+    }
+    const char* argv[] = {"game", "-opengl"};
+    const ProgramArguments arguments(2, argv);
+    EXPECT_TRUE(arguments.hasArgument("game"));
+    EXPECT_FALSE(arguments.hasArgument("-open"));
+    EXPECT_FALSE(arguments.hasArgument("-opengl "));
+}
+
+constexpr const char* PROGRESS[] = {"Mounting paks", "Instantiating ImageManager", "Instantiating ProfileManager",
+                                    "Loading conf",  "Init screen",                "Load level",
+                                    "Set font"};
+
+// Exit codes of the started program that tell the test what was wrong before the loop.
+constexpr int WRONG_RENDERER = 10;
+constexpr int WRONG_FIRST_SCENE = 11;
+
+// A game folder made by the test, with a private per-user folder; the program starts in a
+// child process, as it would start from nothing.
+class GameStartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::useUserDataFolder(home_);
+        previous_ = fs::current_path();
+        fs::current_path(game_.path());
+    }
+    void TearDown() override { fs::current_path(previous_); }
+
+    // The packs, "core.dat" with a 320 x 240 game, "intro.dat" with the hidden scene "intro"
+    // and "start.dat", written by the engine in a process of its own; the per-user folder
+    // that writing made is removed again.
+    void makeGameFolder(bool withSoundPack)
+    {
+        EXPECT_EXIT(
+            {
+                writeGameFiles(withSoundPack);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        fs::remove_all(home_.path() / "Morvane");
+    }
+
+    static void writeGameFiles(bool withSoundPack)
+    {
+        test::ZipWriter sounds;
+        sounds.add("ambience.ogg", "not a real sound");
+        if (withSoundPack)
+            sounds.writeTo("sounds.pak");
+        test::ZipWriter textures;
+        textures.add("cover.png", "not a real picture");
+        textures.writeTo("textures.pak");
+
+        configuration_["screen_width"] = "320";
+        configuration_["screen_height"] = "240";
+        if (!compileCore())
+            std::exit(3);
+        const auto writeLevel = [](const std::string& sceneName, const std::string& path) {
+            SceneManager::instance();
+            clearLevel();
+            auto* scene = new Scene();
+            scene->setName(sceneName);
+            scene->revoke();
+            SceneManager::scenes_.push_back(scene);
+            if (!compileLevel(path))
+                std::exit(4);
+            clearLevel();
+        };
+        writeLevel("intro", "intro.dat");
+        writeLevel("hall", "start.dat");
+    }
+
+    fs::path dataFolder() const { return home_.path() / "Morvane" / "Quillmoor" / "1.0"; }
+    std::string logFile() const { return test::readWholeFile((dataFolder() / "work.log").string()); }
+
+    // The program with these arguments: start-up, a few checks, a save requested for the
+    // end of the first frame, the window's quit request, and the frame loop.
+    void startAndQuit(std::vector<const char*> argv, int expectedRenderer, bool introOpen)
+    {
+        const std::string framePath = (dataFolder() / "frame.sav").string();
+        EXPECT_EXIT(
+            {
+                Program program{ProgramArguments(static_cast<int>(argv.size()), argv.data())};
+                program.startUp();
+                if (getRendererKind() != expectedRenderer)
+                    std::exit(WRONG_RENDERER);
+                bool introVisible = false;
+                for (Serializable* scene : SceneManager::scenes_)
+                    if (scene != nullptr && scene->getName() == "intro")
+                        introVisible = scene->isVisible();
+                if (introVisible != introOpen)
+                    std::exit(WRONG_FIRST_SCENE);
+                requestCompile(framePath);
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                program.run();
+            },
+            ::testing::ExitedWithCode(0), "");
+        // The first frame ran to its end: its requests wrote the save.
+        EXPECT_NO_THROW(inflateSnapshotFile(framePath));
+    }
+
+    static void expectProgressInOrder(const std::string& log)
+    {
+        std::size_t at = 0;
+        for (const char* line : PROGRESS) {
+            SCOPED_TRACE(line);
+            // A debug record with no function, file or line of its own.
+            const std::size_t found = log.find(std::string("\"") + line + "\"\t (, :0)\n", at);
+            ASSERT_NE(found, std::string::npos) << log;
+            at = found;
+        }
+    }
+
+    test::TempDir home_;
+    test::TempDir game_;
+    fs::path previous_;
+};
+
+TEST_F(GameStartUp, NoArgumentOpensTheFirstSceneRunsFramesAndQuitsOnTheWindowsRequest)
+{
+    makeGameFolder(true);
+    startAndQuit({"quillmoor"}, RENDERER_DIRECTX, true);
+    const std::string log = logFile();
+    expectProgressInOrder(log);
+    EXPECT_EQ(log.find("ERROR! Exception"), std::string::npos) << log;
+    // The profile manager came up inside the log's creation: the first player exists.
+    EXPECT_EQ(test::readWholeFile((dataFolder() / "Player.sav").string()), test::readWholeFile("start.dat"));
+    EXPECT_TRUE(fs::exists(dataFolder() / "profile.cfg"));
+}
+
+TEST_F(GameStartUp, OneArgumentLeavesTheLevelAsItsSnapshotLeftIt)
+{
+    makeGameFolder(true);
+    startAndQuit({"quillmoor", "-window"}, RENDERER_DIRECTX, false);
+    expectProgressInOrder(logFile());
+}
+
+TEST_F(GameStartUp, MissingSoundPackIsReportedAndStartUpGoesOn)
+{
+    makeGameFolder(false);
+    startAndQuit({"quillmoor"}, RENDERER_DIRECTX, true);
+    const std::string log = logFile();
+    const std::size_t error = log.find("ERROR! Exception : ");
+    ASSERT_NE(error, std::string::npos) << log;
+    EXPECT_GT(log.find('\n', error), error + std::string("ERROR! Exception : ").size()) << "the file system's text";
+    EXPECT_LT(log.find("\"Mounting paks\""), error);
+    EXPECT_GT(log.find("\"Instantiating ImageManager\""), error);
+}
+
+TEST_F(GameStartUp, TwoArgumentsEndTheProgramBeforeAnyPackIsMounted)
+{
+    makeGameFolder(true);
+    for (const auto& argv : {std::vector<const char*>{"quillmoor", "a", "b"},
+                             std::vector<const char*>{"quillmoor", "-opengl", "-opengl"}}) {
+        EXPECT_EXIT(
+            {
+                Program program{ProgramArguments(static_cast<int>(argv.size()), argv.data())};
+                program.startUp();
+            },
+            ::testing::ExitedWithCode(42), "");
+        const std::string log = logFile();
+        EXPECT_EQ(log.find("Mounting paks"), std::string::npos) << log;
+        // The log was open and the profiles applied by then.
+        EXPECT_TRUE(fs::exists(dataFolder() / "Player.sav"));
+        EXPECT_TRUE(fs::exists(dataFolder() / "profile.cfg"));
+    }
+}
+
+} // namespace
+} // namespace vantor
