@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,52 @@ private:
     bool funcWait(const std::string& source, const std::string& module);
     bool funcUevent(const std::string& source, const std::string& module);
     bool funcReset(const std::string& source, const std::string& module);
+    bool funcResetMove(const std::string& source, const std::string& module);
+    bool funcRequire(const std::string& source, const std::string& module);
+    bool funcRequireSilent(const std::string& source, const std::string& module);
+    // The two require commands: the named collectable items go into the inventory.
+    bool requireItems(bool slideIn);
+
+    // ---- logic variables and tests (ActionsVariables.cpp) ----
+    bool funcVset(const std::string& source, const std::string& module);
+    bool funcVunset(const std::string& source, const std::string& module);
+    bool funcVpush(const std::string& source, const std::string& module);
+    bool funcVpop(const std::string& source, const std::string& module);
+    bool funcVtest(const std::string& source, const std::string& module);
+    bool funcVtestand(const std::string& source, const std::string& module);
+    bool funcVtestor(const std::string& source, const std::string& module);
+    // "$vtestand" (every pair must hold) and "$vtestor" (one is enough) over "a=1|b=2{...}".
+    bool runTestList(bool every);
+    // The common end of the three tests: fires the custom rule the options give for the
+    // outcome and waits for it, unless "nowait"; later calls only watch that rule.
+    bool runTest(bool holds, const std::map<std::string, std::string>& options);
+    // A later call of a test or event command: finished once the fired rule is not pending.
+    bool firedRuleFinished() const;
+
+    // ---- game state, saves and snapshots (ActionsGame.cpp) ----
+    bool funcGamePause(const std::string& source, const std::string& module);
+    bool funcGameLoad(const std::string& source, const std::string& module);
+    bool funcGameSave(const std::string& source, const std::string& module);
+    bool funcGameStart(const std::string& source, const std::string& module);
+    bool funcGameMain(const std::string& source, const std::string& module);
+    bool funcSnapshotOn(const std::string& source, const std::string& module);
+    bool funcSnapshotOff(const std::string& source, const std::string& module);
+    bool funcUrl(const std::string& source, const std::string& module);
+    // The picture shown while the requested snapshot loads: file_ over rect_.
+    void setLoadingCover() const;
+
+    // ---- sound (ActionsSound.cpp) ----
+    bool funcSoundplay(const std::string& source, const std::string& module);
+    bool funcSoundplayf(const std::string& source, const std::string& module);
+    bool funcSoundstop(const std::string& source, const std::string& module);
+    bool funcSoundstopf(const std::string& source, const std::string& module);
+    bool funcSoundvol(const std::string& source, const std::string& module);
+
+    // Logs that a command's argument named no object; the command goes on without it.
+    void logNoTarget(std::string_view name) const;
+    // The objects the argument refers to (findTargets with the module); none for an empty
+    // argument, and a reference that finds nothing is logged.
+    std::vector<Serializable*> namedTargets(const std::string& module) const;
 
     // ---- objects (ActionsObjects.cpp) ----
     // The objects named by the argument (any owner): their own operation of that name.

@@ -174,7 +174,7 @@ TEST_F(ActionExecution, TheTraceStaysOffWhileTheConsoleIsDisabled)
 
 TEST_F(ActionExecution, ACommandWithoutItsBodyIsLoggedAndFinishes)
 {
-    for (const char* word : {"$lens", "$vset", "$soundplay", "$quit", "$options_save"}) {
+    for (const char* word : {"$lens", "$b2d_addBox", "$quit", "$options_save"}) {
         SCOPED_TRACE(word);
         Action action(std::string(word) + " x", "");
         EXPECT_TRUE(action.execute("door", "hall"));
