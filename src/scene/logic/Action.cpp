@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "platform/win32/Process.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ProfileManager.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Console.h"
 #include "scene/object/Exception.h"
@@ -95,14 +97,14 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"", CMD_OTHER, &Action::funcNoEffect},
         {"$open", 59, &Action::funcNotImplemented},
         // Saving and reloading the player's options wait for the profile manager's operations.
-        {"$options_save", 60, &Action::funcNotImplemented},
-        {"$options_load", 61, &Action::funcNotImplemented},
+        {"$options_save", 60, &Action::funcOptionsSave},
+        {"$options_load", 61, &Action::funcOptionsLoad},
         {"$option", 62, &Action::funcNotImplemented},
         {"$popup", 63, &Action::funcNotImplemented},
         {"$popdown", 64, &Action::funcNotImplemented},
         {"$popdown_last", 65, &Action::funcNotImplemented},
         // Quitting waits for the engine's orderly shutdown.
-        {"$quit", 66, &Action::funcNotImplemented},
+        {"$quit", 66, &Action::funcQuit},
         {"$rclick", 67, &Action::funcRclick},
         {"$release", 68, &Action::funcRelease},
         {"$replace", 69, &Action::funcNotImplemented},
@@ -309,7 +311,7 @@ bool Action::funcJournal(const std::string& /*source*/, const std::string& /*mod
 {
     // Every test that holds is carried out, in this order.
     if (value_ == "toggle")
-        notImplemented("$journal toggle"); // opening and closing belong to the scene manager
+        SceneManager::toggleJournal();
     Journal& journal = SceneManager::getJournal();
     if (value_ == "forth")
         journal.forth();
@@ -328,6 +330,25 @@ bool Action::funcJournal(const std::string& /*source*/, const std::string& /*mod
             journal.removePage(parts[1]);
     }
     return true;
+}
+
+bool Action::funcOptionsSave(const std::string& /*source*/, const std::string& /*module*/)
+{
+    ProfileManager& profiles = ProfileManager::instance();
+    profiles.saveOptions(profiles.getName());
+    return true;
+}
+
+bool Action::funcOptionsLoad(const std::string& /*source*/, const std::string& /*module*/)
+{
+    ProfileManager& profiles = ProfileManager::instance();
+    profiles.loadProfile(profiles.getName());
+    return true;
+}
+
+bool Action::funcQuit(const std::string& /*source*/, const std::string& /*module*/)
+{
+    Game::game_exit(0);
 }
 
 } // namespace vantor

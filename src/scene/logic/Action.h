@@ -140,6 +140,11 @@ private:
     bool funcInventoryListForth(const std::string& source, const std::string& module);
     // The journal: "toggle", "forth", "back", "down", "up", "a=page" and "d=page".
     bool funcJournal(const std::string& source, const std::string& module);
+    // The current player's options: written to, or read again from, the settings file.
+    bool funcOptionsSave(const std::string& source, const std::string& module);
+    bool funcOptionsLoad(const std::string& source, const std::string& module);
+    // The orderly shutdown with exit code 0; does not return.
+    bool funcQuit(const std::string& source, const std::string& module);
 
     // ---- flow (ActionsFlow.cpp) ----
     bool funcWait(const std::string& source, const std::string& module);

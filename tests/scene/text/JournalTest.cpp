@@ -202,9 +202,11 @@ TEST_F(JournalPages, TheJournalCommandTurnsAddsRemovesAndScrolls)
     run("x=map");
     EXPECT_EQ(journal.activePages_, std::vector<std::int32_t>{1});
 
-    log.take();
+    const bool wasOpen = SceneManager::isJournalActive();
     run("toggle");
-    EXPECT_EQ(log.takeTexts(), std::vector<std::string>{"ERROR: action command $journal toggle (39) is not implemented yet"});
+    EXPECT_NE(SceneManager::isJournalActive(), wasOpen);
+    run("toggle");
+    EXPECT_EQ(SceneManager::isJournalActive(), wasOpen);
     journal.clearChildren();
 }
 
