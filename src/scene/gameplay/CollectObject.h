@@ -28,6 +28,10 @@ public:
     // Entering the inventory puts the item's own picture to sleep when an inventory picture
     // stands for it; leaving it wakes that picture again. True.
     bool setInventorized(bool inventorized);
+    // Sends the item into the inventory panel through the scene manager (with announce the
+    // panel slides in) and shows it at full opacity and brightness. The scene manager's
+    // answer.
+    bool moveToInventory(bool announce);
     // The scene's idle sparkle may pick the item.
     bool isAutoHint() const { return autoHint_; }
     // Keeps the idle sparkle off the item (not persisted).

@@ -91,6 +91,15 @@ public:
     void scrollTo(const std::string& name);
     const std::vector<Serializable*>& getFixed() const { return fixed_; }
 
+    // --- carrying the inventory over a level load ---
+    // The names of the listed items, in display order.
+    std::vector<std::string> getInventoryNames() const;
+    // In a freshly read level, sends every item registered under one of the names into the
+    // inventory through its step queue (quietly: the panel does not slide). A null entry,
+    // an object that is no item and an item already in the inventory are passed over.
+    // True when any such entry was met.
+    bool restoreInventory(const std::vector<std::string>& names);
+
     // --- Serializable ---
     // Only while the main part is on and the panel visible and enabled: the panel's
     // children, a slot holding an item or a fixed object holds the point.
