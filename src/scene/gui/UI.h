@@ -24,8 +24,8 @@ namespace vantor {
 // 3 shown, 4 sliding in, 5 sliding out.
 //
 // So far this holds the panel's data, its stored form, what it does right after being read,
-// the inventory and its scrolling, and the hit tests and overlays the scene manager uses;
-// sliding and drawing come with the GUI behaviour.
+// the inventory with its scrolling and its carrying over a level load, and the hit tests and
+// overlays the scene manager uses; sliding and drawing come with the GUI behaviour.
 class UI : public virtual CompositeObject {
 public:
     // Named "__ui", panel and main part shown, then invoked (visible, enabled, answering
