@@ -14,8 +14,8 @@ namespace vantor {
 // it onto the cursor or sends it into the inventory panel, from where it can be used on
 // other objects. It may carry its own pictures for the inventory and for dragging.
 //
-// So far this holds the item's data and its stored form; taking, dragging and using the
-// item come with the gameplay behaviour.
+// So far this holds the item's data, its stored form and its hand-over to the inventory
+// panel; taking, dragging and using the item come with the gameplay behaviour.
 class CollectObject : public virtual DynamicObject {
 public:
     // Named "undefined", as items read from a snapshot start; every stored field then

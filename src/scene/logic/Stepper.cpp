@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "scene/core/GameCore.h"
+#include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
 
 namespace vantor {
 
@@ -108,10 +110,25 @@ bool runSceneSwitch(const Step& step)
     return true;
 }
 
+// Sends an item into the inventory panel: its drag type becomes "to inventory"; without
+// arguments the panel slides in for it. Finished whatever the answer; anything but an item
+// is left alone.
+void toInventory(const Step& step, Serializable* object)
+{
+    const std::int32_t type = object->getType();
+    if (type != scene_types::OT_COLLECTOBJECT && type != scene_types::OT_COLLECTGROUP)
+        return;
+    auto* item = dynamic_cast<CollectObject*>(object);
+    if (item == nullptr)
+        return;
+    item->setDragType(scene_types::DRAG_TO_INVENTORY);
+    item->moveToInventory(step.argv_.empty());
+}
+
 // The kinds that act on the owning object alone finish at once and do nothing without
 // an object; the dimming, view and skipped-draw kinds run over several frames. The motion,
-// hand-over and snapshot kinds come with the subsystems they drive; until then they
-// finish at once without acting.
+// the other hand-over and snapshot kinds come with the subsystems they drive; until then
+// they finish at once without acting.
 bool runKind(Step& step, Serializable* object)
 {
     switch (step.type_) {
@@ -155,6 +172,7 @@ bool runKind(Step& step, Serializable* object)
     case ST_REVOKE: object->revoke(); break;
     case ST_SLEEP: object->sleep(); break;
     case ST_WAKE_UP: object->wakeUp(); break;
+    case ST_TO_INVENTORY: toInventory(step, object); break;
     default: break;
     }
     return true;
