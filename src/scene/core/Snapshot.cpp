@@ -227,39 +227,6 @@ void writeCopy(boost::archive::binary_oarchive& archive, const char* name, const
     snapshot::writeItem(archive, name, copy);
 }
 
-// Neighbour hooks that not every build of the level's managers has yet.
-template <class T = SceneManager>
-std::vector<std::string> inventoryNames()
-{
-    if constexpr (requires { T::getInventoryNames(); })
-        return T::getInventoryNames();
-    else
-        return {};
-}
-
-template <class T = SceneManager>
-std::vector<std::string> journalPageNames()
-{
-    if constexpr (requires { T::getJournalPageNames(); })
-        return T::getJournalPageNames();
-    else
-        return {};
-}
-
-template <class T = SceneManager>
-void restoreInventory(const std::vector<std::string>& names)
-{
-    if constexpr (requires { T::restoreInventory(names); })
-        T::restoreInventory(names);
-}
-
-template <class T = SceneManager>
-void restoreJournalPages(const std::vector<std::string>& names)
-{
-    if constexpr (requires { T::restoreJournalPages(names); })
-        T::restoreJournalPages(names);
-}
-
 template <class T = SoundManager>
 void clearSounds()
 {
@@ -301,8 +268,8 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
         return false;
     }
 
-    const std::vector<std::string> inventory = inventoryNames();
-    const std::vector<std::string> journalPages = journalPageNames();
+    const std::vector<std::string> inventory = SceneManager::getInventoryNames();
+    const std::vector<std::string> journalPages = SceneManager::getJournalPageNames();
 
     progress() << "clearLevel()" << logEnd;
     clearLevel();
@@ -331,9 +298,9 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
     readIntoCopy<DialogManager>(*archive, "DialogManager");
 
     if (keepInventory)
-        restoreInventory(inventory);
+        SceneManager::restoreInventory(inventory);
     if (keepJournal)
-        restoreJournalPages(journalPages);
+        SceneManager::restoreJournalPages(journalPages);
     postLevelLoaded();
     progress() << "Loading level " << path << " done!" << logEnd;
     return true;

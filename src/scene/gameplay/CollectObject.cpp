@@ -44,6 +44,14 @@ bool CollectObject::setInventorized(bool inventorized)
     return true;
 }
 
+bool CollectObject::moveToInventory(bool slideIn)
+{
+    const bool moved = SceneManager::moveToInventory(this, slideIn);
+    setOwnOpacity(1.0f);
+    setBrightness(1.0f);
+    return moved;
+}
+
 bool CollectObject::startBlick()
 {
     const std::vector<std::string>& effects = blickEffects();

@@ -14,8 +14,8 @@ namespace vantor {
 // it onto the cursor or sends it into the inventory panel, from where it can be used on
 // other objects. It may carry its own pictures for the inventory and for dragging.
 //
-// So far this holds the item's data and its stored form; taking, dragging and using the
-// item come with the gameplay behaviour.
+// So far this holds the item's data, its stored form and its hand-over to the inventory
+// panel; taking, dragging and using the item come with the gameplay behaviour.
 class CollectObject : public virtual DynamicObject {
 public:
     // Named "undefined", as items read from a snapshot start; every stored field then
@@ -28,6 +28,10 @@ public:
     // Entering the inventory puts the item's own picture to sleep when an inventory picture
     // stands for it; leaving it wakes that picture again. True.
     bool setInventorized(bool inventorized);
+    // Sends the item from its scene into the inventory panel (the scene manager decides
+    // whether it may go), sliding the panel in when asked; the item is then drawn at full
+    // opacity and brightness. The scene manager's answer.
+    bool moveToInventory(bool slideIn);
     // The scene's idle sparkle may pick the item.
     bool isAutoHint() const { return autoHint_; }
     // Keeps the idle sparkle off the item (not persisted).

@@ -34,6 +34,11 @@ public:
     virtual bool isComplete() const;
     virtual bool isHoverOn() const { return hoverOn_; }
 
+    // --- CompositeObject ---
+    // A part that leaves the target takes its placed flag along, so that the flags stay
+    // one per part.
+    bool removeObject(Serializable* object) override;
+
     template <class Archive>
     void save(Archive& ar, const unsigned int version) const;
     template <class Archive>

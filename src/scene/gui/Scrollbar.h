@@ -36,6 +36,10 @@ public:
     // handle nothing happens.
     void updateHandle();
 
+    // --- Serializable ---
+    // The slider's value, as the volume commands and options read it.
+    float getValue() const override { return getVal(); }
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

@@ -4,7 +4,10 @@
 
 #include "scene/core/Configuration.h"
 #include "scene/gui/Cursor.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Stepper.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
 
 namespace vantor {
 
@@ -408,6 +411,42 @@ void UI::scrollTo(const std::string& name)
     else if (slots + cursor_ <= found)
         cursor_ = static_cast<std::int32_t>(found - slots + 1);
     refreshInventory();
+}
+
+std::vector<std::string> UI::getInventoryNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(inventory_.size());
+    forEachNonNull(inventory_, [&names](const CollectObject& item) { names.push_back(item.getName()); });
+    return names;
+}
+
+bool UI::restoreInventory(const std::vector<std::string>& names)
+{
+    using scene_types::OT_COLLECTGROUP;
+    using scene_types::OT_COLLECTOBJECT;
+    bool passedOver = false;
+    for (const std::string& name : names) {
+        if (name.empty())
+            continue;
+        for (Serializable* object : ObjectManager::findObjects(name)) {
+            const auto* item = dynamic_cast<const CollectObject*>(object);
+            // Anything that is not an item waiting to be collected stays where the level put
+            // it; the names after it are still carried over.
+            if (item == nullptr || (object->getType() != OT_COLLECTOBJECT && object->getType() != OT_COLLECTGROUP)
+                || item->isInventorized()) {
+                passedOver = true;
+                continue;
+            }
+            // The item goes in through its own steps, in its next update; one argument: the
+            // panel does not slide for items that were there already.
+            object->clearSteps();
+            object->addStep(Step(ST_TO_INVENTORY, {0.0f}, 0));
+            object->addStep(Step(ST_SENSITIVE, 0));
+            object->setOverlaysVisible(false);
+        }
+    }
+    return passedOver;
 }
 
 bool UI::removeObject(Serializable* object)

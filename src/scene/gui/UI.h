@@ -24,8 +24,8 @@ namespace vantor {
 // 3 shown, 4 sliding in, 5 sliding out.
 //
 // So far this holds the panel's data, its stored form, what it does right after being read,
-// the inventory and its scrolling, and the hit tests and overlays the scene manager uses;
-// sliding and drawing come with the GUI behaviour.
+// the inventory with its scrolling and its carrying over a level load, and the hit tests and
+// overlays the scene manager uses; sliding and drawing come with the GUI behaviour.
 class UI : public virtual CompositeObject {
 public:
     // Named "__ui", panel and main part shown, then invoked (visible, enabled, answering
@@ -90,6 +90,15 @@ public:
     // Makes the last item of that name visible in the slots.
     void scrollTo(const std::string& name);
     const std::vector<Serializable*>& getFixed() const { return fixed_; }
+
+    // --- carrying the inventory over a level load ---
+    // The names of the listed items, in display order.
+    std::vector<std::string> getInventoryNames() const;
+    // In a freshly read level, sends every item registered under one of the names into the
+    // inventory through its step queue (quietly: the panel does not slide). A null entry,
+    // an object that is no item and an item already in the inventory are passed over.
+    // True when any such entry was met.
+    bool restoreInventory(const std::vector<std::string>& names);
 
     // --- Serializable ---
     // Only while the main part is on and the panel visible and enabled: the panel's

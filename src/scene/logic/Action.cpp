@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "platform/win32/Process.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ProfileManager.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Console.h"
 #include "scene/object/Exception.h"
@@ -39,9 +41,9 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$b2d_addBoxFix", 2, &Action::funcNotImplemented},
         {"$b2d_addCircle", 3, &Action::funcNotImplemented},
         {"$b2d_createWorld", 4, &Action::funcNotImplemented},
-        {"$click", 5, &Action::funcNotImplemented},
-        {"$connect", 6, &Action::funcNotImplemented},
-        {"$close", 7, &Action::funcNotImplemented},
+        {"$click", 5, &Action::funcClick},
+        {"$connect", 6, &Action::funcConnect},
+        {"$close", 7, &Action::funcClose},
         {"$camera_zoom", 8, &Action::funcNotImplemented},
         {"$camera_unzoom", 9, &Action::funcNotImplemented},
         {"$camera_reset", 10, &Action::funcNotImplemented},
@@ -50,13 +52,13 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$controls_on", 13, &Action::funcNotImplemented},
         {"$controls", 14, &Action::funcNotImplemented},
         {"$cursor", 15, &Action::funcNotImplemented},
-        {"$delete", 16, &Action::funcNotImplemented},
-        {"$dialog_start", 17, &Action::funcNotImplemented},
-        {"$disconnect", 18, &Action::funcNotImplemented},
+        {"$delete", 16, &Action::funcDelete},
+        {"$dialog_start", 17, &Action::funcDialogStart},
+        {"$disconnect", 18, &Action::funcDisconnect},
         {"$done", 19, &Action::funcNotImplemented},
         {"$debug", 20, &Action::funcNotImplemented},
         {"$focus", 21, &Action::funcNoEffect},
-        {"$goto", 22, &Action::funcNotImplemented},
+        {"$goto", 22, &Action::funcGoto},
         {"$gui", 23, &Action::funcNotImplemented},
         {"$hide", 24, &Action::funcNoEffect},
         {"$hiddenoptions", 25, &Action::funcNotImplemented},
@@ -66,7 +68,7 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$hiddendeactivate", 29, &Action::funcNotImplemented},
         {"$hiddenhint", 30, &Action::funcNotImplemented},
         {"$hint", 31, &Action::funcNotImplemented},
-        {"$invoke", 32, &Action::funcNotImplemented},
+        {"$invoke", 32, &Action::funcInvoke},
         {"$inventory_on", 33, &Action::funcInventoryOn},
         {"$inventory_off", 34, &Action::funcInventoryOff},
         {"$inventory_oneforth", 35, &Action::funcInventoryOneForth},
@@ -74,44 +76,44 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$inventory_listback", 37, &Action::funcInventoryListBack},
         {"$inventory_listforth", 38, &Action::funcInventoryListForth},
         {"$journal", 39, &Action::funcJournal},
-        {"$game_load", 40, &Action::funcNotImplemented},
-        {"$game_save", 41, &Action::funcNotImplemented},
-        {"$game_start", 42, &Action::funcNotImplemented},
-        {"$game_main", 43, &Action::funcNotImplemented},
+        {"$game_load", 40, &Action::funcGameLoad},
+        {"$game_save", 41, &Action::funcGameSave},
+        {"$game_start", 42, &Action::funcGameStart},
+        {"$game_main", 43, &Action::funcGameMain},
         {"$kick_pusher", 44, &Action::funcNotImplemented},
-        {"$lock", 45, &Action::funcNotImplemented},
+        {"$lock", 45, &Action::funcLock},
         {"$logic", 46, &Action::funcNoEffect},
         {"$lens", 47, &Action::funcNotImplemented},
         {"$message", 48, &Action::funcNotImplemented},
         {"$mock", 49, &Action::funcNotImplemented},
-        {"$move", 50, &Action::funcNotImplemented},
+        {"$move", 50, &Action::funcMove},
         {"$move_fixer", 51, &Action::funcNotImplemented},
         {"$move_oscillation", 52, &Action::funcNotImplemented},
         {"$move_pendulum", 53, &Action::funcNotImplemented},
         {"$move_pusher", 54, &Action::funcNotImplemented},
         {"$move_randomrect", 55, &Action::funcNotImplemented},
-        {"$move_composite", 56, &Action::funcNotImplemented},
+        {"$move_composite", 56, &Action::funcMoveComposite},
         {"$move_waving", 57, &Action::funcNotImplemented},
         {"", CMD_OTHER, &Action::funcNoEffect},
         {"$open", 59, &Action::funcNotImplemented},
         // Saving and reloading the player's options wait for the profile manager's operations.
-        {"$options_save", 60, &Action::funcNotImplemented},
-        {"$options_load", 61, &Action::funcNotImplemented},
+        {"$options_save", 60, &Action::funcOptionsSave},
+        {"$options_load", 61, &Action::funcOptionsLoad},
         {"$option", 62, &Action::funcNotImplemented},
         {"$popup", 63, &Action::funcNotImplemented},
         {"$popdown", 64, &Action::funcNotImplemented},
         {"$popdown_last", 65, &Action::funcNotImplemented},
         // Quitting waits for the engine's orderly shutdown.
-        {"$quit", 66, &Action::funcNotImplemented},
-        {"$rclick", 67, &Action::funcNotImplemented},
-        {"$release", 68, &Action::funcNotImplemented},
+        {"$quit", 66, &Action::funcQuit},
+        {"$rclick", 67, &Action::funcRclick},
+        {"$release", 68, &Action::funcRelease},
         {"$replace", 69, &Action::funcNotImplemented},
         {"$replacef", 70, &Action::funcNotImplemented},
         {"$reset", CMD_RESET, &Action::funcReset},
-        {"$revoke", 72, &Action::funcNotImplemented},
-        {"$init", 73, &Action::funcNotImplemented},
-        {"$require", 74, &Action::funcNotImplemented},
-        {"$require_silent", 75, &Action::funcNotImplemented},
+        {"$revoke", 72, &Action::funcRevoke},
+        {"$init", 73, &Action::funcInit},
+        {"$require", 74, &Action::funcRequire},
+        {"$require_silent", 75, &Action::funcRequireSilent},
         {"$roster_up", 76, &Action::funcNotImplemented},
         {"$roster_down", 77, &Action::funcNotImplemented},
         {"$roster_add", 78, &Action::funcNotImplemented},
@@ -119,27 +121,27 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$scale", 80, &Action::funcNotImplemented},
         {"$show", 81, &Action::funcNoEffect},
         {"$skip", 82, &Action::funcNotImplemented},
-        {"$snapshot_on", 83, &Action::funcNotImplemented},
-        {"$snapshot_off", 84, &Action::funcNotImplemented},
+        {"$snapshot_on", 83, &Action::funcSnapshotOn},
+        {"$snapshot_off", 84, &Action::funcSnapshotOff},
         {"$solve", 85, &Action::funcNotImplemented},
-        {"$soundplay", 86, &Action::funcNotImplemented},
-        {"$soundstop", 87, &Action::funcNotImplemented},
-        {"$soundplayf", 88, &Action::funcNotImplemented},
-        {"$soundstopf", 89, &Action::funcNotImplemented},
-        {"$soundreplace", 90, &Action::funcNotImplemented},
-        {"$soundvol", 91, &Action::funcNotImplemented},
+        {"$soundplay", 86, &Action::funcSoundplay},
+        {"$soundstop", 87, &Action::funcSoundstop},
+        {"$soundplayf", 88, &Action::funcSoundplayf},
+        {"$soundstopf", 89, &Action::funcSoundstopf},
+        {"$soundreplace", 90, &Action::funcNoEffect},
+        {"$soundvol", 91, &Action::funcSoundvol},
         {"$stay", 92, &Action::funcNoEffect},
-        {"$start", 93, &Action::funcNotImplemented},
-        {"$stop", 94, &Action::funcNotImplemented},
+        {"$start", 93, &Action::funcStart},
+        {"$stop", 94, &Action::funcStop},
         {"$style", 95, &Action::funcNoEffect},
         {"$take", 96, &Action::funcNoEffect},
-        {"$vpop", 97, &Action::funcNotImplemented},
-        {"$vpush", 98, &Action::funcNotImplemented},
-        {"$vset", 99, &Action::funcNotImplemented},
-        {"$vtest", 100, &Action::funcNotImplemented},
-        {"$vtestor", 101, &Action::funcNotImplemented},
-        {"$vtestand", 102, &Action::funcNotImplemented},
-        {"$vunset", 103, &Action::funcNotImplemented},
+        {"$vpop", 97, &Action::funcVpop},
+        {"$vpush", 98, &Action::funcVpush},
+        {"$vset", 99, &Action::funcVset},
+        {"$vtest", 100, &Action::funcVtest},
+        {"$vtestor", 101, &Action::funcVtestor},
+        {"$vtestand", 102, &Action::funcVtestand},
+        {"$vunset", 103, &Action::funcVunset},
         {"$todo", 104, &Action::funcNotImplemented},
         {"$ui", 105, &Action::funcNotImplemented},
         {"$unlock", 106, &Action::funcNotImplemented},
@@ -148,14 +150,14 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$use", 109, &Action::funcNoEffect},
         {"$uevent", 110, &Action::funcUevent},
         {"$wait", 111, &Action::funcWait},
-        {"$walk", 112, &Action::funcNotImplemented},
+        {"$walk", 112, &Action::funcWalk},
         {"$warm_start", 113, &Action::funcNotImplemented},
         {"", CMD_NO_COMMAND, &Action::funcUnrecognized},
         {"$rotate", 115, &Action::funcNotImplemented},
-        {"$game_pause", 116, &Action::funcNotImplemented},
+        {"$game_pause", 116, &Action::funcGamePause},
         {"$detach_pendulum", 117, &Action::funcNotImplemented},
-        {"$url", 118, &Action::funcNotImplemented},
-        {"$reset_move", 119, &Action::funcNotImplemented},
+        {"$url", 118, &Action::funcUrl},
+        {"$reset_move", 119, &Action::funcResetMove},
     }};
     static_assert([] {
         for (std::size_t i = 0; i < table.size(); ++i)
@@ -309,7 +311,7 @@ bool Action::funcJournal(const std::string& /*source*/, const std::string& /*mod
 {
     // Every test that holds is carried out, in this order.
     if (value_ == "toggle")
-        notImplemented("$journal toggle"); // opening and closing belong to the scene manager
+        SceneManager::toggleJournal();
     Journal& journal = SceneManager::getJournal();
     if (value_ == "forth")
         journal.forth();
@@ -328,6 +330,25 @@ bool Action::funcJournal(const std::string& /*source*/, const std::string& /*mod
             journal.removePage(parts[1]);
     }
     return true;
+}
+
+bool Action::funcOptionsSave(const std::string& /*source*/, const std::string& /*module*/)
+{
+    ProfileManager& profiles = ProfileManager::instance();
+    profiles.saveOptions(profiles.getName());
+    return true;
+}
+
+bool Action::funcOptionsLoad(const std::string& /*source*/, const std::string& /*module*/)
+{
+    ProfileManager& profiles = ProfileManager::instance();
+    profiles.loadProfile(profiles.getName());
+    return true;
+}
+
+bool Action::funcQuit(const std::string& /*source*/, const std::string& /*module*/)
+{
+    Game::game_exit(0);
 }
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,11 +140,110 @@ private:
     bool funcInventoryListForth(const std::string& source, const std::string& module);
     // The journal: "toggle", "forth", "back", "down", "up", "a=page" and "d=page".
     bool funcJournal(const std::string& source, const std::string& module);
+    // The current player's options: written to, or read again from, the settings file.
+    bool funcOptionsSave(const std::string& source, const std::string& module);
+    bool funcOptionsLoad(const std::string& source, const std::string& module);
+    // The orderly shutdown with exit code 0; does not return.
+    bool funcQuit(const std::string& source, const std::string& module);
 
     // ---- flow (ActionsFlow.cpp) ----
     bool funcWait(const std::string& source, const std::string& module);
     bool funcUevent(const std::string& source, const std::string& module);
     bool funcReset(const std::string& source, const std::string& module);
+    bool funcResetMove(const std::string& source, const std::string& module);
+    bool funcRequire(const std::string& source, const std::string& module);
+    bool funcRequireSilent(const std::string& source, const std::string& module);
+    // The two require commands: the named collectable items go into the inventory.
+    bool requireItems(bool slideIn);
+
+    // ---- logic variables and tests (ActionsVariables.cpp) ----
+    bool funcVset(const std::string& source, const std::string& module);
+    bool funcVunset(const std::string& source, const std::string& module);
+    bool funcVpush(const std::string& source, const std::string& module);
+    bool funcVpop(const std::string& source, const std::string& module);
+    bool funcVtest(const std::string& source, const std::string& module);
+    bool funcVtestand(const std::string& source, const std::string& module);
+    bool funcVtestor(const std::string& source, const std::string& module);
+    // "$vtestand" (every pair must hold) and "$vtestor" (one is enough) over "a=1|b=2{...}".
+    bool runTestList(bool every);
+    // The common end of the three tests: fires the custom rule the options give for the
+    // outcome and waits for it, unless "nowait"; later calls only watch that rule.
+    bool runTest(bool holds, const std::map<std::string, std::string>& options);
+    // A later call of a test or event command: finished once the fired rule is not pending.
+    bool firedRuleFinished() const;
+
+    // ---- game state, saves and snapshots (ActionsGame.cpp) ----
+    bool funcGamePause(const std::string& source, const std::string& module);
+    bool funcGameLoad(const std::string& source, const std::string& module);
+    bool funcGameSave(const std::string& source, const std::string& module);
+    bool funcGameStart(const std::string& source, const std::string& module);
+    bool funcGameMain(const std::string& source, const std::string& module);
+    bool funcSnapshotOn(const std::string& source, const std::string& module);
+    bool funcSnapshotOff(const std::string& source, const std::string& module);
+    bool funcUrl(const std::string& source, const std::string& module);
+    // The picture shown while the requested snapshot loads: file_ over rect_.
+    void setLoadingCover() const;
+
+    // ---- sound (ActionsSound.cpp) ----
+    bool funcSoundplay(const std::string& source, const std::string& module);
+    bool funcSoundplayf(const std::string& source, const std::string& module);
+    bool funcSoundstop(const std::string& source, const std::string& module);
+    bool funcSoundstopf(const std::string& source, const std::string& module);
+    bool funcSoundvol(const std::string& source, const std::string& module);
+
+    // Logs that a command's argument named no object; the command goes on without it.
+    void logNoTarget(std::string_view name) const;
+    // The objects the argument refers to (findTargets with the module); none for an empty
+    // argument, and a reference that finds nothing is logged.
+    std::vector<Serializable*> namedTargets(const std::string& module) const;
+
+    // ---- objects (ActionsObjects.cpp) ----
+    // The objects named by the argument (any owner): their own operation of that name.
+    bool funcInvoke(const std::string& source, const std::string& module);
+    bool funcRevoke(const std::string& source, const std::string& module);
+    bool funcStart(const std::string& source, const std::string& module);
+    bool funcStop(const std::string& source, const std::string& module);
+    // Resets the named objects.
+    bool funcInit(const std::string& source, const std::string& module);
+    // Detaches and deletes the named objects.
+    bool funcDelete(const std::string& source, const std::string& module);
+    // On the referenced objects ("name" in the module, or "owner:name").
+    bool funcLock(const std::string& source, const std::string& module);
+    // A left click at the object's centre, through its own button handlers.
+    bool funcClick(const std::string& source, const std::string& module);
+    // Disabled; the pointer leaves it when it is over it.
+    bool funcClose(const std::string& source, const std::string& module);
+    // A right click on the item held on the cursor.
+    bool funcRclick(const std::string& source, const std::string& module);
+    // The held item is released at the pointer.
+    bool funcRelease(const std::string& source, const std::string& module);
+    bool funcDialogStart(const std::string& source, const std::string& module);
+
+    // ---- scenes (ActionsScenes.cpp) ----
+    // "[scene:]target": the scene's walk zone to that target answers the mouse again.
+    bool funcConnect(const std::string& source, const std::string& module);
+    // "scene:target": that walk zone is switched off; "target" alone closes the top zoom.
+    bool funcDisconnect(const std::string& source, const std::string& module);
+    // Every screen closes and the named one opens, in this frame.
+    bool funcGoto(const std::string& source, const std::string& module);
+    // "scene{autosave=false}": dims, switches and brightens over the next frames.
+    bool funcWalk(const std::string& source, const std::string& module);
+
+    // ---- motion (ActionsMotion.cpp) ----
+    // "[reference]{x=;y=;dx=;dy=;a=;r=;time=;speed=;damping=;nowait=}": places or moves
+    // the objects; unfinished while a visible one still moves, unless told nowait.
+    bool funcMove(const std::string& source, const std::string& module);
+    // Queues a path move through points5d_ (with params_) on the referenced objects.
+    bool funcMoveComposite(const std::string& source, const std::string& module);
+
+    // The objects of an object name (any owner, "*" for a prefix) or of an object
+    // reference (owner ":" name, the module when no owner is given). A name that finds
+    // nothing is logged under the function's name; an empty name finds nothing silently.
+    std::vector<Serializable*> namedTargets(const std::string& name, const char* function) const;
+    std::vector<Serializable*> referencedTargets(const std::string& reference, const std::string& module,
+                                                 const char* function) const;
+    // Logs that the command's argument named nothing it could act on.
+    void logNoTarget(const std::string& name, const char* function) const;
 
     // Logs that a command (or a variant of it) cannot be carried out yet; always true.
     bool notImplemented(std::string_view what) const;

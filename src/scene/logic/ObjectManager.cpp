@@ -11,7 +11,6 @@
 #include "scene/object/CompositeObject.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
-#include "scene/text/Journal.h"
 
 namespace vantor {
 
@@ -21,7 +20,6 @@ constexpr const char* FILE_CONST = "src/scene/ObjectManager";
 constexpr std::uint64_t EXIT_REGISTER_EXCEPTION = 4;
 constexpr std::uint64_t EXIT_ALREADY_REGISTERED = 5;
 
-constexpr std::int32_t OT_COLLECT = 5;
 constexpr std::int32_t OT_COLLECTOBJECT = 6;
 constexpr std::int32_t OT_COLLECTGROUP = 7;
 constexpr std::int32_t OT_ANY = 58;
@@ -46,29 +44,6 @@ bool isRegistered(const Serializable* object)
 {
     return std::any_of(ObjectManager::objects_.begin(), ObjectManager::objects_.end(),
                        [&](const auto& entry) { return entry.second == object; });
-}
-
-// Detaches an object from the scene stack, the inventory panel, the hidden-object list and
-// the journal, through the scene manager when it offers the operation; until then, from
-// what the stack and the panels hold directly.
-template <class S = SceneManager>
-void detachFromScenes(Serializable* object)
-{
-    if constexpr (requires { S::removeObject(object); }) {
-        S::removeObject(object);
-    } else if constexpr (requires { S::instance().removeObject(object); }) {
-        S::instance().removeObject(object);
-    } else {
-        if (Cursor::isDragged(object))
-            Cursor::dropDragged();
-        for (Serializable* entry : S::scenes_)
-            if (auto* scene = dynamic_cast<CompositeObject*>(entry); scene != nullptr && entry->getType() != OT_COLLECT)
-                scene->removeObject(object);
-        UI& ui = S::getUI();
-        std::erase(ui.fixed_, object);
-        ui.removeObject(object);
-        S::getJournal().removeObject(object);
-    }
 }
 
 } // namespace
@@ -178,7 +153,7 @@ bool ObjectManager::destroyObject(Serializable* object)
     Cursor::forget(object);
     if (const std::int32_t type = object->getType(); type == OT_COLLECTOBJECT || type == OT_COLLECTGROUP)
         SceneManager::getUI().removeFromInventory(dynamic_cast<CollectObject*>(object));
-    detachFromScenes(object);
+    SceneManager::removeObject(object);
 
     // Deleting the object deletes what it holds: no entry may keep pointing at any of them,
     // whatever key it was registered under, and an id entry of another object of the same

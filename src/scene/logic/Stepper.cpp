@@ -4,10 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "scene/core/GameCore.h"
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gui/Cursor.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
 
 namespace vantor {
 
@@ -80,13 +84,65 @@ bool runViewMove(Step& step, Serializable* object)
     return true;
 }
 
+// A stored coordinate as the 16-bit field of a screen rectangle: truncated, then wrapped
+// as the narrow field wraps (a value outside any integer becomes 0).
+template <class Field>
+Field rectField(const std::vector<float>& argv, std::size_t index)
+{
+    if (index >= argv.size() || !std::isfinite(argv[index]) || std::fabs(argv[index]) >= 2147483648.0f)
+        return 0;
+    return static_cast<Field>(static_cast<std::int32_t>(argv[index]));
+}
+
+// The walking scene switches (30 closes every screen first, 31 does not): the view is
+// reset and the scene str_ is shown with the rectangle of the four arguments (missing
+// ones read 0). Finished at once, whether or not the scene exists.
+bool runSceneSwitch(const Step& step)
+{
+    resetView();
+    if (step.type_ == ST_SWITCH_SCENE) {
+        SceneManager::revokeAllScenes();
+        Cursor::setAnimation("");
+    }
+    const SDL_Rect rect{rectField<Sint16>(step.argv_, 0), rectField<Sint16>(step.argv_, 1),
+                        rectField<Uint16>(step.argv_, 2), rectField<Uint16>(step.argv_, 3)};
+    SceneManager::showScene(step.str_, rect);
+    return true;
+}
+
+// Sends an item into the inventory panel: its drag type becomes "to inventory"; without
+// arguments the panel slides in for it. Finished whatever the answer; anything but an item
+// is left alone.
+void toInventory(const Step& step, Serializable* object)
+{
+    const std::int32_t type = object->getType();
+    if (type != scene_types::OT_COLLECTOBJECT && type != scene_types::OT_COLLECTGROUP)
+        return;
+    auto* item = dynamic_cast<CollectObject*>(object);
+    if (item == nullptr)
+        return;
+    item->setDragType(scene_types::DRAG_TO_INVENTORY);
+    item->moveToInventory(step.argv_.empty());
+}
+
 // The kinds that act on the owning object alone finish at once and do nothing without
-// an object; the dimming and view kinds run over several frames. The motion, hand-over,
-// scene-switch and snapshot kinds come with the subsystems they drive; until then they
-// finish at once without acting.
+// an object; the dimming, view and skipped-draw kinds run over several frames. The motion,
+// the other hand-over and snapshot kinds come with the subsystems they drive; until then
+// they finish at once without acting.
 bool runKind(Step& step, Serializable* object)
 {
     switch (step.type_) {
+    case ST_AUTOSAVE: saveGame(); return true;
+    case ST_SWITCH_SCENE:
+    case ST_SHOW_SCENE: return runSceneSwitch(step);
+    case ST_SKIP_SCENE_DRAW:
+        // The first run keeps the scenes out of this frame's picture; the next one ends it.
+        if (step.var_ < 0.0f) {
+            SceneManager::skipNextSceneDraw();
+            step.var_ = 0.0f;
+            return false;
+        }
+        return true;
     case ST_DIM_IN:
         if (SceneManager::isDimmedIn())
             return true;
@@ -116,6 +172,7 @@ bool runKind(Step& step, Serializable* object)
     case ST_REVOKE: object->revoke(); break;
     case ST_SLEEP: object->sleep(); break;
     case ST_WAKE_UP: object->wakeUp(); break;
+    case ST_TO_INVENTORY: toInventory(step, object); break;
     default: break;
     }
     return true;
@@ -134,6 +191,14 @@ void Step::addArg(float value)
 {
     if (!std::isnan(value))
         argv_.push_back(value);
+}
+
+void Step::addRect(const SDL_Rect& rect)
+{
+    argv_.push_back(static_cast<float>(rect.x));
+    argv_.push_back(static_cast<float>(rect.y));
+    argv_.push_back(static_cast<float>(rect.w));
+    argv_.push_back(static_cast<float>(rect.h));
 }
 
 bool Step::execute(Serializable* object)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL/SDL_video.h>
+
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
@@ -81,6 +83,8 @@ public:
 
     // Appends an argument; a NaN is left out.
     void addArg(float value);
+    // Appends a screen rectangle as four arguments: x, y, w, h.
+    void addRect(const SDL_Rect& rect);
     void setStr(std::string str) { str_ = std::move(str); }
     std::int32_t getType() const { return type_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "scene/gui/Cursor.h"
 
@@ -165,9 +166,15 @@ void CompositeObject::collectHintables(HintableMap& hintables)
 
 bool CompositeObject::update(int dt)
 {
-    for (Serializable* child : objects_)
+    // A child may leave the list during its own update (its steps hand it over to the
+    // inventory panel): the next child then stands in its place and must not be skipped.
+    for (std::size_t i = 0; i < objects_.size();) {
+        Serializable* child = objects_[i];
         if (child != nullptr && child->isVisible())
             child->update(dt);
+        if (i < objects_.size() && objects_[i] == child)
+            ++i;
+    }
     Blitable::update(dt);
     return true;
 }

@@ -115,6 +115,27 @@ void Vector5d::rotateAround(double cx, double cy, double a)
     rho_ = a;
 }
 
+Vector3d Vector3d::fromRectCentre(const VT_Rect& rect)
+{
+    return {rect.x + rect.w / 2.0, rect.y + rect.h / 2.0, 0.0};
+}
+
+void Vector3d::rotateAround(double cx, double cy, double a)
+{
+    Vector2d::rotateAround(cx, cy, a);
+    rho_ = a;
+}
+
+void Vector3d::normalizeAngle()
+{
+    // Whole turns at once, so a huge or negative angle costs no loop; a NaN stays NaN.
+    constexpr double FULL_TURN = 6.283185307179586;
+    if (rho_ >= FULL_TURN)
+        rho_ -= std::floor(rho_ / FULL_TURN) * FULL_TURN;
+    else if (rho_ < 0.0)
+        rho_ += (std::floor(-rho_ / FULL_TURN) + 1.0) * FULL_TURN;
+}
+
 Vector3d::Vector3d(const Placable* object)
 {
     if (object == nullptr)

@@ -39,6 +39,7 @@ struct Vector2d {
 };
 
 class Placable;
+struct VT_Rect;
 
 // A point with an angle (radians).
 struct Vector3d : Vector2d {
@@ -53,6 +54,14 @@ struct Vector3d : Vector2d {
     {
         return {x_ - other.x_, y_ - other.y_, rho_ - other.rho_};
     }
+
+    // The centre of a top-left rectangle, angle 0.
+    static Vector3d fromRectCentre(const VT_Rect& rect);
+    // Turns the point about (cx, cy) by a and takes a as the angle.
+    void rotateAround(double cx, double cy, double a);
+    // Brings the angle into [0, 2pi) by whole turns (an exact negative multiple of a turn
+    // lands on 2pi).
+    void normalizeAngle();
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)

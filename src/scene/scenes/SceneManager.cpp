@@ -55,6 +55,24 @@ bool isSceneOrZoom(const Serializable* entry)
     return entry->getType() == OT_SCENE || entry->getType() == OT_ZOOM;
 }
 
+// Unlinks the object from the composite and from every composite below it that holds it:
+// an item taken out of a container or a put target must leave its holder, or two owners
+// would delete it. Close-ups are passed over: their children are slots, each with its
+// collected flag.
+bool unlinkFromTree(CompositeObject& holder, Serializable* object)
+{
+    bool unlinked = false;
+    while (holder.removeObject(object))
+        unlinked = true;
+    for (Serializable* child : holder.objects_) {
+        if (child == nullptr || child == object || child->getType() == OT_COLLECT)
+            continue;
+        if (auto* composite = dynamic_cast<CompositeObject*>(child))
+            unlinked = unlinkFromTree(*composite, object) || unlinked;
+    }
+    return unlinked;
+}
+
 // The first non-null entry from the top for which the test holds.
 template <class Test>
 Serializable* firstEntry(Test&& test)
@@ -308,7 +326,7 @@ bool SceneManager::removeObject(Serializable* object)
     for (Serializable* entry : scenes_)
         if (entry != nullptr && entry->getType() != OT_COLLECT)
             if (auto* composite = dynamic_cast<CompositeObject*>(entry))
-                composite->removeObject(object);
+                unlinkFromTree(*composite, object);
     getUI().removeObject(object);
     getHidden().removeObject(object);
     getJournal().CompositeObject::removeObject(object);
@@ -352,6 +370,26 @@ bool SceneManager::addUIObject(Serializable* object)
 {
     getUI().addFixed(object, false);
     return true;
+}
+
+std::vector<std::string> SceneManager::getInventoryNames()
+{
+    return getUI().getInventoryNames();
+}
+
+void SceneManager::restoreInventory(const std::vector<std::string>& names)
+{
+    getUI().restoreInventory(names);
+}
+
+std::vector<std::string> SceneManager::getJournalPageNames()
+{
+    return getJournal().getPageNames();
+}
+
+void SceneManager::restoreJournalPages(const std::vector<std::string>& names)
+{
+    getJournal().restorePages(names);
 }
 
 void SceneManager::toggleJournal()

@@ -95,7 +95,9 @@ public:
     static void moveToFront(Serializable* entry);
     // Adds a room of that name at the bottom of the stack unless an entry has the name.
     static void addScene(const std::string& name);
-    // Unlinks the object from everything the manager holds, without deleting it. True.
+    // Unlinks the object from everything the manager holds, without deleting it: from the
+    // screens (also from any composite inside them that holds it), the inventory panel, the
+    // hidden-object list and the journal; the cursor drops it. True.
     static bool removeObject(Serializable* object);
     // Takes the named object out of the first visible screen that holds such a child when
     // that screen is its owner; false when no visible screen holds one.
@@ -104,6 +106,13 @@ public:
     // for an item of the current screen whose drag type is not "to inventory".
     static bool moveToInventory(Serializable* object, bool slideIn);
     static bool addUIObject(Serializable* object);
+    // What a level load carries over: the names of the inventory's items and of the
+    // journal's shown and active pages, taken before the old level is cleared and handed
+    // back once the new one is read (see UI and Journal).
+    static std::vector<std::string> getInventoryNames();
+    static void restoreInventory(const std::vector<std::string>& names);
+    static std::vector<std::string> getJournalPageNames();
+    static void restoreJournalPages(const std::vector<std::string>& names);
     // Opens or closes the journal when it has a page to show.
     static void toggleJournal();
     static void collectHintables(std::map<int, std::vector<Serializable*>>& levels);

@@ -51,4 +51,27 @@ void Sound::play(int count, bool fade, int fadeMs)
         << logEnd;
 }
 
+void Sound::stop(bool fade, int fadeMs)
+{
+    dropFinishedChannels();
+    const int ms = fadeMs >= 0 ? fadeMs : getConfigInt("fadeout_time", 0);
+    for (const SoundSchedule& schedule : channels_) {
+        if (fade)
+            Mix_FadeOutChannel(schedule.channel_, ms);
+        else
+            Mix_HaltChannel(schedule.channel_);
+    }
+    channels_.clear();
+}
+
+void Sound::setVolume(int volume)
+{
+    dropFinishedChannels();
+    volume_ = volume;
+    for (const SoundSchedule& schedule : channels_)
+        Mix_Volume(schedule.channel_, volume);
+    if (Mix_Chunk* chunk = getChunk())
+        Mix_VolumeChunk(chunk, volume);
+}
+
 } // namespace vantor

@@ -40,6 +40,12 @@ public:
     // until stopped, a negative count plays once. With fade, a negative fadeMs means the
     // configured "fadein_time".
     void play(int count, bool fade, int fadeMs);
+    // Stops every channel of the sound, fading out over fadeMs (the configured
+    // "fadeout_time" when negative) or at once, and forgets them.
+    void stop(bool fade, int fadeMs);
+    // Keeps the volume (0 to 128) and gives it to the sound's channels and to its sample,
+    // which every sound of the same file shares.
+    void setVolume(int volume);
     // Forgets the channels whose sample has ended.
     void dropFinishedChannels();
 

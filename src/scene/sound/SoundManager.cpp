@@ -1,5 +1,6 @@
 #include "scene/sound/SoundManager.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <SDL/SDL_mixer.h>
@@ -66,6 +67,28 @@ void SoundManager::pause(std::int32_t group)
 void SoundManager::resume(std::int32_t group)
 {
     forEachChannelOfGroup(sounds_, group, [](int channel) { Mix_Resume(channel); });
+}
+
+void SoundManager::stop(const std::string& name, bool fade, int fadeMs)
+{
+    if (name == "*") {
+        for (auto& [key, sound] : sounds_)
+            sound.stop(fade, -1);
+        return;
+    }
+    for (Sound* sound : findSounds(name))
+        sound->stop(fade, fadeMs);
+}
+
+void SoundManager::setVolume(std::int32_t group, int volume)
+{
+    if (group < 0 || group >= static_cast<std::int32_t>(volumes_.size()))
+        return;
+    volume = std::clamp(volume, 0, MIX_MAX_VOLUME);
+    volumes_[static_cast<std::size_t>(group)] = volume;
+    for (auto& [name, sound] : sounds_)
+        if (group == 0 || sound.type_ == group)
+            sound.setVolume(volume);
 }
 
 std::vector<Sound*> SoundManager::findSounds(const std::string& name)

@@ -35,6 +35,17 @@ public:
     // "_" and the event's name ("door_opened"); nothing for a type without a category or
     // an event without a name.
     void playDefault(std::int32_t objectType, ObjectEvent event);
+    // Stops the sound of that name, "*" every sound (a fade then takes the configured
+    // "fadeout_time", whatever fadeMs says); an unknown name stops nothing, silently.
+    void stop(const std::string& name, bool fade, int fadeMs);
+    // Keeps a group's volume, clamped to 0..128, and gives it to every sound of the group
+    // (1 effect, 2 ambient, 3 music; 0 every sound, whatever its group). Other groups are
+    // ignored.
+    void setVolume(std::int32_t group, int volume);
+    void setTotalVolume(int volume) { setVolume(0, volume); }
+    void setEffectVolume(int volume) { setVolume(1, volume); }
+    void setAmbientVolume(int volume) { setVolume(2, volume); }
+    void setMusicVolume(int volume) { setVolume(3, volume); }
     // Pause or resume the channels of every sound of a group (1 effect, 2 ambient, 3 music);
     // group 0 takes every sound. The window's suspend and resume use group 0.
     void pause(std::int32_t group);

@@ -1,6 +1,13 @@
 #include "scene/text/Dialog.h"
 
+#include <iostream>
+
+#include "platform/win32/Process.h"
+#include "scene/core/Configuration.h"
 #include "scene/gui/Cursor.h"
+#include "scene/object/TextHelpers.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/text/DialogManager.h"
 
 namespace vantor {
 
@@ -19,6 +26,125 @@ Dialog::~Dialog()
         Cursor::forget(piece);
         delete piece;
     }
+}
+
+namespace {
+
+constexpr std::uint64_t FLAGS_SHOWN = 0x106; // visible, enabled, answers the mouse
+
+bool hasArea(const SDL_Rect& rect)
+{
+    return rect.w != 0 && rect.h != 0;
+}
+
+} // namespace
+
+std::vector<Serializable*> Dialog::framePieces() const
+{
+    return {frameTexture_, lineTop_, lineBottom_, lineLeft_, lineRight_,
+            cornerLT_,     cornerLB_, cornerRT_,  cornerRB_};
+}
+
+std::vector<Serializable*> Dialog::fadedCorners() const
+{
+    return {cornerLB_, cornerLT_, cornerRB_, cornerRT_};
+}
+
+void Dialog::setPhrase(const std::vector<std::string>& row)
+{
+    phrase_ = row;
+
+    for (auto& [person, emotion] : person_)
+        if (person != nullptr)
+            person->sleep();
+    person_.clear();
+
+    // Without persons and rectangles of its own the block has no room: the empty rectangle.
+    SDL_Rect min{0, 0, 0, 0};
+    SDL_Rect max{0, 0, 0, 0};
+    const std::string persons = phrase_.empty() ? std::string() : phrase_[0];
+    for (const std::string& entry : split(persons, ",")) {
+        const std::vector<std::string> parts = split(entry, ":");
+        // An entry of colons alone ends the layout; the block keeps what it showed.
+        if (parts.empty())
+            return;
+        DialogPerson* person = DialogManager::instance().findPerson(parts[0]);
+        if (person == nullptr) {
+            std::cout << "CRITICAL ERROR: person \"" << parts[0] << "\" not found! Bailing out." << std::endl;
+            platform::exitProcess(6000);
+        }
+        person->wakeUp();
+        person_.emplace_back(person, parts.size() == 2 ? parts[1] : std::string());
+        // The last person of the phrase decides the text's room.
+        min = person->getMin();
+        max = person->getMax();
+    }
+    if (hasArea(textMin_))
+        min = textMin_;
+    if (hasArea(textMax_))
+        max = textMax_;
+    if (hasArea(textMinMax_)) {
+        min = textMinMax_;
+        max = textMinMax_;
+    }
+    // A row without a text field shows an empty text.
+    const std::string text = phrase_.size() > 1 ? phrase_[1] : std::string();
+    block_ = TextBlock(text, min, max, fontType_, fontHeight_);
+}
+
+bool Dialog::fadeIn(int ms)
+{
+    if (isVisible())
+        return true;
+    // A time set beforehand (the first phrase of a table) is kept.
+    if (changeVisibleStateTimer_ == 0)
+        changeVisibleStateTimer_ = ms;
+    if (changeVisibleStateTotalTime_ == 0)
+        changeVisibleStateTotalTime_ = ms;
+    changeVisibleStateModificator_ = 1;
+    for (Serializable* corner : fadedCorners())
+        if (corner != nullptr)
+            corner->setOwnOpacity(0.0f);
+    for (auto& [person, emotion] : person_) {
+        if (person == nullptr)
+            continue;
+        person->setOwnOpacity(0.0f);
+        person->setOpacity(0.0f);
+    }
+    fontA_ = 0;
+    CompositeObject::setOwnOpacity(0.0f);
+    return true;
+}
+
+bool Dialog::invoke()
+{
+    // The fade starts while the box is still hidden.
+    fadeIn(static_cast<int>(getConfigFloat("dlg_next_time", 0.0f)));
+    setFlags(FLAGS_SHOWN);
+    for (Serializable* corner : fadedCorners())
+        if (corner != nullptr)
+            corner->setFlags(FLAGS_SHOWN);
+    modal_ = true;
+    active_ = true;
+    wakeUp();
+    SceneManager::addUIObject(this);
+    return true;
+}
+
+void Dialog::sleep()
+{
+    for (Serializable* piece : framePieces())
+        if (piece != nullptr)
+            piece->sleep();
+    CompositeObject::sleep();
+}
+
+void Dialog::wakeUp()
+{
+    for (Serializable* piece : framePieces())
+        if (piece != nullptr)
+            piece->wakeUp();
+    CompositeObject::wakeUp();
 }
 
 } // namespace vantor

@@ -69,6 +69,22 @@ public:
     // Deletes the frame pieces; the persons belong to the dialog manager.
     ~Dialog() override;
 
+    // Takes a phrase row (persons, text, ...) and lays it out: the persons it names (a
+    // person that is not registered ends the program), the emotions they show, and the
+    // text block sized between the last person's rectangles or the box's own.
+    void setPhrase(const std::vector<std::string>& row);
+
+    // --- Serializable ---
+    // Fades in over "dlg_next_time", shows and enables the box and its corners, makes it
+    // modal and hands it to the interface panel. True.
+    bool invoke() override;
+    // Starts a fade-in unless the box is already visible: a timer and total time set
+    // beforehand are kept; corners, persons, text and the box start transparent. True.
+    bool fadeIn(int ms) override;
+    // The frame pieces' textures, then the box's own and its children's.
+    void sleep() override;
+    void wakeUp() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
     {
@@ -147,6 +163,12 @@ public:
     double offset_tr_ = 0.0;
     double offset_bl_ = 0.0;
     double offset_br_ = 0.0;
+
+private:
+    // The frame pieces in their fixed order: inside tile, the four edges, the four corners.
+    std::vector<Serializable*> framePieces() const;
+    // The corners in the order the fades treat them.
+    std::vector<Serializable*> fadedCorners() const;
 };
 
 } // namespace vantor

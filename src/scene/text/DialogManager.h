@@ -43,6 +43,16 @@ public:
     void sleep();
     void wakeUp();
 
+    // Starts the named phrase table from its first row. A table that is missing or has no
+    // rows ends the program ("ERROR: DialogManager phrases ..."). True.
+    bool startPhrases(const std::string& name);
+    // Shows row index_ of the running table in its box (queueing the row's start rule), or
+    // ends the dialog when there is no such row. With no dialog running (index_ -1), or a
+    // box that is not registered, the program ends. True.
+    bool showPhrase();
+    // Whether the row shown is the last of the running table (true when there is none).
+    bool isLastPhrase() const;
+
     // Null for an empty or unregistered name.
     DialogPerson* findPerson(const std::string& name) const;
     Dialog* findDialog(const std::string& name) const;

@@ -1,8 +1,113 @@
 #include "scene/text/FontManager.h"
 
+#include <cstdio>
+#include <exception>
+#include <istream>
+
+#include <boost/iostreams/stream.hpp>
+
+#include "platform/win32/Process.h"
+#include "scene/object/Exception.h"
+#include "scene/object/Logger.h"
+#include "scene/object/TextHelpers.h"
 #include "scene/renderer/ImageManager.h"
+#include "vfs/PhysFS.h"
 
 namespace vantor {
+
+namespace {
+
+constexpr const char* FILE_CONST = "src/scene/FontManager";
+constexpr std::uint64_t CODE_FONT_MISSING = 37;
+constexpr std::uint64_t CODE_FONT_CREATED = 2869;
+constexpr std::uint64_t CODE_FONT_PAGE = 82;
+constexpr std::uint64_t CODE_DESCRIPTION_MISSING = 262948;
+constexpr std::uint64_t EXIT_FATAL = 42;
+constexpr std::uint64_t EXIT_FILE_MISSING = 2000;
+
+// The glyph lines of a description have exactly this many fields; the common line too.
+constexpr std::size_t GLYPH_LINE_FIELDS = 11;
+
+[[noreturn]] void fontMissing(const std::string& text, const char* function)
+{
+    VLOG(CODE_FONT_MISSING, FILE_CONST, function) << text << logEnd;
+    platform::exitProcess(EXIT_FATAL);
+}
+
+// One field of a glyph line read with its pattern; 0 when it does not match.
+template <class T>
+T readField(const std::string& field, const char* pattern)
+{
+    T value = 0;
+    if (std::sscanf(field.c_str(), pattern, &value) != 1)
+        value = 0;
+    return value;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Font
+
+Font::Font(const std::string& name)
+{
+    VLOG(CODE_FONT_CREATED, FILE_CONST, "vantor::Font::Font") << logEnd;
+    name_ = name.empty() ? "times" : name;
+    texture_ = ImageManager::getTexture(name_ + ".png", "/textures/");
+    if (!texture_.isValid())
+        throw Exception(FILE_CONST, "vantor::Font::Font", __LINE__, CODE_FONT_PAGE);
+    configure(name_);
+    // The font holds its page for its whole life.
+    ImageManager::retainTexture(texture_);
+}
+
+bool Font::configure(const std::string& name)
+{
+    const std::string path = "/fonts/" + (name.empty() ? std::string("times") : name) + ".fnt";
+    if (!PhysFS::exists(path)) {
+        VLOG(CODE_DESCRIPTION_MISSING, FILE_CONST, "vantor::Font::configure") << " '" << path << "'" << logEnd;
+        platform::exitProcess(EXIT_FILE_MISSING);
+    }
+    try {
+        boost::iostreams::stream<PhysFS::FileDevice> in(PhysFS::FileDevice(path, PhysFS::OM_READ));
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::vector<std::string> fields = split(line, " \t");
+            if (fields.size() != GLYPH_LINE_FIELDS)
+                continue;
+            const auto id = readField<unsigned>(fields[1], "id=%u");
+            Letter letter;
+            letter.rect_.x = readField<short>(fields[2], "x=%hd");
+            letter.rect_.y = readField<short>(fields[3], "y=%hd");
+            letter.rect_.w = readField<unsigned short>(fields[4], "width=%hu");
+            letter.rect_.h = readField<unsigned short>(fields[5], "height=%hu");
+            // Offsets and advances are stored unsigned and read back signed.
+            letter.xoff_ = static_cast<std::int32_t>(readField<unsigned>(fields[6], "xoffset=%u"));
+            letter.yoff_ = static_cast<std::int32_t>(readField<unsigned>(fields[7], "yoffset=%u"));
+            letter.xadv_ = static_cast<std::int32_t>(readField<unsigned>(fields[8], "xadvance=%u"));
+            if (id == 32)
+                space_ = 0.9 * letter.xadv_;
+            if (id != 0) {
+                letters_.emplace(id, letter); // the first definition wins
+                continue;
+            }
+            // The common line: its second field is the line height, not an id.
+            baseSize_ = readField<unsigned>(fields[1], "lineHeight=%u");
+            indent_ = baseSize_;
+            space_ = baseSize_;
+        }
+    } catch (const std::exception&) {
+        // A file that exists but cannot be read leaves the font without glyphs.
+    }
+    return true;
+}
+
+Letter Font::getLetter(std::uint32_t id) const
+{
+    const auto found = letters_.find(id);
+    return found != letters_.end() ? found->second : Letter();
+}
+
+// ---------------------------------------------------------------- FontManager
 
 std::map<std::string, Font> FontManager::fonts_;
 std::string FontManager::currentFont_;
@@ -39,6 +144,54 @@ void FontManager::wakeUp()
         font.texture_ = ImageManager::getTexture(font.name_ + ".png", "/textures/");
         ImageManager::retainTexture(font.texture_);
         font.sleeping_ = false;
+    }
+}
+
+bool FontManager::loadFont(const std::string& name)
+{
+    try {
+        Font font(name);
+        fonts_.insert_or_assign(name, std::move(font));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void FontManager::setFont(const std::string& name)
+{
+    if (fonts_.count(name) == 0 && !loadFont(name))
+        fontMissing("'" + name + "'", "vantor::FontManager::setFont");
+    currentFont_ = name;
+}
+
+Font& FontManager::getCurrentFont()
+{
+    if (fonts_.empty())
+        fontMissing(std::string(), "vantor::FontManager::getCurrentFont");
+    if (currentFont_.empty())
+        currentFont_ = fonts_.begin()->first;
+    auto found = fonts_.find(currentFont_);
+    if (found == fonts_.end()) {
+        loadFont(currentFont_);
+        found = fonts_.find(currentFont_);
+        if (found == fonts_.end())
+            fontMissing("'" + currentFont_ + "'", "vantor::FontManager::getCurrentFont");
+    }
+    return found->second;
+}
+
+Font& FontManager::getFont(const std::string& name)
+{
+    if (const auto found = fonts_.find(name); found != fonts_.end())
+        return found->second;
+    try {
+        Font font(name);
+        Font& stored = fonts_.insert_or_assign(name, std::move(font)).first->second;
+        currentFont_ = name;
+        return stored;
+    } catch (const std::exception&) {
+        fontMissing(" '" + name + "'", "vantor::FontManager::getFont");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <SDL/SDL_video.h>
 #include <boost/serialization/map.hpp>
@@ -41,6 +42,21 @@ class Font {
 public:
     // An empty font, as fonts read from "core.dat" start.
     Font() = default;
+    // A font from its files: the page image "/textures/<name>.png" (throws the engine's
+    // Exception when it cannot be loaded) and the description "/fonts/<name>.fnt". An
+    // empty name is "times".
+    explicit Font(const std::string& name);
+
+    // Reads the glyph table, the space width and the line height from "/fonts/<name>.fnt"
+    // (BMFont text format). A missing file ends the program; one that cannot be opened
+    // leaves the font without glyphs. True.
+    bool configure(const std::string& name);
+    std::string getName() const { return name_; }
+    double getBaseSize() const { return static_cast<double>(baseSize_); }
+    // The glyph of a byte; all zeros for a byte without one.
+    Letter getLetter(std::uint32_t id) const;
+    // What "~" stands for at the start of a word: an indent of four blanks.
+    static std::string getTabText() { return "    "; }
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
@@ -76,6 +92,19 @@ public:
     // (after it); a font that holds no texture is left as it is.
     static void sleep();
     static void wakeUp();
+
+    // Makes the named font current, loading it from its files when it is not held; a font
+    // that cannot be loaded ends the program.
+    static void setFont(const std::string& name);
+    // The current font (the first one held when none was chosen); ends the program when
+    // there is no font at all or the chosen one cannot be loaded.
+    static Font& getCurrentFont();
+    // The named font; a font not held yet is loaded and becomes current (ends the program
+    // when it cannot be loaded).
+    static Font& getFont(const std::string& name);
+    // Loads the named font from its files into the manager, replacing one of that name;
+    // false when it cannot be loaded. The current font stays.
+    static bool loadFont(const std::string& name);
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "scene/gui/Cursor.h"
+#include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
 
 namespace vantor {
@@ -297,6 +298,45 @@ bool Journal::refresh()
     post(EV_PAGE_COUNT, number(static_cast<std::int64_t>(activePages_.size())));
     post(EV_PAGE_NUMBER, number(currPage_ + 1));
     return true;
+}
+
+// ------------------------------------------------------------- across a level load
+
+std::vector<std::string> Journal::getPageNames() const
+{
+    const JournalPage* current = getCurrentPage();
+    if (current == nullptr)
+        return {};
+    std::vector<std::string> names{current->getName()};
+    for (const std::int32_t index : activePages_)
+        if (index >= 0 && static_cast<std::size_t>(index) < pages_.size() && pages_[static_cast<std::size_t>(index)] != nullptr)
+            names.push_back(pages_[static_cast<std::size_t>(index)]->getName());
+    return names;
+}
+
+bool Journal::restorePages(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return false;
+    std::vector<std::int32_t> active;
+    std::int32_t shown = -1;
+    for (auto name = std::next(names.begin()); name != names.end(); ++name) {
+        for (std::size_t i = 0; i < pages_.size(); ++i) {
+            JournalPage* page = pages_[i];
+            if (page == nullptr || page->getName() != *name)
+                continue;
+            page->prepare();
+            // Pages the player had already seen must not count as news ("done").
+            page->setFlags(FLAG_INVOKED_ONCE);
+            if (shown < 0 && *name == names.front())
+                shown = static_cast<std::int32_t>(active.size());
+            active.push_back(static_cast<std::int32_t>(i));
+            consolePrint("Adding page " + *name);
+        }
+    }
+    activePages_ = std::move(active);
+    currPage_ = shown >= 0 ? shown : static_cast<std::int32_t>(activePages_.size()) - 1;
+    return refresh();
 }
 
 } // namespace vantor

@@ -61,6 +61,15 @@ public:
     // Announces the whole state again.
     bool refresh();
 
+    // --- carrying the active pages over a level load ---
+    // The shown page's name, then the names of the active pages in the order received;
+    // empty when no page is shown.
+    std::vector<std::string> getPageNames() const;
+    // Makes the pages of the names after the first the active ones, in that order, each
+    // laid out and marked as seen; the page named first (the one shown before) is shown
+    // again when it is among them, else the last. False, changing nothing, for an empty list.
+    bool restorePages(const std::vector<std::string>& names);
+
     // --- Serializable ---
     // Empties the journal: no buttons, no scroll, every page deleted, no zones, no active
     // pages; then the scene's own children are deleted.

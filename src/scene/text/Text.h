@@ -22,6 +22,8 @@ namespace vantor {
 class Word {
 public:
     Word() = default;
+    // Measured with the font, which becomes the current one.
+    Word(std::string content, std::string font, double size, double interval);
     Word(const Word&) = default;
     Word& operator=(const Word&) = default;
     virtual ~Word() = default;
@@ -61,9 +63,18 @@ public:
     static constexpr std::int32_t ALIGN_CENTRE = 1;
 
     Text() = default;
+    // Selects the font, then builds the words of the text.
+    Text(const std::string& text, const std::string& font, double size, RGBQUAD color);
     Text(const Text&) = default;
     Text& operator=(const Text&) = default;
     virtual ~Text() = default;
+
+    // Replaces the text and measures its words with the current font: "^" and blanks cut
+    // words, a word starting with "~" is indented by four blanks.
+    void setText(const std::string& text);
+    // The measured extent at 0, 0: the words and the gaps between them side by side, as
+    // high as the font's line (its base size, whatever the text size).
+    virtual SDL_Rect getRect() const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
@@ -94,6 +105,16 @@ class TextBlock : public Text {
 public:
     // An empty block at size 32 in white, all rectangles zero.
     TextBlock();
+    // The text in white, its rectangle fitted between the smallest and the largest box.
+    TextBlock(const std::string& text, SDL_Rect min, SDL_Rect max, const std::string& font, double size);
+
+    // The block's own rectangle.
+    SDL_Rect getRect() const override;
+    // Sizes rect_ to the text within min_ and max_, flush with the side of max_ that min_
+    // lies nearer to; then lays the text out.
+    void fitRect();
+    // Selects the block's font.
+    void layout();
     TextBlock(const TextBlock&) = default;
     TextBlock& operator=(const TextBlock&) = default;
     ~TextBlock() override = default;

@@ -11,6 +11,7 @@
 #include "scene/core/GameCore.h"
 #include "scene/core/ProfileFolder.h"
 #include "scene/core/ProfileSettings.h"
+#include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/sound/SoundManager.h"
@@ -300,6 +301,23 @@ TEST_F(Profiles, SavingOptionsWritesTheRunningValues)
     SoundManager::instance().volumes_[3] = 12;
     EXPECT_TRUE(manager().saveOptions("Ann"));
     EXPECT_EQ(test::readElements(configPath()).at("/gamedata/Quillmoor/profile:Ann/audio").at("music"), "12");
+    SoundManager::instance().volumes_[3] = 128;
+}
+
+TEST_F(Profiles, OptionCommandsWriteAndReadTheCurrentPlayersSettings)
+{
+    scanWith({"Ann"});
+    ASSERT_TRUE(manager().selectProfile("Ann"));
+    SoundManager::instance().volumes_[3] = 12;
+    Action save("$options_save", "");
+    EXPECT_TRUE(save.execute("options", "menu"));
+    EXPECT_EQ(test::readElements(configPath()).at("/gamedata/Quillmoor/profile:Ann/audio").at("music"), "12");
+
+    // Reading them back applies the stored value over the running one.
+    SoundManager::instance().volumes_[3] = 100;
+    Action load("$options_load", "");
+    EXPECT_TRUE(load.execute("options", "menu"));
+    EXPECT_EQ(SoundManager::instance().getVolume(3), 12);
     SoundManager::instance().volumes_[3] = 128;
 }
 

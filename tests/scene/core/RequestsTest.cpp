@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,14 @@
 #include "scene/core/GameExceptionHandler.h"
 #include "scene/core/GameCore.h"
 #include "scene/core/Snapshot.h"
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gameplay/ContainerObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/text/Journal.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -173,6 +177,117 @@ TEST_F(RequestsTest, OneFrameRunsRulesThenSaveThenLoadThenSnapshotMode)
     EXPECT_TRUE(getRenderer().isSnapshotEnabled()); // handed over at the frame's end only
     processRequests();
     EXPECT_FALSE(getRenderer().isSnapshotEnabled());
+}
+
+// The journal's three pages, none of them active, viewed through one zone.
+void fillJournal()
+{
+    Journal& journal = SceneManager::getJournal();
+    for (const char* name : {"map", "letter", "diary"}) {
+        auto* page = new JournalPage();
+        page->setName(name);
+        page->setWidth(400);
+        page->setHeight(300);
+        journal.pages_.push_back(page);
+    }
+    journal.zones_ = {SDL_Rect{100, 50, 400, 500}};
+}
+
+std::vector<std::string> activePageNames()
+{
+    const Journal& journal = SceneManager::getJournal();
+    std::vector<std::string> names;
+    for (const std::int32_t index : journal.activePages_)
+        names.push_back(journal.pages_[static_cast<std::size_t>(index)]->getName());
+    return names;
+}
+
+std::vector<std::string> sortedInventoryNames()
+{
+    std::vector<std::string> names = SceneManager::getInventoryNames();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(RequestsTest, RequestedLoadCarriesInventoryAndJournalOverOnlyWhenAsked)
+{
+    // The next level: its ring and coin wait in a drawer; its journal has no page yet.
+    auto* hall = new Scene();
+    hall->setName("hall");
+    hall->setType(Scene::OT_SCENE);
+    hall->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    SceneManager::scenes_.push_back(hall);
+    auto* drawer = new ContainerObject();
+    drawer->setName("drawer");
+    drawer->setType(10);
+    drawer->setFlags(FLAG_VISIBLE | FLAG_ENABLED);
+    hall->addObject(drawer, false);
+    for (const char* name : {"ring", "coin"}) {
+        auto* item = new CollectObject();
+        item->setName(name);
+        item->setType(6);
+        item->setDragType(2);
+        item->setFlags(FLAG_VISIBLE | FLAG_ENABLED);
+        drawer->addObject(item, false);
+        ObjectManager::registerObject(item);
+    }
+    fillJournal();
+    SceneManager::setStarted(true);
+    const std::string next = dir_.file("next.dat");
+    ASSERT_TRUE(compileLevel(next));
+
+    struct Case {
+        bool keepJournal;
+        bool keepInventory;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string("keep journal ") + (c.keepJournal ? "on" : "off") + ", keep inventory " +
+                     (c.keepInventory ? "on" : "off"));
+        // The running level: the ring and the coin are in the inventory, the letter and the
+        // diary in the journal, the letter shown.
+        clearLevel();
+        ObjectManager::clear();
+        auto* old = new Scene();
+        old->setName("old");
+        SceneManager::scenes_.push_back(old);
+        for (const char* name : {"ring", "coin"}) {
+            auto* carried = new CollectObject();
+            carried->setName(name);
+            carried->setType(6);
+            ASSERT_TRUE(SceneManager::getUI().addToInventory(carried, false));
+        }
+        fillJournal();
+        Journal& journal = SceneManager::getJournal();
+        journal.addPage("letter");
+        journal.addPage("diary");
+        journal.back();
+
+        requestLoad(next, c.keepJournal, c.keepInventory);
+        processRequests();
+        ASSERT_EQ(runningScene(), "hall");
+        SceneManager::update(20); // the items hand themselves over in their update
+
+        Journal& loaded = SceneManager::getJournal();
+        if (c.keepJournal) {
+            EXPECT_EQ(activePageNames(), (std::vector<std::string>{"letter", "diary"}));
+            ASSERT_NE(loaded.getCurrentPage(), nullptr);
+            EXPECT_EQ(loaded.getCurrentPage()->getName(), "letter");
+        } else {
+            EXPECT_TRUE(loaded.activePages_.empty());
+        }
+
+        auto* loadedDrawer = dynamic_cast<CompositeObject*>(SceneManager::getScene("hall")->findObject("drawer"));
+        ASSERT_NE(loadedDrawer, nullptr);
+        if (c.keepInventory) {
+            EXPECT_EQ(sortedInventoryNames(), (std::vector<std::string>{"coin", "ring"}));
+            EXPECT_TRUE(loadedDrawer->objects_.empty()) << "the items left the drawer";
+            for (CollectObject* item : SceneManager::getUI().inventory_)
+                EXPECT_EQ(ObjectManager::findObject(item->getName()), item) << "the new level's own item";
+        } else {
+            EXPECT_TRUE(SceneManager::getInventoryNames().empty());
+            EXPECT_EQ(loadedDrawer->objects_.size(), 2u);
+        }
+    }
 }
 
 TEST_F(RequestsTest, ScreenModeAndCursorRequestsOfAFrameAreLastWins)

@@ -174,7 +174,7 @@ TEST_F(ActionExecution, TheTraceStaysOffWhileTheConsoleIsDisabled)
 
 TEST_F(ActionExecution, ACommandWithoutItsBodyIsLoggedAndFinishes)
 {
-    for (const char* word : {"$goto", "$vset", "$soundplay", "$quit", "$options_save"}) {
+    for (const char* word : {"$lens", "$b2d_addBox", "$scale"}) {
         SCOPED_TRACE(word);
         Action action(std::string(word) + " x", "");
         EXPECT_TRUE(action.execute("door", "hall"));
@@ -292,6 +292,12 @@ TEST(ActionExecutionFatal, AValueWithoutACommandEndsTheProgram)
         EXPECT_EQ(test::readWholeFile(out), "CRITICAL ERROR: action command " + std::to_string(value)
                                                 + " is unrecognized!\n");
     }
+}
+
+TEST(ActionExecutionFatal, QuitEndsTheGameWithCodeZero)
+{
+    Action quit("$quit", "");
+    EXPECT_EXIT(quit.execute("menu", "main_menu"), ::testing::ExitedWithCode(0), "");
 }
 
 // ---------------------------------------------------------------- the inventory panel

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "scene/object/Logger.h"
 #include "support/LogCapture.h"
 
 namespace vantor {
@@ -16,6 +17,9 @@ class LogicVariables : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The logger opens its file through the profile manager, whose start-up applies a
+        // profile and sets variables: have that done before the store is emptied.
+        Logger::instance();
         store().unset("*");
         store().stack_ = LogicVarBucket();
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gui/UI.h"
 #include "scene/object/Serializable.h"
 #include "scene/scenes/SceneManager.h"
 
@@ -109,6 +111,48 @@ TEST_F(StepperTest, EachObjectKindActsOnItsObject)
     sleeper.addStep(Step(ST_WAKE_UP, 0));
     EXPECT_TRUE(sleeper.updateStepper());
     EXPECT_EQ(sleeper.calls_, (std::vector<std::string>{"sleep", "wakeUp"}));
+}
+
+TEST_F(StepperTest, ToInventorySendsItemsInAndSlidesThePanelOnlyWithoutArguments)
+{
+    SceneManager::instance();
+    UI& ui = SceneManager::getUI();
+    struct Case {
+        const char* name;
+        std::vector<float> argv;
+        bool slides;
+    };
+    const Case cases[] = {
+        {"announced", {}, true},
+        {"quiet, as after a level load", {0.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clearChildren();
+        ui.setStatus(2);
+        auto* item = new CollectObject();
+        item->setName("ring");
+        item->setType(6);
+        item->setDragType(1);
+        item->setOwnOpacity(0.25f);
+        item->addStep(Step(ST_TO_INVENTORY, c.argv, 0));
+        EXPECT_TRUE(item->updateStepper());
+        ASSERT_EQ(ui.inventory_.size(), 1u);
+        EXPECT_EQ(ui.inventory_[0], item);
+        EXPECT_EQ(item->getDragType(), 2);
+        EXPECT_TRUE(item->isInventorized());
+        EXPECT_FLOAT_EQ(item->getOpacity(), 1.0f);
+        EXPECT_EQ(ui.getStatus() == 4, c.slides);
+    }
+    ui.clearChildren();
+
+    // Anything but an item is left alone.
+    Serializable other("door");
+    other.setType(16);
+    other.addStep(Step(ST_TO_INVENTORY, 0));
+    EXPECT_TRUE(other.updateStepper());
+    EXPECT_TRUE(ui.inventory_.empty());
+    EXPECT_TRUE(other.getOwner().empty());
 }
 
 TEST_F(StepperTest, ObjectKindsWithoutAnObjectFinishQuietly)

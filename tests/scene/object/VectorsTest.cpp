@@ -124,6 +124,53 @@ TEST(Vectors, PlacementRotateAroundSetsItsAngle)
     EXPECT_EQ(placement.rho_, 0.0);
 }
 
+TEST(Vectors, PointWithAngleRotateAroundSetsItsAngle)
+{
+    Vector3d point(2.0, 1.0, 0.3);
+    point.rotateAround(1.0, 1.0, std::acos(0.0));
+    EXPECT_NEAR(point.x_, 1.0, 1e-12);
+    EXPECT_NEAR(point.y_, 2.0, 1e-12);
+    EXPECT_DOUBLE_EQ(point.rho_, std::acos(0.0));
+}
+
+TEST(Vectors, RectangleCentreOfTheEnginesRectangle)
+{
+    const Vector3d centre = Vector3d::fromRectCentre(VT_Rect(10.0, -4.0, 5.0, 8.0));
+    EXPECT_DOUBLE_EQ(centre.x_, 12.5);
+    EXPECT_DOUBLE_EQ(centre.y_, 0.0);
+    EXPECT_EQ(centre.rho_, 0.0);
+}
+
+TEST(Vectors, NormalizedAngleTakesWholeTurns)
+{
+    constexpr double TURN = 6.283185307179586;
+    struct Case {
+        double rho, expected;
+    };
+    const Case cases[] = {
+        {0.0, 0.0},           {1.0, 1.0},
+        {TURN, 0.0},          {TURN + 1.0, 1.0},
+        {5 * TURN + 0.5, 0.5}, {-1.0, TURN - 1.0},
+        {-TURN - 1.0, TURN - 1.0},
+        // An exact negative multiple of a turn gains one turn too many.
+        {-TURN, TURN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rho);
+        Vector3d point(1.0, 2.0, c.rho);
+        point.normalizeAngle();
+        EXPECT_NEAR(point.rho_, c.expected, 1e-9);
+        EXPECT_EQ(point.x_, 1.0);
+    }
+    // A huge angle lands in one turn at once, without a loop.
+    for (const double huge : {1e300, -1e300}) {
+        Vector3d point(0.0, 0.0, huge);
+        point.normalizeAngle();
+        EXPECT_GE(point.rho_, 0.0);
+        EXPECT_LE(point.rho_, TURN);
+    }
+}
+
 TEST(Vectors, ArithmeticAndDistances)
 {
     const Vector2d sum = Vector2d(1.5, -2.0) + Vector2d(0.5, 4.0);

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "scene/logic/Action.h"
+#include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/ConsoleText.h"
 #include "support/LogCapture.h"
 
 namespace vantor {
@@ -174,6 +177,80 @@ TEST_F(JournalPages, ScrollingMovesATallPageATenthOfTheZoneAStep)
     EXPECT_TRUE(takePosted().empty());
 }
 
+// The names of the active pages, in order, and of the page shown.
+std::vector<std::string> activeNames(const Journal& journal)
+{
+    std::vector<std::string> names;
+    for (const std::int32_t index : journal.activePages_)
+        names.push_back(journal.pages_[static_cast<std::size_t>(index)]->getName());
+    return names;
+}
+
+std::string shownName(const Journal& journal)
+{
+    const JournalPage* page = journal.getCurrentPage();
+    return page != nullptr ? page->getName() : std::string();
+}
+
+TEST_F(JournalPages, PageNamesListTheShownPageThenTheActiveOnes)
+{
+    EXPECT_TRUE(journal_.getPageNames().empty()) << "no page shown";
+    journal_.addPage("letter");
+    journal_.addPage("diary");
+    journal_.back();
+    EXPECT_EQ(journal_.getPageNames(), (std::vector<std::string>{"letter", "letter", "diary"}));
+    journal_.currPage_ = 5; // past the active pages: nothing is shown
+    EXPECT_TRUE(journal_.getPageNames().empty());
+}
+
+TEST_F(JournalPages, RestoringPagesActivatesThemAsSeenAndShowsThePageShownBefore)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        std::vector<std::string> active;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"the last page was shown", {"diary", "letter", "diary"}, {"letter", "diary"}, "diary"},
+        {"an earlier page was shown", {"map", "map", "letter", "diary"}, {"map", "letter", "diary"}, "map"},
+        {"the shown page is gone from this level", {"scroll", "letter", "diary"}, {"letter", "diary"}, "diary"},
+        {"pages this level does not have", {"scroll", "scroll", "note", "letter"}, {"letter"}, "letter"},
+        {"no page of the list exists", {"scroll", "scroll", "note"}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(journal_, {{"map", 400}, {"letter", 1500}, {"diary", 600}});
+        consoleClear();
+        takePosted();
+
+        EXPECT_TRUE(journal_.restorePages(c.names));
+        EXPECT_EQ(activeNames(journal_), c.active);
+        EXPECT_EQ(shownName(journal_), c.shown);
+        std::vector<std::string> added;
+        for (const std::string& page : c.active)
+            added.push_back("Adding page " + page);
+        // Seen already: restored pages never make the journal report them all read.
+        for (JournalPage* page : journal_.pages_) {
+            const bool active = std::find(c.active.begin(), c.active.end(), page->getName()) != c.active.end();
+            EXPECT_EQ(page->hasFlags(FLAG_INVOKED_ONCE), active) << page->getName();
+        }
+        EXPECT_EQ(test::consoleText(), added);
+        // The new state is announced: the page count among it.
+        const Posted posted = takePosted();
+        EXPECT_EQ(valuesOf(posted, 42), std::vector<std::string>{std::to_string(c.active.size())});
+    }
+}
+
+TEST_F(JournalPages, RestoringAnEmptyListChangesNothing)
+{
+    journal_.addPage("letter");
+    takePosted();
+    EXPECT_FALSE(journal_.restorePages({}));
+    EXPECT_EQ(activeNames(journal_), std::vector<std::string>{"letter"});
+    EXPECT_TRUE(takePosted().empty());
+}
+
 TEST_F(JournalPages, TheJournalCommandTurnsAddsRemovesAndScrolls)
 {
     test::LogCapture log;
@@ -202,9 +279,11 @@ TEST_F(JournalPages, TheJournalCommandTurnsAddsRemovesAndScrolls)
     run("x=map");
     EXPECT_EQ(journal.activePages_, std::vector<std::int32_t>{1});
 
-    log.take();
+    const bool wasOpen = SceneManager::isJournalActive();
     run("toggle");
-    EXPECT_EQ(log.takeTexts(), std::vector<std::string>{"ERROR: action command $journal toggle (39) is not implemented yet"});
+    EXPECT_NE(SceneManager::isJournalActive(), wasOpen);
+    run("toggle");
+    EXPECT_EQ(SceneManager::isJournalActive(), wasOpen);
     journal.clearChildren();
 }
 

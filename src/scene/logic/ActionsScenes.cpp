@@ -1,0 +1,119 @@
+// Command bodies that change scenes: going and walking to a scene, and connecting and
+// disconnecting the walk zones between scenes.
+#include "scene/logic/Action.h"
+
+#include <SDL/SDL_video.h>
+
+#include "scene/core/Configuration.h"
+#include "scene/gui/Cursor.h"
+#include "scene/logic/Stepper.h"
+#include "scene/object/TextHelpers.h"
+#include "scene/scenes/Scene.h"
+#include "scene/scenes/SceneManager.h"
+
+namespace vantor {
+
+namespace {
+
+// "[scene:]target": the walk target is the last part; the scene is the one named by the
+// first part when there are exactly two, else the module's.
+struct WalkReference {
+    std::size_t parts = 0;
+    std::string sceneName;
+    std::string target;
+    Scene* scene = nullptr;
+};
+
+WalkReference readWalkReference(const std::string& value, const std::string& module)
+{
+    WalkReference reference;
+    const std::vector<std::string> parts = split(value, ":");
+    reference.parts = parts.size();
+    if (parts.empty())
+        return reference;
+    reference.target = parts.back();
+    reference.sceneName = parts.size() == 2 ? parts.front() : module;
+    reference.scene = SceneManager::getScene(reference.sceneName);
+    return reference;
+}
+
+} // namespace
+
+bool Action::funcConnect(const std::string& /*source*/, const std::string& module)
+{
+    const WalkReference reference = readWalkReference(value_, module);
+    if (reference.parts == 0)
+        return true;
+    if (reference.scene == nullptr)
+        logNoTarget(reference.sceneName, "vantor::Action::funcConnect");
+    else if (!reference.scene->enableWalk(reference.target))
+        logNoTarget(reference.sceneName + ":" + reference.target, "vantor::Action::funcConnect");
+    return true;
+}
+
+bool Action::funcDisconnect(const std::string& /*source*/, const std::string& module)
+{
+    const WalkReference reference = readWalkReference(value_, module);
+    if (reference.parts == 0)
+        return true;
+    if (reference.scene == nullptr) {
+        logNoTarget(reference.sceneName, "vantor::Action::funcDisconnect");
+    } else if (reference.parts == 2) {
+        if (!reference.scene->disableWalk(reference.target))
+            logNoTarget(reference.sceneName + ":" + reference.target, "vantor::Action::funcDisconnect");
+    } else if (reference.scene->isVisible()) {
+        // Without a scene of its own the command closes what the module shows over its scene.
+        SceneManager::closeZoom();
+    }
+    return true;
+}
+
+bool Action::funcGoto(const std::string& /*source*/, const std::string& /*module*/)
+{
+    // Closing every screen for a name that opens none would leave the player before an
+    // empty screen with nothing to click: such a jump is logged and not made.
+    if (SceneManager::findTopObject(value_) == nullptr) {
+        logNoTarget(value_, "vantor::Action::funcGoto");
+        return true;
+    }
+    SceneManager::revokeAllScenes();
+    Cursor::setAnimation("");
+    SceneManager::showScene(value_, SDL_Rect{0, 0, 0, 0});
+    return true;
+}
+
+bool Action::funcWalk(const std::string& /*source*/, const std::string& /*module*/)
+{
+    const std::string targetName = value_.substr(0, value_.find('{'));
+    if (targetName.empty())
+        return true;
+    // Dimming towards a scene that does not exist would leave the screen dark: the walk is
+    // logged and not made.
+    Scene* target = SceneManager::getScene(targetName);
+    if (target == nullptr) {
+        logNoTarget(targetName, "vantor::Action::funcWalk");
+        return true;
+    }
+    Scene* current = SceneManager::getCurrentScene(true);
+
+    bool autosave = true;
+    const KeyValues options = parseKeyValues(value_);
+    if (const auto option = options.find("autosave"); option != options.end())
+        autosave = parseBool(option->second, autosave);
+
+    if (current != nullptr) {
+        current->addStep(Step(ST_DIM_IN, 0));
+        current->addStep(Step(ST_SKIP_SCENE_DRAW, 0));
+        Step change(ST_SWITCH_SCENE, 0);
+        change.setStr(target->getName());
+        change.addRect(target->getRect());
+        current->addStep(change);
+        current->addStep(Step(ST_SKIP_SCENE_DRAW, 0));
+    }
+    if (autosave && getConfigString("autosave", std::string()) == "true")
+        target->addStep(Step(ST_AUTOSAVE, 0));
+    target->addStep(Step(ST_DIM_OUT, 0));
+    return true;
+}
+
+} // namespace vantor

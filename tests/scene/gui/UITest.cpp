@@ -1,0 +1,120 @@
+#include "scene/gui/UI.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/gameplay/CollectGroup.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Stepper.h"
+#include "scene/object/DynamicObject.h"
+#include "scene/scenes/SceneManager.h"
+
+namespace vantor {
+namespace {
+
+// The kinds queued on an object, front first.
+std::vector<std::int32_t> queuedKinds(const Serializable& object)
+{
+    std::vector<std::int32_t> kinds;
+    for (const Step& step : object.stepper_.steps_)
+        kinds.push_back(step.getType());
+    return kinds;
+}
+
+// An inventory panel of its own and a registry holding the objects a freshly read level
+// would hold; the panel's list is emptied before the objects go (it would delete them).
+class UIInventoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SceneManager::instance();
+        ObjectManager::clear();
+    }
+    void TearDown() override
+    {
+        ui_.inventory_.clear();
+        ObjectManager::clear();
+    }
+
+    template <class T>
+    T* add(const std::string& name, std::int32_t type)
+    {
+        auto object = std::make_unique<T>();
+        object->setName(name);
+        object->setType(type);
+        T* raw = object.get();
+        ObjectManager::registerObject(raw);
+        owned_.push_back(std::move(object));
+        return raw;
+    }
+
+    UI ui_;
+    std::vector<std::unique_ptr<Serializable>> owned_;
+};
+
+TEST_F(UIInventoryTest, NamesAreTheListedItemsInDisplayOrder)
+{
+    EXPECT_TRUE(ui_.getInventoryNames().empty());
+    auto* key = add<CollectObject>("key", 6);
+    auto* map = add<CollectGroup>("map", 7);
+    ui_.inventory_ = {key, nullptr, map};
+    EXPECT_EQ(ui_.getInventoryNames(), (std::vector<std::string>{"key", "map"}));
+}
+
+TEST_F(UIInventoryTest, RestoreQueuesTheHandOverOfEveryItemWaitingToBeCollected)
+{
+    auto* key = add<CollectObject>("key", 6);
+    key->addStep(Step(ST_HIDE, 500)); // whatever the item was doing is dropped
+    auto* map = add<CollectGroup>("map", 7);
+    auto* coin = add<CollectObject>("coin", 6);
+    coin->setInventorized(true);
+    auto* door = add<DynamicObject>("door", 16);
+    auto* typed = add<CollectObject>("odd", 16); // an item class whose type says otherwise
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        bool passedOver;
+    };
+    const Case cases[] = {
+        {"only items waiting in the level", {"key", "map"}, false},
+        {"unknown and empty names are nothing to pass over", {"", "ghost", "key"}, false},
+        // An item already in the inventory, or anything else of a listed name, stays as
+        // the level has it; the names after it are still carried over.
+        {"an item already in the inventory", {"coin", "key", "map"}, true},
+        {"an object that is no item", {"door", "key", "map"}, true},
+        {"an item object of another type", {"odd", "key", "map"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& object : owned_)
+            object->clearSteps();
+        key->addStep(Step(ST_HIDE, 500));
+
+        EXPECT_EQ(ui_.restoreInventory(c.names), c.passedOver);
+
+        for (Serializable* item : {static_cast<Serializable*>(key), static_cast<Serializable*>(map)}) {
+            const bool listed = std::find(c.names.begin(), c.names.end(), item->getName()) != c.names.end();
+            if (!listed) {
+                EXPECT_TRUE(item->stepper_.steps_.empty()) << item->getName();
+                continue;
+            }
+            EXPECT_EQ(queuedKinds(*item), (std::vector<std::int32_t>{ST_TO_INVENTORY, ST_SENSITIVE}))
+                << item->getName();
+            // One argument: the panel does not slide in for a carried-over item.
+            EXPECT_EQ(item->stepper_.steps_.front().argv_, std::vector<float>{0.0f});
+            EXPECT_EQ(item->stepper_.steps_.front().timer_, 0);
+        }
+        for (const Serializable* other : {static_cast<Serializable*>(coin), static_cast<Serializable*>(door),
+                                          static_cast<Serializable*>(typed)})
+            EXPECT_TRUE(other->stepper_.steps_.empty()) << other->getName();
+    }
+    EXPECT_TRUE(ui_.inventory_.empty()) << "the items arrive through their steps, not at once";
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,263 @@
+#include "scene/text/DialogManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "scene/core/Configuration.h"
+#include "scene/core/GameCore.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/Action.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/TempDir.h"
+#include "support/TestFont.h"
+
+namespace vantor {
+namespace {
+
+// The dialog material of a level: two boxes, a captain and a boy with their text rooms,
+// and the table "talk" of three rows.
+class DialogStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::TestFonts::add("times", 20, 5.0, {{'H', 10}, {'i', 4}});
+        configuration_["default_dialog"] = "cabin";
+        configuration_["dlg_first_show_time"] = "300";
+        configuration_["dlg_next_time"] = "200";
+        ObjectManager::clear();
+        dialogs().clear();
+        cabin_ = addBox("cabin");
+        deck_ = addBox("deck");
+        captain_ = addPerson("captain", SDL_Rect{0, 0, 10, 10}, SDL_Rect{0, 0, 400, 100}, {"angry", "glad"});
+        boy_ = addPerson("boy", SDL_Rect{0, 0, 30, 20}, SDL_Rect{0, 0, 300, 60}, {"boy"});
+        dialogs().phrases_["talk"] = {
+            {"deck=captain:angry,boy", "Hi", "$vset a=1;  ;$vset b=2", "$vset c=3"},
+            {"boy", "Hi Hi"},
+            {"captain:glad", "Hi", "$vset d=4"},
+        };
+        dialogs().index_ = -1;
+    }
+    void TearDown() override
+    {
+        SceneManager::getUI().removeObject(cabin_);
+        SceneManager::getUI().removeObject(deck_);
+        dialogs().activeDialog_.clear();
+        dialogs().clear();
+        ObjectManager::clear();
+        processRequests(); // drops queued rules
+        ObjectManager::clear();
+        for (const char* key : {"default_dialog", "dlg_first_show_time", "dlg_next_time"})
+            configuration_.erase(key);
+    }
+
+    static DialogManager& dialogs() { return DialogManager::instance(); }
+
+    static Dialog* addBox(const std::string& name)
+    {
+        auto* box = new Dialog();
+        box->setName(name);
+        box->setType(12);
+        box->revoke();
+        dialogs().dialogs_[name] = box;
+        return box;
+    }
+    static DialogPerson* addPerson(const std::string& name, SDL_Rect min, SDL_Rect max,
+                                   const std::vector<std::string>& emotions)
+    {
+        auto* person = new DialogPerson();
+        person->setName(name);
+        person->min_ = min;
+        person->max_ = max;
+        for (const std::string& emotion : emotions) {
+            auto* picture = new Blitable(emotion);
+            picture->setType(14);
+            person->addObject(picture, false);
+        }
+        dialogs().persons_[name] = person;
+        return person;
+    }
+    static bool inPanel(const Serializable* box)
+    {
+        const auto& fixed = SceneManager::getUI().getFixed();
+        return std::find(fixed.begin(), fixed.end(), box) != fixed.end();
+    }
+
+    test::TestFonts fonts_;
+    Dialog* cabin_ = nullptr;
+    Dialog* deck_ = nullptr;
+    DialogPerson* captain_ = nullptr;
+    DialogPerson* boy_ = nullptr;
+};
+
+TEST_F(DialogStart, TheCommandShowsTheFirstRowInItsBoxAndFinishesAtOnce)
+{
+    Action start("$dialog_start talk", "door");
+    EXPECT_TRUE(start.execute("door", "hall"));
+
+    EXPECT_EQ(dialogs().index_, 0);
+    EXPECT_EQ(dialogs().activePhrases_, "talk");
+    EXPECT_EQ(dialogs().activeDialog_, "deck");
+    // The box: shown, modal, in the panel, fading in over the first row's own time.
+    EXPECT_TRUE(deck_->hasFlags(0x106));
+    EXPECT_TRUE(deck_->modal_);
+    EXPECT_TRUE(deck_->active_);
+    EXPECT_TRUE(inPanel(deck_));
+    EXPECT_FALSE(inPanel(cabin_));
+    EXPECT_EQ(deck_->changeVisibleStateModificator_, 1);
+    EXPECT_EQ(deck_->changeVisibleStateTimer_, 300);
+    EXPECT_EQ(deck_->changeVisibleStateTotalTime_, 300);
+    EXPECT_EQ(deck_->fontA_, 0);
+    // The row without its box name; the persons with their emotions, the boy's own name
+    // standing for his.
+    EXPECT_EQ(deck_->phrase_[0], "captain:angry,boy");
+    ASSERT_EQ(deck_->person_.size(), 2u);
+    EXPECT_EQ(deck_->person_[0], (std::pair<DialogPerson*, std::string>{captain_, "angry"}));
+    EXPECT_EQ(deck_->person_[1], (std::pair<DialogPerson*, std::string>{boy_, ""}));
+    // The last person decides the text's room.
+    EXPECT_EQ(deck_->block_.text_, "Hi");
+    EXPECT_EQ(deck_->block_.min_.w, 30);
+    EXPECT_EQ(deck_->block_.max_.w, 300);
+    EXPECT_EQ(deck_->block_.getRect().w, 30); // "Hi" is 14 pixels: the smallest box
+}
+
+TEST_F(DialogStart, TheRowsCommandsBecomeRulesAtTheEndOfTheFrame)
+{
+    dialogs().startPhrases("talk");
+    processRequests();
+    ASSERT_EQ(ObjectManager::ruleset_.size(), 1u);
+    const Rule& rule = ObjectManager::ruleset_[0];
+    EXPECT_EQ(rule.source_, "talk");
+    EXPECT_EQ(static_cast<int>(rule.type_), 44);
+    EXPECT_EQ(rule.typeMod_, 0);
+    // Blank commands are left out.
+    ASSERT_EQ(rule.actions_.size(), 2u);
+    EXPECT_EQ(rule.actions_[1].value_, "b=2");
+    ASSERT_EQ(ObjectManager::getBus().size(), 1u);
+    EXPECT_EQ(ObjectManager::getBus().front().source_, "talk");
+}
+
+TEST_F(DialogStart, LaterRowsAndTheEnd)
+{
+    dialogs().startPhrases("talk");
+    deck_->revoke();
+    // A row without a box name takes the configured box; later rows fade over the
+    // ordinary time.
+    dialogs().index_ = 1;
+    dialogs().showPhrase();
+    EXPECT_EQ(dialogs().activeDialog_, "cabin");
+    EXPECT_TRUE(cabin_->isVisible());
+    EXPECT_EQ(cabin_->changeVisibleStateTimer_, 200);
+    EXPECT_FALSE(dialogs().isLastPhrase());
+    dialogs().index_ = 2;
+    EXPECT_TRUE(dialogs().isLastPhrase());
+    // Past the last row the dialog is over.
+    dialogs().index_ = 3;
+    dialogs().showPhrase();
+    EXPECT_EQ(dialogs().index_, -1);
+    EXPECT_EQ(dialogs().activeDialog_, "");
+    EXPECT_EQ(dialogs().activePhrases_, "");
+    EXPECT_TRUE(dialogs().isLastPhrase());
+}
+
+TEST_F(DialogStart, ABoxsOwnTextRoomsWinOverThePersons)
+{
+    struct RoomCase {
+        SDL_Rect min, max, minMax;
+        int expectedMinW, expectedMaxW;
+    };
+    const RoomCase cases[] = {
+        {{0, 0, 50, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}, 50, 300},
+        {{0, 0, 50, 0}, {0, 0, 250, 40}, {0, 0, 0, 0}, 30, 250},
+        {{0, 0, 50, 10}, {0, 0, 250, 40}, {0, 0, 70, 15}, 70, 70},
+    };
+    for (const RoomCase& c : cases) {
+        deck_->textMin_ = c.min;
+        deck_->textMax_ = c.max;
+        deck_->textMinMax_ = c.minMax;
+        deck_->setPhrase({"boy", "Hi"});
+        EXPECT_EQ(deck_->block_.min_.w, c.expectedMinW);
+        EXPECT_EQ(deck_->block_.max_.w, c.expectedMaxW);
+    }
+}
+
+TEST_F(DialogStart, AnEntryOfColonsEndsTheLayoutAndKeepsTheText)
+{
+    deck_->setPhrase({"boy", "Hi"});
+    deck_->setPhrase({"captain,:::,boy", "Hi Hi"});
+    ASSERT_EQ(deck_->person_.size(), 1u);
+    EXPECT_EQ(deck_->person_[0].first, captain_);
+    EXPECT_EQ(deck_->block_.text_, "Hi");
+    // A row without a text shows an empty one.
+    deck_->setPhrase({"boy"});
+    EXPECT_EQ(deck_->block_.text_, "");
+}
+
+TEST_F(DialogStart, AFadeSetBeforehandIsKeptAndAShownBoxDoesNotFadeAgain)
+{
+    cabin_->setFadeTime(50);
+    EXPECT_TRUE(cabin_->invoke());
+    EXPECT_EQ(cabin_->changeVisibleStateTimer_, 50);
+    cabin_->changeVisibleStateModificator_ = 0;
+    cabin_->fontA_ = 255;
+    EXPECT_TRUE(cabin_->fadeIn(500));
+    EXPECT_EQ(cabin_->changeVisibleStateModificator_, 0);
+    EXPECT_EQ(cabin_->fontA_, 255);
+}
+
+TEST_F(DialogStart, MissingMaterialEndsTheProgram)
+{
+    struct FatalCase {
+        const char* what;
+        void (*call)();
+        int code;
+        const char* line;
+    };
+    const FatalCase cases[] = {
+        {"a table that does not exist", [] { DialogManager::instance().startPhrases("quarrel"); }, 42,
+         "ERROR: DialogManager phrases \"quarrel\" not found!\n"},
+        {"a table without rows",
+         [] {
+             DialogManager::instance().phrases_["quiet"] = {};
+             DialogManager::instance().startPhrases("quiet");
+         },
+         42, "ERROR: DialogManager phrases \"quiet\" not found!\n"},
+        {"a box that does not exist",
+         [] {
+             DialogManager::instance().phrases_["lost"] = {{"raft=boy", "Hi"}};
+             DialogManager::instance().startPhrases("lost");
+         },
+         42, "ERROR: dialog \"raft\" is not found! \n"},
+        {"a person that does not exist",
+         [] {
+             DialogManager::instance().phrases_["ghost"] = {{"cabin=ghost:sad", "Boo"}};
+             DialogManager::instance().startPhrases("ghost");
+         },
+         6000 & 0xFF, "CRITICAL ERROR: person \"ghost\" not found! Bailing out.\n"},
+        {"no dialog running", [] { DialogManager::instance().showPhrase(); }, 42, "ERROR: index is undefined!\n"},
+    };
+    for (const FatalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string out = dir.file("stdout.txt");
+        EXPECT_EXIT(
+            {
+                // The messages go to standard output, wherever the log has sent it.
+                std::ofstream file(out);
+                std::cout.rdbuf(file.rdbuf());
+                c.call();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(c.code), "");
+        EXPECT_EQ(test::readWholeFile(out), c.line);
+    }
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,139 @@
+#include "scene/text/FontManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/TempDir.h"
+#include "support/TestFont.h"
+#include "support/TextureFolder.h"
+#include "vfs/PhysFS.h"
+
+namespace vantor {
+namespace {
+
+TEST(FontManagerSelection, TheCurrentFontIsTheChosenOneOrTheFirstHeld)
+{
+    test::TestFonts fonts;
+    test::TestFonts::add("serif", 20, 5.0, {});
+    test::TestFonts::add("arial", 16, 4.0, {});
+    EXPECT_EQ(FontManager::getCurrentFont().getName(), "arial");
+    EXPECT_EQ(FontManager::currentFont_, "arial");
+    FontManager::setFont("serif");
+    EXPECT_EQ(FontManager::getCurrentFont().getBaseSize(), 20.0);
+    // A held font is found without becoming current.
+    EXPECT_EQ(FontManager::getFont("arial").getBaseSize(), 16.0);
+    EXPECT_EQ(FontManager::currentFont_, "serif");
+}
+
+TEST(FontManagerSelection, AFontThatCannotBeHadEndsTheProgram)
+{
+    // The page image of "broken" is there but is no picture.
+    test::TextureFolder textures;
+    textures.writeFile("broken.png", "not a picture");
+    {
+        test::TestFonts fonts;
+        EXPECT_FALSE(FontManager::loadFont("broken"));
+        EXPECT_TRUE(FontManager::fonts_.empty());
+    }
+    struct Case {
+        const char* what;
+        void (*call)();
+    };
+    const Case cases[] = {
+        {"no font at all", [] { FontManager::getCurrentFont(); }},
+        {"selecting a font that does not load", [] { FontManager::setFont("broken"); }},
+        {"finding a font that does not load", [] { FontManager::getFont("broken"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                FontManager::fonts_.clear();
+                FontManager::currentFont_.clear();
+                c.call();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(42), "");
+    }
+}
+
+TEST(FontManagerSelection, AGlyphNotInTheFontIsAllZeros)
+{
+    Font font;
+    Letter a;
+    a.xadv_ = 7;
+    font.letters_['a'] = a;
+    EXPECT_EQ(font.getLetter('a').xadv_, 7);
+    const Letter none = font.getLetter('q');
+    EXPECT_EQ(none.xadv_, 0);
+    EXPECT_EQ(none.rect_.w, 0);
+    EXPECT_EQ(Font::getTabText(), "    ");
+}
+
+// A description file in a private folder mounted at "/fonts".
+class FontDescription : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PhysFS::init(nullptr, false);
+        PhysFS::mount(dir_.path().string(), "/fonts", true);
+    }
+    void TearDown() override { PhysFS::deinit(); }
+
+    Font read(const std::string& text)
+    {
+        test::writeWholeFile(dir_.file("serif.fnt"), text);
+        Font font;
+        EXPECT_TRUE(font.configure("serif"));
+        return font;
+    }
+
+    test::TempDir dir_;
+};
+
+const char* const COMMON = "common lineHeight=32 base=26 scaleW=256 scaleH=256 pages=1 packed=0 alphaChnl=1 redChnl=0 greenChnl=0 blueChnl=0\n";
+const char* const SPACE = "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
+
+TEST_F(FontDescription, GlyphLinesAndTheCommonLineFillTheFont)
+{
+    const Font font = read(std::string("info face=Serif size=32\n") + COMMON + SPACE
+                           + "char id=65 x=4 y=5 width=20 height=30 xoffset=4294967294 yoffset=3 xadvance=21 page=0 "
+                             "chnl=15\n"
+                           + "char id=65 x=9 y=9 width=9 height=9 xoffset=9 yoffset=9 xadvance=9 page=0 chnl=15\n"
+                           + "char id=66 x=4 y=5 width=20 height=30 xoffset=1 yoffset=3 xadvance=21 page=0 chnl=15 "
+                             "extra\n"
+                           + "char id=67 x=oops y=5 width=20 height=30 xoffset=1 yoffset=3 xadvance=8 page=0 chnl=15\n");
+    EXPECT_EQ(font.baseSize_, 32u);
+    EXPECT_DOUBLE_EQ(font.indent_, 32.0);
+    // The blank after the common line: 0.9 of its advance.
+    EXPECT_DOUBLE_EQ(font.space_, 9.0);
+    const Letter a = font.getLetter(65);
+    EXPECT_EQ(a.rect_.x, 4);
+    EXPECT_EQ(a.rect_.h, 30);
+    EXPECT_EQ(a.xoff_, -2); // stored unsigned, read signed
+    EXPECT_EQ(a.xadv_, 21); // the first definition wins
+    EXPECT_EQ(font.letters_.count(66), 0u); // a line of twelve fields is not a glyph line
+    EXPECT_EQ(font.getLetter(67).rect_.x, 0); // a field that does not read is 0
+    EXPECT_EQ(font.getLetter(67).xadv_, 8);
+}
+
+TEST_F(FontDescription, ABlankDefinedBeforeTheCommonLineTakesTheLineHeight)
+{
+    EXPECT_DOUBLE_EQ(read(std::string(SPACE) + COMMON).space_, 32.0);
+}
+
+TEST_F(FontDescription, AMissingDescriptionEndsTheProgram)
+{
+    EXPECT_EXIT(
+        {
+            Font font;
+            font.configure("absent");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(2000 & 0xFF), "");
+}
+
+} // namespace
+} // namespace vantor
