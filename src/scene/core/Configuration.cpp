@@ -67,16 +67,26 @@ int getDifficulty()
     return difficulty_;
 }
 
+std::string difficultyName(int index)
+{
+    if (index < 0 || index >= static_cast<int>(DIFFICULTIES.size()))
+        index = 1;
+    return std::string(DIFFICULTIES[static_cast<std::size_t>(index)].name);
+}
+
+int difficultyIndex(const std::string& name, int fallback)
+{
+    for (std::size_t i = 0; i < DIFFICULTIES.size(); ++i)
+        if (DIFFICULTIES[i].name == name)
+            return static_cast<int>(i);
+    return fallback;
+}
+
 void setDifficulty(const std::string& name)
 {
-    if (!name.empty()) {
-        for (std::size_t i = 0; i < DIFFICULTIES.size(); ++i) {
-            if (DIFFICULTIES[i].name == name) {
-                applyDifficulty(static_cast<int>(i));
-                break;
-            }
-        }
-    }
+    const int index = difficultyIndex(name, -1);
+    if (index >= 0)
+        applyDifficulty(index);
     LogicManager::instance().set("_system.difficulty", name);
 }
 

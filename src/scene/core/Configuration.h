@@ -17,6 +17,10 @@ float getConfigFloat(const std::string& key, float defaultValue);
 // 3 nightmare, 4 impossible.
 int getDifficulty();
 void setDifficulty(const std::string& name);
+// The name of a difficulty index; "medium" for a number outside 0 to 4.
+std::string difficultyName(int index);
+// The index of a difficulty name (exact, case-sensitive); the fallback for any other text.
+int difficultyIndex(const std::string& name, int fallback);
 void applyDifficulty(int index);
 
 } // namespace vantor

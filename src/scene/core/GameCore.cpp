@@ -6,6 +6,7 @@
 #include "platform/win32/Process.h"
 #include "scene/core/GameExceptionHandler.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/core/ProfileSettings.h"
 #include "scene/core/Snapshot.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
@@ -85,41 +86,6 @@ Requests requests;
 
 // Hooks into neighbours whose operations arrive with their own work; until a build has
 // them, the step does only its own part.
-template <class P = ProfileManager>
-void scanProfiles()
-{
-    if constexpr (requires(P& p) { p.scanProfiles(); })
-        P::instance().scanProfiles();
-}
-
-template <class P = ProfileManager>
-void applyCurrentProfile()
-{
-    if constexpr (requires(P& p) { p.loadProfile(p.getName()); })
-        P::instance().loadProfile(P::instance().getName());
-}
-
-template <class P = ProfileManager>
-bool saveCurrentProfile()
-{
-    if constexpr (requires(P& p) { p.saveGame(); }) {
-        return P::instance().saveGame();
-    } else {
-        const std::string name = P::instance().getName();
-        if (name.empty())
-            return false;
-        requestCompile(P::instance().getUserFilePath(name + ".sav"));
-        return true;
-    }
-}
-
-template <class P = ProfileManager>
-void storeScreenMode()
-{
-    if constexpr (requires { typename P::Settings; })
-        typename P::Settings(P::instance().getName()).save("mode");
-}
-
 template <class S = SceneManager>
 void switchScreenMode(bool fullScreen)
 {
@@ -193,7 +159,8 @@ void processScreenModeRequest()
     if (!requests.screenModePending)
         return;
     switchScreenMode(requests.fullScreen);
-    storeScreenMode();
+    // The player's profile keeps the mode the game now runs in.
+    ProfileSettings(ProfileManager::instance().getCurrentProfile()).save("mode");
     requests.screenModePending = false;
     requests.fullScreen = false;
 }
@@ -234,7 +201,7 @@ void processLoadRequest()
     resetView();
     if (path == "./main.dat" || path == "main.dat") {
         startScene("main_menu");
-        scanProfiles();
+        ProfileManager::instance().scanProfiles();
     } else if (!SceneManager::isStarted()) {
         SceneManager::setStarted(true);
         const std::string origin = SceneManager::getOriginSceneName();
@@ -245,7 +212,8 @@ void processLoadRequest()
         }
         startScene(origin);
     }
-    applyCurrentProfile();
+    ProfileManager& profiles = ProfileManager::instance();
+    profiles.loadProfile(profiles.getCurrentProfile());
 }
 
 void applySnapshotMode()
@@ -308,7 +276,7 @@ void queueRule(std::vector<std::string> actions, std::string source, std::int32_
 
 bool saveGame()
 {
-    return saveCurrentProfile();
+    return ProfileManager::instance().saveGame();
 }
 
 bool isCompilePending()

@@ -1,44 +1,316 @@
 #include "scene/core/ProfileManager.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/win32/Process.h"
 #include "platform/win32/UserFolders.h"
+#include "scene/core/Configuration.h"
+#include "scene/core/GameCore.h"
+#include "scene/core/ProfileSettings.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Event.h"
+#include "scene/object/Logger.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/sound/SoundManager.h"
 
 namespace vantor {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-std::string findOrCreateDataFolder()
+constexpr const char* FILE_CONST = "src/scene/ProfileManager";
+
+constexpr const char* SAVE_EXTENSION = ".sav";
+constexpr const char* START_LEVEL = "start.dat";
+constexpr const char* FIRST_PROFILE = "Player";
+
+// The events that tell the rules about an applied profile.
+constexpr ObjectEvent EFFECTS_VOLUME_EVENT = static_cast<ObjectEvent>(65);
+constexpr ObjectEvent MUSIC_VOLUME_EVENT = static_cast<ObjectEvent>(66);
+constexpr ObjectEvent DRAWN_CURSOR_EVENT = static_cast<ObjectEvent>(73);
+constexpr ObjectEvent LOW_PERFORMANCE_EVENT = static_cast<ObjectEvent>(74);
+constexpr ObjectEvent FULL_SCREEN_EVENT = static_cast<ObjectEvent>(75);
+
+// A volume of 0 to 128 as the fraction the rules get ("1" for 128, "0.5" for 64).
+std::string volumeFraction(std::int32_t volume)
 {
-    auto base = platform::localAppDataFolder();
+    std::ostringstream out;
+    out << static_cast<float>(volume) / 128.0f;
+    return out.str();
+}
+
+const char* trueFalse(bool value)
+{
+    return value ? "true" : "false";
+}
+
+// Copies a level file over a save and marks the save as written now. With `replace` false
+// an existing save is kept and the copy fails.
+bool copyLevelToSave(const std::string& level, const std::string& save, bool replace)
+{
     std::error_code error;
+    if (!fs::is_regular_file(level, error))
+        return false;
+    const auto options = replace ? fs::copy_options::overwrite_existing : fs::copy_options::none;
+    if (!fs::copy_file(level, save, options, error) || error)
+        return false;
+    fs::last_write_time(save, fs::file_time_type::clock::now(), error);
+    return true;
+}
+
+// The profile named by a save file's name; nothing for a file that is no save of a profile
+// (its name part trimmed must be a valid profile name and lead back to the same file).
+std::optional<std::string> profileOfSave(const fs::directory_entry& entry)
+{
+    std::error_code error;
+    if (!entry.is_regular_file(error))
+        return std::nullopt;
+    const std::string fileName = entry.path().filename().string();
+    const std::size_t extension = fileName.size() - std::char_traits<char>::length(SAVE_EXTENSION);
+    if (fileName.size() <= std::char_traits<char>::length(SAVE_EXTENSION) ||
+        fileName.compare(extension, std::string::npos, SAVE_EXTENSION) != 0)
+        return std::nullopt;
+    const std::string stem = fileName.substr(0, extension);
+    const std::string name = trimProfileName(stem);
+    if (name != stem || !isValidProfileName(name))
+        return std::nullopt;
+    return name;
+}
+
+template <class S = SceneManager>
+void applySceneSoundVolumes(const ProfileSettings& settings)
+{
+    if constexpr (requires(S& s) { s.applySoundVolumes(settings); })
+        S::instance().applySoundVolumes(settings);
+}
+
+} // namespace
+
+std::string trimProfileName(std::string_view name)
+{
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!name.empty() && blank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && blank(name.back()))
+        name.remove_suffix(1);
+    return std::string(name);
+}
+
+bool isValidProfileName(std::string_view name)
+{
+    if (name.empty() || name.size() > MAX_PROFILE_NAME_LENGTH)
+        return false;
+    const auto allowed = [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return (u < 0x80 && std::isalnum(u)) || c == ' ' || c == '-' || c == '_' || c == '.' || c == ',';
+    };
+    if (!std::all_of(name.begin(), name.end(), allowed))
+        return false;
+    const auto badEnd = [](char c) { return c == ' ' || c == '.'; };
+    return !badEnd(name.front()) && !badEnd(name.back());
+}
+
+ProfileManager& ProfileManager::instance()
+{
+    static ProfileManager manager;
+    static bool scanned = false;
+    if (!scanned) {
+        scanned = true;
+        manager.scanProfiles();
+    }
+    return manager;
+}
+
+std::string ProfileManager::getDataFolder() const
+{
+    // Asked every time: the folder may have been removed while the game runs.
+    const auto base = platform::localAppDataFolder();
     if (base) {
-        std::filesystem::path folder = std::filesystem::path(*base) / ProfileManager::MAKER /
-                                       ProfileManager::GAME_ID / ProfileManager::VERSION;
-        std::filesystem::create_directories(folder, error);
-        if (!error && std::filesystem::is_directory(folder, error))
+        const fs::path folder = fs::path(*base) / MAKER / GAME_ID / VERSION;
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (fs::is_directory(folder, error))
             return folder.string();
     }
     std::cout << "CRITICAL ERROR: no application data folder found!" << std::endl;
     platform::exitProcess(42);
 }
 
-} // namespace
-
-ProfileManager& ProfileManager::instance()
+std::string ProfileManager::getConfigPath() const
 {
-    static ProfileManager manager;
-    return manager;
+    return getUserFilePath("profile.cfg");
 }
-
-ProfileManager::ProfileManager() : dataFolder_(findOrCreateDataFolder()) {}
 
 std::string ProfileManager::getUserFilePath(const std::string& fileName) const
 {
-    return dataFolder_ + "/" + fileName;
+    return getDataFolder() + "/" + fileName;
+}
+
+std::string ProfileManager::getSavePath(const std::string& profileName) const
+{
+    return getUserFilePath(profileName) + SAVE_EXTENSION;
+}
+
+std::optional<std::string> ProfileManager::checkedName(const std::string& name)
+{
+    std::string trimmed = trimProfileName(name);
+    if (!isValidProfileName(trimmed))
+        return std::nullopt;
+    return trimmed;
+}
+
+bool ProfileManager::isListed(const std::string& name) const
+{
+    return std::find(profiles_.begin(), profiles_.end(), name) != profiles_.end();
+}
+
+void ProfileManager::scanProfiles()
+{
+    const std::string folder = getDataFolder();
+    profiles_.clear();
+
+    const auto listSaves = [&folder] {
+        std::vector<std::pair<fs::file_time_type, std::string>> saves;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+            if (const auto name = profileOfSave(entry)) {
+                std::error_code timeError;
+                saves.emplace_back(entry.last_write_time(timeError), *name);
+            }
+        }
+        return saves;
+    };
+
+    auto saves = listSaves();
+    if (saves.empty() && copyLevelToSave(START_LEVEL, getSavePath(FIRST_PROFILE), false))
+        saves = listSaves();
+
+    // Most recently written first, by whole seconds; saves of the same second by name.
+    const auto seconds = [](fs::file_time_type time) {
+        return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+    };
+    std::sort(saves.begin(), saves.end(), [&seconds](const auto& a, const auto& b) {
+        const auto ta = seconds(a.first);
+        const auto tb = seconds(b.first);
+        return ta != tb ? ta > tb : a.second < b.second;
+    });
+    for (auto& save : saves)
+        profiles_.push_back(std::move(save.second));
+
+    loadProfile(std::string());
+}
+
+bool ProfileManager::selectProfile(const std::string& name)
+{
+    const auto checked = checkedName(name);
+    if (!checked || !isListed(*checked))
+        return false;
+    currentProfile_ = *checked;
+    loadProfile(currentProfile_);
+    return true;
+}
+
+bool ProfileManager::createProfile(const std::string& name)
+{
+    const auto checked = checkedName(name);
+    if (!checked || isListed(*checked))
+        return false;
+    // An existing save of that name (a profile the list does not show) is kept.
+    if (!copyLevelToSave(START_LEVEL, getSavePath(*checked), false))
+        return false;
+    profiles_.push_back(*checked);
+    return true;
+}
+
+bool ProfileManager::deleteProfile(const std::string& name)
+{
+    // The name is checked before "profile.cfg" is touched: an unknown name changes nothing.
+    const auto checked = checkedName(name);
+    if (!checked || !isListed(*checked))
+        return false;
+    // Reading first makes sure the file is sound before the element is taken out.
+    ProfileSettings(*checked).removeProfile(*checked);
+    profiles_.erase(std::find(profiles_.begin(), profiles_.end(), *checked));
+    std::error_code error;
+    fs::remove(getSavePath(*checked), error);
+    return true;
+}
+
+bool ProfileManager::newGame(const std::string& levelName)
+{
+    if (currentProfile_.empty())
+        return false;
+    return copyLevelToSave(levelName + ".dat", getSavePath(currentProfile_), true);
+}
+
+bool ProfileManager::saveGame()
+{
+    if (currentProfile_.empty())
+        return false;
+    requestCompile(getSavePath(currentProfile_));
+    return true;
+}
+
+bool ProfileManager::loadGame()
+{
+    if (currentProfile_.empty())
+        return false;
+    requestLoad(getSavePath(currentProfile_), true, true);
+    return true;
+}
+
+bool ProfileManager::loadMainMenu()
+{
+    requestLoad("./main.dat", true, true);
+    return true;
+}
+
+bool ProfileManager::loadLevelFile(const std::string& levelName)
+{
+    requestLoad("./" + levelName + ".dat", true, true);
+    return true;
+}
+
+bool ProfileManager::saveOptions(const std::string& name)
+{
+    ProfileSettings(name).save(std::string());
+    return true;
+}
+
+void ProfileManager::loadProfile(const std::string& name)
+{
+    const ProfileSettings settings(name);
+
+    applySceneSoundVolumes(settings);
+    SoundManager::instance().setProfileVolumes(settings);
+    requestSystemCursor(settings.video_.systemCursor == 1);
+    requestFullScreen(settings.video_.windowed == 0);
+    setLowPerformance(settings.video_.lowPerformance != 0);
+    setDifficulty(difficultyName(settings.advanced_.difficulty));
+    LogicManager::instance().set("player.firstStart", trueFalse(settings.advanced_.firstStart == 1));
+
+    const std::array<std::pair<ObjectEvent, std::string>, 5> events = {{
+        {EFFECTS_VOLUME_EVENT, volumeFraction(settings.audio_.effects)},
+        {MUSIC_VOLUME_EVENT, volumeFraction(settings.audio_.music)},
+        {DRAWN_CURSOR_EVENT, trueFalse(settings.video_.systemCursor == 0)},
+        {LOW_PERFORMANCE_EVENT, trueFalse(settings.video_.lowPerformance != 0)},
+        {FULL_SCREEN_EVENT, trueFalse(settings.video_.windowed == 0)},
+    }};
+    for (const auto& [type, value] : events)
+        ObjectManager::postEvent(Event("__system", type, 0, "", "", value));
+
+    VLOG(LOG_DEBUG, FILE_CONST, "vantor::ProfileManager::loadProfile") << "loaded profile : " << currentProfile_
+                                                                       << logEnd;
 }
 
 } // namespace vantor

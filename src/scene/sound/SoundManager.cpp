@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "scene/core/ProfileSettings.h"
 #include "scene/object/Logger.h"
 
 namespace vantor {
@@ -27,6 +28,19 @@ SoundManager& SoundManager::instance()
 {
     static SoundManager manager;
     return manager;
+}
+
+std::int32_t SoundManager::getVolume(std::int32_t category) const
+{
+    if (category < 0 || category >= static_cast<std::int32_t>(volumes_.size()))
+        return 0;
+    return volumes_[static_cast<std::size_t>(category)];
+}
+
+void SoundManager::setProfileVolumes(const ProfileSettings& settings)
+{
+    volumes_[1] = settings.audio_.effects;
+    volumes_[3] = settings.audio_.music;
 }
 
 std::vector<Sound*> SoundManager::findSounds(const std::string& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,8 @@
 #include "scene/sound/Sound.h"
 
 namespace vantor {
+
+class ProfileSettings;
 
 // The registry of the running level's named sounds; scene objects, actions and effects
 // play sounds through it by name.
@@ -35,6 +38,13 @@ public:
     // The sounds of exactly that name: none or one.
     std::vector<Sound*> findSounds(const std::string& name);
 
+    // The volume kept for a sound category (0 all, 1 effects, 2 ambience, 3 music), 0 to
+    // 128; 0 for any other category.
+    std::int32_t getVolume(std::int32_t category) const;
+    // Keeps the profile's effects and music volumes for their categories without touching
+    // any sound playing now.
+    void setProfileVolumes(const ProfileSettings& settings);
+
     // The category word of an object type's default sounds; "" for types without one.
     static std::string defaultSoundCategory(std::int32_t objectType);
 
@@ -46,6 +56,8 @@ public:
     }
 
     std::map<std::string, Sound> sounds_; // by the name rules use
+    // By category: 0 all, 1 effects, 2 ambience, 3 music; 0 to 128. Not persisted.
+    std::array<std::int32_t, 4> volumes_{128, 128, 128, 128};
 };
 
 } // namespace vantor

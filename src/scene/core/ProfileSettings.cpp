@@ -1,0 +1,586 @@
+#include "scene/core/ProfileSettings.h"
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include <libxml/parser.h>
+#include <libxml/xmlversion.h>
+
+#include "scene/core/Configuration.h"
+#include "scene/core/GameCore.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ProfileManager.h"
+#include "scene/gui/Cursor.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/object/Logger.h"
+#include "scene/object/XmlReaders.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/sound/SoundManager.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr const char* FORMAT_VERSION = "1.0";
+constexpr const char* DEFAULT_NAME = "default";
+constexpr int CHECKED_LIBXML_VERSION = 20702;
+
+// Sound categories whose volumes a profile keeps.
+constexpr std::int32_t EFFECTS_CATEGORY = 1;
+constexpr std::int32_t MUSIC_CATEGORY = 3;
+
+const xmlChar* xml(const char* text)
+{
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
+bool isElement(const xmlNode* node)
+{
+    return node != nullptr && node->type == XML_ELEMENT_NODE;
+}
+
+bool isElementNamed(const xmlNode* node, std::string_view name)
+{
+    return isElement(node) && node->name != nullptr && name == reinterpret_cast<const char*>(node->name);
+}
+
+// Only element nodes count; text and comments are passed over.
+xmlNode* firstElement(xmlNode* parent)
+{
+    for (xmlNode* child = parent != nullptr ? parent->children : nullptr; child != nullptr; child = child->next)
+        if (isElement(child))
+            return child;
+    return nullptr;
+}
+
+xmlNode* nextElement(xmlNode* node)
+{
+    for (xmlNode* sibling = node->next; sibling != nullptr; sibling = sibling->next)
+        if (isElement(sibling))
+            return sibling;
+    return nullptr;
+}
+
+void setAttribute(xmlNode* node, const char* name, const std::string& value)
+{
+    xmlSetProp(node, xml(name), xml(value.c_str()));
+}
+
+xmlNode* appendElement(xmlNode* parent, const char* name)
+{
+    return xmlNewChild(parent, nullptr, xml(name), nullptr);
+}
+
+void removeElement(xmlNode* node)
+{
+    xmlUnlinkNode(node);
+    xmlFreeNode(node);
+}
+
+// Removes every attribute whose name is not listed.
+void keepOnlyAttributes(xmlNode* node, std::initializer_list<std::string_view> names)
+{
+    xmlAttr* attribute = node->properties;
+    while (attribute != nullptr) {
+        xmlAttr* next = attribute->next;
+        const char* name = reinterpret_cast<const char*>(attribute->name);
+        bool listed = false;
+        for (std::string_view kept : names)
+            listed = listed || (name != nullptr && kept == name);
+        if (!listed)
+            xmlRemoveProp(attribute);
+        attribute = next;
+    }
+}
+
+// Gives a missing or empty attribute its value.
+void fillAttribute(xmlNode* node, const char* name, const std::string& value)
+{
+    if (getXmlString(node, name).empty())
+        setAttribute(node, name, value);
+}
+
+bool isGameElement(const xmlNode* node)
+{
+    return isElementNamed(node, getGameId());
+}
+
+bool isCurrentVersion(const xmlNode* gameElement)
+{
+    return getXmlString(gameElement, "version") == FORMAT_VERSION;
+}
+
+// The attribute is present, not empty, and one of the words.
+bool hasWord(const xmlNode* node, const char* name, std::initializer_list<std::string_view> words)
+{
+    const std::string value = getXmlString(node, name);
+    if (value.empty())
+        return false;
+    for (std::string_view word : words)
+        if (word == value)
+            return true;
+    return false;
+}
+
+// The cursor module keeps whether the system pointer is in use; builds whose cursor has no
+// system pointer yet always draw their own.
+template <class C = Cursor>
+bool isSystemCursorInUse()
+{
+    if constexpr (requires { C::isSystemCursor(); })
+        return C::isSystemCursor();
+    else
+        return false;
+}
+
+const char* wordFor(bool condition, const char* whenTrue, const char* whenFalse)
+{
+    return condition ? whenTrue : whenFalse;
+}
+
+// The settings-file operations share this frame: the file is parsed, worked on and freed;
+// the parser's global state is cleaned up with it.
+struct ParsedFile {
+    explicit ParsedFile(const std::string& path) : path_(path)
+    {
+        xmlCheckVersion(CHECKED_LIBXML_VERSION);
+        doc_ = xmlParseFile(path.c_str());
+    }
+    ~ParsedFile()
+    {
+        if (doc_ != nullptr)
+            xmlFreeDoc(doc_);
+        xmlCleanupParser();
+    }
+    ParsedFile(const ParsedFile&) = delete;
+    ParsedFile& operator=(const ParsedFile&) = delete;
+
+    xmlNode* root() const { return doc_ != nullptr ? xmlDocGetRootElement(doc_) : nullptr; }
+    void save() const { xmlSaveFormatFile(path_.c_str(), doc_, 1); }
+
+    std::string path_;
+    xmlDoc* doc_ = nullptr;
+};
+
+using ElementStep = bool (ProfileSettings::*)(xmlNode*);
+
+struct ProfileChild {
+    const char* name;
+    ElementStep read;
+    ElementStep write;
+};
+
+constexpr std::array<ProfileChild, 3> PROFILE_CHILDREN = {{
+    {"audio", &ProfileSettings::readAudio, &ProfileSettings::writeAudio},
+    {"video", &ProfileSettings::readVideo, &ProfileSettings::writeVideo},
+    {"advanced", &ProfileSettings::readAdvanced, &ProfileSettings::writeAdvanced},
+}};
+
+const ProfileChild* profileChild(const xmlNode* element)
+{
+    for (const ProfileChild& child : PROFILE_CHILDREN)
+        if (isElementNamed(element, child.name))
+            return &child;
+    return nullptr;
+}
+
+// Hands each element child of the profile elements named `name` to the step of its
+// kind; true when one of those profiles had an element child.
+bool forEachProfileChild(ProfileSettings& settings, xmlNode* gameElement, const std::string& name,
+                         ElementStep ProfileChild::*step)
+{
+    bool found = false;
+    for (xmlNode* profile = firstElement(gameElement); profile != nullptr; profile = nextElement(profile)) {
+        if (!isElementNamed(profile, "profile") || getXmlString(profile, "name") != name)
+            continue;
+        for (xmlNode* child = firstElement(profile); child != nullptr; child = nextElement(child)) {
+            found = true;
+            if (const ProfileChild* kind = profileChild(child))
+                (settings.*(kind->*step))(child);
+        }
+    }
+    return found;
+}
+
+// Every attribute of a profile child that the repair gives a missing or empty value.
+void fillProfileChild(const ProfileSettings& settings, xmlNode* element)
+{
+    if (isElementNamed(element, "audio")) {
+        keepOnlyAttributes(element, {"music", "effects"});
+        fillAttribute(element, "music", std::to_string(settings.audio_.music));
+        fillAttribute(element, "effects", std::to_string(settings.audio_.effects));
+    } else if (isElementNamed(element, "video")) {
+        keepOnlyAttributes(element, {"mode", "cursor", "low"});
+        fillAttribute(element, "mode", wordFor(settings.video_.windowed == 1, "windowed", "full"));
+        fillAttribute(element, "cursor", wordFor(settings.video_.systemCursor == 1, "system", "fancy"));
+        fillAttribute(element, "low", wordFor(settings.video_.lowPerformance == 1, "on", "off"));
+    } else if (isElementNamed(element, "advanced")) {
+        keepOnlyAttributes(element, {"difficulty", "firstStart"});
+        fillAttribute(element, "difficulty", difficultyName(settings.advanced_.difficulty));
+        fillAttribute(element, "firstStart", wordFor(settings.advanced_.firstStart == 1, "true", "false"));
+    }
+}
+
+// Repairs the profile element that the settings are for: its attribute, its three children
+// and their attributes. Children that were missing are appended with the settings' values,
+// so that reading the repaired file gives those values rather than empty attributes.
+void restoreProfile(const ProfileSettings& settings, xmlNode* profile)
+{
+    keepOnlyAttributes(profile, {"name"});
+    if (profile->children == nullptr)
+        for (const ProfileChild& child : PROFILE_CHILDREN)
+            appendElement(profile, child.name);
+
+    std::array<bool, PROFILE_CHILDREN.size()> met{};
+    xmlNode* child = firstElement(profile);
+    while (child != nullptr) {
+        xmlNode* next = nextElement(child);
+        if (const ProfileChild* kind = profileChild(child)) {
+            met[static_cast<std::size_t>(kind - PROFILE_CHILDREN.data())] = true;
+            fillProfileChild(settings, child);
+        } else {
+            removeElement(child);
+        }
+        child = next;
+    }
+    for (std::size_t i = 0; i < PROFILE_CHILDREN.size(); ++i)
+        if (!met[i])
+            fillProfileChild(settings, appendElement(profile, PROFILE_CHILDREN[i].name));
+}
+
+// Repairs one game element; true when it is of the current format version.
+bool restoreGame(const ProfileSettings& settings, xmlNode* game, std::set<std::string>& names)
+{
+    keepOnlyAttributes(game, {"version", "profile"});
+    fillAttribute(game, "version", FORMAT_VERSION);
+    fillAttribute(game, "profile", DEFAULT_NAME);
+    if (!isCurrentVersion(game))
+        return false;
+
+    if (game->children == nullptr)
+        setAttribute(appendElement(game, "profile"), "name", settings.name_);
+
+    bool metOwn = false;
+    xmlNode* profile = firstElement(game);
+    while (profile != nullptr) {
+        xmlNode* next = nextElement(profile);
+        const std::string name = getXmlString(profile, "name");
+        if (!isElementNamed(profile, "profile") || name.empty() || !names.insert(name).second) {
+            removeElement(profile);
+        } else if (name == settings.name_) {
+            metOwn = true;
+            restoreProfile(settings, profile);
+        }
+        profile = next;
+    }
+    if (!metOwn) {
+        xmlNode* own = appendElement(game, "profile");
+        setAttribute(own, "name", settings.name_);
+        names.insert(settings.name_);
+        restoreProfile(settings, own);
+    }
+    return true;
+}
+
+bool validProfileBody(const xmlNode* profile)
+{
+    bool audio = false;
+    bool video = false;
+    bool advanced = false;
+    for (xmlNode* child = firstElement(const_cast<xmlNode*>(profile)); child != nullptr; child = nextElement(child)) {
+        if (isElementNamed(child, "audio")) {
+            audio = audio || hasExactAttributes(child, {"music", "effects"});
+        } else if (isElementNamed(child, "video")) {
+            video = video || (hasExactAttributes(child, {"mode", "cursor", "low"}) &&
+                              hasWord(child, "mode", {"full", "windowed"}) &&
+                              hasWord(child, "cursor", {"fancy", "system"}) && hasWord(child, "low", {"on", "off"}));
+        } else if (isElementNamed(child, "advanced")) {
+            advanced = advanced || (hasExactAttributes(child, {"difficulty", "firstStart"}) &&
+                                    hasWord(child, "difficulty", {"easy", "medium", "hard", "nightmare", "impossible"}) &&
+                                    hasWord(child, "firstStart", {"true", "false"}));
+        }
+    }
+    return audio && video && advanced;
+}
+
+} // namespace
+
+bool hasExactAttributes(const xmlNode* element, std::initializer_list<std::string_view> names)
+{
+    if (element == nullptr)
+        return false;
+    std::size_t count = 0;
+    for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
+        const char* name = reinterpret_cast<const char*>(attribute->name);
+        if (name == nullptr || name[0] == '\0')
+            return false;
+        bool listed = false;
+        for (std::string_view wanted : names)
+            listed = listed || wanted == name;
+        if (!listed)
+            return false;
+        ++count;
+    }
+    // Attribute names are unique in a parsed element, so as many as listed means all of them.
+    return count == names.size();
+}
+
+std::string getGameId()
+{
+    return ProfileManager::GAME_ID;
+}
+
+ProfileSettings::ProfileSettings() : ProfileSettings(ProfileManager::instance().getCurrentProfile()) {}
+
+ProfileSettings::ProfileSettings(const std::string& name)
+{
+    setName(name);
+    load();
+}
+
+ProfileSettings::ProfileSettings(std::int32_t music, std::int32_t effects, std::uint8_t windowed,
+                                 std::uint8_t systemCursor, std::uint8_t lowPerformance, std::int32_t difficulty,
+                                 std::uint8_t firstStart)
+    : audio_{music, effects}, video_{windowed, systemCursor, lowPerformance}, advanced_{difficulty, firstStart}
+{
+    setName(ProfileManager::instance().getCurrentProfile());
+}
+
+void ProfileSettings::setName(const std::string& name)
+{
+    name_ = name.empty() ? DEFAULT_NAME : name;
+}
+
+void ProfileSettings::load()
+{
+    const std::string path = ProfileManager::instance().getConfigPath();
+    auto file = std::make_unique<ParsedFile>(path);
+    if (file->doc_ == nullptr) {
+        // Missing, empty or broken: start again from an empty root, which the repair fills.
+        file.reset();
+        {
+            std::ofstream skeleton(path, std::ios::out | std::ios::trunc);
+            skeleton << "<?xml version=\"1.0\"?>\n<gamedata></gamedata>\n";
+        }
+        file = std::make_unique<ParsedFile>(path);
+        if (file->doc_ == nullptr)
+            return;
+    }
+    xmlNode* root = file->root();
+    if (!validate(root)) {
+        restore(root);
+        file->save();
+    }
+    // Reading records the profile in the game element.
+    if (readDocument(root))
+        file->save();
+}
+
+bool ProfileSettings::save(const std::string& key)
+{
+    key_ = key;
+    ParsedFile file(ProfileManager::instance().getConfigPath());
+    if (file.doc_ == nullptr)
+        return false;
+    xmlNode* root = file.root();
+    if (!validate(root))
+        restore(root);
+    const bool written = writeDocument(root);
+    if (written)
+        file.save();
+    return written;
+}
+
+bool ProfileSettings::removeProfile(const std::string& name)
+{
+    ParsedFile file(ProfileManager::instance().getConfigPath());
+    xmlNode* root = file.root();
+    if (!isElementNamed(root, "gamedata"))
+        return false;
+    bool removed = false;
+    for (xmlNode* game = firstElement(root); game != nullptr; game = nextElement(game)) {
+        if (!isGameElement(game) || !isCurrentVersion(game))
+            continue;
+        xmlNode* profile = firstElement(game);
+        while (profile != nullptr) {
+            xmlNode* next = nextElement(profile);
+            if (isElementNamed(profile, "profile") && getXmlString(profile, "name") == name) {
+                removeElement(profile);
+                removed = true;
+            }
+            profile = next;
+        }
+    }
+    if (removed)
+        file.save();
+    return removed;
+}
+
+bool ProfileSettings::validate(xmlNode* root)
+{
+    if (root == nullptr)
+        return false;
+    bool anyGame = false;
+    std::set<std::string> names;
+    for (xmlNode* game = firstElement(root); game != nullptr; game = nextElement(game)) {
+        if (!isGameElement(game))
+            continue;
+        anyGame = true;
+        if (!hasExactAttributes(game, {"version", "profile"}) || getXmlString(game, "version").empty() ||
+            getXmlString(game, "profile").empty())
+            return false;
+        if (!isCurrentVersion(game))
+            continue;
+
+        bool anyProfile = false;
+        const xmlNode* own = nullptr;
+        for (xmlNode* profile = firstElement(game); profile != nullptr; profile = nextElement(profile)) {
+            const std::string name = getXmlString(profile, "name");
+            if (!isElementNamed(profile, "profile") || !hasExactAttributes(profile, {"name"}) || name.empty() ||
+                !names.insert(name).second)
+                return false;
+            anyProfile = true;
+            if (name == name_)
+                own = profile;
+        }
+        if (!anyProfile || own == nullptr || !validProfileBody(own))
+            return false;
+    }
+    return anyGame;
+}
+
+bool ProfileSettings::restore(xmlNode* root)
+{
+    LogRecord(std::string(), LOG_VERBOSE, std::string(), std::string(), 0)
+        << "ProfileSettings:: restore settings file " << logEnd;
+    if (root == nullptr)
+        return false;
+    if (root->children == nullptr)
+        appendElement(root, getGameId().c_str());
+
+    std::set<std::string> names;
+    bool usable = false;
+    for (xmlNode* game = firstElement(root); game != nullptr; game = nextElement(game))
+        if (isGameElement(game))
+            usable = restoreGame(*this, game, names);
+    if (!usable) {
+        xmlNode* game = appendElement(root, getGameId().c_str());
+        LogRecord(std::string(), LOG_DEBUG, std::string(), std::string(), 0) << "create node " << getGameId()
+                                                                             << logEnd;
+        restoreGame(*this, game, names);
+    }
+    return true;
+}
+
+bool ProfileSettings::readDocument(xmlNode* root)
+{
+    if (!isElementNamed(root, "gamedata"))
+        return false;
+    bool found = false;
+    for (xmlNode* game = firstElement(root); game != nullptr; game = nextElement(game)) {
+        if (!isGameElement(game) || !isCurrentVersion(game))
+            continue;
+        if (name_ != DEFAULT_NAME)
+            setAttribute(game, "profile", name_);
+        else
+            setName(getXmlString(game, "profile"));
+        bool here = forEachProfileChild(*this, game, name_, &ProfileChild::read);
+        if (!here) {
+            name_ = DEFAULT_NAME;
+            here = forEachProfileChild(*this, game, name_, &ProfileChild::read);
+        }
+        found = found || here;
+    }
+    return found;
+}
+
+bool ProfileSettings::writeDocument(xmlNode* root)
+{
+    if (!isElementNamed(root, "gamedata"))
+        return false;
+    for (xmlNode* game = firstElement(root); game != nullptr; game = nextElement(game))
+        if (isGameElement(game) && isCurrentVersion(game))
+            forEachProfileChild(*this, game, name_, &ProfileChild::write);
+    return true;
+}
+
+bool ProfileSettings::readAudio(xmlNode* element)
+{
+    if (!isElementNamed(element, "audio"))
+        return false;
+    // Clamped before the cut to an integer, so that huge or unreadable numbers stay defined.
+    const auto volume = [element](const char* name) {
+        const float value = getXmlFloat(element, name);
+        if (!(value > 0.0f))
+            return 0;
+        return value >= 128.0f ? 128 : static_cast<std::int32_t>(value);
+    };
+    audio_.music = volume("music");
+    audio_.effects = volume("effects");
+    return true;
+}
+
+bool ProfileSettings::readVideo(xmlNode* element)
+{
+    if (!isElementNamed(element, "video"))
+        return false;
+    video_.windowed = getXmlString(element, "mode") == "windowed" ? 1 : 0;
+    video_.systemCursor = getXmlString(element, "cursor") == "fancy" ? 0 : 1;
+    video_.lowPerformance = getXmlString(element, "low") == "off" ? 0 : 1;
+    return true;
+}
+
+bool ProfileSettings::readAdvanced(xmlNode* element)
+{
+    if (!isElementNamed(element, "advanced"))
+        return false;
+    advanced_.difficulty = difficultyIndex(getXmlString(element, "difficulty"), 1);
+    advanced_.firstStart = getXmlString(element, "firstStart") == "true" ? 1 : 0;
+    return true;
+}
+
+namespace {
+
+// Writes one attribute when the key asks for it (an empty key asks for all).
+void writeAttribute(const std::string& key, xmlNode* element, const char* name, const std::string& value)
+{
+    if (key.empty() || key == name)
+        setAttribute(element, name, value);
+}
+
+} // namespace
+
+bool ProfileSettings::writeAudio(xmlNode* element)
+{
+    if (!isElementNamed(element, "audio"))
+        return false;
+    const SoundManager& sounds = SoundManager::instance();
+    writeAttribute(key_, element, "music", std::to_string(sounds.getVolume(MUSIC_CATEGORY)));
+    writeAttribute(key_, element, "effects", std::to_string(sounds.getVolume(EFFECTS_CATEGORY)));
+    return true;
+}
+
+bool ProfileSettings::writeVideo(xmlNode* element)
+{
+    if (!isElementNamed(element, "video"))
+        return false;
+    writeAttribute(key_, element, "mode", wordFor(getRenderer().isFullScreen(), "full", "windowed"));
+    writeAttribute(key_, element, "cursor", wordFor(isSystemCursorInUse(), "system", "fancy"));
+    writeAttribute(key_, element, "low", wordFor(isLowPerformance(), "on", "off"));
+    return true;
+}
+
+bool ProfileSettings::writeAdvanced(xmlNode* element)
+{
+    if (!isElementNamed(element, "advanced"))
+        return false;
+    writeAttribute(key_, element, "difficulty", difficultyName(getDifficulty()));
+    writeAttribute(key_, element, "firstStart",
+                   wordFor(LogicManager::instance().get("player.firstStart") == "false", "false", "true"));
+    return true;
+}
+
+} // namespace vantor

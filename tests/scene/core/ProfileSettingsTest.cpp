@@ -1,0 +1,424 @@
+#include "scene/core/ProfileSettings.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+
+#include "scene/core/Configuration.h"
+#include "scene/core/GameCore.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ProfileFolder.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/sound/SoundManager.h"
+#include "support/LogCapture.h"
+
+namespace vantor {
+namespace {
+
+using test::ElementAttributes;
+using test::readElements;
+
+constexpr const char* RESTORE_LINE = "ProfileSettings:: restore settings file ";
+
+// The values a ProfileSettings holds, in one comparable record.
+struct Values {
+    int music;
+    int effects;
+    int windowed;
+    int systemCursor;
+    int lowPerformance;
+    int difficulty;
+    int firstStart;
+
+    bool operator==(const Values&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Values& v)
+{
+    return out << "{music " << v.music << ", effects " << v.effects << ", windowed " << v.windowed << ", system "
+               << v.systemCursor << ", low " << v.lowPerformance << ", difficulty " << v.difficulty << ", first "
+               << v.firstStart << "}";
+}
+
+Values valuesOf(const ProfileSettings& s)
+{
+    return {s.audio_.music,         s.audio_.effects,        s.video_.windowed, s.video_.systemCursor,
+            s.video_.lowPerformance, s.advanced_.difficulty, s.advanced_.firstStart};
+}
+
+constexpr Values DEFAULTS{128, 128, 0, 0, 0, 1, 1};
+
+std::string file(const std::string& game)
+{
+    return "<?xml version=\"1.0\"?>\n<gamedata>" + game + "</gamedata>\n";
+}
+
+std::string profile(const std::string& name, const std::string& body)
+{
+    return "<profile name=\"" + name + "\">" + body + "</profile>";
+}
+
+std::string game(const std::string& recorded, const std::string& profiles)
+{
+    return "<Quillmoor version=\"1.0\" profile=\"" + recorded + "\">" + profiles + "</Quillmoor>";
+}
+
+const std::string FULL_BODY = "<audio music=\"64\" effects=\"32\"/>"
+                              "<video mode=\"windowed\" cursor=\"system\" low=\"on\"/>"
+                              "<advanced difficulty=\"hard\" firstStart=\"false\"/>";
+constexpr Values FULL_VALUES{64, 32, 1, 1, 1, 2, 0};
+
+class SettingsFile : public test::ProfileFolder {
+protected:
+    void SetUp() override
+    {
+        ProfileFolder::SetUp();
+        ProfileManager::instance();
+        std::filesystem::remove(configPath());
+        log_.takeTexts();
+    }
+
+    int restores()
+    {
+        int count = 0;
+        for (const std::string& text : log_.takeTexts())
+            count += text == RESTORE_LINE ? 1 : 0;
+        return count;
+    }
+
+    test::LogCapture log_;
+};
+
+TEST_F(SettingsFile, NoFileGivesTheDefaultProfileFile)
+{
+    const ProfileSettings settings("");
+    EXPECT_EQ(settings.name_, "default");
+    EXPECT_EQ(valuesOf(settings), DEFAULTS);
+    const ElementAttributes expected = {
+        {"/gamedata", {}},
+        {"/gamedata/Quillmoor", {{"version", "1.0"}, {"profile", "default"}}},
+        {"/gamedata/Quillmoor/profile:default", {{"name", "default"}}},
+        {"/gamedata/Quillmoor/profile:default/audio", {{"music", "128"}, {"effects", "128"}}},
+        {"/gamedata/Quillmoor/profile:default/video", {{"mode", "full"}, {"cursor", "fancy"}, {"low", "off"}}},
+        {"/gamedata/Quillmoor/profile:default/advanced", {{"difficulty", "medium"}, {"firstStart", "true"}}},
+    };
+    EXPECT_EQ(readElements(configPath()), expected);
+    EXPECT_EQ(restores(), 1);
+}
+
+// What a damaged or incomplete file becomes after one reading, and what is read from it.
+struct RepairCase {
+    const char* name;
+    std::optional<std::string> content; // nothing: no file
+    Values read;
+    // Elements whose attributes are checked after the repair.
+    ElementAttributes expected;
+    // The repair leaves a file that passes the check, so the next reading repairs nothing.
+    bool soundAfterwards;
+};
+
+class SettingsRepair : public SettingsFile, public ::testing::WithParamInterface<RepairCase> {};
+
+TEST_P(SettingsRepair, OneReadingRepairsTheFile)
+{
+    const RepairCase& c = GetParam();
+    if (c.content)
+        writeConfig(*c.content);
+    ProfileSettings settings("Ann");
+    EXPECT_EQ(valuesOf(settings), c.read);
+    EXPECT_EQ(restores(), 1);
+
+    const ElementAttributes elements = readElements(configPath());
+    for (const auto& [path, attributes] : c.expected) {
+        SCOPED_TRACE(path);
+        const auto found = elements.find(path);
+        ASSERT_NE(found, elements.end()) << config();
+        EXPECT_EQ(found->second, attributes) << config();
+    }
+
+    ProfileSettings again("Ann");
+    EXPECT_EQ(valuesOf(again), c.read);
+    EXPECT_EQ(restores(), c.soundAfterwards ? 0 : 1) << config();
+}
+
+const std::map<std::string, std::string> ANN_AUDIO = {{"music", "128"}, {"effects", "128"}};
+const std::map<std::string, std::string> ANN_VIDEO = {{"mode", "full"}, {"cursor", "fancy"}, {"low", "off"}};
+const std::map<std::string, std::string> ANN_ADVANCED = {{"difficulty", "medium"}, {"firstStart", "true"}};
+
+const RepairCase REPAIR_CASES[] = {
+    {"Missing", std::nullopt, DEFAULTS,
+     {{"/gamedata/Quillmoor", {{"version", "1.0"}, {"profile", "Ann"}}},
+      {"/gamedata/Quillmoor/profile:Ann/audio", ANN_AUDIO},
+      {"/gamedata/Quillmoor/profile:Ann/video", ANN_VIDEO},
+      {"/gamedata/Quillmoor/profile:Ann/advanced", ANN_ADVANCED}},
+     true},
+    {"Empty", "", DEFAULTS, {{"/gamedata/Quillmoor/profile:Ann/video", ANN_VIDEO}}, true},
+    {"Broken", "<gamedata><Quillmoor version=", DEFAULTS,
+     {{"/gamedata/Quillmoor/profile:Ann/advanced", ANN_ADVANCED}}, true},
+    // The check and the repair work under any root, but only "gamedata" is read: the
+    // settings keep their defaults.
+    {"WrongRoot", "<?xml version=\"1.0\"?>\n<settings/>\n", DEFAULTS,
+     {{"/settings/Quillmoor", {{"version", "1.0"}, {"profile", "default"}}},
+      {"/settings/Quillmoor/profile:Ann/video", ANN_VIDEO}},
+     true},
+    {"ExtraAttributesGoValuesStay",
+     file("<Quillmoor version=\"1.0\" profile=\"Ann\" colour=\"red\">" +
+          profile("Ann\" age=\"9", "<audio music=\"64\" effects=\"32\" bass=\"1\"/>"
+                                   "<video mode=\"windowed\" cursor=\"system\" low=\"on\"/>"
+                                   "<advanced difficulty=\"hard\" firstStart=\"false\"/>") +
+          "</Quillmoor>"),
+     FULL_VALUES,
+     {{"/gamedata/Quillmoor", {{"version", "1.0"}, {"profile", "Ann"}}},
+      {"/gamedata/Quillmoor/profile:Ann", {{"name", "Ann"}}},
+      {"/gamedata/Quillmoor/profile:Ann/audio", {{"music", "64"}, {"effects", "32"}}}},
+     true},
+    // A profile with only some of its parts: the parts appended by the repair carry the
+    // settings' values, so the reading gives those rather than what empty attributes mean.
+    {"PartialProfileGetsTheMissingParts", file(game("Ann", profile("Ann", "<audio music=\"40\"/>"))),
+     {40, 128, 0, 0, 0, 1, 1},
+     {{"/gamedata/Quillmoor/profile:Ann/audio", {{"music", "40"}, {"effects", "128"}}},
+      {"/gamedata/Quillmoor/profile:Ann/video", ANN_VIDEO},
+      {"/gamedata/Quillmoor/profile:Ann/advanced", ANN_ADVANCED}},
+     true},
+    {"PartialProfileKeepsWhatItHas",
+     file(game("Ann", profile("Ann", "<video mode=\"windowed\"/><junk/><advanced difficulty=\"easy\"/>"))),
+     {128, 128, 1, 0, 0, 0, 1},
+     {{"/gamedata/Quillmoor/profile:Ann/audio", ANN_AUDIO},
+      {"/gamedata/Quillmoor/profile:Ann/video", {{"mode", "windowed"}, {"cursor", "fancy"}, {"low", "off"}}},
+      {"/gamedata/Quillmoor/profile:Ann/advanced", {{"difficulty", "easy"}, {"firstStart", "true"}}}},
+     true},
+    {"MissingProfileIsAdded", file(game("Bob", profile("Bob", FULL_BODY))), DEFAULTS,
+     {{"/gamedata/Quillmoor/profile:Bob/audio", {{"music", "64"}, {"effects", "32"}}},
+      {"/gamedata/Quillmoor/profile:Ann/audio", ANN_AUDIO}},
+     true},
+    {"GameElementWithoutItsAttributes", file("<Quillmoor>" + profile("Ann", FULL_BODY) + "</Quillmoor>"),
+     FULL_VALUES, {{"/gamedata/Quillmoor", {{"version", "1.0"}, {"profile", "Ann"}}}}, true},
+    {"ElementsThatAreNoProfilesGo",
+     file(game("Ann", "<note/>" + profile("", FULL_BODY) + profile("Ann", FULL_BODY))), FULL_VALUES,
+     {{"/gamedata/Quillmoor/profile:Ann", {{"name", "Ann"}}}}, true},
+    // An upper-case word stays as it is: the check fails on every reading.
+    {"UnknownWordStays",
+     file(game("Ann", profile("Ann", "<audio music=\"64\" effects=\"32\"/>"
+                                     "<video mode=\"FULL\" cursor=\"fancy\" low=\"off\"/>"
+                                     "<advanced difficulty=\"medium\" firstStart=\"true\"/>"))),
+     {64, 32, 0, 0, 0, 1, 1},
+     {{"/gamedata/Quillmoor/profile:Ann/video", {{"mode", "FULL"}, {"cursor", "fancy"}, {"low", "off"}}}},
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsRepair, ::testing::ValuesIn(REPAIR_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, DuplicateProfileLosesItsSecondElement)
+{
+    writeConfig(file(game("Ann", profile("Ann", FULL_BODY) +
+                                     profile("Ann", "<audio music=\"1\" effects=\"1\"/>"))));
+    const ProfileSettings settings("Ann");
+    EXPECT_EQ(valuesOf(settings), FULL_VALUES);
+    EXPECT_EQ(restores(), 1);
+    const std::string text = config();
+    EXPECT_EQ(text.find("<profile", text.find("<profile") + 1), std::string::npos) << text;
+}
+
+TEST_F(SettingsFile, GameElementOfAnotherVersionIsNeverTouched)
+{
+    const std::string other = "<Quillmoor version=\"2.0\" profile=\"Zed\">" + profile("Zed", "<odd/>") +
+                              "</Quillmoor>";
+    writeConfig(file(game("Ann", profile("Ann", FULL_BODY)) + other));
+    ProfileSettings settings("Ann");
+    EXPECT_EQ(valuesOf(settings), FULL_VALUES);
+    EXPECT_TRUE(settings.save(""));
+    const ElementAttributes elements = readElements(configPath());
+    // Both game elements share a path; the old one's profile is still there untouched.
+    EXPECT_EQ(elements.at("/gamedata/Quillmoor/profile:Zed"), (std::map<std::string, std::string>{{"name", "Zed"}}));
+    EXPECT_EQ(elements.count("/gamedata/Quillmoor/profile:Zed/odd"), 1u);
+    EXPECT_NE(config().find("version=\"2.0\" profile=\"Zed\""), std::string::npos) << config();
+}
+
+TEST_F(SettingsFile, VolumesAreClampedWhileTheFileKeepsItsText)
+{
+    const struct {
+        const char* text;
+        int read;
+    } cases[] = {{"300", 128}, {"-5", 0}, {"loud", 0}, {"64.9", 64}, {"1e30", 128}, {"nan", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string audio = std::string("<audio music=\"") + c.text + "\" effects=\"128\"/>";
+        writeConfig(file(game("Ann", profile("Ann", audio + "<video mode=\"full\" cursor=\"fancy\" low=\"off\"/>"
+                                                            "<advanced difficulty=\"medium\" firstStart=\"true\"/>"))));
+        const ProfileSettings settings("Ann");
+        EXPECT_EQ(settings.audio_.music, c.read);
+        // Only the words are checked, not the numbers: the text stays, even an empty one.
+        EXPECT_EQ(readElements(configPath()).at("/gamedata/Quillmoor/profile:Ann/audio").at("music"), c.text);
+    }
+}
+
+TEST_F(SettingsFile, WordsReadByTheirRules)
+{
+    const struct {
+        const char* mode;
+        const char* cursor;
+        const char* low;
+        const char* difficulty;
+        const char* firstStart;
+        Values read;
+    } cases[] = {
+        {"windowed", "fancy", "off", "easy", "true", {128, 128, 1, 0, 0, 0, 1}},
+        {"full", "system", "on", "impossible", "false", {128, 128, 0, 1, 1, 4, 0}},
+        {"Windowed", "Fancy", "OFF", "Hard", "TRUE", {128, 128, 0, 1, 1, 1, 0}},
+        {"full", "fancy", "off", "nightmare", "yes", {128, 128, 0, 0, 0, 3, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        writeConfig(file(game("Ann", profile("Ann", std::string("<audio music=\"128\" effects=\"128\"/><video mode=\"") +
+                                                         c.mode + "\" cursor=\"" + c.cursor + "\" low=\"" + c.low +
+                                                         "\"/><advanced difficulty=\"" + c.difficulty +
+                                                         "\" firstStart=\"" + c.firstStart + "\"/>"))));
+        EXPECT_EQ(valuesOf(ProfileSettings("Ann")), c.read);
+    }
+}
+
+TEST_F(SettingsFile, DefaultNameFollowsTheProfileRecordedLast)
+{
+    writeConfig(file(game("Ann", profile("default", "") + profile("Ann", FULL_BODY))));
+    const ProfileSettings ann("");
+    EXPECT_EQ(ann.name_, "Ann");
+    EXPECT_EQ(valuesOf(ann), FULL_VALUES);
+
+    // A recorded profile without an element falls back to "default".
+    writeConfig(file(game("Cleo", profile("default", "<audio music=\"10\" effects=\"20\"/>"
+                                                     "<video mode=\"full\" cursor=\"fancy\" low=\"off\"/>"
+                                                     "<advanced difficulty=\"medium\" firstStart=\"true\"/>"))));
+    const ProfileSettings fallback("default");
+    EXPECT_EQ(fallback.name_, "default");
+    EXPECT_EQ(valuesOf(fallback), (Values{10, 20, 0, 0, 0, 1, 1}));
+}
+
+TEST_F(SettingsFile, ReadingANamedProfileRecordsIt)
+{
+    writeConfig(file(game("default", profile("default", FULL_BODY) + profile("Ann", FULL_BODY))));
+    ProfileSettings("Ann");
+    EXPECT_EQ(readElements(configPath()).at("/gamedata/Quillmoor").at("profile"), "Ann");
+    EXPECT_EQ(ProfileSettings("").name_, "Ann");
+}
+
+class SettingsSave : public SettingsFile {
+protected:
+    void SetUp() override
+    {
+        SettingsFile::SetUp();
+        writeConfig(file(game("Ann", profile("Ann", "<audio music=\"77\" effects=\"66\"/>"
+                                                    "<video mode=\"windowed\" cursor=\"fancy\" low=\"off\"/>"
+                                                    "<advanced difficulty=\"easy\" firstStart=\"true\"/>") +
+                                         profile("Bob", "<audio music=\"64\" effects=\"32\"/>"
+                                                        "<video mode=\"windowed\" cursor=\"system\" low=\"on\"/>"
+                                                        "<advanced difficulty=\"hard\" firstStart=\"false\"/>"))));
+        // The renderer that runs before a window opens counts as full screen.
+        ASSERT_TRUE(getRenderer().isFullScreen());
+    }
+    void TearDown() override
+    {
+        SoundManager::instance().volumes_ = {128, 128, 128, 128};
+        setLowPerformance(false);
+        SettingsFile::TearDown();
+    }
+};
+
+TEST_F(SettingsSave, KeyWritesOnlyThatAttributeFromTheRunningGame)
+{
+    // The renderer is in full screen: "mode" becomes "full"; nothing else changes, although
+    // the running volumes differ from the file's.
+    ProfileSettings settings("Ann");
+    EXPECT_TRUE(settings.save("mode"));
+    const ElementAttributes elements = readElements(configPath());
+    EXPECT_EQ(elements.at("/gamedata/Quillmoor/profile:Ann/video"),
+              (std::map<std::string, std::string>{{"mode", "full"}, {"cursor", "fancy"}, {"low", "off"}}));
+    EXPECT_EQ(elements.at("/gamedata/Quillmoor/profile:Ann/audio"),
+              (std::map<std::string, std::string>{{"music", "77"}, {"effects", "66"}}));
+    EXPECT_EQ(elements.at("/gamedata/Quillmoor/profile:Bob/video").at("mode"), "windowed") << "Bob untouched";
+    EXPECT_EQ(elements.at("/gamedata/Quillmoor/profile:Bob/audio").at("music"), "64");
+}
+
+TEST_F(SettingsSave, EmptyKeyWritesEveryAttributeFromTheRunningGame)
+{
+    ProfileSettings settings("Ann");
+    SoundManager::instance().volumes_ = {128, 10, 128, 64};
+    setLowPerformance(true);
+    setDifficulty("nightmare");
+    LogicManager::instance().set("player.firstStart", "false");
+    // The object's own values play no part.
+    settings.audio_.music = 1;
+    EXPECT_TRUE(settings.save(""));
+
+    const ElementAttributes expected = {
+        {"/gamedata/Quillmoor/profile:Ann/audio", {{"music", "64"}, {"effects", "10"}}},
+        {"/gamedata/Quillmoor/profile:Ann/video", {{"mode", "full"}, {"cursor", "fancy"}, {"low", "on"}}},
+        {"/gamedata/Quillmoor/profile:Ann/advanced", {{"difficulty", "nightmare"}, {"firstStart", "false"}}},
+    };
+    const ElementAttributes elements = readElements(configPath());
+    for (const auto& [path, attributes] : expected)
+        EXPECT_EQ(elements.at(path), attributes) << path;
+    EXPECT_EQ(valuesOf(ProfileSettings("Ann")), (Values{64, 10, 0, 0, 1, 3, 0}));
+}
+
+TEST_F(SettingsFile, SaveNeedsAReadableGamedataFile)
+{
+    EXPECT_FALSE(ProfileSettings(1, 2, 0, 0, 0, 1, 1).save(""));
+    EXPECT_FALSE(std::filesystem::exists(configPath()));
+
+    const std::string broken = "<gamedata><Quillmoor";
+    writeConfig(broken);
+    EXPECT_FALSE(ProfileSettings(1, 2, 0, 0, 0, 1, 1).save(""));
+    EXPECT_EQ(config(), broken);
+
+    const std::string wrongRoot = "<?xml version=\"1.0\"?>\n<settings>" + game("default", profile("default", FULL_BODY)) +
+                                  "</settings>\n";
+    writeConfig(wrongRoot);
+    EXPECT_FALSE(ProfileSettings(1, 2, 0, 0, 0, 1, 1).save(""));
+    EXPECT_EQ(config(), wrongRoot);
+}
+
+TEST_F(SettingsFile, RemovingTakesOutOnlyThatProfile)
+{
+    writeConfig(file(game("Ann", profile("Ann", FULL_BODY) + profile("Bob", FULL_BODY))));
+    ProfileSettings settings("Ann");
+    const std::string afterReading = config();
+
+    EXPECT_FALSE(settings.removeProfile("Cleo"));
+    EXPECT_EQ(config(), afterReading) << "an unknown name leaves the file alone";
+
+    EXPECT_TRUE(settings.removeProfile("Bob"));
+    const ElementAttributes elements = readElements(configPath());
+    EXPECT_EQ(elements.count("/gamedata/Quillmoor/profile:Bob"), 0u);
+    EXPECT_EQ(elements.count("/gamedata/Quillmoor/profile:Ann"), 1u);
+
+    std::filesystem::remove(configPath());
+    EXPECT_FALSE(settings.removeProfile("Ann"));
+    EXPECT_FALSE(std::filesystem::exists(configPath()));
+}
+
+TEST(ExactAttributes, SameSetOfNamesOnly)
+{
+    const struct {
+        const char* element;
+        bool exact;
+    } cases[] = {
+        {"<a x=\"1\" y=\"2\"/>", true},  {"<a y=\"\" x=\"\"/>", true}, {"<a x=\"1\"/>", false},
+        {"<a x=\"1\" y=\"2\" z=\"3\"/>", false}, {"<a/>", false},        {"<a x=\"1\" z=\"2\"/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        xmlDoc* doc = xmlReadMemory(c.element, static_cast<int>(std::strlen(c.element)), nullptr, nullptr, 0);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(hasExactAttributes(xmlDocGetRootElement(doc), {"x", "y"}), c.exact);
+        xmlFreeDoc(doc);
+    }
+    EXPECT_FALSE(hasExactAttributes(nullptr, {}));
+}
+
+} // namespace
+} // namespace vantor
