@@ -1,5 +1,6 @@
 #include "scene/logic/Stepper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -99,6 +100,18 @@ void Stepper::clear()
 {
     steps_.clear();
     ++clears_;
+}
+
+void Stepper::removeSteps(std::int32_t kind)
+{
+    if (steps_.empty())
+        return;
+    // The front may be the step update is running: taking it away counts as a clear, so
+    // the run does not put the finished or waiting step back over its successor.
+    if (steps_.front().type_ == kind)
+        ++clears_;
+    steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [kind](const Step& step) { return step.type_ == kind; }),
+                 steps_.end());
 }
 
 } // namespace vantor
