@@ -22,6 +22,8 @@ namespace vantor {
 class Word {
 public:
     Word() = default;
+    // Stores the word with its font, size and letter spacing and measures it.
+    Word(std::string content, std::string font, double size, double interval);
     Word(const Word&) = default;
     Word& operator=(const Word&) = default;
     virtual ~Word() = default;
@@ -51,6 +53,12 @@ public:
     std::string content_;
     double width_ = 0.0; // measured, pixels
     double height_ = 0.0;
+
+private:
+    // width_ = the advance of every byte at size_ plus interval_ after each. Fonts are
+    // measured as the font manager holds them; a byte without a glyph, and every byte of a
+    // font it does not hold, adds only the spacing.
+    void measure();
 };
 
 // A run of words drawn with one font, size and colour.
@@ -64,6 +72,11 @@ public:
     Text(const Text&) = default;
     Text& operator=(const Text&) = default;
     virtual ~Text() = default;
+
+    // Replaces the text and rebuilds its words: the text is cut at "^" and at blanks and
+    // tabs (empty pieces dropped; "^" starts no new line here); a word that begins with "~"
+    // is indented by a word of four blanks. Each word is followed by the font's space.
+    void setText(const std::string& text);
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
