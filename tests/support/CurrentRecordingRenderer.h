@@ -47,6 +47,20 @@ public:
         recorder_.drawQuadFrame(c1, c2, c3, c4, texture);
     }
 
+    // The frame operations, so that a frame's layers can be told apart in the recording.
+    bool beginFrame() override { return recorder_.beginFrame(); }
+    bool clearScreen() override { return recorder_.clearScreen(); }
+    bool setDefaultProjection() override { return recorder_.setDefaultProjection(); }
+    bool endFrame() override { return recorder_.endFrame(); }
+    bool flushLines() override { return recorder_.flushLines(); }
+    void drawLine(float x1, float y1, float x2, float y2, float width, float r, float g, float b, float a) override
+    {
+        recorder_.drawLine(x1, y1, x2, y2, width, r, g, b, a);
+    }
+    bool takeSnapshot() override { return recorder_.takeSnapshot(); }
+    // A picture the renderer holds as its snapshot.
+    void holdSnapshot(const Texture& texture) { snapshot_ = texture; }
+
     void setTextureMode(std::uint32_t mode) override { recorder_.setTextureMode(mode); }
     void enableDefaultBlending() override { recorder_.enableDefaultBlending(); }
     void bindTexture(const Texture& texture, std::uint32_t stage) override { recorder_.bindTexture(texture, stage); }

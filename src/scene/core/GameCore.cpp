@@ -84,43 +84,6 @@ struct Requests {
 
 Requests requests;
 
-// Hooks into neighbours whose operations arrive with their own work; until a build has
-// them, the step does only its own part.
-template <class S = SceneManager>
-void switchScreenMode(bool fullScreen)
-{
-    if constexpr (requires { S::setFullScreen(fullScreen); })
-        S::setFullScreen(fullScreen);
-}
-
-template <class S = SceneManager>
-void drawLoadingCover()
-{
-    if constexpr (requires { S::drawCover(0.0f); })
-        S::drawCover(0.0f);
-}
-
-template <class C = Cursor>
-void showSystemCursor(bool systemCursor)
-{
-    if constexpr (requires { C::showSystemCursor(systemCursor); })
-        C::showSystemCursor(systemCursor);
-}
-
-template <class O = ObjectManager>
-void addRule(Rule rule)
-{
-    if constexpr (requires { O::addRule(rule); }) {
-        O::addRule(std::move(rule));
-    } else {
-        for (const Rule& existing : O::ruleset_)
-            if (existing.source_ == rule.source_ && existing.type_ == rule.type_
-                && existing.typeMod_ == rule.typeMod_ && existing.dst_ == rule.dst_)
-                return;
-        O::ruleset_.push_back(std::move(rule));
-    }
-}
-
 std::string trimmed(const std::string& text)
 {
     static constexpr const char* blanks = " \t\r\n\f\v";
@@ -147,7 +110,7 @@ void processQueuedRules()
                 // Not a command line (already logged): the rule goes on without it.
             }
         }
-        addRule(std::move(rule));
+        ObjectManager::addRule(std::move(rule));
         ObjectManager::postEvent(Event(queued.source_, type, queued.typeMod_, "", "", ""));
     }
     requests.rules.clear();
@@ -158,7 +121,7 @@ void processScreenModeRequest()
 {
     if (!requests.screenModePending)
         return;
-    switchScreenMode(requests.fullScreen);
+    SceneManager::setFullScreen(requests.fullScreen);
     // The player's profile keeps the mode the game now runs in.
     ProfileSettings(ProfileManager::instance().getCurrentProfile()).save("mode");
     requests.screenModePending = false;
@@ -169,7 +132,7 @@ void processCursorRequest()
 {
     if (!requests.cursorPending)
         return;
-    showSystemCursor(requests.systemCursor);
+    Cursor::showSystemCursor(requests.systemCursor);
     requests.cursorPending = false;
     requests.systemCursor = false;
 }
@@ -194,7 +157,7 @@ void processLoadRequest()
     const bool keepInventory = std::exchange(requests.keepInventory, false);
     requests.loadPending = false;
 
-    drawLoadingCover();
+    SceneManager::drawCover(0.0f);
     // A missing or damaged file leaves the running level as it was (logged).
     if (!loadLevel(path, keepJournal, keepInventory))
         return;

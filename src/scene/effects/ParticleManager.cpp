@@ -28,6 +28,15 @@ void ParticleManager::attachEffect(const Serializable* object, bool pre, std::un
     (pre ? preSystems_ : postSystems_)[object] = std::shared_ptr<IEffects>(std::move(effect));
 }
 
+void ParticleManager::update()
+{
+    const int dt = getFrameTime();
+    for (auto* systems : {&preSystems_, &postSystems_})
+        for (auto& [object, system] : *systems)
+            if (system != nullptr)
+                system->update(dt);
+}
+
 void ParticleManager::clear()
 {
     preSystems_.clear();

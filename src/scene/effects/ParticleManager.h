@@ -37,6 +37,8 @@ public:
     void drawObjectEffects(const Serializable* object, bool pre, int unused);
     // Attaches a running system to the object on that side, replacing the one there.
     void attachEffect(const Serializable* object, bool pre, std::unique_ptr<IEffects> effect);
+    // Advances every attached system by the frame's length.
+    void update();
     // Destroys every attached system.
     void clear();
 

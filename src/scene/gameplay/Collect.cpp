@@ -48,6 +48,20 @@ bool Collect::setParam(const std::string& name, const std::string& value)
     return true;
 }
 
+bool Collect::isComplete() const
+{
+    for (const bool collected : collection_)
+        if (!collected)
+            return false;
+    return true;
+}
+
+void Collect::setCenter(const Vector2d& center)
+{
+    if (!useCustomCenter_)
+        customCenter_ = center;
+}
+
 bool Collect::isInside(int x, int y) const
 {
     return isSensitive() && CompositeObject::isInside(x, y);

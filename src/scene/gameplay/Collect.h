@@ -31,6 +31,13 @@ public:
     // Deletes the active zone; the composite part then deletes the children.
     ~Collect() override;
 
+    // Every child has been brought (an empty collection counts as complete).
+    bool isComplete() const;
+    // The ring's centre; a centre fixed by the content (useCustomCenter_) stays.
+    void setCenter(const Vector2d& center);
+    Vector2d getCenter() const { return customCenter_; }
+    bool hasCustomCenter() const { return useCustomCenter_; }
+
     // --- Serializable ---
     // "density", "friction", "maxForceInvoke", "maxForceRevoke", "maxTorqueInvoke",
     // "maxTorqueRevoke", "correctionFactorInvoke", "correctionFactorRevoke" (decimals; an

@@ -1,6 +1,28 @@
 #include "scene/gameplay/CollectObject.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "scene/core/Configuration.h"
+#include "scene/object/TextHelpers.h"
+#include "scene/scenes/SceneManager.h"
+
 namespace vantor {
+
+namespace {
+
+// The sparkle effects shared by every item, read once from the configuration.
+std::vector<std::string>& blickEffects()
+{
+    static std::vector<std::string> effects;
+    if (effects.empty())
+        effects = split(getConfigString("blick_effects", ""), ";");
+    return effects;
+}
+
+} // namespace
 
 CollectObject::CollectObject() = default;
 
@@ -8,6 +30,49 @@ CollectObject::~CollectObject()
 {
     delete inventory_;
     delete dragImage_;
+}
+
+bool CollectObject::setInventorized(bool inventorized)
+{
+    inventorized_ = inventorized;
+    if (inventory_ != nullptr) {
+        if (inventorized)
+            Blitable::sleep();
+        else if (isSleeping())
+            Blitable::wakeUp();
+    }
+    return true;
+}
+
+bool CollectObject::startBlick()
+{
+    const std::vector<std::string>& effects = blickEffects();
+    if (effects.empty())
+        return false;
+    if (getPostEffectCount() > 0)
+        clearEffects();
+    const std::string& effect = effects[static_cast<std::size_t>(std::rand()) % effects.size()];
+
+    // A random point of the item's rectangle where nothing lies over the item; the number
+    // of tries grows with the item's area (a tenth of it, in hundreds of pixels).
+    const Vector5d place = getPosition();
+    const int w = static_cast<int>(place.w_);
+    const int h = static_cast<int>(place.h_);
+    const auto randomPoint = [&](int centre, int size) {
+        return size == 0 ? centre : centre + std::rand() % size - size / 2;
+    };
+    const int cx = static_cast<int>(place.x_);
+    const int cy = static_cast<int>(place.y_);
+    int x = randomPoint(cx, w);
+    int y = randomPoint(cy, h);
+    const long tries = static_cast<long>(std::floor(static_cast<double>(w) * h * 10.0 / 100.0));
+    for (long i = 0; i < tries && SceneManager::getObjectAt(x, y) != this; ++i) {
+        x = randomPoint(cx, w);
+        y = randomPoint(cy, h);
+    }
+    if (SceneManager::getObjectAt(x, y) != this)
+        return false;
+    return addEffect(effect, Vector3d(x, y, 0.0), 0.0f, 0.0f, 1, 1, false);
 }
 
 } // namespace vantor

@@ -24,6 +24,19 @@ public:
     // Deletes the inventory and drag pictures.
     ~CollectObject() override;
 
+    bool isInventorized() const { return inventorized_; }
+    // Entering the inventory puts the item's own picture to sleep when an inventory picture
+    // stands for it; leaving it wakes that picture again. True.
+    bool setInventorized(bool inventorized);
+    // The scene's idle sparkle may pick the item.
+    bool isAutoHint() const { return autoHint_; }
+    // Keeps the idle sparkle off the item (not persisted).
+    bool isBlickSuppressed() const { return blickSuppressed_; }
+    void setBlickSuppressed(bool suppressed) { blickSuppressed_ = suppressed; }
+    // The idle sparkle: one random effect of "blick_effects" at a random point of the item
+    // where the item is the topmost object. False when no such effect or point was found.
+    virtual bool startBlick();
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 
@@ -40,6 +53,7 @@ public:
     float cursorY_ = 0.0f;              // grab offset from its top edge
     bool inEffectPending_ = false;      // run-time only: the panel owes it an arrival effect
     bool autoHint_ = true;              // the scene's idle sparkle may pick the item
+    bool blickSuppressed_ = false;      // run-time only
 };
 
 template <class Archive>

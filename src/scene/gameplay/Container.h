@@ -25,6 +25,10 @@ public:
 
     // --- own virtual operations ---
     virtual bool isLocked() const { return locked_; }
+    // Every moving part stands open (status 3); a container without parts is complete.
+    virtual bool isComplete() const;
+    // Some part still holds an item to collect.
+    virtual bool hasUncollected() const;
     // The number of children that are container objects.
     virtual int countContainers() const { return countObjects(OT_CONTAINEROBJECT); }
 

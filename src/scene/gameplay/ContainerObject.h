@@ -25,6 +25,11 @@ public:
     ContainerObject();
     ~ContainerObject() override;
 
+    // --- own virtual operations ---
+    // A child item (object type 6 or 7) whose drag type is not "ignore" (3) is still to
+    // be collected.
+    virtual bool hasUncollected() const;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

@@ -51,6 +51,14 @@ public:
     // start blinking, their pending steps dropped; false without a current set.
     virtual bool hintRandomObjects(int count);
 
+    // Whether an activated object of exactly that name counts in the current set (flag
+    // true; false without a current set) or in any set (flag false).
+    bool hasObject(const std::string& name, bool currentSetOnly) const;
+
+    // --- Serializable ---
+    // No sets, no lines, no current set; then the composite's own children go.
+    bool clearChildren() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

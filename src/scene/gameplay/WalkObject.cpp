@@ -1,5 +1,8 @@
 #include "scene/gameplay/WalkObject.h"
 
+#include "scene/scenes/Scene.h"
+#include "scene/scenes/SceneManager.h"
+
 namespace vantor {
 
 WalkObject::WalkObject() = default;
@@ -25,6 +28,16 @@ float WalkObject::getParticleCoef() const
 void WalkObject::setParticleCoef(float coef)
 {
     particleCoef_ = coef;
+}
+
+bool WalkObject::hasHintTargets(std::set<std::string>& visited)
+{
+    if (!isVisible() || !isSensitive() || !isEnabled())
+        return false;
+    if (visited.count(target_) != 0)
+        return false;
+    Scene* target = SceneManager::getScene(target_);
+    return target != nullptr && target->hasHintTargets(visited);
 }
 
 } // namespace vantor

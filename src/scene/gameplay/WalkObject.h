@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include <boost/serialization/base_object.hpp>
@@ -33,6 +34,10 @@ public:
     virtual Vector2d getZoomPoint() const;
     virtual float getParticleCoef() const;
     virtual void setParticleCoef(float coef);
+    // Whether something worth a hint lies behind the zone: only a visible, sensitive and
+    // enabled zone whose target is a scene not yet in `visited` asks that scene (which adds
+    // itself to `visited`, so cycles of scenes end).
+    virtual bool hasHintTargets(std::set<std::string>& visited);
 
     // --- not virtual ---
     std::string getTarget() const { return target_; }

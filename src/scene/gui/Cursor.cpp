@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <iostream>
 
+#include <SDL/SDL.h>
+
 #include "scene/core/Configuration.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/scenes/Scene.h"
+#include "scene/scenes/SceneManager.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/ImageManager.h"
 #include "platform/win32/Process.h"
@@ -25,6 +32,31 @@ bool eraseFirst(std::vector<Serializable*>& list, const Serializable* object)
 bool holds(const std::vector<Serializable*>& list, const Serializable* object)
 {
     return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+// The difficulty words of the misclick penalty settings, by difficulty index.
+constexpr const char* DIFFICULTY_WORDS[] = {"easy", "medium", "hard", "nightmare", "impossible"};
+
+// The penalty limits of the current difficulty.
+void readPenaltyLimits()
+{
+    const int difficulty = getDifficulty();
+    std::string suffix;
+    if (difficulty >= 0 && difficulty < static_cast<int>(std::size(DIFFICULTY_WORDS)))
+        suffix = std::string("_") + DIFFICULTY_WORDS[difficulty];
+    Cursor::penaltySize_ = static_cast<unsigned int>(getConfigInt("penalty_size" + suffix, 0));
+    Cursor::penaltyTime_ = getConfigFloat("penalty_time" + suffix, 0.0f);
+}
+
+template <class F>
+void forEachPicture(F&& f)
+{
+    for (Blitable* piece : {Cursor::image_, Cursor::leftCaption_, Cursor::rightCaption_, Cursor::midCaption_})
+        if (piece != nullptr)
+            f(*piece);
+    for (auto& [name, animation] : Cursor::animation_)
+        if (animation.first != nullptr)
+            f(*animation.first);
 }
 
 } // namespace
@@ -147,6 +179,118 @@ bool Cursor::dropDragged()
     return true;
 }
 
+// ------------------------------------------------------------------------ mouse input
+
+bool Cursor::onMouseMove(int& x, int& y)
+{
+    if (heldObject_ != nullptr)
+        heldObject_->onDrag(x, y);
+    mouseX_ = x;
+    mouseY_ = y;
+    screenCenterOffset_ = Vector2d(x - SceneManager::getWidth() / 2.0, y - SceneManager::getHeight() / 2.0);
+    return true;
+}
+
+void Cursor::onLUp()
+{
+    leftButtonDown_ = false;
+    if (heldObject_ == nullptr || !heldObject_->acceptsDrop())
+        return;
+    if (hoveredObject_ != nullptr && heldObject_->dropOn(hoveredObject_))
+        return;
+    heldObject_->onRDown(mouseX_, mouseY_);
+}
+
+void Cursor::onMissClick(int /*x*/, int /*y*/)
+{
+    if (!showCursor_) {
+        missClicks_.clear();
+        return;
+    }
+    if (const Scene* top = SceneManager::getTopScene())
+        ObjectManager::postEvent(Event(top->getName(), static_cast<ObjectEvent>(30), 0, "", "", ""));
+    readPenaltyLimits();
+    if (!SceneManager::isHiddenActive())
+        return;
+    const std::size_t before = missClicks_.size();
+    missClicks_.push_back(SDL_GetTicks());
+    if (before < penaltySize_ && missClicks_.size() >= penaltySize_) {
+        ObjectManager::postEvent(Event("__ui", static_cast<ObjectEvent>(23), 0, "", "", ""));
+        missClicks_.clear();
+    }
+}
+
+// ------------------------------------------------------------------------- the layer
+
+bool Cursor::update(int dt)
+{
+    for (Blitable* piece : {image_, leftCaption_, rightCaption_, midCaption_})
+        if (piece != nullptr)
+            piece->update(dt);
+    const auto current = animation_.find(animationName_);
+    if (current != animation_.end() && current->second.first != nullptr) {
+        // The animation's own motion is driven by the draw, not here.
+        Blitable& animation = *current->second.first;
+        const bool moving = animation.isMoving();
+        animation.setMoving(false);
+        animation.update(dt);
+        animation.setMoving(moving);
+    }
+    return true;
+}
+
+bool Cursor::draw()
+{
+    if (!showCursor_) {
+        missClicks_.clear();
+        return true;
+    }
+    if (auto* held = dynamic_cast<Blitable*>(heldObject_); held != nullptr && held->isDrawByDrag())
+        held->draw(nullptr);
+    if (systemCursor_)
+        return true;
+    if (!animationName_.empty() && animationName_ != "none") {
+        const auto current = animation_.find(animationName_);
+        if (current == animation_.end() || current->second.first == nullptr)
+            return true;
+        Blitable& animation = *current->second.first;
+        animation.setX(mouseX_ + current->second.second.x_);
+        animation.setY(mouseY_ + current->second.second.y_);
+        return animation.draw(nullptr);
+    }
+    if (image_ != nullptr) {
+        image_->setX(mouseX_);
+        image_->setY(mouseY_);
+        image_->draw(nullptr);
+    }
+    return true;
+}
+
+void Cursor::sleep()
+{
+    forEachPicture([](Blitable& picture) { picture.sleep(); });
+}
+
+void Cursor::wakeUp()
+{
+    forEachPicture([](Blitable& picture) { picture.wakeUp(); });
+}
+
+void Cursor::showSystemCursor(bool show)
+{
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    RendererBase& renderer = getRenderer();
+    if (show != systemCursor_ && renderer.isFullScreen()) {
+        if (show) {
+            SDL_WarpMouse(static_cast<Uint16>(windowX_), static_cast<Uint16>(windowY_));
+        } else {
+            const ScreenMode& mode = renderer.getDeviceMode();
+            SDL_WarpMouse(static_cast<Uint16>(mode.windowWidth / 2), static_cast<Uint16>(mode.windowHeight / 2));
+        }
+    }
+    systemCursor_ = show;
+}
+
 // --- lens textures ---
 
 Texture Cursor::getLensTexture(const std::string& name)
@@ -178,6 +322,9 @@ void Cursor::setAnimation(std::string name)
         animationName_.clear();
     else
         animationName_ = std::move(name);
+    // No content maps an animation to another system shape: the system pointer shows the
+    // arrow.
+    systemCursorId_ = 32512;
 }
 
 } // namespace vantor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -56,6 +57,40 @@ public:
     // Drops every reference to an object that is about to be destroyed.
     static void forget(Serializable* object);
 
+    // The pointer moved to the game point (x, y): the held object follows it (onDrag),
+    // then the point becomes the cursor's position. True.
+    static bool onMouseMove(int& x, int& y);
+    // The left button went up: a held object that takes drops is dropped on the hovered
+    // object, or given back (onRDown) when that refuses; an inventory item stays held.
+    static void onLUp();
+    // A click that nothing took: the top scene hears of it (event 30) and, while a
+    // hidden-object list is open, the misclick counts towards the difficulty's penalty
+    // ("__ui" event 23 when the count reaches "penalty_size_<difficulty>").
+    static void onMissClick(int x, int y);
+    // The raw window position of the last mouse event, in window pixels.
+    static void setWindowX(int x) { windowX_ = x; }
+    static void setWindowY(int y) { windowY_ = y; }
+    static int getWindowX() { return windowX_; }
+    static int getWindowY() { return windowY_; }
+
+    // The cursor layer, once a frame: the pointer's pictures advance; drawn last, the held
+    // object (when it is drawn by dragging) and the pointer (an animation, else the image),
+    // unless the operating system's pointer stands in for it.
+    static bool update(int dt);
+    static bool draw();
+    // Give back and take again the textures of the pointer's pictures (device reset).
+    static void sleep();
+    static void wakeUp();
+
+    // The operating system's pointer instead of the drawn cursor: shown or hidden through
+    // SDL; in full screen, switching warps the pointer to its last window position (shown)
+    // or to the window's centre (hidden).
+    static void showSystemCursor(bool show);
+    static bool isSystemCursor() { return systemCursor_; }
+    // The system pointer's shape (IDC_* identifier) the event pump shows.
+    static std::int32_t getSystemCursorId() { return systemCursorId_; }
+    static void setSystemCursorId(std::int32_t id) { systemCursorId_ = id; }
+
     static bool isDragging() { return heldObject_ != nullptr; }
     static Serializable* getDragged() { return heldObject_; }
     // True for the held object, and when both it and the object are none.
@@ -81,6 +116,11 @@ public:
     static bool isShown() { return showCursor_; }
     static inline bool showCursor_ = true;
     static inline std::string captionText_;
+    static inline int windowX_ = 0; // window pixels of the last mouse event
+    static inline int windowY_ = 0;
+    static inline bool systemCursor_ = false;
+    static inline std::int32_t systemCursorId_ = 32512; // IDC_ARROW
+    static inline std::vector<std::uint32_t> missClicks_; // ms clock readings
     static inline float captionAlpha_ = 0.0f; // 0 to 1
 
     // --- lens textures: drawables shown through a lens around the pointer ---

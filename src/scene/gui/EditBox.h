@@ -23,6 +23,19 @@ public:
     // Deletes its background image.
     ~EditBox() override;
 
+    // --- own virtual operations ---
+    // A longer text is cut to the new limit.
+    virtual void setMaxLength(unsigned int length);
+    // Appends the character unless the text is already at its limit. True.
+    virtual bool insertChar(char character);
+    // Removes the last character, when there is one. True.
+    virtual bool erase();
+    virtual std::string getText() const { return text_; }
+
+    // --- Serializable ---
+    // The box holds the keyboard while it is visible and enabled.
+    Serializable* getFocused() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

@@ -5,6 +5,7 @@
 
 #include "scene/core/Configuration.h"
 #include "scene/gui/Cursor.h"
+#include "scene/scenes/SceneManager.h"
 
 namespace vantor {
 
@@ -31,12 +32,27 @@ void forEachNonNull(const std::vector<T*>& objects, F&& f)
             f(*object);
 }
 
-// Frame overlays carry objects of their own that count as the panel's.
-constexpr std::int32_t TYPE_FRAME_OVERLAY = 17;
+constexpr std::int32_t OT_DIALOG = 12;
+constexpr std::int32_t OT_FRAME_OVERLAY = 17;
+constexpr std::int32_t OT_POPUP = 50;
+// Visible, enabled and answering the mouse: what showing a frame overlay sets.
+constexpr std::uint64_t OVERLAY_SHOWN = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
 
+bool isOpen(const Serializable& object)
+{
+    return object.isVisible() && object.isSensitive();
+}
+
+// A slot counts for the pointer only while it holds an item.
+bool slotHolds(const InventoryPosition& slot, int x, int y)
+{
+    return slot.content_ != nullptr && slot.isInside(x, y);
+}
+
+// Frame overlays carry objects of their own that count as the panel's.
 const CompositeObject* asOverlay(const Serializable& object)
 {
-    return object.getType() == TYPE_FRAME_OVERLAY ? dynamic_cast<const CompositeObject*>(&object) : nullptr;
+    return object.getType() == OT_FRAME_OVERLAY ? dynamic_cast<const CompositeObject*>(&object) : nullptr;
 }
 
 } // namespace
@@ -48,11 +64,27 @@ UI::UI() : Serializable("__ui")
 
 UI::~UI()
 {
+    UI::clearChildren();
+}
+
+bool UI::clearChildren()
+{
+    countDown_ = 0;
+    offsetX_ = 0.0;
+    offsetY_ = 0.0;
+    shifted_ = false;
     deleteAll(fixed_);
     deleteAll(inventory_);
     deleteAll(positions_);
-    for (Blitable* object : {collectCenter_, collectItem_, collectItemCover_, collectFocus_})
-        delete object;
+    lines_.clear();
+    cursor_ = 0;
+    for (Blitable** object : {&collectCenter_, &collectItem_, &collectItemCover_, &collectFocus_}) {
+        delete *object;
+        *object = nullptr;
+    }
+    collectSlotRadius_ = collectFocusRadius_ = collectItemRadius_ = collectCenterRadius_ = 1.0f;
+    collectActionRadiusMultiplier_ = 1.0f;
+    return CompositeObject::clearChildren();
 }
 
 bool UI::afterLoad()
@@ -97,6 +129,14 @@ bool UI::refreshInventory()
         }
     }
     return true;
+}
+
+bool UI::removeFromInventory(CollectObject* item)
+{
+    if (item == nullptr)
+        return false;
+    std::erase_if(inventory_, [item](const CollectObject* entry) { return entry == nullptr || entry == item; });
+    return refreshInventory();
 }
 
 bool UI::scrollOneForth()
@@ -224,6 +264,202 @@ void UI::setOwnOpacity(float opacity)
         forEachNonNull(inventory_, [opacity](CollectObject& item) { item.setOwnOpacity(opacity); });
     }
     CompositeObject::setOwnOpacity(opacity);
+}
+
+// ------------------------------------------------------------ hit testing and drawing
+
+Serializable* UI::getDialogAt(int x, int y)
+{
+    for (Serializable* object : fixed_)
+        if (object != nullptr && object->getType() == OT_DIALOG && isOpen(*object) && object->isInside(x, y))
+            return object;
+    return nullptr;
+}
+
+Serializable* UI::getOverlayObjectAt(int x, int y)
+{
+    for (Serializable* object : fixed_)
+        if (object != nullptr && object->getType() == OT_FRAME_OVERLAY && isOpen(*object) && object->isInside(x, y))
+            return object->getObjectAt(x, y);
+    return nullptr;
+}
+
+bool UI::isInside(int x, int y) const
+{
+    if (!showMain_ || !isVisible() || !isEnabled())
+        return false;
+    if (CompositeObject::isInside(x, y))
+        return true;
+    for (const InventoryPosition* slot : positions_)
+        if (slot != nullptr && slotHolds(*slot, x, y))
+            return true;
+    for (const Serializable* object : fixed_)
+        if (object != nullptr && object->isInside(x, y))
+            return true;
+    return false;
+}
+
+Serializable* UI::getObjectAt(int x, int y)
+{
+    if (!showMain_)
+        return nullptr;
+    for (Serializable* object : fixed_) {
+        if (object == nullptr || object->getType() == OT_DIALOG || object->getType() == OT_FRAME_OVERLAY)
+            continue;
+        if (isOpen(*object) && object->isInside(x, y))
+            return object->getObjectAt(x, y);
+    }
+    if (SceneManager::isHiddenActive() || !isVisible() || !isEnabled())
+        return nullptr;
+    for (InventoryPosition* slot : positions_) {
+        if (slot != nullptr && isOpen(*slot) && slotHolds(*slot, x, y)) {
+            // Entering the panel keeps it slid in while the pointer is over an item.
+            Cursor::enter(this);
+            return slot->content_;
+        }
+    }
+    return CompositeObject::getObjectAt(x, y);
+}
+
+bool UI::drawDialogs(const SDL_Rect* clip)
+{
+    forEachNonNull(fixed_, [clip](Serializable& object) {
+        if (object.getType() == OT_DIALOG)
+            object.draw(clip);
+    });
+    return true;
+}
+
+bool UI::drawOverlays(const SDL_Rect* clip)
+{
+    forEachNonNull(fixed_, [clip](Serializable& object) {
+        if (object.getType() == OT_FRAME_OVERLAY)
+            object.draw(clip);
+    });
+    return true;
+}
+
+// ---------------------------------------------------------------------------- state
+
+bool UI::slideOut()
+{
+    status_ = 5;
+    countDown_ = 0;
+    return true;
+}
+
+void UI::showOverlay(const std::string& name)
+{
+    if (name.empty())
+        return;
+    if (name == "none")
+        hideOverlay("");
+    for (Serializable* object : fixed_) {
+        if (object != nullptr && object->getType() == OT_FRAME_OVERLAY && object->getName() == name) {
+            object->setFlags(OVERLAY_SHOWN);
+            return;
+        }
+    }
+}
+
+void UI::hideOverlay(const std::string& name)
+{
+    forEachNonNull(fixed_, [&name](Serializable& object) {
+        if (object.getType() == OT_FRAME_OVERLAY && (name.empty() || object.getName() == name))
+            object.clearFlags(OVERLAY_SHOWN);
+    });
+}
+
+bool UI::addFixed(Serializable* object, bool atFront)
+{
+    if (object == nullptr || std::find(fixed_.begin(), fixed_.end(), object) != fixed_.end())
+        return false;
+    if (atFront)
+        fixed_.insert(fixed_.begin(), object);
+    else
+        fixed_.push_back(object);
+    // Pop-up messages stay last, in their order.
+    std::stable_partition(fixed_.begin(), fixed_.end(),
+                          [](const Serializable* o) { return o == nullptr || o->getType() != OT_POPUP; });
+    return true;
+}
+
+// ------------------------------------------------------------------------- inventory
+
+bool UI::addToInventory(CollectObject* item, bool slide)
+{
+    if (item == nullptr)
+        return false;
+    // A held item goes back into the slot it was taken from.
+    for (InventoryPosition* slot : positions_) {
+        if (slot == nullptr || slot->content_ != item)
+            continue;
+        item->setX(slot->getX());
+        item->setY(slot->getY());
+        item->setOverlaysVisible(false);
+        item->setInventorized(true);
+        return true;
+    }
+    for (CollectObject* entry : inventory_) {
+        if (entry == item) {
+            item->setOverlaysVisible(false);
+            item->setInventorized(true);
+            return true;
+        }
+        // A part joins its group by being dropped on it.
+        if (item->dropOn(entry)) {
+            item->setOverlaysVisible(false);
+            item->setInventorized(true);
+            scrollToEnd();
+            refreshInventory();
+            if (slide)
+                status_ = 4;
+            item->inEffectPending_ = slide;
+            return true;
+        }
+    }
+    inventory_.insert(inventory_.begin(), item);
+    item->setOverlaysVisible(false);
+    scrollToEnd();
+    refreshInventory();
+    item->setInventorized(true);
+    item->hide();
+    if (slide)
+        status_ = 4;
+    item->inEffectPending_ = slide;
+    scrollTo(item->getName());
+    return true;
+}
+
+void UI::scrollToEnd()
+{
+    const auto rest = static_cast<std::int64_t>(inventory_.size()) - static_cast<std::int64_t>(positions_.size());
+    cursor_ = static_cast<std::int32_t>(std::max<std::int64_t>(rest, 0));
+}
+
+void UI::scrollTo(const std::string& name)
+{
+    for (const InventoryPosition* slot : positions_)
+        if (slot != nullptr && slot->content_ != nullptr && slot->content_->getName() == name)
+            return;
+    std::int64_t found = -1;
+    for (std::size_t j = 0; j < inventory_.size(); ++j)
+        if (inventory_[j] != nullptr && inventory_[j]->getName() == name)
+            found = static_cast<std::int64_t>(j);
+    if (found < 0)
+        return;
+    const auto slots = static_cast<std::int64_t>(positions_.size());
+    if (found < cursor_)
+        cursor_ = static_cast<std::int32_t>(found);
+    else if (slots + cursor_ <= found)
+        cursor_ = static_cast<std::int32_t>(found - slots + 1);
+    refreshInventory();
+}
+
+bool UI::removeObject(Serializable* object)
+{
+    std::erase(fixed_, object);
+    return CompositeObject::removeObject(object);
 }
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <SDL/SDL_video.h>
@@ -22,9 +23,9 @@ namespace vantor {
 // layout of the collecting display. Its slide state is the root's status: 2 slid out,
 // 3 shown, 4 sliding in, 5 sliding out.
 //
-// So far this holds the panel's data, its stored form, what it does right after being read
-// and the scrolling of the inventory; sliding, hit tests and drawing come with the GUI
-// behaviour.
+// So far this holds the panel's data, its stored form, what it does right after being read,
+// the inventory and its scrolling, and the hit tests and overlays the scene manager uses;
+// sliding and drawing come with the GUI behaviour.
 class UI : public virtual CompositeObject {
 public:
     // Named "__ui", panel and main part shown, then invoked (visible, enabled, answering
@@ -43,6 +44,9 @@ public:
     // 0 .. max(0, items - slots); items in a slot are placed on it, except the one the
     // cursor holds. True.
     bool refreshInventory();
+    // Takes every occurrence of the item, and every empty entry, out of the inventory and
+    // refreshes the slots; false for a null item.
+    bool removeFromInventory(CollectObject* item);
     // One item further or back; a whole row of slots back or further. Each refreshes.
     bool scrollOneForth();
     bool scrollOneBack();
@@ -65,7 +69,55 @@ public:
     // of its children whose names contain it.
     virtual std::vector<Serializable*> findFixedContaining(const std::string& text) const;
 
+    // --- hit testing, drawing and state the scene manager uses ---
+    // The first fixed dialog (type 12) that is visible, answers the mouse and holds the
+    // point; null when none.
+    virtual Serializable* getDialogAt(int x, int y);
+    // The object under the point inside the first fixed frame overlay (type 17) that is
+    // visible, answers the mouse and holds the point; null when none.
+    virtual Serializable* getOverlayObjectAt(int x, int y);
+    // Every fixed dialog, then every fixed frame overlay; true.
+    virtual bool drawDialogs(const SDL_Rect* clip);
+    virtual bool drawOverlays(const SDL_Rect* clip);
+    // The panel slides out now. True.
+    virtual bool slideOut();
+    // Shows the first fixed frame overlay of that name ("none" first hides them all; an
+    // empty name does nothing).
+    virtual void showOverlay(const std::string& name);
+    // Hides every fixed frame overlay of that name, or all of them for an empty name.
+    virtual void hideOverlay(const std::string& name);
+    // Whether the panel itself is drawn this frame (the scene manager decides every frame).
+    virtual void hidePanel() { showPanel_ = false; }
+    virtual void showPanel() { showPanel_ = true; }
+    // Adds an object drawn above the scenes, at the front or the back; pop-up messages are
+    // kept last. False for null and for an object already there.
+    bool addFixed(Serializable* object, bool atFront);
+
+    // --- the inventory ---
+    // Puts an item into the inventory: back into its slot, merged into a listed entry
+    // that takes it, or at the front as a new entry made visible in the slots. With slide
+    // the panel slides in. False only for null.
+    bool addToInventory(CollectObject* item, bool slide);
+    // The last items fill the slots (no refresh of its own).
+    void scrollToEnd();
+    // Makes the last item of that name visible in the slots.
+    void scrollTo(const std::string& name);
+    const std::vector<Serializable*>& getFixed() const { return fixed_; }
+
     // --- Serializable ---
+    // Only while the main part is on and the panel visible and enabled: the panel's
+    // children, a slot holding an item or a fixed object holds the point.
+    bool isInside(int x, int y) const override;
+    // A fixed object (not a dialog or frame overlay) under the point, else, unless the
+    // hidden-object list is open or the panel is off, the item of the slot under the
+    // point, else the panel's own child.
+    Serializable* getObjectAt(int x, int y) override;
+    // Unlinks every occurrence among the fixed objects, then among the panel's children.
+    bool removeObject(Serializable* object) override;
+    // Empties the panel for the next level: the fixed objects, items, slots and the
+    // collecting display are deleted, the slide and scroll state reset; the show switches
+    // and the collecting display's rectangles stay.
+    bool clearChildren() override;
     // The fixed objects and the items fade with the panel (a NaN reaches none of them);
     // then the panel's own opacity.
     void setOwnOpacity(float opacity) override;

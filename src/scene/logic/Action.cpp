@@ -11,6 +11,7 @@
 #include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/text/Journal.h"
 
 namespace vantor {
 
@@ -106,7 +107,7 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$release", 68, &Action::funcNotImplemented},
         {"$replace", 69, &Action::funcNotImplemented},
         {"$replacef", 70, &Action::funcNotImplemented},
-        {"$reset", CMD_RESET, &Action::funcNotImplemented},
+        {"$reset", CMD_RESET, &Action::funcReset},
         {"$revoke", 72, &Action::funcNotImplemented},
         {"$init", 73, &Action::funcNotImplemented},
         {"$require", 74, &Action::funcNotImplemented},
@@ -145,7 +146,7 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$unmock", 107, &Action::funcNotImplemented},
         {"$unuse", 108, &Action::funcNotImplemented},
         {"$use", 109, &Action::funcNoEffect},
-        {"$uevent", 110, &Action::funcNotImplemented},
+        {"$uevent", 110, &Action::funcUevent},
         {"$wait", 111, &Action::funcWait},
         {"$walk", 112, &Action::funcNotImplemented},
         {"$warm_start", 113, &Action::funcNotImplemented},
@@ -306,7 +307,27 @@ bool Action::funcInventoryListForth(const std::string& /*source*/, const std::st
 
 bool Action::funcJournal(const std::string& /*source*/, const std::string& /*module*/)
 {
-    return notImplemented("$journal " + value_);
+    // Every test that holds is carried out, in this order.
+    if (value_ == "toggle")
+        notImplemented("$journal toggle"); // opening and closing belong to the scene manager
+    Journal& journal = SceneManager::getJournal();
+    if (value_ == "forth")
+        journal.forth();
+    if (value_ == "back")
+        journal.back();
+    if (value_ == "down")
+        journal.scrollDown();
+    if (value_ == "up")
+        journal.scrollUp();
+    // Only the first letter and the "=" count: "a=map" and "add=map" both add the page map.
+    if (!value_.empty() && (value_.front() == 'a' || value_.front() == 'd')) {
+        const std::vector<std::string> parts = split(value_, "=");
+        if (parts.size() == 2 && value_.front() == 'a')
+            journal.addPage(parts[1]);
+        else if (parts.size() == 2)
+            journal.removePage(parts[1]);
+    }
+    return true;
 }
 
 } // namespace vantor

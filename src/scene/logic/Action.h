@@ -15,6 +15,8 @@
 
 namespace vantor {
 
+class Serializable;
+
 // One script command of a rule: a "$" command word (kept as its command value) with its
 // text argument, plus the working fields a command that runs over several frames keeps
 // between them. Actions are held by value: copying one copies its sub-actions too. The
@@ -79,6 +81,11 @@ public:
     // A "$reset" without argument: the rule that owns it re-arms itself when it finishes.
     bool isSelfReset() const { return type_ == CMD_RESET && value_.empty(); }
 
+    // The objects a command argument names: "name" (the objects of that name whose owner is
+    // the module, else the one registered under it) or "owner:name"; a trailing "*" matches
+    // a prefix. Nothing for an empty text.
+    static std::vector<Serializable*> findTargets(const std::string& names, const std::string& module);
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
     {
@@ -135,6 +142,8 @@ private:
 
     // ---- flow (ActionsFlow.cpp) ----
     bool funcWait(const std::string& source, const std::string& module);
+    bool funcUevent(const std::string& source, const std::string& module);
+    bool funcReset(const std::string& source, const std::string& module);
 
     // Logs that a command (or a variant of it) cannot be carried out yet; always true.
     bool notImplemented(std::string_view what) const;

@@ -3,9 +3,16 @@
 #include <climits>
 #include <cstdlib>
 
+#include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
 
 namespace vantor {
+
+namespace {
+
+constexpr const char* FILE_CONST = "src/scene/LogicManager";
+
+} // namespace
 
 LogicVar::LogicVar(std::string name, std::string value) : content_(std::move(name), std::move(value)) {}
 
@@ -79,6 +86,26 @@ bool LogicVarBucket::erase(LogicPathView path)
     return true;
 }
 
+void LogicVarBucket::dump(int depth) const
+{
+    VLOG(LOG_DEBUG, FILE_CONST, "vantor::LogicVarBucket::dump")
+        << "LogicVarBucket \"" << var_.content_.first << "\" = \"" << var_.content_.second << "\"" << logEnd;
+    for (const auto& [name, child] : nodes_)
+        child.dump(depth + 1);
+}
+
+void LogicVarBucket::collectVars(const std::string& prefix,
+                                 std::vector<std::pair<std::string, std::string>>& vars) const
+{
+    const std::string full = prefix + var_.content_.first;
+    if (!var_.content_.second.empty())
+        vars.emplace_back(full, var_.content_.second);
+    // Children are named under this node whether or not it holds a value itself.
+    const std::string childPrefix = full.empty() ? prefix : full + ".";
+    for (const auto& [name, child] : nodes_)
+        child.collectVars(childPrefix, vars);
+}
+
 void LogicVarBucket::clearNode()
 {
     nodes_.clear();
@@ -127,6 +154,44 @@ std::int32_t LogicManager::getInt(std::string_view name) const
     if (value < INT_MIN)
         return INT_MIN;
     return static_cast<std::int32_t>(value);
+}
+
+bool LogicManager::push(std::string_view name)
+{
+    const LogicPath path = split(name, ".");
+    return stack_.setBucket(path, root_.get(path));
+}
+
+bool LogicManager::pop(std::string_view name)
+{
+    const LogicPath path = split(name, ".");
+    LogicVarBucket saved = stack_.get(path);
+    // A copy without a name was taken of a missing variable (or of the root): what the
+    // variable became since then stays.
+    if (!saved.var_.content_.first.empty())
+        root_.setBucket(path, std::move(saved));
+    stack_.erase(path);
+    return true;
+}
+
+void LogicManager::dump() const
+{
+    VLOG(LOG_DEBUG, FILE_CONST, "vantor::LogicManager::dump") << "dumping root" << logEnd;
+    root_.dump(0);
+    VLOG(LOG_DEBUG, FILE_CONST, "vantor::LogicManager::dump") << "dumping stack" << logEnd;
+    stack_.dump(0);
+    VLOG(LOG_DEBUG, FILE_CONST, "vantor::LogicManager::dump") << logEnd;
+    VLOG(LOG_DEBUG, FILE_CONST, "vantor::LogicManager::dump") << logEnd;
+}
+
+void LogicManager::dumpRoot(std::vector<std::pair<std::string, std::string>>& vars) const
+{
+    root_.collectVars(std::string(), vars);
+}
+
+void LogicManager::dumpStack(std::vector<std::pair<std::string, std::string>>& vars) const
+{
+    stack_.collectVars(std::string(), vars);
 }
 
 } // namespace vantor

@@ -77,6 +77,13 @@ public:
     // The node at the path, or null: reading without copying a subtree.
     const LogicVarBucket* find(LogicPathView path) const;
 
+    // Writes the node and then its children, in name order, one debug record each:
+    // LogicVarBucket "name" = "value". The depth (0 at the root) is not printed.
+    virtual void dump(int depth) const;
+    // Appends every variable with a value in the subtree as (dotted name, value), parents
+    // before children, the names starting with the prefix.
+    virtual void collectVars(const std::string& prefix, std::vector<std::pair<std::string, std::string>>& vars) const;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
     {
@@ -118,12 +125,27 @@ public:
     // The value read as a decimal integer: leading blanks and a sign are allowed; 0 when it
     // is empty or does not start with a number; saturated to the int range.
     virtual std::int32_t getInt(std::string_view name) const;
+    // Puts a copy of the subtree of the name (an empty node when it is missing) aside on the
+    // stack, replacing an earlier copy of the same name; true.
+    virtual bool push(std::string_view name);
+    // Brings the copy of the name back, replacing the subtree, unless the name was missing
+    // when it was put aside; the copy leaves the stack either way. True.
+    virtual bool pop(std::string_view name);
+    // Writes both trees to the log.
+    virtual void dump() const;
+    // Every variable of the tree, or of the stack, as (dotted name, value).
+    virtual void dumpRoot(std::vector<std::pair<std::string, std::string>>& vars) const;
+    virtual void dumpStack(std::vector<std::pair<std::string, std::string>>& vars) const;
 
-    // Only the variable tree travels with snapshots; the stack is the running game's.
+    // Only the variable tree travels with snapshots. The stack belongs to the game that was
+    // running: reading a snapshot empties it, so a later pop cannot bring another game's
+    // values into the one just read.
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
     {
         ar& boost::serialization::make_nvp("root_", root_);
+        if constexpr (Archive::is_loading::value)
+            stack_ = LogicVarBucket();
     }
 
     LogicVarBucket stack_; // not persisted

@@ -2,7 +2,15 @@
 
 #include <utility>
 
+#include "scene/object/Logger.h"
+
 namespace vantor {
+
+namespace {
+
+constexpr const char* FILE_CONST = "src/scene/ObjectManager";
+
+} // namespace
 
 Rule::Rule(std::string source, ObjectEvent type, std::int32_t typeMod, std::string dst)
     : source_(std::move(source)), type_(type), typeMod_(typeMod), dst_(std::move(dst))
@@ -12,6 +20,58 @@ Rule::Rule(std::string source, ObjectEvent type, std::int32_t typeMod, std::stri
 void Rule::addAction(Action action)
 {
     actions_.push_back(std::move(action));
+}
+
+bool Rule::matches(const Event& event) const
+{
+    return event.type_ == type_ && event.typeMod_ == typeMod_ && event.source_ == source_ && event.dst_ == dst_;
+}
+
+bool Rule::activate(const Event& event)
+{
+    if (!matches(event))
+        return false;
+    activated_ = true;
+    module_ = event.module_;
+    return true;
+}
+
+bool Rule::execute()
+{
+    if (!activated_)
+        return false;
+    isAlreadyProcessed_ = true;
+    for (Action& action : actions_) {
+        if (action.isExecuted())
+            continue;
+        if (!action.execute(source_, module_))
+            return false; // resumed on the rule's next run
+        if (action.isSelfReset()) {
+            reset();
+            return false;
+        }
+    }
+    isDone_ = true;
+    return true;
+}
+
+void Rule::reset()
+{
+    activated_ = false;
+    for (Action& action : actions_)
+        action.reset();
+    isAlreadyProcessed_ = false;
+}
+
+void Rule::dump() const
+{
+    VLOG(LOG_DEBUG, FILE_CONST, "vantor::Rule::dump")
+        << "Dumping rule " << source_ << " " << static_cast<std::int32_t>(type_) << " " << typeMod_
+        << ", activated_ = " << activated_ << logEnd;
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        VLOG(LOG_DEBUG, FILE_CONST, "vantor::Rule::dump")
+            << i << " action " << actions_[i].type_ << " " << actions_[i].value_ << " " << actions_[i].option_
+            << logEnd;
 }
 
 } // namespace vantor

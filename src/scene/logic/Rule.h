@@ -32,6 +32,21 @@ public:
     // Appends a copy of the action to the rule's list.
     void addAction(Action action);
 
+    // The event comes from the rule's source, with its kind, modifier and destination;
+    // module and value do not count.
+    bool matches(const Event& event) const;
+    // A matching event arms the rule and hands it its module; true. A rule that is already
+    // running or done takes the event all the same (a done rule does not run again).
+    bool activate(const Event& event);
+    // Runs the armed rule's unfinished actions in order. An unfinished action stops it
+    // until its next run; a finished "$reset" without argument re-arms it (the rule goes
+    // idle). True when every action has finished: the rule is done for good.
+    bool execute();
+    // Idle again, every action ready to run, free to advance in this frame; done stays done.
+    void reset();
+    // Writes the rule and its actions to the log.
+    void dump() const;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
     {

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "scene/object/Serializable.h"
+#include "scene/renderer/ScreenMode.h"
+#include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {
@@ -23,11 +25,82 @@ constexpr FlagKind flagKinds[] = {
     {ST_HIDE, 0, FLAG_VISIBLE},     {ST_SENSITIVE, FLAG_SENSITIVE, 0}, {ST_INSENSITIVE, 0, FLAG_SENSITIVE},
 };
 
-// The kinds that act on the owning object alone; they finish at once, and do nothing
-// without an object. The motion, hand-over, dimming, scene and snapshot kinds come with
-// the subsystems they drive; until then they finish at once without acting.
-bool runKind(const Step& step, Serializable* object)
+Vector4d viewArgs(const std::vector<float>& argv, std::size_t first)
 {
+    return Vector4d(argv[first], argv[first + 1], argv[first + 2], argv[first + 3]);
+}
+
+// A scene's view moving from one rectangle to another over the step's time: the zoom into
+// or out of a scene (37, whose end view is kept inside the whole screen) and the fly of a
+// screen from or to a point (43). Finished when the end view is reached.
+bool runViewMove(Step& step, Serializable* object)
+{
+    Scene* scene = SceneManager::getScene(step.str_);
+    if (scene == nullptr || scene != object || step.argv_.size() != 9)
+        return true;
+    const float time = step.argv_[0];
+    const Vector4d start = viewArgs(step.argv_, 1);
+    Vector4d end = viewArgs(step.argv_, 5);
+    if (end.w_ == 0.0 || end.h_ == 0.0)
+        return true;
+    if (step.var_ < 0.0f) {
+        step.var_ = 1.0f;
+        if (step.type_ == ST_VIEW_MOVE) {
+            scene->setViewRect(start);
+        } else {
+            const Vector4d saved = getSavedView();
+            end.w_ = std::min(end.w_, saved.w_);
+            end.h_ = std::min(end.h_, saved.h_);
+            if (end.x_ + end.w_ / 2 > saved.w_)
+                end.x_ = saved.w_ - end.w_ / 2;
+            if (end.y_ + end.h_ / 2 > saved.h_)
+                end.y_ = saved.h_ - end.h_ / 2;
+            if (end.x_ - end.w_ / 2 < 0)
+                end.x_ = end.w_ / 2;
+            if (end.y_ - end.h_ / 2 < 0)
+                end.y_ = end.h_ / 2;
+            step.argv_[5] = static_cast<float>(end.x_);
+            step.argv_[6] = static_cast<float>(end.y_);
+            step.argv_[7] = static_cast<float>(end.w_);
+            step.argv_[8] = static_cast<float>(end.h_);
+        }
+    }
+    if (time <= 0.0f) {
+        scene->setViewRect(end);
+        return true;
+    }
+    step.var_ -= static_cast<float>(getFrameTime()) / time;
+    if (step.var_ > 0.0f) {
+        const double t = 1.0 - step.var_;
+        scene->setViewRect(Vector4d(start.x_ + (end.x_ - start.x_) * t, start.y_ + (end.y_ - start.y_) * t,
+                                    start.w_ + (end.w_ - start.w_) * t, start.h_ + (end.h_ - start.h_) * t));
+        return false;
+    }
+    scene->setViewRect(end);
+    return true;
+}
+
+// The kinds that act on the owning object alone finish at once and do nothing without
+// an object; the dimming and view kinds run over several frames. The motion, hand-over,
+// scene-switch and snapshot kinds come with the subsystems they drive; until then they
+// finish at once without acting.
+bool runKind(Step& step, Serializable* object)
+{
+    switch (step.type_) {
+    case ST_DIM_IN:
+        if (SceneManager::isDimmedIn())
+            return true;
+        SceneManager::dimInStep();
+        return false;
+    case ST_DIM_OUT:
+        if (SceneManager::isDimmedOut())
+            return true;
+        SceneManager::dimOutStep();
+        return false;
+    case ST_ZOOM_VIEW:
+    case ST_VIEW_MOVE: return runViewMove(step, object);
+    default: break;
+    }
     if (object == nullptr)
         return true;
     for (const FlagKind& flagKind : flagKinds) {

@@ -4,6 +4,7 @@
 
 #include "scene/core/Configuration.h"
 #include "scene/renderer/ImageManager.h"
+#include "scene/scenes/SceneManager.h"
 
 namespace vantor {
 
@@ -162,8 +163,8 @@ void RendererBase::restoreEffectsRenderers()
 
 void RendererBase::releaseResources()
 {
-    // The scene objects, fonts and the cursor give their textures back first (the scene
-    // manager's releaseTextures), once the scene manager exists.
+    // Scenes, dialogs, fonts, the cursor and the panels give their textures back first.
+    SceneManager::releaseTextures();
     releaseEffectsRenderers();
     destroyBuffers();
     ImageManager::destroyAll();
@@ -173,8 +174,7 @@ void RendererBase::restoreResources()
 {
     createBuffers();
     restoreEffectsRenderers();
-    // The scene objects then take their textures again (the scene manager's reloadTextures),
-    // once the scene manager exists.
+    SceneManager::reloadTextures();
 }
 
 bool RendererBase::checkDevice()

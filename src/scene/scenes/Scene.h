@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     // Named "undefined" when it builds the root part itself, as scenes read from a
     // snapshot start; no object type (the snapshot brings it); the saved view rectangle.
     Scene();
+    // A room (type 22) of that name, revoked until it is shown; its area is its rectangle.
+    explicit Scene(const std::string& name);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     // Gives back the snapshot texture of a covered scene, then deletes the walk objects
@@ -57,15 +60,70 @@ public:
     virtual bool getDrawUI() const;
     virtual bool isCovered() const;
     virtual void setCovered(bool covered);
+    // Called right after the scene was drawn in full for a snapshot picture.
+    virtual void onSnapshot();
     virtual void setFrameBorder(const std::string& border);
     virtual std::string getFrameBorder() const;
+    // The first walk object leading to the target ("*": the first walk object at all)
+    // answers the mouse and is enabled again; false when none matches.
+    virtual bool enableWalk(const std::string& target);
+    // The same match; the pointer leaves it first when it is over it, then it stops
+    // answering the mouse and is disabled.
+    virtual bool disableWalk(const std::string& target);
+    // Takes ownership; null and a pointer already listed are refused.
+    virtual void addEffectObject(EffectObject* effect);
+    // The first listed effect of the same name at exactly the same place (the angle is
+    // not compared); null when none.
+    virtual EffectObject* findSameEffectObject(const EffectObject* effect) const;
+    virtual EffectObject* findEffectObject(const std::string& name) const;
     // Deletes every effect object living in the scene and empties the list.
     virtual void clearEffectObjects();
     virtual std::vector<WalkObject*> getWalkObjects() const;
+    // Every visible, sensitive and enabled exit shows its hint; true when any did.
+    virtual bool hintWalkObjects();
     // The frame border again: the inventory panel asks for it under this name.
     virtual std::string getBorderName() const;
+    // Whether this scene, or a scene behind its exits not yet in `visited`, has something
+    // to hint. Adds its own name to `visited`.
+    virtual bool hasHintTargets(std::set<std::string>& visited);
 
     const std::vector<EffectObject*>& getEffectObjects() const { return effectObjects_; }
+
+    // The object a hint or an inventory move is about: for type 5 or 58 the Collect behind
+    // a zoom exit that holds a child of that name (placed at the exit); for type 20 or 58
+    // the visible, enabled put target holding such a child; else null.
+    Serializable* findObject(const std::string& name, std::int32_t type);
+    using CompositeObject::findObject;
+
+    // --- Serializable ---
+    // The zoom's completion: once nothing in it is left to do, it posts its "invoke" event
+    // (type 14) once; then the drawable's state step.
+    bool updateState() override;
+    // "border", "drawUI", "drawHits", "origin", "emergingType"; every pair then goes to
+    // the composite. True.
+    bool setParam(const std::string& name, const std::string& value) override;
+    bool isInside(int x, int y) const override;
+    Serializable* getObjectAt(int x, int y) override;
+    // The idle sparkle, the exits, the scene's effects, then the composite.
+    bool update(int dt) override;
+    bool draw(const SDL_Rect* clip) override;
+    bool onMouseMove(int x, int y) override;
+    // Closes the zoom (the scene manager's closeZoom).
+    bool onWheelDown(int x, int y) override;
+    // Clicks the nearest zoom exit that leads to a scene, zoom or hidden-object list.
+    bool onWheelUp(int x, int y) override;
+    bool onLDown(int x, int y) override;
+    // Opens the screen: to the top of the stack, its first-visit and shown events, its
+    // frame border, awake, visible; a zoom or fly-in starts its view animation.
+    bool invoke() override;
+    // Closes the screen: its closed event, no effects, its frame border hidden unless
+    // another open screen shares it, its snapshot texture released; rooms and menus sleep.
+    bool revoke() override;
+    std::string getXmlAttributes() const override;
+    // Give back and take again the textures of the scene, its exits, its effects and what
+    // its zoom exits lead to.
+    void sleep() override;
+    void wakeUp() override;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
@@ -86,10 +144,21 @@ public:
     std::int32_t autoHintTimer_ = 0; // ms until the next idle blick
 
 private:
+    // Picks one of the scene's idle items at random and lets it sparkle; candidates whose
+    // sparkle does not start are dropped until one starts or none is left.
+    void startIdleBlick();
+    // Something in the zoom is still to be done: an item to take, a container to empty, a
+    // put target or close-up to complete, an exit still open.
+    bool isZoomBlocked() const;
+
     // What a scene read from a snapshot does not carry: the saved view, no effects, no
     // snapshot texture, not covered; then it sleeps until it is shown.
     void resetAfterLoad();
 };
+
+// A view animation step of a scene (zoom or fly): nine float arguments, the time in ms,
+// then the start and the end view (centre x, centre y, width, height), and the scene's name.
+Step makeViewStep(std::int32_t kind, float time, const Vector4d& from, const Vector4d& to, const std::string& scene);
 
 template <class Archive>
 void Scene::serialize(Archive& ar, const unsigned int /*version*/)

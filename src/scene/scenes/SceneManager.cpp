@@ -1,35 +1,36 @@
 #include "scene/scenes/SceneManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include <SDL/SDL.h>
-#include <box2d/b2_world.h>
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
-#include <boost/serialization/nvp.hpp>
-#include <boost/serialization/vector.hpp>
 
 #include "platform/win32/Process.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/Configuration.h"
+#include "scene/gameplay/Collect.h"
+#include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
+#include "scene/logic/ObjectManager.h"
 #include "scene/object/EffectObject.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Serializable.h"
-#include "scene/renderer/RendererBase.h"
 #include "scene/scenes/Scene.h"
+#include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/Journal.h"
 
 namespace vantor {
 
+using namespace scene_types;
+
 namespace {
 
-constexpr const char* FILE_CONST = "src/scene/SceneManager";
-
-constexpr std::int32_t OT_COLLECT = 5;
+// Dismissing, as CompositeObject::applyCommand numbers it.
+constexpr int COMMAND_DISMISS = 3;
+// The event an item posts when it enters the inventory.
+constexpr auto EVENT_TO_INVENTORY = static_cast<ObjectEvent>(29);
 
 int frameTime_ = 0; // ms
 
@@ -43,7 +44,40 @@ void initSDL()
     std::atexit(SDL_Quit);
 }
 
-// Deletes an owned object that the cursor may still point at (hovered or held).
+bool isScreen(const Serializable* entry)
+{
+    const std::int32_t type = entry->getType();
+    return type == OT_SCENE || type == OT_ZOOM || type == OT_MENU;
+}
+
+bool isSceneOrZoom(const Serializable* entry)
+{
+    return entry->getType() == OT_SCENE || entry->getType() == OT_ZOOM;
+}
+
+// The first non-null entry from the top for which the test holds.
+template <class Test>
+Serializable* firstEntry(Test&& test)
+{
+    for (Serializable* entry : SceneManager::scenes_)
+        if (entry != nullptr && test(entry))
+            return entry;
+    return nullptr;
+}
+
+// An effect of the same name at the same place (the angle is not compared).
+bool samePlace(const EffectObject& a, const EffectObject& b)
+{
+    return a.getName() == b.getName()
+           && static_cast<const Vector4d&>(a.getPosition()) == static_cast<const Vector4d&>(b.getPosition());
+}
+
+// The scene of a scene-list operation: the named one, or the current scene or zoom.
+Scene* effectScene(const std::string& sceneName)
+{
+    return sceneName.empty() ? SceneManager::getCurrentScene(true) : SceneManager::getScene(sceneName);
+}
+
 void destroyOwned(Serializable* object)
 {
     if (object == nullptr)
@@ -74,6 +108,16 @@ SceneManager& SceneManager::instance()
     return *manager;
 }
 
+void SceneManager::setCommonString(const std::string& text)
+{
+    commonString_ = text;
+}
+
+std::string SceneManager::getCommonString()
+{
+    return commonString_;
+}
+
 UI& SceneManager::getUI()
 {
     static UI* ui = new UI();
@@ -88,123 +132,350 @@ Hidden& SceneManager::getHidden()
 
 Journal& SceneManager::getJournal()
 {
-    static Journal* journal = new Journal();
+    static Journal* journal = new Journal("journal");
     return *journal;
 }
 
-void SceneManager::clear()
+// ------------------------------------------------------------------------------ lookups
+
+Serializable* SceneManager::findTopObject(const std::string& name)
 {
-    getUI().clearChildren();
-    getHidden().clearChildren();
-    hiddenActive_ = false;
-    getJournal().clearChildren();
-    journalActive_ = false;
-
-    debugLevel_ = 0;
-    width_ = 1024;
-    height_ = 768;
-    inputsEnabled_ = true;
-    dimCoef_ = 0.0f;
-
-    for (EffectObject* effect : globalEffectObjects_)
-        destroyOwned(effect);
-    globalEffectObjects_.clear();
-    for (Serializable* scene : scenes_)
-        destroyOwned(scene);
-    scenes_.clear();
-
-    RendererBase& renderer = getRenderer();
-    renderer.resetTextureMode();
-    renderer.disableBlending();
-    renderer.unbindTexture();
-    renderer.disableTexturing();
-
-    createWorld();
-    walkHintDelay_ = 0;
+    return firstEntry([&](const Serializable* entry) { return entry->getName() == name; });
 }
 
-void SceneManager::createWorld()
+Collect* SceneManager::findCollect(const std::string& name)
 {
-    delete world_;
-    world_ = new b2World(b2Vec2(0.0f, 10.0f));
-    world_->SetDebugDraw(&getRenderer());
+    return dynamic_cast<Collect*>(
+        firstEntry([&](const Serializable* entry) { return entry->getType() == OT_COLLECT && entry->getName() == name; }));
 }
 
-b2World* SceneManager::getWorld()
+Scene* SceneManager::getScene(const std::string& name)
 {
-    if (world_ == nullptr) {
-        std::cout << "Exception: error initializing physics" << std::endl;
-        platform::exitProcess(1);
-    }
-    return world_;
+    if (name.empty())
+        return getCurrentScene(false);
+    return dynamic_cast<Scene*>(
+        firstEntry([&](const Serializable* entry) { return entry->getType() != OT_COLLECT && entry->getName() == name; }));
+}
+
+Scene* SceneManager::getCurrentScene(bool sceneOrZoomOnly)
+{
+    return dynamic_cast<Scene*>(firstEntry([&](const Serializable* entry) {
+        if (!entry->isVisible() || entry->getType() == OT_COLLECT)
+            return false;
+        return !sceneOrZoomOnly || isSceneOrZoom(entry);
+    }));
+}
+
+Scene* SceneManager::getTopScene()
+{
+    return dynamic_cast<Scene*>(
+        firstEntry([](const Serializable* entry) { return entry->isVisible() && isScreen(entry); }));
 }
 
 std::string SceneManager::getCurrentSceneName()
 {
-    for (const Serializable* entry : scenes_)
-        if (entry != nullptr && entry->isVisible() && entry->getType() != OT_COLLECT)
-            return entry->getName();
-    return {};
+    const Serializable* current =
+        firstEntry([](const Serializable* entry) { return entry->isVisible() && entry->getType() != OT_COLLECT; });
+    return current != nullptr ? current->getName() : std::string();
 }
 
 std::string SceneManager::getOriginSceneName()
 {
-    for (const Serializable* entry : scenes_) {
+    const Serializable* origin = firstEntry([](const Serializable* entry) {
+        const auto* scene = dynamic_cast<const Scene*>(entry);
+        return isSceneOrZoom(entry) && scene != nullptr && scene->isOrigin();
+    });
+    return origin != nullptr ? origin->getName() : std::string();
+}
+
+Serializable* SceneManager::findObject(const std::string& name, std::int32_t type)
+{
+    Serializable* current =
+        firstEntry([](const Serializable* entry) { return entry->isVisible() && entry->getType() != OT_COLLECT; });
+    auto* scene = dynamic_cast<Scene*>(current);
+    return scene != nullptr ? scene->findObject(name, type) : nullptr;
+}
+
+Collect* SceneManager::findCollectObject(const std::string& name)
+{
+    return dynamic_cast<Collect*>(findObject(name, OT_COLLECT));
+}
+
+Serializable* SceneManager::findFocusedObject()
+{
+    for (Serializable* entry : scenes_)
+        if (entry != nullptr && entry->getType() != OT_COLLECT)
+            if (Serializable* focused = entry->getFocused())
+                return focused;
+    return nullptr;
+}
+
+bool SceneManager::isInHiddenList(const std::string& name)
+{
+    return hiddenActive_ && getHidden().hasObject(name, true);
+}
+
+// --------------------------------------------------------------- switching and membership
+
+bool SceneManager::showScene(const std::string& name, const SDL_Rect& rect)
+{
+    Serializable* target = findTopObject(name);
+    if (target == nullptr)
+        return false;
+    const bool targetIsCollect = target->getType() == OT_COLLECT;
+    // A copy: revoking and invoking reorder the stack.
+    for (Serializable* entry : std::vector<Serializable*>(scenes_)) {
         if (entry == nullptr)
             continue;
-        const std::int32_t type = entry->getType();
-        if (type != Scene::OT_SCENE && type != Scene::OT_ZOOM)
-            continue;
-        const auto* scene = dynamic_cast<const Scene*>(entry);
-        if (scene != nullptr && scene->isOrigin())
-            return entry->getName();
+        if (entry->getType() == OT_COLLECT && entry != target) {
+            if (targetIsCollect)
+                entry->revoke();
+            else
+                entry->dismiss();
+        }
+        if (target->getType() == OT_SCENE) {
+            // A room replaces everything: pop-up messages go and every screen closes.
+            getUI().applyCommandByTypes({OT_POPUP}, COMMAND_DISMISS, false);
+            entry->revoke();
+            entry->sleep();
+        }
     }
-    return {};
+    if (!targetIsCollect) {
+        target->invoke();
+        listsChanged();
+        clearEffectObjects();
+    } else {
+        auto* collect = dynamic_cast<Collect*>(target);
+        if (collect != nullptr)
+            collect->setRect(rect);
+        switch (target->getStatus()) {
+        case 2:
+        case 5: target->invoke(); break;
+        case 3:
+        case 4: target->revoke(); break;
+        default: break;
+        }
+    }
+    walkHintDelay_ = 0;
+    Cursor::reset();
+    return true;
 }
 
-template <class Archive>
-void SceneManager::serialize(Archive& ar, const unsigned int /*version*/)
+bool SceneManager::closeMenu()
 {
-    using boost::serialization::make_nvp;
-    constexpr bool loading = Archive::is_loading::value;
-    if constexpr (loading) {
-        RendererBase& renderer = getRenderer();
-        renderer.flushQuads();
-        renderer.disableBlending();
-        renderer.resetTextureMode();
-        renderer.unbindTexture();
-        renderer.disableTexturing();
-        VLOG(LOG_DEBUG, FILE_CONST, "vantor::SceneManager::serialize") << "SceneManager unserializes scenes_"
-                                                                        << logEnd;
+    Serializable* menu =
+        firstEntry([](const Serializable* entry) { return entry->getType() == OT_MENU && entry->isVisible(); });
+    if (menu == nullptr)
+        return false;
+    menu->revoke();
+    return true;
+}
+
+bool SceneManager::revokeAllScenes()
+{
+    for (Serializable* entry : std::vector<Serializable*>(scenes_))
+        if (entry != nullptr)
+            entry->revoke();
+    return true;
+}
+
+void SceneManager::moveToFront(Serializable* entry)
+{
+    if (entry == nullptr)
+        return;
+    const auto found = std::find(scenes_.begin(), scenes_.end(), entry);
+    if (found == scenes_.end())
+        return;
+    scenes_.erase(found);
+    scenes_.insert(scenes_.begin(), entry);
+}
+
+void SceneManager::addScene(const std::string& name)
+{
+    if (findTopObject(name) != nullptr)
+        return;
+    auto* scene = new Scene(name);
+    scenes_.push_back(scene);
+    ObjectManager::registerObject(scene);
+}
+
+bool SceneManager::removeObject(Serializable* object)
+{
+    if (object == nullptr)
+        return true;
+    if (Cursor::isDragged(object))
+        Cursor::dropDragged();
+    for (Serializable* entry : scenes_)
+        if (entry != nullptr && entry->getType() != OT_COLLECT)
+            if (auto* composite = dynamic_cast<CompositeObject*>(entry))
+                composite->removeObject(object);
+    getUI().removeObject(object);
+    getHidden().removeObject(object);
+    getJournal().CompositeObject::removeObject(object);
+    return true;
+}
+
+bool SceneManager::detachFromOwner(const std::string& name)
+{
+    Serializable* object = ObjectManager::findObject(name);
+    for (Serializable* entry : scenes_) {
+        if (entry == nullptr || !entry->isVisible() || !entry->hasNamedChild(name))
+            continue;
+        auto* composite = dynamic_cast<CompositeObject*>(entry);
+        if (object != nullptr && composite != nullptr && entry->getName() == object->getOwner())
+            composite->removeObject(object);
+        return true;
     }
-    ar& make_nvp("scenes_", scenes_);
-    ar& make_nvp("ui_", getUI());
-    ar& make_nvp("hidden_", getHidden());
-    ar& make_nvp("hiddenActive_", hiddenActive_);
-    ar& make_nvp("journal_", getJournal());
-    ar& make_nvp("journalActive_", journalActive_);
-    ar& make_nvp("debugLevel_", debugLevel_);
-    ar& make_nvp("width_", width_);
-    ar& make_nvp("height_", height_);
-    ar& make_nvp("inputsEnabled_", inputsEnabled_);
-    ar& make_nvp("controlsWalkEnabled_", controlsWalkEnabled_);
-    ar& make_nvp("controlsZoomEnabled_", controlsZoomEnabled_);
-    ar& make_nvp("dimCoef_", dimCoef_);
-    ar& make_nvp("dimCoefMin_", dimCoefMin_);
-    ar& make_nvp("dimCoefMax_", dimCoefMax_);
-    ar& make_nvp("dimDrawLevel_", dimDrawLevel_);
-    ar& make_nvp("effectsEnabled_", effectsEnabled_);
-    ar& make_nvp("isStarted_", isStarted_);
-    if constexpr (loading) {
-        createWorld();
-        snapshotDone_ = true;
-        snapshotSceneName_.clear();
-        getRenderer().releaseSnapshot();
-        VLOG(LOG_DEBUG, FILE_CONST, "vantor::SceneManager::serialize") << "SceneManager unserializes done!" << logEnd;
+    return false;
+}
+
+bool SceneManager::moveToInventory(Serializable* object, bool slideIn)
+{
+    if (object == nullptr || (object->getType() != OT_COLLECTOBJECT && object->getType() != OT_COLLECTGROUP))
+        return false;
+    auto* item = dynamic_cast<CollectObject*>(object);
+    if (item == nullptr)
+        return false;
+    if (findObject(object->getName(), OT_ANY) != nullptr && item->getDragType() != DRAG_TO_INVENTORY)
+        return false;
+    object->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    if (getUI().addToInventory(item, slideIn)) {
+        item->setInventorized(true);
+        ObjectManager::postEvent(Event(object->getName(), EVENT_TO_INVENTORY, 0, "", "", ""));
+        removeObject(object);
+    }
+    object->setOwner("ui");
+    return true;
+}
+
+bool SceneManager::addUIObject(Serializable* object)
+{
+    getUI().addFixed(object, false);
+    return true;
+}
+
+void SceneManager::toggleJournal()
+{
+    Journal& journal = getJournal();
+    if (!journal.hasCurrentPage())
+        return;
+    journalActive_ = !journalActive_;
+    if (journalActive_)
+        journal.invoke();
+    else
+        journal.Scene::revoke();
+}
+
+void SceneManager::collectHintables(std::map<int, std::vector<Serializable*>>& levels)
+{
+    Serializable* current = firstEntry([](const Serializable* entry) {
+        return entry->isVisible() && entry->isSensitive() && entry->isEnabled() && isSceneOrZoom(entry);
+    });
+    if (current != nullptr)
+        current->collectHintables(levels);
+}
+
+bool SceneManager::startWalkHint()
+{
+    if (walkHintDelay_ > 0)
+        return false;
+    auto* current = dynamic_cast<Scene*>(firstEntry([](const Serializable* entry) {
+        return entry->isVisible() && entry->isSensitive() && entry->isEnabled() && isSceneOrZoom(entry);
+    }));
+    if (current == nullptr)
+        return false;
+    const bool hinted = current->hintWalkObjects();
+    if (hinted)
+        walkHintDelay_ = getConfigInt("walk_hint_delay", 0);
+    return hinted;
+}
+
+void SceneManager::setInputsEnabled(bool enabled)
+{
+    inputsEnabled_ = enabled;
+    Cursor::reset();
+}
+
+// ------------------------------------------------------------- temporary effect objects
+
+bool SceneManager::pushEffectObject(EffectObject* effect)
+{
+    if (effect == nullptr)
+        return false;
+    globalEffectObjects_.push_back(effect);
+    return true;
+}
+
+bool SceneManager::addEffectObject(EffectObject* effect)
+{
+    if (effect == nullptr)
+        return false;
+    for (const EffectObject* listed : globalEffectObjects_)
+        if (listed != nullptr && samePlace(*listed, *effect))
+            return false;
+    globalEffectObjects_.push_back(effect);
+    return true;
+}
+
+EffectObject* SceneManager::findEffectObject(const std::string& name)
+{
+    for (EffectObject* effect : globalEffectObjects_)
+        if (effect != nullptr && effect->getName() == name)
+            return effect;
+    return nullptr;
+}
+
+void SceneManager::removeEffectObject(const std::string& name)
+{
+    for (auto it = globalEffectObjects_.begin(); it != globalEffectObjects_.end();) {
+        EffectObject* effect = *it;
+        if (effect != nullptr && effect->getName() == name) {
+            it = globalEffectObjects_.erase(it);
+            destroyOwned(effect);
+        } else {
+            ++it;
+        }
     }
 }
 
-template void SceneManager::serialize(boost::archive::binary_iarchive&, const unsigned int);
-template void SceneManager::serialize(boost::archive::binary_oarchive&, const unsigned int);
+void SceneManager::clearEffectObjects()
+{
+    std::vector<EffectObject*> effects;
+    effects.swap(globalEffectObjects_);
+    for (EffectObject* effect : effects)
+        destroyOwned(effect);
+}
+
+void SceneManager::listsChanged() {}
+
+EffectObject* SceneManager::findSceneEffectObject(const std::string& name, const std::string& sceneName)
+{
+    Scene* scene = effectScene(sceneName);
+    return scene != nullptr ? scene->findEffectObject(name) : nullptr;
+}
+
+EffectObject* SceneManager::findSameSceneEffectObject(const EffectObject* effect, const std::string& sceneName)
+{
+    Scene* scene = effectScene(sceneName);
+    return scene != nullptr ? scene->findSameEffectObject(effect) : nullptr;
+}
+
+bool SceneManager::addSceneEffectObject(EffectObject* effect, const std::string& sceneName)
+{
+    if (effect == nullptr)
+        return false;
+    Scene* scene = effectScene(sceneName);
+    if (scene == nullptr || scene->findSameEffectObject(effect) != nullptr)
+        return false;
+    scene->addEffectObject(effect);
+    return true;
+}
+
+bool SceneManager::addSceneEffectObjectOnce(EffectObject* effect, const std::string& sceneName)
+{
+    if (effect == nullptr || findSceneEffectObject(effect->getName(), sceneName) != nullptr)
+        return false;
+    return addSceneEffectObject(effect, sceneName);
+}
 
 } // namespace vantor

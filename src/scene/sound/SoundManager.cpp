@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <SDL/SDL_mixer.h>
+
 #include "scene/core/ProfileSettings.h"
 #include "scene/object/Logger.h"
 
@@ -41,6 +43,29 @@ void SoundManager::setProfileVolumes(const ProfileSettings& settings)
 {
     volumes_[1] = settings.audio_.effects;
     volumes_[3] = settings.audio_.music;
+}
+
+namespace {
+
+template <class F>
+void forEachChannelOfGroup(std::map<std::string, Sound>& sounds, std::int32_t group, F&& f)
+{
+    for (auto& [name, sound] : sounds)
+        if (group == 0 || sound.type_ == group)
+            for (const SoundSchedule& schedule : sound.channels_)
+                f(schedule.channel_);
+}
+
+} // namespace
+
+void SoundManager::pause(std::int32_t group)
+{
+    forEachChannelOfGroup(sounds_, group, [](int channel) { Mix_Pause(channel); });
+}
+
+void SoundManager::resume(std::int32_t group)
+{
+    forEachChannelOfGroup(sounds_, group, [](int channel) { Mix_Resume(channel); });
 }
 
 std::vector<Sound*> SoundManager::findSounds(const std::string& name)

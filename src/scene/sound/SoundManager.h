@@ -35,6 +35,10 @@ public:
     // "_" and the event's name ("door_opened"); nothing for a type without a category or
     // an event without a name.
     void playDefault(std::int32_t objectType, ObjectEvent event);
+    // Pause or resume the channels of every sound of a group (1 effect, 2 ambient, 3 music);
+    // group 0 takes every sound. The window's suspend and resume use group 0.
+    void pause(std::int32_t group);
+    void resume(std::int32_t group);
     // The sounds of exactly that name: none or one.
     std::vector<Sound*> findSounds(const std::string& name);
 

@@ -1,5 +1,7 @@
 #include "scene/text/FontManager.h"
 
+#include "scene/renderer/ImageManager.h"
+
 namespace vantor {
 
 std::map<std::string, Font> FontManager::fonts_;
@@ -17,5 +19,27 @@ FontManager& FontManager::instance()
 }
 
 void FontManager::init() {}
+
+void FontManager::sleep()
+{
+    for (auto& [name, font] : fonts_) {
+        if (font.sleeping_ || font.texture_.getHandle() == 0)
+            continue;
+        ImageManager::releaseTexture(font.texture_.getHandle());
+        font.texture_.clearHandle();
+        font.sleeping_ = true;
+    }
+}
+
+void FontManager::wakeUp()
+{
+    for (auto& [name, font] : fonts_) {
+        if (!font.sleeping_)
+            continue;
+        font.texture_ = ImageManager::getTexture(font.name_ + ".png", "/textures/");
+        ImageManager::retainTexture(font.texture_);
+        font.sleeping_ = false;
+    }
+}
 
 } // namespace vantor

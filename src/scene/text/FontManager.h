@@ -72,6 +72,10 @@ public:
     static FontManager& instance();
     // Nothing to set up: the fonts arrive from "core.dat" or are loaded on demand.
     static void init();
+    // Every font gives its page texture back (before a device reset) and takes it again
+    // (after it); a font that holds no texture is left as it is.
+    static void sleep();
+    static void wakeUp();
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)

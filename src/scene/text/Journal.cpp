@@ -1,8 +1,11 @@
 #include "scene/text/Journal.h"
 
+#include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 #include "scene/gui/Cursor.h"
+#include "scene/logic/ObjectManager.h"
 
 namespace vantor {
 
@@ -43,6 +46,261 @@ void Journal::checkActivePages() const
         if (index < 0 || static_cast<std::size_t>(index) >= pages_.size())
             throw std::runtime_error("journal \"" + name_ + "\": active page " + std::to_string(index) +
                                      " is not one of its " + std::to_string(pages_.size()) + " pages");
+}
+
+namespace {
+
+constexpr std::int32_t EV_PAGE_ADDED_BY_NAME = 1;
+constexpr std::int32_t EV_PAGE_REMOVED_BY_NAME = 2;
+constexpr std::int32_t EV_PAGE_NUMBER = 39;
+constexpr std::int32_t EV_FIRST_PAGE = 40;
+constexpr std::int32_t EV_LAST_PAGE = 41;
+constexpr std::int32_t EV_PAGE_COUNT = 42;
+constexpr std::int32_t EV_SCROLL_HOR = 49;
+constexpr std::int32_t EV_SCROLL_VER = 50;
+constexpr std::int32_t EV_HOR_AT_END = 51;
+constexpr std::int32_t EV_VER_AT_END = 52;
+constexpr std::int32_t EV_HOR_AT_START = 53;
+constexpr std::int32_t EV_VER_AT_START = 54;
+constexpr std::int32_t EV_PAGE_ADDED = 76;
+constexpr std::int32_t EV_PAGE_REMOVED = 77;
+
+const char* flag(bool on)
+{
+    return on ? "true" : "false";
+}
+
+std::string number(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+// Scroll positions as the default stream writes them: "0", "0.5", "0.333333".
+std::string scrollText(float value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// Sets a scroll field, announcing the limits it reaches or leaves.
+void changeScroll(float& field, float percent, const auto& post, std::int32_t atEnd, std::int32_t atStart)
+{
+    percent = std::clamp(percent, 0.0f, 1.0f);
+    if (percent == 1.0f && field != 1.0f)
+        post(atEnd, "true");
+    if (field == 1.0f && percent != 1.0f)
+        post(atEnd, "false");
+    if (percent == 0.0f && field != 0.0f)
+        post(atStart, "true");
+    if (field == 0.0f && percent != 0.0f)
+        post(atStart, "false");
+    field = percent;
+}
+
+} // namespace
+
+void Journal::post(std::int32_t type, const std::string& value, const std::string& source) const
+{
+    ObjectManager::postEvent(
+        Event(source.empty() ? name_ : source, static_cast<ObjectEvent>(type), 0, "", "", value));
+}
+
+bool Journal::hasCurrentPage() const
+{
+    return !activePages_.empty() && currPage_ >= 0 && static_cast<std::size_t>(currPage_) < activePages_.size();
+}
+
+JournalPage* Journal::getCurrentPage() const
+{
+    if (!hasCurrentPage())
+        return nullptr;
+    const std::int32_t index = activePages_[static_cast<std::size_t>(currPage_)];
+    if (index < 0 || static_cast<std::size_t>(index) >= pages_.size())
+        return nullptr;
+    return pages_[static_cast<std::size_t>(index)];
+}
+
+bool Journal::fitsZone() const
+{
+    const JournalPage* page = getCurrentPage();
+    const float ratio = static_cast<float>(page->getBounds().h) / static_cast<float>(zones_[0].h);
+    return ratio <= 1.0f;
+}
+
+void Journal::announcePageTurn()
+{
+    setScrollVer(0.0f);
+    setScrollHor(0.0f);
+    if (zones_.empty() || getCurrentPage() == nullptr)
+        return;
+    post(EV_VER_AT_START, "true");
+    post(EV_VER_AT_END, flag(fitsZone()));
+}
+
+bool Journal::forth()
+{
+    const auto count = static_cast<std::int32_t>(activePages_.size());
+    if (currPage_ + 1 >= count)
+        return true;
+    ++currPage_;
+    post(EV_PAGE_NUMBER, number(currPage_ + 1));
+    if (currPage_ == count - 1)
+        post(EV_LAST_PAGE, "true");
+    if (currPage_ == 1)
+        post(EV_FIRST_PAGE, "false");
+    announcePageTurn();
+    return true;
+}
+
+bool Journal::back()
+{
+    const auto count = static_cast<std::int32_t>(activePages_.size());
+    if (currPage_ - 1 < 0)
+        return true;
+    --currPage_;
+    post(EV_PAGE_NUMBER, number(currPage_ + 1));
+    if (currPage_ == count - 2)
+        post(EV_LAST_PAGE, "false");
+    if (currPage_ == 0)
+        post(EV_FIRST_PAGE, "true");
+    announcePageTurn();
+    return true;
+}
+
+bool Journal::activatePage(std::int32_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= pages_.size())
+        return false;
+    JournalPage* page = pages_[static_cast<std::size_t>(index)];
+    if (page == nullptr || std::find(activePages_.begin(), activePages_.end(), index) != activePages_.end())
+        return false;
+    page->prepare();
+    activePages_.push_back(index);
+    currPage_ = static_cast<std::int32_t>(activePages_.size()) - 1;
+    return refresh();
+}
+
+bool Journal::deactivatePage(std::int32_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= pages_.size() || pages_[static_cast<std::size_t>(index)] == nullptr)
+        return false;
+    const auto active = std::find(activePages_.begin(), activePages_.end(), index);
+    if (active != activePages_.end()) {
+        // The shown position stays where it was.
+        activePages_.erase(active);
+        return true;
+    }
+    return applyScroll();
+}
+
+bool Journal::addPage(const std::string& name)
+{
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i] == nullptr || pages_[i]->getName() != name)
+            continue;
+        activatePage(static_cast<std::int32_t>(i));
+        post(EV_PAGE_ADDED, "");
+        post(EV_PAGE_ADDED_BY_NAME, "", name);
+        return true;
+    }
+    return false;
+}
+
+bool Journal::removePage(const std::string& name)
+{
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i] == nullptr || pages_[i]->getName() != name)
+            continue;
+        deactivatePage(static_cast<std::int32_t>(i));
+        post(EV_PAGE_REMOVED, "");
+        post(EV_PAGE_REMOVED_BY_NAME, "", name);
+        return true;
+    }
+    return false;
+}
+
+bool Journal::setScrollVer(float percent)
+{
+    changeScroll(scrollPercentVer_, percent, [this](std::int32_t type, const char* value) { post(type, value); },
+                 EV_VER_AT_END, EV_VER_AT_START);
+    return applyScroll();
+}
+
+bool Journal::setScrollHor(float percent)
+{
+    changeScroll(scrollPercentHor_, percent, [this](std::int32_t type, const char* value) { post(type, value); },
+                 EV_HOR_AT_END, EV_HOR_AT_START);
+    return applyScroll();
+}
+
+bool Journal::scrollUp()
+{
+    JournalPage* page = getCurrentPage();
+    if (zones_.empty() || page == nullptr)
+        return true;
+    const auto zone = static_cast<float>(zones_[0].h);
+    const auto height = static_cast<float>(page->getBounds().h);
+    if (!(zone < height))
+        return true;
+    setScrollVer(scrollPercentVer_ - zone * 0.1f / (height - zone));
+    scrollPercentVer_ = std::max(scrollPercentVer_, 0.0f);
+    return applyScroll();
+}
+
+bool Journal::scrollDown()
+{
+    JournalPage* page = getCurrentPage();
+    if (zones_.empty() || page == nullptr)
+        return true;
+    const auto zone = static_cast<float>(zones_[0].h);
+    const auto height = static_cast<float>(page->getBounds().h);
+    if (!(zone < height))
+        return true;
+    setScrollVer(scrollPercentVer_ + zone * 0.1f / (height - zone));
+    scrollPercentVer_ = std::min(scrollPercentVer_, 1.0f);
+    return applyScroll();
+}
+
+bool Journal::applyScroll()
+{
+    JournalPage* page = getCurrentPage();
+    if (page == nullptr || zones_.empty())
+        return true;
+    const SDL_Rect& zone = zones_[0];
+    const double w = page->getWidth();
+    const double h = page->getHeight();
+    page->setY(zone.y - scrollPercentVer_ * std::max(0.0, h - zone.h) + h / 2.0);
+    page->setX(zone.x - scrollPercentHor_ * std::max(0.0, w - zone.w) + w / 2.0);
+    post(EV_SCROLL_HOR, scrollText(scrollPercentHor_));
+    post(EV_SCROLL_VER, scrollText(scrollPercentVer_));
+    return true;
+}
+
+bool Journal::refresh()
+{
+    if (!hasCurrentPage()) {
+        for (const std::int32_t type : {EV_FIRST_PAGE, EV_LAST_PAGE, EV_HOR_AT_START, EV_VER_AT_START, EV_HOR_AT_END,
+                                        EV_VER_AT_END})
+            post(type, "true");
+        post(EV_PAGE_NUMBER, "0");
+        post(EV_PAGE_COUNT, "0");
+        return true;
+    }
+    setScrollHor(0.0f);
+    setScrollVer(0.0f);
+    post(EV_HOR_AT_START, "true");
+    post(EV_VER_AT_START, "true");
+    post(EV_LAST_PAGE, flag(currPage_ == static_cast<std::int32_t>(activePages_.size()) - 1));
+    post(EV_FIRST_PAGE, flag(currPage_ == 0));
+    if (zones_.empty() || getCurrentPage() == nullptr)
+        return true;
+    post(EV_VER_AT_START, "true");
+    post(EV_VER_AT_END, flag(fitsZone()));
+    applyScroll();
+    post(EV_PAGE_COUNT, number(static_cast<std::int64_t>(activePages_.size())));
+    post(EV_PAGE_NUMBER, number(currPage_ + 1));
+    return true;
 }
 
 } // namespace vantor

@@ -18,7 +18,9 @@
 namespace vantor {
 
 // The player's notebook: a scene of its own that shows one of the pages the player has
-// received at a time, inside a viewing zone, and scrolls it.
+// received at a time, inside a viewing zone, and scrolls it. Every change of its state is
+// announced on the event bus under the journal's name, for buttons, scroll bars and rules
+// to follow.
 class Journal : public virtual Scene {
 public:
     static constexpr std::int32_t OT_JOURNAL = 57;
@@ -31,6 +33,33 @@ public:
     Journal& operator=(const Journal&) = delete;
     // Forgets the pages without deleting them: clearChildren deletes them.
     ~Journal() override = default;
+
+    // --- pages and scrolling ---
+    // A page is shown: some page is active and currPage_ points at one of them.
+    virtual bool hasCurrentPage() const;
+    // The shown page; null when there is none.
+    JournalPage* getCurrentPage() const;
+    // The next or previous active page, announced with the page events.
+    bool forth();
+    bool back();
+    // The first page of that name becomes active and shown, or leaves the active pages;
+    // the journal announces the change (kinds 76 and 77, and kind 1 or 2 from the page's
+    // name) even when nothing changed. A name no page has does nothing.
+    bool addPage(const std::string& name);
+    bool removePage(const std::string& name);
+    // By index into pages_.
+    bool activatePage(std::int32_t index);
+    bool deactivatePage(std::int32_t index);
+    // One vertical step: a tenth of the zone's height.
+    bool scrollUp();
+    bool scrollDown();
+    // Set a scroll position (clamped to 0..1), announcing when it reaches or leaves a limit.
+    bool setScrollVer(float percent);
+    bool setScrollHor(float percent);
+    // Places the shown page in the zone by both scroll positions and announces them.
+    bool applyScroll();
+    // Announces the whole state again.
+    bool refresh();
 
     // --- Serializable ---
     // Empties the journal: no buttons, no scroll, every page deleted, no zones, no active
@@ -80,6 +109,12 @@ private:
 
     // Throws when an active page index does not name an entry of pages_.
     void checkActivePages() const;
+    // Posts an event of the journal (or, with a source, of that name).
+    void post(std::int32_t type, const std::string& value, const std::string& source = std::string()) const;
+    // The page-change events shared by forth and back, after currPage_ moved.
+    void announcePageTurn();
+    // Whether the shown page is no taller than the zone; only with a zone and a page.
+    bool fitsZone() const;
 };
 
 template <class Archive>

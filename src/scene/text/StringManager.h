@@ -10,7 +10,8 @@
 namespace vantor {
 
 // The game's localized texts: text key to the text shown to the player. Filled from
-// "core.dat" and kept for the whole run.
+// "core.dat" and kept for the whole run. Keys and values are kept as the bytes they came
+// in.
 class StringManager {
 public:
     // The one table, empty until "core.dat" is read; destroyed at exit.
@@ -21,6 +22,15 @@ public:
     StringManager(const StringManager&) = default;
     StringManager& operator=(const StringManager&) = default;
     virtual ~StringManager() = default;
+
+    // The text of the key (exact, case-sensitive); "" for a key the table does not hold.
+    std::string getString(const std::string& key) const;
+    // Adds the entries of the text source "/textual/" + name from the virtual file system:
+    // one "key<TAB>value" per line (runs of tabs count as one), a later key replacing an
+    // earlier one; empty lines, lines beginning with ";" and lines of any other shape are
+    // skipped. A missing file ends the program ("BAILING OUT: file not found", exit code
+    // 2000).
+    void load(const std::string& name);
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)

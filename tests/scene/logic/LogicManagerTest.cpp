@@ -4,13 +4,21 @@
 
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "support/LogCapture.h"
 
 namespace vantor {
 namespace {
 
 class LogicVariables : public ::testing::Test {
 protected:
-    void SetUp() override { store().unset("*"); }
+    void SetUp() override
+    {
+        store().unset("*");
+        store().stack_ = LogicVarBucket();
+    }
 
     static LogicManager& store() { return LogicManager::instance(); }
 };
@@ -165,6 +173,113 @@ TEST_F(LogicVariables, BucketsAreCopiedWholeAndStoredAnywhere)
 
     EXPECT_FALSE(root.set(LogicPath{}, "x"));
     EXPECT_TRUE(root.get(LogicPath{"missing"}).nodes_.empty());
+}
+
+TEST_F(LogicVariables, PopBringsBackThePushedSubtree)
+{
+    store().set("a", "old");
+    store().set("a.b", "child");
+    store().set("keep", "k");
+    EXPECT_TRUE(store().push("a"));
+    store().set("a", "new"); // drops a.b
+    store().set("a.c", "later");
+    EXPECT_EQ(store().get("a.b"), "");
+
+    EXPECT_TRUE(store().pop("a"));
+    EXPECT_EQ(store().get("a"), "old");
+    EXPECT_EQ(store().get("a.b"), "child");
+    EXPECT_EQ(store().get("a.c"), "");
+    EXPECT_EQ(store().get("keep"), "k");
+    EXPECT_TRUE(store().stack_.nodes_.empty());
+    // Popped once: a second pop restores nothing.
+    store().set("a", "again");
+    EXPECT_TRUE(store().pop("a"));
+    EXPECT_EQ(store().get("a"), "again");
+}
+
+TEST_F(LogicVariables, PushingTwiceKeepsOnlyTheNewerCopy)
+{
+    store().set("x.y", "1");
+    store().push("x.y");
+    store().set("x.y", "2");
+    store().push("..x.y");
+    store().set("x.y", "3");
+    store().pop("x.y");
+    EXPECT_EQ(store().get("x.y"), "2");
+}
+
+TEST_F(LogicVariables, PopOfANameMissingAtPushLeavesTheCurrentValue)
+{
+    store().push("fresh");
+    store().set("fresh", "made later");
+    EXPECT_TRUE(store().pop("fresh"));
+    EXPECT_EQ(store().get("fresh"), "made later");
+    EXPECT_TRUE(store().stack_.nodes_.empty());
+
+    // Never pushed at all: nothing changes but the pop still succeeds.
+    EXPECT_TRUE(store().pop("never"));
+    EXPECT_EQ(store().get("fresh"), "made later");
+
+    // A variable set to the empty text still has a name: it is restored.
+    store().set("blank", "");
+    store().push("blank");
+    store().set("blank", "filled");
+    store().pop("blank");
+    EXPECT_EQ(store().get("blank"), "");
+    EXPECT_EQ(store().root_.nodes_.count("blank"), 1u);
+}
+
+TEST_F(LogicVariables, TheRootNameSavesEverythingButRestoresNothing)
+{
+    store().set("a", "1");
+    store().push("");
+    EXPECT_EQ(store().stack_.getBucket("a").var_.content_.second, "1");
+    store().set("a", "2");
+    store().pop(".");
+    EXPECT_EQ(store().get("a"), "2");
+    EXPECT_TRUE(store().stack_.nodes_.empty());
+}
+
+TEST_F(LogicVariables, DumpWritesEveryNodeUnderItsOwnName)
+{
+    test::LogCapture log;
+    // Starting the log starts the profile manager, which may set variables of its own.
+    SetUp();
+    store().set("a.b", "1");
+    store().push("a");
+    store().dump();
+    EXPECT_EQ(log.takeTexts(), (std::vector<std::string>{
+                                   "dumping root",
+                                   "LogicVarBucket \"\" = \"\"",
+                                   "LogicVarBucket \"a\" = \"\"",
+                                   "LogicVarBucket \"b\" = \"1\"",
+                                   "dumping stack",
+                                   "LogicVarBucket \"\" = \"\"",
+                                   "LogicVarBucket \"a\" = \"\"",
+                                   "LogicVarBucket \"b\" = \"1\"",
+                                   "",
+                                   "",
+                               }));
+}
+
+TEST_F(LogicVariables, CollectingGivesEveryValueWithItsDottedName)
+{
+    store().set("b.c", "2");
+    store().set("a", "1");
+    store().set("a.x.y", "3");
+    store().set("a.z", "");
+    store().set("d", "4");
+    store().set("b", "5"); // drops b.c
+    store().set("b.c", "6");
+    std::vector<std::pair<std::string, std::string>> vars;
+    store().dumpRoot(vars);
+    EXPECT_EQ(vars, (std::vector<std::pair<std::string, std::string>>{
+                        {"a", "1"}, {"a.x.y", "3"}, {"b", "5"}, {"b.c", "6"}, {"d", "4"}}));
+
+    store().push("a.x");
+    std::vector<std::pair<std::string, std::string>> stacked;
+    store().dumpStack(stacked);
+    EXPECT_EQ(stacked, (std::vector<std::pair<std::string, std::string>>{{"a.x.y", "3"}}));
 }
 
 TEST(LogicManagerInstance, OneStoreAndCopiesThatDoNotRegister)

@@ -126,6 +126,35 @@ TEST(LogicManagerPersistenceTest, OnlyTheVariableTreeTravels)
     live.unset("*");
 }
 
+TEST(LogicManagerPersistenceTest, ReadingASnapshotEmptiesTheStack)
+{
+    LogicManager& live = LogicManager::instance();
+    live.unset("*");
+    live.set("door", "open");
+    std::stringstream buffer;
+    {
+        boost::archive::binary_oarchive out(buffer);
+        registerTypes(out);
+        const LogicManager copy(live);
+        out << copy;
+    }
+    // Put aside in the game that runs before the snapshot is read.
+    live.set("door", "locked");
+    live.push("door");
+    {
+        boost::archive::binary_iarchive in(buffer);
+        registerTypes(in);
+        LogicManager copy(live);
+        in >> copy;
+        live = copy;
+    }
+    EXPECT_TRUE(live.stack_.nodes_.empty());
+    // So a pop in the loaded game keeps the loaded value.
+    live.pop("door");
+    EXPECT_EQ(live.get("door"), "open");
+    live.unset("*");
+}
+
 class ObjectManagerPersistenceTest : public ::testing::Test {
 protected:
     void TearDown() override

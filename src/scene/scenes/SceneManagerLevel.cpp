@@ -1,0 +1,207 @@
+// The scene manager's state beyond single frames: clearing a level and the program exit,
+// the physics world, the snapshot record, and the textures around a device reset.
+#include <iostream>
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/vector.hpp>
+#include <box2d/b2_world.h>
+
+#include "platform/win32/Process.h"
+#include "scene/core/EngineClasses.h"
+#include "scene/core/GameExceptionHandler.h"
+#include "scene/gameplay/Hidden.h"
+#include "scene/gui/Cursor.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/EffectObject.h"
+#include "scene/object/Logger.h"
+#include "scene/object/Serializable.h"
+#include "scene/renderer/ImageManager.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/scenes/Scene.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/text/DialogManager.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/Journal.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr const char* FILE_CONST = "src/scene/SceneManager";
+
+// Box2D's gravity in the game's world: downwards on the screen.
+constexpr float GRAVITY_Y = 10.0f;
+
+// The "__system" event of a screen-mode change.
+constexpr auto EVENT_FULL_SCREEN = static_cast<ObjectEvent>(75);
+
+template <class List>
+void deleteAll(List& objects)
+{
+    List taken;
+    taken.swap(objects);
+    for (Serializable* object : taken) {
+        if (object == nullptr)
+            continue;
+        Cursor::forget(object);
+        delete object;
+    }
+}
+
+void resetRendererState(RendererBase& renderer)
+{
+    renderer.resetTextureMode();
+    renderer.disableBlending();
+    renderer.unbindTexture();
+    renderer.disableTexturing();
+}
+
+} // namespace
+
+void SceneManager::clear()
+{
+    getUI().clearChildren();
+    getHidden().clearChildren();
+    hiddenActive_ = false;
+    getJournal().clearChildren();
+    journalActive_ = false;
+
+    debugLevel_ = 0;
+    width_ = 1024;
+    height_ = 768;
+    inputsEnabled_ = true;
+    dimCoef_ = 0.0f;
+
+    deleteAll(globalEffectObjects_);
+    deleteAll(scenes_);
+
+    resetRendererState(getRenderer());
+    createWorld();
+    walkHintDelay_ = 0;
+}
+
+void SceneManager::shutdown()
+{
+    getUI().clearChildren();
+    getHidden().clearChildren();
+    getJournal().clearChildren();
+    deleteAll(globalEffectObjects_);
+    deleteAll(scenes_);
+    RendererBase& renderer = getRenderer();
+    resetRendererState(renderer);
+    renderer.stop();
+    ImageManager::reset();
+}
+
+void SceneManager::createWorld()
+{
+    delete world_;
+    world_ = new b2World(b2Vec2(0.0f, GRAVITY_Y));
+    world_->SetDebugDraw(&getRenderer());
+}
+
+b2World* SceneManager::getWorld()
+{
+    if (world_ == nullptr) {
+        std::cout << "Exception: error initializing physics" << std::endl;
+        platform::exitProcess(1);
+    }
+    return world_;
+}
+
+// ----------------------------------------------------------------------- device reset
+
+bool SceneManager::releaseTextures()
+{
+    for (Serializable* entry : scenes_)
+        if (entry != nullptr)
+            entry->sleep();
+    DialogManager::instance().sleep();
+    FontManager::sleep();
+    Cursor::sleep();
+    getUI().sleep();
+    getJournal().sleep();
+    getHidden().sleep();
+    for (EffectObject* effect : globalEffectObjects_)
+        if (effect != nullptr)
+            effect->sleep();
+    return true;
+}
+
+bool SceneManager::reloadTextures()
+{
+    // Hidden screens take their textures again when they are shown.
+    for (Serializable* entry : scenes_)
+        if (entry != nullptr && entry->isVisible())
+            entry->wakeUp();
+    DialogManager::instance().wakeUp();
+    FontManager::wakeUp();
+    Cursor::wakeUp();
+    getUI().wakeUp();
+    if (journalActive_)
+        getJournal().wakeUp();
+    for (EffectObject* effect : globalEffectObjects_)
+        if (effect != nullptr)
+            effect->wakeUp();
+    return true;
+}
+
+void SceneManager::setFullScreen(bool fullScreen)
+{
+    RendererBase& renderer = getRenderer();
+    renderer.setFullScreen(fullScreen);
+    ObjectManager::postEvent(
+        Event("__system", EVENT_FULL_SCREEN, 0, "", "", renderer.isFullScreen() ? "true" : "false"));
+}
+
+// ---------------------------------------------------------------------------- snapshots
+
+template <class Archive>
+void SceneManager::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    constexpr bool loading = Archive::is_loading::value;
+    if constexpr (loading) {
+        RendererBase& renderer = getRenderer();
+        renderer.flushQuads();
+        renderer.disableBlending();
+        renderer.resetTextureMode();
+        renderer.unbindTexture();
+        renderer.disableTexturing();
+        VLOG(LOG_DEBUG, FILE_CONST, "vantor::SceneManager::serialize") << "SceneManager unserializes scenes_"
+                                                                        << logEnd;
+    }
+    ar& make_nvp("scenes_", scenes_);
+    ar& make_nvp("ui_", getUI());
+    ar& make_nvp("hidden_", getHidden());
+    ar& make_nvp("hiddenActive_", hiddenActive_);
+    ar& make_nvp("journal_", getJournal());
+    ar& make_nvp("journalActive_", journalActive_);
+    ar& make_nvp("debugLevel_", debugLevel_);
+    ar& make_nvp("width_", width_);
+    ar& make_nvp("height_", height_);
+    ar& make_nvp("inputsEnabled_", inputsEnabled_);
+    ar& make_nvp("controlsWalkEnabled_", controlsWalkEnabled_);
+    ar& make_nvp("controlsZoomEnabled_", controlsZoomEnabled_);
+    ar& make_nvp("dimCoef_", dimCoef_);
+    ar& make_nvp("dimCoefMin_", dimCoefMin_);
+    ar& make_nvp("dimCoefMax_", dimCoefMax_);
+    ar& make_nvp("dimDrawLevel_", dimDrawLevel_);
+    ar& make_nvp("effectsEnabled_", effectsEnabled_);
+    ar& make_nvp("isStarted_", isStarted_);
+    if constexpr (loading) {
+        createWorld();
+        snapshotDone_ = true;
+        snapshotSceneName_.clear();
+        getRenderer().releaseSnapshot();
+        VLOG(LOG_DEBUG, FILE_CONST, "vantor::SceneManager::serialize") << "SceneManager unserializes done!" << logEnd;
+    }
+}
+
+template void SceneManager::serialize(boost::archive::binary_iarchive&, const unsigned int);
+template void SceneManager::serialize(boost::archive::binary_oarchive&, const unsigned int);
+
+} // namespace vantor
