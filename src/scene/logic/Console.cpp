@@ -37,6 +37,14 @@ struct ConsoleState {
     bool textWarned = false;
 };
 
+// The input line back to the bare prompt. (Assigning the one-character literal trips a
+// false overlap warning of GCC 12 in optimised builds.)
+void resetInput(std::u16string& input)
+{
+    input.clear();
+    input.push_back(u'>');
+}
+
 ConsoleState& state()
 {
     static ConsoleState console;
@@ -76,7 +84,7 @@ bool consoleClear()
     console.historyIndex = -1;
     console.lines.clear();
     console.history.clear();
-    console.input = u">";
+    resetInput(console.input);
     return true;
 }
 
@@ -85,7 +93,9 @@ bool consoleExecute()
     if (!consoleIsEnabled())
         return true;
     auto& console = state();
-    consolePrintWide(console.input + u" executed");
+    std::u16string echo = console.input;
+    echo.append(u" executed");
+    consoleAddLine(std::move(echo));
 
     // The prompt is not part of the command.
     const std::string text = toNarrow(console.input);
@@ -102,40 +112,50 @@ bool consoleExecute()
     while (console.history.size() > consoleMaxHistory)
         console.history.pop_front();
     console.historyIndex = static_cast<std::int32_t>(console.history.size());
-    console.input = u">";
+    resetInput(console.input);
     return true;
 }
 
-bool consoleHistoryBack()
+namespace {
+
+// The history ready to walk: the console is enabled and has lines. An empty history marks
+// the index.
+bool historyWalkable(ConsoleState& console)
 {
-    auto& console = state();
     if (!consoleIsEnabled())
         return false;
     if (console.history.empty()) {
         console.historyIndex = -1;
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool consoleHistoryBack()
+{
+    auto& console = state();
+    if (!historyWalkable(console))
+        return false;
     console.historyIndex = std::max(console.historyIndex - 1, 0);
-    console.input = console.history[static_cast<std::size_t>(console.historyIndex)];
+    const auto newest = static_cast<std::int32_t>(console.history.size()) - 1;
+    console.input = console.history[static_cast<std::size_t>(std::min(console.historyIndex, newest))];
     return true;
 }
 
 bool consoleHistoryForth()
 {
     auto& console = state();
-    if (!consoleIsEnabled())
+    if (!historyWalkable(console))
         return false;
-    if (console.history.empty()) {
-        console.historyIndex = -1;
-        return false;
-    }
     const auto count = static_cast<std::int32_t>(console.history.size());
     ++console.historyIndex;
     if (console.historyIndex >= 0 && console.historyIndex < count) {
         console.input = console.history[static_cast<std::size_t>(console.historyIndex)];
     } else {
         console.historyIndex = count;
-        console.input = u">";
+        resetInput(console.input);
     }
     return true;
 }

@@ -214,6 +214,7 @@ void ObjectManager::clear()
     ruleset_.clear();
     customRules_.clear();
     invalidateRuleIndex();
+    busEmptied();
 }
 
 std::string ObjectManager::dumpObjects()

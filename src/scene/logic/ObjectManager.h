@@ -128,6 +128,7 @@ public:
         ar& make_nvp("ruleset_", ruleset_);
         ar& make_nvp("customRules_", customRules_);
         invalidateRuleIndex();
+        invalidateBusIndex();
     }
 
     // Persisted, in this order. Object references do not own; a null one counts as absent.
@@ -147,6 +148,11 @@ public:
     // changes a rule's source in place must call it (adding, clearing and reading rules
     // need not).
     static void invalidateRuleIndex();
+    // The same for the count of queued events by kind of happening, which lets a post skip
+    // the search for an equal queued event when there is none. Changing the queue other
+    // than by posting, processing or clearing it is noticed by its length; whoever replaces
+    // queued events in place must call it.
+    static void invalidateBusIndex();
 
 private:
     // Rules by source, their positions in ascending order: matching an event looks only at
@@ -158,6 +164,20 @@ private:
         bool valid = false;
     };
     static RuleIndex& ruleIndex();
+
+    // Queued events by a hash of what makes two events equal. Only a hash that is counted
+    // can have an equal event in the queue; a collision only costs the search.
+    struct BusIndex {
+        std::unordered_map<std::size_t, std::uint32_t> counts;
+        std::size_t size = 0; // the queue length the counts describe
+        bool valid = false;
+    };
+    static BusIndex& busIndex();
+    static std::size_t busKey(const Event& event);
+    // The counts for the queue as it is now; rebuilt when the queue changed behind them.
+    static BusIndex& syncedBusIndex();
+    // The counts after the queue was emptied.
+    static void busEmptied();
 
     // The positions of the rules with that source, in order; null when there is none.
     static const std::vector<std::size_t>* rulesOf(const std::string& source);

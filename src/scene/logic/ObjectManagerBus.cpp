@@ -32,14 +32,69 @@ std::ptrdiff_t customRuleIndex(const std::string& name)
 
 bool ObjectManager::postEvent(Event event)
 {
-    // The newest equal event is the one to update: an event posted several times before
-    // the bus runs is handled once, with the latest value, in the place of its first post.
-    const auto equal = std::find(bus_.rbegin(), bus_.rend(), event);
-    if (equal == bus_.rend())
-        bus_.push_back(std::move(event));
-    else if (equal->value_ != event.value_)
-        *equal = std::move(event);
+    BusIndex& index = syncedBusIndex();
+    const std::size_t key = busKey(event);
+    if (index.counts.contains(key)) {
+        // The newest equal event is the one to update: an event posted several times before
+        // the bus runs is handled once, with the latest value, in the place of its first post.
+        const auto equal = std::find(bus_.rbegin(), bus_.rend(), event);
+        if (equal != bus_.rend()) {
+            if (equal->value_ != event.value_)
+                *equal = std::move(event);
+            return true;
+        }
+    }
+    bus_.push_back(std::move(event));
+    ++index.counts[key];
+    ++index.size;
     return true;
+}
+
+// ------------------------------------------------------------------ queued events by key
+
+ObjectManager::BusIndex& ObjectManager::busIndex()
+{
+    static BusIndex index;
+    return index;
+}
+
+void ObjectManager::invalidateBusIndex()
+{
+    busIndex().valid = false;
+}
+
+std::size_t ObjectManager::busKey(const Event& event)
+{
+    // The fields that Event::operator== compares, value and serial number left out.
+    const std::hash<std::string> text;
+    std::size_t key = text(event.source_);
+    const auto mix = [&key](std::size_t part) { key ^= part + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2); };
+    mix(std::hash<std::int32_t>()(static_cast<std::int32_t>(event.type_)));
+    mix(std::hash<std::int32_t>()(event.typeMod_));
+    mix(text(event.dst_));
+    mix(text(event.module_));
+    return key;
+}
+
+ObjectManager::BusIndex& ObjectManager::syncedBusIndex()
+{
+    BusIndex& index = busIndex();
+    if (!index.valid || index.size != bus_.size()) {
+        index.counts.clear();
+        for (const Event& queued : bus_)
+            ++index.counts[busKey(queued)];
+        index.size = bus_.size();
+        index.valid = true;
+    }
+    return index;
+}
+
+void ObjectManager::busEmptied()
+{
+    BusIndex& index = busIndex();
+    index.counts.clear();
+    index.size = 0;
+    index.valid = true;
 }
 
 // ------------------------------------------------------------------ rules by source
@@ -223,7 +278,11 @@ bool ObjectManager::processEvents(bool firstPass)
                 continue;
             }
             offerEvent(bus_[i], trace);
+            BusIndex& index = syncedBusIndex();
+            if (const auto count = index.counts.find(busKey(bus_[i])); count != index.counts.end() && --count->second == 0)
+                index.counts.erase(count);
             bus_.erase(bus_.begin() + static_cast<std::ptrdiff_t>(i));
+            --index.size;
         }
         // Rules still running from earlier frames advance once, before the frame's input.
         runRules();
@@ -239,6 +298,7 @@ bool ObjectManager::processEvents(bool firstPass)
                 useItemOnTarget(event);
         }
         bus_.clear();
+        busEmptied();
         runRules();
         if (bus_.empty())
             return true;

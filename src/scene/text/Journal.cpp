@@ -236,19 +236,15 @@ bool Journal::setScrollHor(float percent)
 
 bool Journal::scrollUp()
 {
-    JournalPage* page = getCurrentPage();
-    if (zones_.empty() || page == nullptr)
-        return true;
-    const auto zone = static_cast<float>(zones_[0].h);
-    const auto height = static_cast<float>(page->getBounds().h);
-    if (!(zone < height))
-        return true;
-    setScrollVer(scrollPercentVer_ - zone * 0.1f / (height - zone));
-    scrollPercentVer_ = std::max(scrollPercentVer_, 0.0f);
-    return applyScroll();
+    return scrollStep(-1.0f);
 }
 
 bool Journal::scrollDown()
+{
+    return scrollStep(1.0f);
+}
+
+bool Journal::scrollStep(float direction)
 {
     JournalPage* page = getCurrentPage();
     if (zones_.empty() || page == nullptr)
@@ -257,8 +253,8 @@ bool Journal::scrollDown()
     const auto height = static_cast<float>(page->getBounds().h);
     if (!(zone < height))
         return true;
-    setScrollVer(scrollPercentVer_ + zone * 0.1f / (height - zone));
-    scrollPercentVer_ = std::min(scrollPercentVer_, 1.0f);
+    setScrollVer(scrollPercentVer_ + direction * zone * 0.1f / (height - zone));
+    scrollPercentVer_ = std::clamp(scrollPercentVer_, 0.0f, 1.0f);
     return applyScroll();
 }
 

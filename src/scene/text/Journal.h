@@ -115,6 +115,8 @@ private:
     void announcePageTurn();
     // Whether the shown page is no taller than the zone; only with a zone and a page.
     bool fitsZone() const;
+    // One step up (-1) or down (+1) of a page taller than the zone.
+    bool scrollStep(float direction);
 };
 
 template <class Archive>

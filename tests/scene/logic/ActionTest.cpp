@@ -15,6 +15,7 @@
 #include "scene/object/Exception.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/ConsoleText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -140,13 +141,7 @@ protected:
         consoleClear();
     }
 
-    static std::vector<std::string> consoleText()
-    {
-        std::vector<std::string> lines;
-        for (const std::u16string& line : consoleLines())
-            lines.push_back(toNarrow(line));
-        return lines;
-    }
+    static std::vector<std::string> consoleText() { return test::consoleText(); }
 
     test::LogCapture log_;
 };

@@ -8,6 +8,9 @@
 #include "scene/core/Configuration.h"
 #include "scene/core/GameCore.h"
 #include "scene/object/TextHelpers.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/ConsoleText.h"
+#include "support/CurrentRecordingRenderer.h"
 #include "support/LogCapture.h"
 
 namespace vantor {
@@ -70,13 +73,7 @@ protected:
         type(text);
         consoleExecute();
     }
-    static std::vector<std::string> output()
-    {
-        std::vector<std::string> lines;
-        for (const std::u16string& line : consoleLines())
-            lines.push_back(toNarrow(line));
-        return lines;
-    }
+    static std::vector<std::string> output() { return test::consoleText(); }
 
     test::LogCapture log_;
 };
@@ -186,6 +183,37 @@ TEST_F(ConsoleExecution, WithoutTheDeveloperSwitchTheConsoleTakesNothing)
     EXPECT_TRUE(consoleIsVisible());
     configuration_.erase("game_debug");
     EXPECT_FALSE(consoleIsVisible());
+}
+
+TEST_F(ConsoleExecution, IsDrawnAsADarkPanelAsTallAsItsLinesOnlyWhileEnabledAndShown)
+{
+    test::CurrentRecordingRenderer* renderer = test::CurrentRecordingRenderer::install();
+    if (renderer == nullptr)
+        GTEST_SKIP() << "another renderer was made first in this process";
+    for (int i = 0; i < 10; ++i)
+        consolePrint("line");
+    renderer->clearCalls();
+    EXPECT_TRUE(consoleDraw());
+    const auto quads = renderer->callsNamed("drawQuadImp");
+    ASSERT_EQ(quads.size(), 1u);
+    const float width = static_cast<float>(SceneManager::getWidth());
+    // Ten lines of a 37th of the screen height each, cut to whole pixels.
+    const float height = static_cast<float>(static_cast<int>(10 * SceneManager::getHeight() / 37.0));
+    const Vertex expected[] = {
+        Vertex(-1, -1, 0, 0, 0, 0, 0, 0.7f), Vertex(width + 1, -1, 0, 0, 0, 0, 0, 0.7f),
+        Vertex(width + 1, height + 1, 0, 0, 0, 0, 0, 0.7f), Vertex(-1, height + 1, 0, 0, 0, 0, 0, 0.7f)};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(quads[0].corners[static_cast<std::size_t>(i)], expected[i]) << i;
+    EXPECT_FALSE(quads[0].textured);
+
+    // Hidden, or with the developer switch off, nothing is drawn.
+    consoleSetVisible(false);
+    renderer->clearCalls();
+    consoleDraw();
+    configuration_["game_debug"] = "false";
+    consoleSetVisible(true);
+    consoleDraw();
+    EXPECT_TRUE(renderer->callsNamed("drawQuadImp").empty());
 }
 
 } // namespace

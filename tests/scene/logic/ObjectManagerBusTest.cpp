@@ -298,6 +298,21 @@ TEST_F(EventBusRules, EventsPostedBetweenThePassesWaitForTheNextSecondPass)
     EXPECT_EQ(probe_.resets, 1);
 }
 
+TEST_F(EventBusRules, HandledEventsAreTracedOnTheConsoleOnlyWhileItIsEnabled)
+{
+    ObjectManager::postEvent(Event("door", static_cast<ObjectEvent>(7), 0, "key", "hall", "v"));
+    ObjectManager::processEvents(false);
+    EXPECT_TRUE(consoleLines().empty());
+
+    configuration_["game_debug"] = "true";
+    const Event traced("door", static_cast<ObjectEvent>(7), 0, "key", "hall", "v");
+    ObjectManager::postEvent(traced);
+    ObjectManager::processEvents(false);
+    ASSERT_EQ(consoleLines().size(), 1u);
+    EXPECT_EQ(toNarrow(consoleLines().front()), "EVENT: (" + std::to_string(traced.id_)
+                                                    + ") \"door\" sends  \"\", dst: \"key\", module: \"hall\", value: \"v\"");
+}
+
 // ---------------------------------------------------------------- custom rules
 
 TEST_F(EventBusRules, CustomRulesAreFiredByNameAndWaitedFor)

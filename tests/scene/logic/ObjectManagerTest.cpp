@@ -92,6 +92,27 @@ TEST_F(EventBus, ClearEmptiesTheQueue)
     EXPECT_EQ(queuedValues(), std::vector<std::string>{"door=b"});
 }
 
+TEST_F(EventBus, EventsQueuedOtherThanByPostingAreStillFoundEqual)
+{
+    // As a snapshot brings them, or a test that fills the queue itself.
+    ObjectManager::bus_.push_back(makeEvent("door", 7, 0, "", "a"));
+    ObjectManager::bus_.push_back(makeEvent("lamp", 7, 0, "", "a"));
+    ObjectManager::postEvent(makeEvent("door", 7, 0, "", "b"));
+    EXPECT_EQ(queuedValues(), (std::vector<std::string>{"door=b", "lamp=a"}));
+
+    ObjectManager::bus_.clear();
+    ObjectManager::postEvent(makeEvent("door", 7, 0, "", "c"));
+    ObjectManager::postEvent(makeEvent("door", 7, 0, "", "d"));
+    EXPECT_EQ(queuedValues(), std::vector<std::string>{"door=d"});
+
+    // Released buttons leave the queue in the first pass; a later post of one is new.
+    ObjectManager::postEvent(makeEvent("button", 12, 0, "", "x"));
+    ObjectManager::processEvents(true);
+    ObjectManager::postEvent(makeEvent("button", 12, 0, "", "y"));
+    ObjectManager::postEvent(makeEvent("door", 7, 0, "", "e"));
+    EXPECT_EQ(queuedValues(), (std::vector<std::string>{"door=e", "button=y"}));
+}
+
 // ---------------------------------------------------------------- the registry
 
 Serializable* named(const std::string& name, const std::string& owner = "", const std::string& uid = "uid")
