@@ -643,7 +643,8 @@ bool Scene::revoke()
         }
         if (!shared)
             SceneManager::getUI().hideOverlay(getBorderName());
-        getRenderer().deleteTexture(sceneTexture_);
+        if (sceneTexture_.getHandle() != 0)
+            getRenderer().deleteTexture(sceneTexture_);
         sceneTexture_ = Texture();
         covered_ = false;
     }

@@ -7,6 +7,7 @@
 #include "scene/core/GameExceptionHandler.h"
 #include "scene/core/GameCore.h"
 #include "scene/core/Snapshot.h"
+#include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
 #include "scene/renderer/RendererBase.h"
@@ -172,6 +173,48 @@ TEST_F(RequestsTest, OneFrameRunsRulesThenSaveThenLoadThenSnapshotMode)
     EXPECT_TRUE(getRenderer().isSnapshotEnabled()); // handed over at the frame's end only
     processRequests();
     EXPECT_FALSE(getRenderer().isSnapshotEnabled());
+}
+
+TEST_F(RequestsTest, ScreenModeAndCursorRequestsOfAFrameAreLastWins)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool> screenRequests;
+        std::vector<bool> cursorRequests;
+    };
+    const Case cases[] = {
+        {"window after full screen", {true, false}, {true, false}},
+        {"full screen after window", {false, true}, {false, true}},
+        {"one request each", {false}, {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool fullBefore = getRenderer().isFullScreen();
+        const bool requestedBefore = getRenderer().getRequestedMode().fullScreen;
+        for (bool full : c.screenRequests)
+            requestFullScreen(full);
+        for (bool system : c.cursorRequests)
+            requestSystemCursor(system);
+        ObjectManager::clear();
+        processRequests();
+
+        // One switch, to the last mode asked for: a switch to the mode in force changes
+        // nothing, any other is asked of the renderer.
+        const bool last = c.screenRequests.back();
+        EXPECT_EQ(getRenderer().getRequestedMode().fullScreen, last == fullBefore ? requestedBefore : last);
+        int switches = 0;
+        for (const Event& event : ObjectManager::getBus())
+            if (event.source_ == "__system" && static_cast<int>(event.type_) == 75)
+                ++switches;
+        EXPECT_EQ(switches, 1);
+        EXPECT_EQ(Cursor::isSystemCursor(), c.cursorRequests.back());
+
+        // Spent: the next frame switches nothing.
+        ObjectManager::clear();
+        processRequests();
+        EXPECT_TRUE(ObjectManager::getBus().empty());
+    }
+    Cursor::showSystemCursor(false);
 }
 
 } // namespace

@@ -31,6 +31,12 @@ inline std::vector<std::string>& probeLog()
     return log;
 }
 
+// Whether a placement (centre and size) holds the point, right and bottom edges excluded.
+inline bool placementHolds(const Vector5d& p, int x, int y)
+{
+    return x >= p.x_ - p.w_ / 2 && x < p.x_ + p.w_ / 2 && y >= p.y_ - p.h_ / 2 && y < p.y_ + p.h_ / 2;
+}
+
 // A screen that writes its updates and draws into the probe log; its draw notes whether
 // it was drawn covered and whether hover frames were allowed for it.
 class ProbeScene : public Scene {
@@ -68,11 +74,7 @@ public:
         setPlacement(Vector5d(x + w / 2.0, y + h / 2.0, w, h, 0.0));
         setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
     }
-    bool isInside(int x, int y) const override
-    {
-        const Vector5d p = getPosition();
-        return x >= p.x_ - p.w_ / 2 && x < p.x_ + p.w_ / 2 && y >= p.y_ - p.h_ / 2 && y < p.y_ + p.h_ / 2;
-    }
+    bool isInside(int x, int y) const override { return placementHolds(getPosition(), x, y); }
     bool update(int dt) override
     {
         probeLog().push_back("update " + getName());
