@@ -178,6 +178,8 @@ private:
     bool funcPopdownLast(const std::string& source, const std::string& module);
     bool funcMock(const std::string& source, const std::string& module);
     bool funcUnmock(const std::string& source, const std::string& module);
+    // The named screen's covered flag; true.
+    bool coverScene(bool covered);
     // "on", "off" or "shut" with {message=names;text=keys;diff=difficulties}.
     bool funcMessage(const std::string& source, const std::string& module);
     bool funcRosterAdd(const std::string& source, const std::string& module);

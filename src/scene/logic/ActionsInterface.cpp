@@ -201,17 +201,18 @@ bool Action::funcPopdownLast(const std::string& source, const std::string& modul
 
 bool Action::funcMock(const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (Scene* scene = SceneManager::getScene(value_))
-        scene->setCovered(true);
-    else
-        logNoTarget(value_);
-    return true;
+    return coverScene(true);
 }
 
 bool Action::funcUnmock(const std::string& /*source*/, const std::string& /*module*/)
 {
+    return coverScene(false);
+}
+
+bool Action::coverScene(bool covered)
+{
     if (Scene* scene = SceneManager::getScene(value_))
-        scene->setCovered(false);
+        scene->setCovered(covered);
     else
         logNoTarget(value_);
     return true;
