@@ -391,6 +391,34 @@ TEST_F(MessageCommands, NamesThatFindNoMessageAreLogged)
     EXPECT_TRUE(missingTargets(log_).empty());
 }
 
+// ------------------------------------------------------------------ an empty level
+
+TEST(InterfaceCommandsOnNothing, EveryCommandFinishesAtOnceWhenItsObjectsAreMissing)
+{
+    test::LogCapture log;
+    clearLevel();
+    ObjectManager::clear();
+    const char* lines[] = {
+        "$camera_zoom 500",   "$camera_unzoom 500", "$camera_reset",        "$camera_move",
+        "$controls walk=on",  "$cursor on",         "$gui a=b",             "$ui on",
+        "$popup options",     "$popdown options",   "$popdown_last options", "$mock room",
+        "$unmock room",       "$message on",        "$message off{message=tip}", "$roster_add Eve",
+        "$roster_add ^edit",  "$roster_delete",     "$roster_up",           "$roster_down",
+        "$hint",              "$hint on",           "$hint reset",          "$hiddeninit room1=3",
+        "$hiddenoptions room1{compactNames=true}",  "$hiddenreset room1",   "$hiddenactivate room1",
+        "$hiddendeactivate",  "$hiddenhint 3",      "$todo find_key",       "$done find_key",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        Action action(line, "lamp");
+        action.rect_ = VT_Rect(0, 0, 100, 100);
+        EXPECT_TRUE(action.execute("lamp", "room"));
+    }
+    SceneManager::getUI().showMain();
+    SceneManager::getUI().setOwnOpacity(1.0f);
+    ObjectManager::clear();
+}
+
 // ------------------------------------------------------------------------ the roster
 
 class RosterCommands : public test::ProfileFolder {
