@@ -382,17 +382,7 @@ const std::uint32_t* fetchTexels(const StageSampler& smp, bool bilinear, std::in
         // filter gives the texels themselves.
         if (fy == 0 && ds == 0x10000 && (s & 0xFF00) == 0 && first >= 0 && last - 1 <= maxX)
             return row0 + first;
-        for (std::int64_t j = first; j <= last;) {
-            if (j < 0 || j > maxX) {
-                const std::int64_t edge = j < 0 ? 0 : maxX;
-                columns[j - first] = kernels::lerp8(row0[edge], row1[edge], fy);
-                ++j;
-            } else {
-                const std::int64_t run = std::min(last, maxX) - j + 1;
-                kernels::blendRows(row0 + j, row1 + j, fy, columns + (j - first), static_cast<int>(run), wide);
-                j += run;
-            }
-        }
+        kernels::blendColumns(row0, row1, smp.width, fy, first, last, columns, wide);
         kernels::lerpColumns(columns, static_cast<std::int32_t>(s - (first << 16)), static_cast<std::int32_t>(ds), out,
                              count, wide);
         return out;
@@ -656,9 +646,55 @@ bool formRectangle(const Snapped (&first)[3], const Snapped (&second)[3], Snappe
     return true;
 }
 
+// Draws the rows y0..y1 - 1, pixels x0..x1 - 1, of a rectangle through the kernel for
+// bilinearly filtered rectangles, when its state and its texture coordinates suit it.
+bool drawFilteredRectangle(const Primitive& prim, int x0, int x1, int y0, int y1, SpanLoop loop,
+                           kernels::RectangleFilter& filter)
+{
+    const PixelPipeline& pipe = *prim.pipe;
+    const StageSampler& smp = pipe.stages[0].sampler;
+    const bool white = loop == &commonSpan<true, Diffuse::White>;
+    if (!prim.wide || prim.filter[0] != Filter::Linear || (!white && loop != &commonSpan<true, Diffuse::Constant>))
+        return false;
+    // Texel columns along the pixel rows, the same in every row.
+    if (prim.s[0].b != 0 || prim.t[0].a != 0 || prim.s[0].a <= 0)
+        return false;
+    const SpanStart start = spanStart(prim, x0, y0);
+    // One texel per pixel with centres on centres: every weight is 0, which the span loop
+    // does with a plain copy.
+    if (prim.s[0].a == 0x10000 && (start.s[0] & 0xFF00) == 0 && prim.t[0].b == 0x10000 && (start.t[0] & 0xFF00) == 0)
+        return false;
+    kernels::FilteredRectangle r;
+    r.texels = smp.texels;
+    r.width = smp.width;
+    r.height = smp.height;
+    // Pixels of alpha 0 leave the destination as it is when blending (source alpha over it)
+    // or when the alpha test drops them.
+    if (pipe.blend || !pipe.alphaPasses[0])
+        r.visibleColumns = smp.visibleColumns;
+    r.s = start.s[0];
+    r.ds = prim.s[0].a;
+    r.t = start.t[0];
+    r.dt = prim.t[0].b;
+    r.count = x1 - x0;
+    r.rows = y1 - y0;
+    r.dst = prim.target->colour + static_cast<std::size_t>(y0) * prim.target->width + x0;
+    r.pitch = static_cast<std::size_t>(prim.target->width);
+    r.write.blend = pipe.blend;
+    r.write.alphaPasses = pipe.alphaPasses.data();
+    r.write.alphaFrom = pipe.alphaFrom;
+    if (!white) {
+        r.write.tint = true;
+        r.write.colour = channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 |
+                         channelOf(start.colour[1]) << 8 | channelOf(start.colour[2]);
+    }
+    return filter.draw(r);
+}
+
 // The pixels whose centres lie in [low, high) on both axes: exactly the pixels the two
 // triangles of the rectangle draw under the top-left rule.
-void drawRectangle(const Primitive& prim, const Snapped& low, const Snapped& high, SpanLoop loop, RasterStats& stats)
+void drawRectangle(const Primitive& prim, const Snapped& low, const Snapped& high, SpanLoop loop, RasterStats& stats,
+                   kernels::RectangleFilter& filter)
 {
     const PixelRect& clip = prim.pipe->clip;
     const auto first = [](std::int64_t v) { return ceilDiv(v - SUBPIXELS / 2, SUBPIXELS); };
@@ -667,8 +703,13 @@ void drawRectangle(const Primitive& prim, const Snapped& low, const Snapped& hig
     const int y0 = static_cast<int>(std::max<std::int64_t>(clip.y0, first(low.y)));
     const int y1 = static_cast<int>(std::min<std::int64_t>(clip.y1, first(high.y)));
     ++stats.fastRectangles;
-    if (x0 >= x1)
+    if (x0 >= x1 || y0 >= y1)
         return;
+    if (drawFilteredRectangle(prim, x0, x1, y0, y1, loop, filter)) {
+        ++stats.filteredRectangles;
+        stats.pixels += static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+        return;
+    }
     for (int j = y0; j < y1; ++j) {
         // The next rows of the target are asked for ahead: rows lie far apart in memory.
         if (j + 2 < y1) {
@@ -718,7 +759,7 @@ void Rasterizer::drawTriangles(const PixelPipeline& pipeline, RenderTarget& targ
             if (snap(v[3], second[0]) && snap(v[4], second[1]) && snap(v[5], second[2]) &&
                 formRectangle(first, second, low, high) && setUp(pipeline, target, v + 3, second, other) &&
                 prim.samePlanes(other)) {
-                drawRectangle(prim, low, high, loop, stats);
+                drawRectangle(prim, low, high, loop, stats, filter_);
                 n += 2;
                 continue;
             }
