@@ -32,7 +32,7 @@ inline std::int64_t toFixed(double value, double limit)
 {
     if (!std::isfinite(value))
         return 0;
-    return std::llround(std::clamp(value * FIXED_ONE, -limit, limit));
+    return kernels::roundToInteger(std::clamp(value * FIXED_ONE, -limit, limit));
 }
 
 inline std::uint32_t channelOf(std::int64_t value)
@@ -499,8 +499,8 @@ bool snap(const ScreenVertex& v, Snapped& out)
 {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::fabs(v.x) > GUARD_BAND || std::fabs(v.y) > GUARD_BAND)
         return false;
-    out.x = std::llround(v.x * SUBPIXELS);
-    out.y = std::llround(v.y * SUBPIXELS);
+    out.x = kernels::roundToInteger(v.x * SUBPIXELS);
+    out.y = kernels::roundToInteger(v.y * SUBPIXELS);
     return true;
 }
 

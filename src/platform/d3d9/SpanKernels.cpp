@@ -252,7 +252,9 @@ VANTOR_AVX2 int lerpColumnsAvx2(const std::uint32_t* columns, std::int32_t s, st
 
 // Tint, alpha test, blend and write of eight pixels whose colours arrive unpacked (16-bit
 // lanes: pixels 0 1 4 5 in lo, 2 3 6 7 in hi). Masked: only the lanes of `valid` are read
-// and written.
+// and written. Which steps run is fixed for a whole loop (Threshold: the alpha test passes
+// exactly the alphas from w.alphaFrom up).
+template <bool Tint, bool Blend, bool Threshold>
 struct WideWriter {
     VANTOR_AVX2 explicit WideWriter(const SpanWrite& write)
         : w(write), zero(_mm256_setzero_si256()), full(_mm256_set1_epi16(255)),
@@ -265,13 +267,13 @@ struct WideWriter {
     template <bool Masked>
     VANTOR_AVX2 void eight(__m256i lo, __m256i hi, std::uint32_t* dst, __m256i valid) const
     {
-        if (w.tint) {
+        if constexpr (Tint) {
             lo = divide255Wide(_mm256_mullo_epi16(lo, tint));
             hi = divide255Wide(_mm256_mullo_epi16(hi, tint));
         }
         const __m256i s = _mm256_packus_epi16(lo, hi);
         __m256i passes;
-        if (w.alphaFrom >= 0) {
+        if constexpr (Threshold) {
             passes = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), alphaAbove);
         } else {
             alignas(32) std::uint32_t pixels[8];
@@ -289,14 +291,14 @@ struct WideWriter {
         if constexpr (!Masked) {
             const bool allOpaque =
                 _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(s, colourBits), _mm256_set1_epi32(-1))) == -1;
-            if (passMask == -1 && (!w.blend || allOpaque)) {
+            if (passMask == -1 && (!Blend || allOpaque)) {
                 _mm256_storeu_si256(target, out);
                 return;
             }
         }
         const __m256i d = Masked ? _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), valid)
                                  : _mm256_loadu_si256(target);
-        if (w.blend) {
+        if constexpr (Blend) {
             const __m256i alo = spreadAlphaWide(lo), ahi = spreadAlphaWide(hi);
             const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
             const __m256i blo = divide255Wide(
@@ -316,17 +318,44 @@ struct WideWriter {
     const __m256i zero, full, opaque, colourBits, tint, alphaAbove;
 };
 
-VANTOR_AVX2 int writeSpanAvx2(const SpanWrite& w, const std::uint32_t* src, std::uint32_t* dst, int count)
+// Runs Body<Tint, Blend, Threshold>::run(w, args...) with the steps w asks for.
+template <template <bool, bool, bool> class Body, class... Args>
+auto withWriteSteps(const SpanWrite& w, Args... args)
 {
-    const WideWriter writer(w);
-    int n = 0;
-    for (; n + 8 <= count; n += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n));
-        writer.eight<false>(_mm256_unpacklo_epi8(s, writer.zero), _mm256_unpackhi_epi8(s, writer.zero), dst + n,
-                            s);
+    switch ((w.tint ? 4 : 0) | (w.blend ? 2 : 0) | (w.alphaFrom >= 0 ? 1 : 0)) {
+    case 0:
+        return Body<false, false, false>::run(w, args...);
+    case 1:
+        return Body<false, false, true>::run(w, args...);
+    case 2:
+        return Body<false, true, false>::run(w, args...);
+    case 3:
+        return Body<false, true, true>::run(w, args...);
+    case 4:
+        return Body<true, false, false>::run(w, args...);
+    case 5:
+        return Body<true, false, true>::run(w, args...);
+    case 6:
+        return Body<true, true, false>::run(w, args...);
+    default:
+        return Body<true, true, true>::run(w, args...);
     }
-    return n;
 }
+
+template <bool Tint, bool Blend, bool Threshold>
+struct WriteSpanAvx2 {
+    VANTOR_AVX2 static int run(const SpanWrite& w, const std::uint32_t* src, std::uint32_t* dst, int count)
+    {
+        const WideWriter<Tint, Blend, Threshold> writer(w);
+        int n = 0;
+        for (; n + 8 <= count; n += 8) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n));
+            writer.template eight<false>(_mm256_unpacklo_epi8(s, writer.zero), _mm256_unpackhi_epi8(s, writer.zero),
+                                         dst + n, s);
+        }
+        return n;
+    }
+};
 
 // (from (256 - f) + to f) >> 8 in each 16-bit lane, with 128 f in weights: that is
 // from + floor((to - from) f / 256), the high half of 2 (to - from) times 128 f (both within
@@ -338,11 +367,64 @@ VANTOR_AVX2 inline __m256i lerpLanes(__m256i from, __m256i to, const std::int16_
                             _mm256_mulhi_epi16(twice, _mm256_load_si256(reinterpret_cast<const __m256i*>(weights))));
 }
 
-// The rows of a FilteredRectangle, its groups worked out (RectangleFilter::draw).
-VANTOR_AVX2 void drawFilteredRowsAvx2(const FilteredRectangle& r, const RectangleFilter::Group* groups, int groupCount,
-                                      std::uint32_t* columns, std::int64_t first)
+// blendColumns with the processor's widest registers, in one piece: columns left and right
+// of the texture take its edge texels, and the last few inside it are read under a mask.
+// Up to seven entries of out past the last may be written.
+VANTOR_AVX2 inline void blendColumnsAvx2(const std::uint32_t* row0, const std::uint32_t* row1, int width,
+                                         std::uint32_t fy, std::int64_t first, std::int64_t last, std::uint32_t* out)
 {
-    const WideWriter writer(r.write);
+    const std::int64_t maxX = width - 1;
+    std::int64_t j = first;
+    if (j < 0) {
+        const std::uint32_t edge = lerp8(row0[0], row1[0], fy);
+        for (; j <= last && j < 0; ++j)
+            out[j - first] = edge;
+    }
+    const std::int64_t end = std::min(last, maxX);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i w1 = _mm256_set1_epi16(static_cast<short>(fy));
+    const __m256i w0 = _mm256_set1_epi16(static_cast<short>(256 - fy));
+    const auto blend = [&](__m256i a, __m256i b) VANTOR_AVX2 {
+        const __m256i l = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), w0),
+                                                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), w1)),
+                                            8);
+        const __m256i h = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), w0),
+                                                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), w1)),
+                                            8);
+        return _mm256_packus_epi16(l, h);
+    };
+    for (; j + 7 <= end; j += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (j - first)),
+                            blend(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row0 + j)),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row1 + j))));
+    if (j <= end) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(end - j + 1)),
+                                                _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (j - first)),
+                            blend(_mm256_maskload_epi32(reinterpret_cast<const int*>(row0 + j), mask),
+                                  _mm256_maskload_epi32(reinterpret_cast<const int*>(row1 + j), mask)));
+        j = end + 1;
+    }
+    if (j <= last) {
+        const std::uint32_t edge = lerp8(row0[maxX], row1[maxX], fy);
+        for (; j <= last; ++j)
+            out[j - first] = edge;
+    }
+}
+
+// The rows of a FilteredRectangle, its groups worked out (RectangleFilter::draw).
+template <bool Tint, bool Blend, bool Threshold>
+struct FilteredRowsAvx2 {
+    VANTOR_AVX2 static void run(const SpanWrite& w, const FilteredRectangle& r, const RectangleFilter::Group* groups,
+                                int groupCount, std::uint32_t* columns, std::int64_t first);
+};
+
+template <bool Tint, bool Blend, bool Threshold>
+VANTOR_AVX2 void FilteredRowsAvx2<Tint, Blend, Threshold>::run(const SpanWrite& w, const FilteredRectangle& r,
+                                                               const RectangleFilter::Group* groups, int groupCount,
+                                                               std::uint32_t* columns, std::int64_t first)
+{
+    const WideWriter<Tint, Blend, Threshold> writer(w);
     const std::int64_t maxX = r.width - 1;
     const std::int64_t maxY = r.height - 1;
     // Whether a group reads any texel of the columns lo..hi.
@@ -383,8 +465,8 @@ VANTOR_AVX2 void drawFilteredRowsAvx2(const FilteredRectangle& r, const Rectangl
         }
         const std::int32_t columnFrom = groups[from].base;
         const std::int32_t columnTo = groups[to - 1].base + groups[to - 1].span;
-        blendColumns(r.texels + row0 * r.width, r.texels + row1 * r.width, r.width, fy, first + columnFrom,
-                     first + columnTo, columns + columnFrom, true);
+        blendColumnsAvx2(r.texels + row0 * r.width, r.texels + row1 * r.width, r.width, fy, first + columnFrom,
+                         first + columnTo, columns + columnFrom);
         for (int g = from; g < to; ++g) {
             const RectangleFilter::Group& group = groups[g];
             const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.index));
@@ -397,10 +479,11 @@ VANTOR_AVX2 void drawFilteredRowsAvx2(const FilteredRectangle& r, const Rectangl
             const __m256i hi = lerpLanes(_mm256_unpackhi_epi8(c0, writer.zero), _mm256_unpackhi_epi8(c1, writer.zero),
                                     group.weightHi);
             if (group.valid == 8) {
-                writer.eight<false>(lo, hi, dst + 8 * g, lo);
+                writer.template eight<false>(lo, hi, dst + 8 * g, lo);
             } else {
                 const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-                writer.eight<true>(lo, hi, dst + 8 * g, _mm256_cmpgt_epi32(_mm256_set1_epi32(group.valid), lanes));
+                writer.template eight<true>(lo, hi, dst + 8 * g,
+                                            _mm256_cmpgt_epi32(_mm256_set1_epi32(group.valid), lanes));
             }
         }
     }
@@ -475,33 +558,48 @@ bool RectangleFilter::draw(const FilteredRectangle& r)
     if (!hasWideVectors() || r.count <= 0 || r.rows <= 0 || r.ds <= 0 || r.ds > 0x20000 ||
         r.ds * r.count > (std::int64_t{1} << 30))
         return false;
+    // The first rows of the target are asked for while the tables are made (the rows loop
+    // asks two rows ahead from there on).
+    for (int row = 0; row < std::min(r.rows, 2); ++row) {
+        const std::uint32_t* at = r.dst + static_cast<std::size_t>(row) * r.pitch;
+        for (int x = 0; x < r.count; x += 16)
+            __builtin_prefetch(at + x, 1);
+        __builtin_prefetch(at + r.count - 1, 1);
+    }
     // Positions from the column of the first pixel, which keeps them within 32 bits.
     const std::int64_t first = r.s >> 16;
     const auto s = static_cast<std::int32_t>(r.s - (first << 16));
     const auto ds = static_cast<std::int32_t>(r.ds);
     const int groupCount = (r.count + 7) / 8;
-    groups_.resize(static_cast<std::size_t>(groupCount));
-    for (int g = 0; g < groupCount; ++g) {
-        Group& group = groups_[static_cast<std::size_t>(g)];
-        group.valid = std::min(8, r.count - 8 * g);
-        group.base = (s + 8 * g * ds) >> 16;
-        for (int k = 0; k < 8; ++k) {
-            // Lanes past the end repeat the last pixel.
-            const std::int32_t at = s + (8 * g + std::min(k, group.valid - 1)) * ds;
-            group.index[k] = (at >> 16) - group.base;
-            if (group.index[k] > 7)
-                return false; // the eight would read more than nine columns
-            const auto f = static_cast<std::int16_t>(((at >> 8) & 0xFF) * 128);
-            // The lanes of the unpacked halves: pixels 0 1 4 5, then 2 3 6 7.
-            std::int16_t* weights = (k & 2) == 0 ? group.weightLo : group.weightHi;
-            const int slot = (k & 1) + ((k & 4) >> 1);
-            std::fill(weights + 4 * slot, weights + 4 * slot + 4, f);
+    // The table depends on nothing else: sprites of one size at whole pixels share it.
+    if (s != tableS_ || ds != tableDs_ || r.count != tableCount_) {
+        tableCount_ = 0;
+        groups_.resize(static_cast<std::size_t>(groupCount));
+        for (int g = 0; g < groupCount; ++g) {
+            Group& group = groups_[static_cast<std::size_t>(g)];
+            group.valid = std::min(8, r.count - 8 * g);
+            group.base = (s + 8 * g * ds) >> 16;
+            for (int k = 0; k < 8; ++k) {
+                // Lanes past the end repeat the last pixel.
+                const std::int32_t at = s + (8 * g + std::min(k, group.valid - 1)) * ds;
+                group.index[k] = (at >> 16) - group.base;
+                if (group.index[k] > 7)
+                    return false; // the eight would read more than nine columns
+                const auto f = static_cast<std::int16_t>(((at >> 8) & 0xFF) * 128);
+                // The lanes of the unpacked halves: pixels 0 1 4 5, then 2 3 6 7.
+                std::int16_t* weights = (k & 2) == 0 ? group.weightLo : group.weightHi;
+                const int slot = (k & 1) + ((k & 4) >> 1);
+                std::fill(weights + 4 * slot, weights + 4 * slot + 4, f);
+            }
+            group.span = group.index[7] + 1;
         }
-        group.span = group.index[7] + 1;
+        const Group& last = groups_.back();
+        columns_.resize(static_cast<std::size_t>(last.base + last.span) + 1 + COLUMN_SLACK);
+        tableS_ = s;
+        tableDs_ = ds;
+        tableCount_ = r.count;
     }
-    const Group& last = groups_.back();
-    columns_.resize(static_cast<std::size_t>(last.base + last.span) + 1 + COLUMN_SLACK);
-    drawFilteredRowsAvx2(r, groups_.data(), groupCount, columns_.data(), first);
+    withWriteSteps<FilteredRowsAvx2>(r.write, r, groups_.data(), groupCount, columns_.data(), first);
     return true;
 #else
     (void)r;
@@ -514,7 +612,7 @@ void writeSpan(const SpanWrite& w, const std::uint32_t* src, std::uint32_t* dst,
     int n = 0;
 #if defined(VANTOR_X86_VECTORS)
     if (wide)
-        n = writeSpanAvx2(w, src, dst, count);
+        n = withWriteSteps<WriteSpanAvx2>(w, src, dst, count);
     n += writeSpanSse2(w, src + n, dst + n, count - n);
 #else
     (void)wide;

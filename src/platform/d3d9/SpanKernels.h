@@ -9,6 +9,15 @@
 // and AVX2 where the processor has it); all of them give the same bits.
 namespace vantor::platform::d3d9::kernels {
 
+// std::llround (halves away from zero) for |value| below 2^62, without the library call:
+// value minus its whole part is exact, so the half is decided exactly.
+inline std::int64_t roundToInteger(double value)
+{
+    const auto whole = static_cast<std::int64_t>(value); // towards zero
+    const double rest = value - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
+
 // round(a * b / 255) for a, b in 0..255.
 inline std::uint32_t mul8(std::uint32_t a, std::uint32_t b) { return (a * b + 127u) / 255u; }
 
@@ -115,6 +124,11 @@ public:
 
 private:
     std::vector<Group> groups_;
+    // What groups_ was made for: the first pixel's position from its column, the step and
+    // the pixels a row (0: nothing).
+    std::int32_t tableS_ = 0;
+    std::int32_t tableDs_ = 0;
+    int tableCount_ = 0;
     std::vector<std::uint32_t> columns_; // the current row's blended columns
 };
 
