@@ -469,11 +469,13 @@ VANTOR_AVX2 void FilteredRowsAvx2<Tint, Blend, Threshold>::run(const SpanWrite& 
                          first + columnTo, columns + columnFrom);
         for (int g = from; g < to; ++g) {
             const RectangleFilter::Group& group = groups[g];
-            const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.index));
-            const __m256i c0 = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + group.base)), index);
-            const __m256i c1 = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + group.base + 1)), index);
+            __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + group.base));
+            __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + group.base + 1));
+            if (!group.consecutive) {
+                const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(group.index));
+                c0 = _mm256_permutevar8x32_epi32(c0, index);
+                c1 = _mm256_permutevar8x32_epi32(c1, index);
+            }
             const __m256i lo = lerpLanes(_mm256_unpacklo_epi8(c0, writer.zero), _mm256_unpacklo_epi8(c1, writer.zero),
                                     group.weightLo);
             const __m256i hi = lerpLanes(_mm256_unpackhi_epi8(c0, writer.zero), _mm256_unpackhi_epi8(c1, writer.zero),
@@ -592,6 +594,9 @@ bool RectangleFilter::draw(const FilteredRectangle& r)
                 std::fill(weights + 4 * slot, weights + 4 * slot + 4, f);
             }
             group.span = group.index[7] + 1;
+            group.consecutive = true;
+            for (int k = 0; k < 8; ++k)
+                group.consecutive = group.consecutive && group.index[k] == k;
         }
         const Group& last = groups_.back();
         columns_.resize(static_cast<std::size_t>(last.base + last.span) + 1 + COLUMN_SLACK);

@@ -120,6 +120,7 @@ public:
         std::int32_t base = 0;       // the group's first column, from the rectangle's first
         std::int32_t span = 0;       // its last column is base + span
         int valid = 8;               // pixels of the group inside the rectangle
+        bool consecutive = false;    // index is 0 1 2 .. 7: the columns need no picking
     };
 
 private:
