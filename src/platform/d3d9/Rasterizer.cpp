@@ -472,9 +472,10 @@ bool formRectangle(const Snapped (&first)[3], const Snapped (&second)[3], Snappe
 }
 
 // Draws the rows y0..y1 - 1, pixels x0..x1 - 1, of a rectangle through the kernel for
-// bilinearly filtered rectangles, when its state and its texture coordinates suit it.
-bool drawFilteredRectangle(const Primitive& prim, int x0, int x1, int y0, int y1, SpanLoop loop,
-                           kernels::RectangleFilter& filter)
+// bilinearly filtered rectangles, when its state and its texture coordinates suit it. Kept
+// out of drawRectangle, whose calls of the span loops it would otherwise slow down.
+__attribute__((noinline)) bool drawFilteredRectangle(const Primitive& prim, int x0, int x1, int y0, int y1,
+                                                     SpanLoop loop, kernels::RectangleFilter& filter)
 {
     const PixelPipeline& pipe = *prim.pipe;
     const StageSampler& smp = pipe.stages[0].sampler;

@@ -264,14 +264,15 @@ struct WideWriter {
     {
     }
 
-    template <bool Masked>
-    VANTOR_AVX2 void eight(__m256i lo, __m256i hi, std::uint32_t* dst, __m256i valid) const
+    // packed: the eight colours as they came, when the caller has them so (else unused).
+    template <bool Masked, bool Packed>
+    VANTOR_AVX2 void eight(__m256i lo, __m256i hi, __m256i packed, std::uint32_t* dst, __m256i valid) const
     {
         if constexpr (Tint) {
             lo = divide255Wide(_mm256_mullo_epi16(lo, tint));
             hi = divide255Wide(_mm256_mullo_epi16(hi, tint));
         }
-        const __m256i s = _mm256_packus_epi16(lo, hi);
+        const __m256i s = Packed && !Tint ? packed : _mm256_packus_epi16(lo, hi);
         __m256i passes;
         if constexpr (Threshold) {
             passes = _mm256_cmpgt_epi32(_mm256_srli_epi32(s, 24), alphaAbove);
@@ -350,8 +351,8 @@ struct WriteSpanAvx2 {
         int n = 0;
         for (; n + 8 <= count; n += 8) {
             const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + n));
-            writer.template eight<false>(_mm256_unpacklo_epi8(s, writer.zero), _mm256_unpackhi_epi8(s, writer.zero),
-                                         dst + n, s);
+            writer.template eight<false, true>(_mm256_unpacklo_epi8(s, writer.zero),
+                                               _mm256_unpackhi_epi8(s, writer.zero), s, dst + n, s);
         }
         return n;
     }
@@ -481,11 +482,11 @@ VANTOR_AVX2 void FilteredRowsAvx2<Tint, Blend, Threshold>::run(const SpanWrite& 
             const __m256i hi = lerpLanes(_mm256_unpackhi_epi8(c0, writer.zero), _mm256_unpackhi_epi8(c1, writer.zero),
                                     group.weightHi);
             if (group.valid == 8) {
-                writer.template eight<false>(lo, hi, dst + 8 * g, lo);
+                writer.template eight<false, false>(lo, hi, lo, dst + 8 * g, lo);
             } else {
                 const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-                writer.template eight<true>(lo, hi, dst + 8 * g,
-                                            _mm256_cmpgt_epi32(_mm256_set1_epi32(group.valid), lanes));
+                writer.template eight<true, false>(lo, hi, lo, dst + 8 * g,
+                                                   _mm256_cmpgt_epi32(_mm256_set1_epi32(group.valid), lanes));
             }
         }
     }
