@@ -256,8 +256,8 @@ VANTOR_AVX2 int lerpColumnsAvx2(const std::uint32_t* columns, std::int32_t s, st
 // exactly the alphas from w.alphaFrom up).
 template <bool Tint, bool Blend, bool Threshold>
 struct WideWriter {
-    VANTOR_AVX2 explicit WideWriter(const SpanWrite& write)
-        : w(write), zero(_mm256_setzero_si256()), full(_mm256_set1_epi16(255)),
+    VANTOR_AVX2 explicit WideWriter(const SpanWrite& w)
+        : alphaPasses(w.alphaPasses), zero(_mm256_setzero_si256()), full(_mm256_set1_epi16(255)),
           opaque(_mm256_set1_epi32(static_cast<int>(0xFF000000u))), colourBits(_mm256_set1_epi32(0x00FFFFFF)),
           tint(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(w.colour)), zero)),
           alphaAbove(_mm256_set1_epi32(w.alphaFrom - 1))
@@ -279,7 +279,7 @@ struct WideWriter {
         } else {
             alignas(32) std::uint32_t pixels[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), s);
-            const auto pass = [&](int k) { return w.alphaPasses[pixels[k] >> 24] ? -1 : 0; };
+            const auto pass = [&](int k) { return alphaPasses[pixels[k] >> 24] ? -1 : 0; };
             passes = _mm256_setr_epi32(pass(0), pass(1), pass(2), pass(3), pass(4), pass(5), pass(6), pass(7));
         }
         if constexpr (Masked)
@@ -315,7 +315,9 @@ struct WideWriter {
             _mm256_storeu_si256(target, result);
     }
 
-    const SpanWrite w; // a copy: stores to the target could otherwise alias its fields
+    // Held apart (not a SpanWrite): copying the caller's freshly written SpanWrite whole
+    // stalls, and a reference would be read again after every store to the target.
+    const bool* const alphaPasses;
     const __m256i zero, full, opaque, colourBits, tint, alphaAbove;
 };
 
