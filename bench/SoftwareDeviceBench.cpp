@@ -6,7 +6,8 @@
 //   draw call), source alpha over the destination, the alpha test on; point sampling with
 //   texels on pixels (the work SDL does), and bilinear filtering a third of a pixel off.
 // - RendererSprites: drawn through DirectXRenderer::drawQuad, with its colour packing,
-//   half-texel inset and bilinear filtering, and presented to the window.
+//   half-texel inset and bilinear filtering, and presented to the window (the frame's clear
+//   and present not timed).
 // - SdlBlitSprites: SDL_BlitSurface of the same picture (SDL_SRCALPHA) into a 32-bit software
 //   surface.
 // - RendererFrame: a whole frame: an opaque 1024 x 768 background, 300 sprites, present.
@@ -207,9 +208,13 @@ void RendererSprites(benchmark::State& state)
     const auto count = static_cast<std::size_t>(state.range(0));
     const std::vector<Place> places = randomPlaces(count);
     for (auto _ : state) {
+        // Clearing the window and presenting it are costs of the frame, not of its sprites
+        // (RendererFrame has them); SdlBlitSprites neither clears nor presents.
+        state.PauseTiming();
         scene.renderer.checkDevice();
         scene.renderer.beginFrame();
         scene.renderer.clearScreen();
+        state.ResumeTiming();
         for (const Place& place : places)
             scene.draw(scene.sprite, place.x, place.y, SPRITE, SPRITE);
         scene.renderer.flushQuads();

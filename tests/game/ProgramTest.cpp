@@ -16,6 +16,7 @@
 #include "scene/object/Serializable.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/text/FontManager.h"
 #include "support/TempDir.h"
 #include "support/ZipWriter.h"
 
@@ -99,6 +100,13 @@ protected:
         test::ZipWriter textures;
         textures.add("cover.png", "not a real picture");
         textures.writeTo("textures.pak");
+
+        // The start-up makes the font "times" current: "core.dat" brings it.
+        Font times;
+        times.name_ = "times";
+        times.baseSize_ = 16;
+        times.indent_ = 16.0;
+        FontManager::fonts_["times"] = times;
 
         configuration_["screen_width"] = "320";
         configuration_["screen_height"] = "240";

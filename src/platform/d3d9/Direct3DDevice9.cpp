@@ -622,6 +622,7 @@ void IDirect3DDevice9::buildPipeline()
         const auto* texture = static_cast<const IDirect3DTexture9*>(textures_[k]);
         StageSampler& smp = stage.sampler;
         smp.texels = texture != nullptr ? texture->texels() : nullptr;
+        smp.visibleColumns = texture != nullptr ? texture->visibleColumns() : nullptr;
         smp.width = texture != nullptr ? texture->width() : 0;
         smp.height = texture != nullptr ? texture->height() : 0;
         smp.magFilter = filterOf(samplerStates_[k][D3DSAMP_MAGFILTER]);

@@ -72,6 +72,7 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
         top = static_cast<UINT>(rect->top);
     }
     locked->Pitch = static_cast<int>(pitch_);
+    visibleKnown_ = false;
     locked->pBits = storage_.data() + static_cast<std::size_t>(top) * pitch_ + left * bytesPerTexel_;
     locked_ = true;
     return D3D_OK;
@@ -85,6 +86,31 @@ HRESULT IDirect3DTexture9::UnlockRect(UINT level)
     if (format_ != D3DFMT_A8R8G8B8)
         convertToArgb();
     return D3D_OK;
+}
+
+const std::int32_t* IDirect3DTexture9::visibleColumns() const
+{
+    if (locked_)
+        return nullptr;
+    if (!visibleKnown_) {
+        // Each row is searched from both ends only as far as its first visible texel, so an
+        // opaque texture costs a couple of reads a row.
+        visible_.resize(2 * static_cast<std::size_t>(height_));
+        const std::uint32_t* row = texels();
+        const auto w = static_cast<std::int32_t>(width_);
+        for (UINT y = 0; y < height_; ++y, row += width_) {
+            std::int32_t first = 0;
+            while (first < w && (row[first] >> 24) == 0)
+                ++first;
+            std::int32_t last = w - 1;
+            while (last > first && (row[last] >> 24) == 0)
+                --last;
+            visible_[2 * y] = first;
+            visible_[2 * y + 1] = first < w ? last : -1;
+        }
+        visibleKnown_ = true;
+    }
+    return visible_.data();
 }
 
 HRESULT IDirect3DTexture9::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) const

@@ -33,6 +33,9 @@ public:
     {
         return argbCopy_.empty() ? reinterpret_cast<const std::uint32_t*>(storage_.data()) : argbCopy_.data();
     }
+    // Per texel row, the first and the last column whose alpha is not 0 (first above last
+    // when the whole row is transparent), two values a row; null while the texture is locked.
+    const std::int32_t* visibleColumns() const;
     int width() const { return static_cast<int>(width_); }
     int height() const { return static_cast<int>(height_); }
     D3DFORMAT format() const { return format_; }
@@ -59,6 +62,9 @@ private:
     UINT pitch_;                          // bytes per stored row
     std::vector<std::uint8_t> storage_;   // the texels in the format's own layout
     std::vector<std::uint32_t> argbCopy_; // the sampler's copy; empty when storage_ is A8R8G8B8
+    // visibleColumns(), worked out on first use after the texels last changed.
+    mutable std::vector<std::int32_t> visible_;
+    mutable bool visibleKnown_ = false;
     bool locked_ = false;
     HRESULT lockFailure_ = D3D_OK;
     std::shared_ptr<std::size_t> chargedTo_;

@@ -1,5 +1,6 @@
 #include "platform/d3d9/Rasterizer.h"
 
+#include "platform/d3d9/PixelStages.h"
 #include "platform/d3d9/SpanKernels.h"
 
 #include <algorithm>
@@ -9,8 +10,12 @@ namespace vantor::platform::d3d9 {
 
 namespace {
 
-using kernels::lerp8;
-using kernels::mul8;
+using pixel::argument;
+using pixel::blendPixel;
+using pixel::compare;
+using pixel::operate;
+using pixel::sample;
+using pixel::stencilOp;
 
 constexpr std::int64_t SUBPIXELS = 256;            // position units per pixel
 constexpr double GUARD_BAND = 1048576.0;           // pixels from the origin a vertex may lie
@@ -32,7 +37,7 @@ inline std::int64_t toFixed(double value, double limit)
 {
     if (!std::isfinite(value))
         return 0;
-    return std::llround(std::clamp(value * FIXED_ONE, -limit, limit));
+    return kernels::roundToInteger(std::clamp(value * FIXED_ONE, -limit, limit));
 }
 
 inline std::uint32_t channelOf(std::int64_t value)
@@ -97,186 +102,6 @@ SpanStart spanStart(const Primitive& p, int i, int j)
         start.t[k] = p.t[k].c + p.t[k].a * di + p.t[k].b * dj;
     }
     return start;
-}
-
-// --- texture sampling ---
-
-inline std::int64_t addressed(std::int64_t index, int size, Address mode)
-{
-    if (mode == Address::Clamp)
-        return std::clamp<std::int64_t>(index, 0, size - 1);
-    const std::int64_t r = index % size;
-    return r < 0 ? r + size : r;
-}
-
-std::uint32_t sample(const StageSampler& smp, Filter filter, std::int64_t s, std::int64_t t)
-{
-    if (smp.texels == nullptr)
-        return 0xFFFFFFFFu;
-    if (filter == Filter::Point) {
-        const std::int64_t i = addressed((s + 0x8000) >> 16, smp.width, smp.addressU);
-        const std::int64_t j = addressed((t + 0x8000) >> 16, smp.height, smp.addressV);
-        return smp.texels[j * smp.width + i];
-    }
-    const std::int64_t si = s >> 16;
-    const std::int64_t ti = t >> 16;
-    const auto fx = static_cast<std::uint32_t>((s >> 8) & 0xFF);
-    const auto fy = static_cast<std::uint32_t>((t >> 8) & 0xFF);
-    const std::int64_t i0 = addressed(si, smp.width, smp.addressU);
-    const std::int64_t i1 = addressed(si + 1, smp.width, smp.addressU);
-    const std::uint32_t* row0 = smp.texels + addressed(ti, smp.height, smp.addressV) * smp.width;
-    const std::uint32_t* row1 = smp.texels + addressed(ti + 1, smp.height, smp.addressV) * smp.width;
-    // Down the columns first, then across.
-    return lerp8(lerp8(row0[i0], row1[i0], fy), lerp8(row0[i1], row1[i1], fy), fx);
-}
-
-// --- texture stage arithmetic ---
-
-inline std::uint32_t argument(DWORD arg, std::uint32_t texel, std::uint32_t diffuse, std::uint32_t current,
-                              std::uint32_t factor)
-{
-    std::uint32_t v = 0;
-    switch (arg & D3DTA_SELECTMASK) {
-    case D3DTA_DIFFUSE:
-        v = diffuse;
-        break;
-    case D3DTA_CURRENT:
-        v = current;
-        break;
-    case D3DTA_TEXTURE:
-        v = texel;
-        break;
-    case D3DTA_TFACTOR:
-        v = factor;
-        break;
-    default:
-        v = 0xFFFFFFFFu;
-        break;
-    }
-    if ((arg & D3DTA_COMPLEMENT) != 0)
-        v = ~v;
-    if ((arg & D3DTA_ALPHAREPLICATE) != 0)
-        v = (v >> 24) * 0x01010101u;
-    return v;
-}
-
-inline std::uint32_t operate(DWORD op, std::uint32_t x, std::uint32_t y)
-{
-    switch (op) {
-    case D3DTOP_SELECTARG1:
-        return x;
-    case D3DTOP_SELECTARG2:
-        return y;
-    case D3DTOP_MODULATE:
-    case D3DTOP_MODULATE2X:
-    case D3DTOP_MODULATE4X: {
-        const std::uint32_t scale = op == D3DTOP_MODULATE ? 1 : (op == D3DTOP_MODULATE2X ? 2 : 4);
-        std::uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const std::uint32_t c =
-                std::min<std::uint32_t>(255, mul8((x >> shift) & 0xFF, (y >> shift) & 0xFF) * scale);
-            out |= c << shift;
-        }
-        return out;
-    }
-    case D3DTOP_ADD: {
-        std::uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            out |= std::min<std::uint32_t>(255, ((x >> shift) & 0xFF) + ((y >> shift) & 0xFF)) << shift;
-        return out;
-    }
-    default:
-        return y;
-    }
-}
-
-// --- tests, blending and the write ---
-
-// left FUNC right: the pixel's alpha against the reference for the alpha test, the masked
-// reference against the masked stencil value for the stencil test.
-inline bool compare(DWORD func, std::uint32_t left, std::uint32_t right)
-{
-    switch (func) {
-    case D3DCMP_NEVER:
-        return false;
-    case D3DCMP_LESS:
-        return left < right;
-    case D3DCMP_EQUAL:
-        return left == right;
-    case D3DCMP_LESSEQUAL:
-        return left <= right;
-    case D3DCMP_GREATER:
-        return left > right;
-    case D3DCMP_NOTEQUAL:
-        return left != right;
-    case D3DCMP_GREATEREQUAL:
-        return left >= right;
-    default:
-        return true;
-    }
-}
-
-inline std::uint8_t stencilOp(DWORD op, std::uint8_t value, std::uint8_t reference)
-{
-    switch (op) {
-    case D3DSTENCILOP_ZERO:
-        return 0;
-    case D3DSTENCILOP_REPLACE:
-        return reference;
-    case D3DSTENCILOP_INCRSAT:
-        return value == 255 ? 255 : value + 1;
-    case D3DSTENCILOP_DECRSAT:
-        return value == 0 ? 0 : value - 1;
-    case D3DSTENCILOP_INVERT:
-        return static_cast<std::uint8_t>(~value);
-    case D3DSTENCILOP_INCR:
-        return static_cast<std::uint8_t>(value + 1);
-    case D3DSTENCILOP_DECR:
-        return static_cast<std::uint8_t>(value - 1);
-    default:
-        return value;
-    }
-}
-
-inline std::uint32_t blendFactor(DWORD factor, std::uint32_t src, std::uint32_t dst, int shift)
-{
-    switch (factor) {
-    case D3DBLEND_ZERO:
-        return 0;
-    case D3DBLEND_ONE:
-        return 255;
-    case D3DBLEND_SRCCOLOR:
-        return (src >> shift) & 0xFF;
-    case D3DBLEND_INVSRCCOLOR:
-        return 255 - ((src >> shift) & 0xFF);
-    case D3DBLEND_SRCALPHA:
-        return src >> 24;
-    case D3DBLEND_INVSRCALPHA:
-        return 255 - (src >> 24);
-    case D3DBLEND_DESTALPHA:
-        return dst >> 24;
-    case D3DBLEND_INVDESTALPHA:
-        return 255 - (dst >> 24);
-    case D3DBLEND_DESTCOLOR:
-        return (dst >> shift) & 0xFF;
-    case D3DBLEND_INVDESTCOLOR:
-        return 255 - ((dst >> shift) & 0xFF);
-    default:
-        return 0;
-    }
-}
-
-inline std::uint32_t blendPixel(const PixelPipeline& pipe, std::uint32_t src, std::uint32_t dst)
-{
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t s = (src >> shift) & 0xFF;
-        const std::uint32_t d = (dst >> shift) & 0xFF;
-        const std::uint32_t sum =
-            s * blendFactor(pipe.srcBlend, src, dst, shift) + d * blendFactor(pipe.destBlend, src, dst, shift);
-        out |= std::min<std::uint32_t>(255, (sum + 127) / 255) << shift;
-    }
-    return out;
 }
 
 // Alpha test, stencil, blending and the write of one pixel whose colour left the stages.
@@ -382,17 +207,7 @@ const std::uint32_t* fetchTexels(const StageSampler& smp, bool bilinear, std::in
         // filter gives the texels themselves.
         if (fy == 0 && ds == 0x10000 && (s & 0xFF00) == 0 && first >= 0 && last - 1 <= maxX)
             return row0 + first;
-        for (std::int64_t j = first; j <= last;) {
-            if (j < 0 || j > maxX) {
-                const std::int64_t edge = j < 0 ? 0 : maxX;
-                columns[j - first] = kernels::lerp8(row0[edge], row1[edge], fy);
-                ++j;
-            } else {
-                const std::int64_t run = std::min(last, maxX) - j + 1;
-                kernels::blendRows(row0 + j, row1 + j, fy, columns + (j - first), static_cast<int>(run), wide);
-                j += run;
-            }
-        }
+        kernels::blendColumns(row0, row1, smp.width, fy, first, last, columns, wide);
         kernels::lerpColumns(columns, static_cast<std::int32_t>(s - (first << 16)), static_cast<std::int32_t>(ds), out,
                              count, wide);
         return out;
@@ -509,8 +324,8 @@ bool snap(const ScreenVertex& v, Snapped& out)
 {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::fabs(v.x) > GUARD_BAND || std::fabs(v.y) > GUARD_BAND)
         return false;
-    out.x = std::llround(v.x * SUBPIXELS);
-    out.y = std::llround(v.y * SUBPIXELS);
+    out.x = kernels::roundToInteger(v.x * SUBPIXELS);
+    out.y = kernels::roundToInteger(v.y * SUBPIXELS);
     return true;
 }
 
@@ -656,9 +471,56 @@ bool formRectangle(const Snapped (&first)[3], const Snapped (&second)[3], Snappe
     return true;
 }
 
+// Draws the rows y0..y1 - 1, pixels x0..x1 - 1, of a rectangle through the kernel for
+// bilinearly filtered rectangles, when its state and its texture coordinates suit it. Kept
+// out of drawRectangle, whose calls of the span loops it would otherwise slow down.
+__attribute__((noinline)) bool drawFilteredRectangle(const Primitive& prim, int x0, int x1, int y0, int y1,
+                                                     SpanLoop loop, kernels::RectangleFilter& filter)
+{
+    const PixelPipeline& pipe = *prim.pipe;
+    const StageSampler& smp = pipe.stages[0].sampler;
+    const bool white = loop == &commonSpan<true, Diffuse::White>;
+    if (!prim.wide || prim.filter[0] != Filter::Linear || (!white && loop != &commonSpan<true, Diffuse::Constant>))
+        return false;
+    // Texel columns along the pixel rows, the same in every row.
+    if (prim.s[0].b != 0 || prim.t[0].a != 0 || prim.s[0].a <= 0)
+        return false;
+    const SpanStart start = spanStart(prim, x0, y0);
+    // One texel per pixel with centres on centres: every weight is 0, which the span loop
+    // does with a plain copy.
+    if (prim.s[0].a == 0x10000 && (start.s[0] & 0xFF00) == 0 && prim.t[0].b == 0x10000 && (start.t[0] & 0xFF00) == 0)
+        return false;
+    kernels::FilteredRectangle r;
+    r.texels = smp.texels;
+    r.width = smp.width;
+    r.height = smp.height;
+    // Pixels of alpha 0 leave the destination as it is when blending (source alpha over it)
+    // or when the alpha test drops them.
+    if (pipe.blend || !pipe.alphaPasses[0])
+        r.visibleColumns = smp.visibleColumns;
+    r.s = start.s[0];
+    r.ds = prim.s[0].a;
+    r.t = start.t[0];
+    r.dt = prim.t[0].b;
+    r.count = x1 - x0;
+    r.rows = y1 - y0;
+    r.dst = prim.target->colour + static_cast<std::size_t>(y0) * prim.target->width + x0;
+    r.pitch = static_cast<std::size_t>(prim.target->width);
+    r.write.blend = pipe.blend;
+    r.write.alphaPasses = pipe.alphaPasses.data();
+    r.write.alphaFrom = pipe.alphaFrom;
+    if (!white) {
+        r.write.tint = true;
+        r.write.colour = channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 |
+                         channelOf(start.colour[1]) << 8 | channelOf(start.colour[2]);
+    }
+    return filter.draw(r);
+}
+
 // The pixels whose centres lie in [low, high) on both axes: exactly the pixels the two
 // triangles of the rectangle draw under the top-left rule.
-void drawRectangle(const Primitive& prim, const Snapped& low, const Snapped& high, SpanLoop loop, RasterStats& stats)
+void drawRectangle(const Primitive& prim, const Snapped& low, const Snapped& high, SpanLoop loop, RasterStats& stats,
+                   kernels::RectangleFilter& filter)
 {
     const PixelRect& clip = prim.pipe->clip;
     const auto first = [](std::int64_t v) { return ceilDiv(v - SUBPIXELS / 2, SUBPIXELS); };
@@ -667,8 +529,13 @@ void drawRectangle(const Primitive& prim, const Snapped& low, const Snapped& hig
     const int y0 = static_cast<int>(std::max<std::int64_t>(clip.y0, first(low.y)));
     const int y1 = static_cast<int>(std::min<std::int64_t>(clip.y1, first(high.y)));
     ++stats.fastRectangles;
-    if (x0 >= x1)
+    if (x0 >= x1 || y0 >= y1)
         return;
+    if (drawFilteredRectangle(prim, x0, x1, y0, y1, loop, filter)) {
+        ++stats.filteredRectangles;
+        stats.pixels += static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+        return;
+    }
     for (int j = y0; j < y1; ++j) {
         // The next rows of the target are asked for ahead: rows lie far apart in memory.
         if (j + 2 < y1) {
@@ -718,7 +585,7 @@ void Rasterizer::drawTriangles(const PixelPipeline& pipeline, RenderTarget& targ
             if (snap(v[3], second[0]) && snap(v[4], second[1]) && snap(v[5], second[2]) &&
                 formRectangle(first, second, low, high) && setUp(pipeline, target, v + 3, second, other) &&
                 prim.samePlanes(other)) {
-                drawRectangle(prim, low, high, loop, stats);
+                drawRectangle(prim, low, high, loop, stats, filter_);
                 n += 2;
                 continue;
             }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/d3d9/D3D9Types.h"
+#include "platform/d3d9/SpanKernels.h"
 
 // The pixel pipeline of the software device: triangles and lines in screen pixels are
 // turned into coloured, tested and blended pixels of a 32-bit colour plane with an 8-bit
@@ -24,7 +25,9 @@
 //   integer: round(a * b / 255).
 // - The fast path draws two triangles that make an axis-aligned rectangle with identical
 //   attribute planes as one rectangle; it visits exactly the pixels the triangles would
-//   and feeds them the same integers, so its picture is identical to theirs.
+//   and feeds them the same integers, so its picture is identical to theirs. Where pixels of
+//   alpha 0 draw nothing (blending source alpha over the destination, or an alpha test that
+//   drops them), pixels reading nothing but texels of alpha 0 are skipped.
 namespace vantor::platform::d3d9 {
 
 // The colour and stencil planes drawn into (rows of `width` values).
@@ -50,6 +53,9 @@ enum class Address : std::uint8_t { Clamp, Wrap };
 // none, opaque white.
 struct StageSampler {
     const std::uint32_t* texels = nullptr;
+    // Per texel row, the first and the last column whose alpha is not 0 (first above last:
+    // none), two values a row; null when not known.
+    const std::int32_t* visibleColumns = nullptr;
     int width = 0;
     int height = 0;
     Filter magFilter = Filter::Point;
@@ -115,6 +121,7 @@ struct ScreenVertex {
 struct RasterStats {
     std::uint64_t triangles = 0;      // triangles drawn one by one
     std::uint64_t fastRectangles = 0; // triangle pairs drawn as one rectangle
+    std::uint64_t filteredRectangles = 0; // of those, drawn by the kernel for filtered rectangles
     std::uint64_t lines = 0;
     std::uint64_t pixels = 0; // pixels that went through the pixel pipeline
 };
@@ -138,6 +145,9 @@ public:
 
     RasterOptions options;
     RasterStats stats;
+
+private:
+    kernels::RectangleFilter filter_; // its tables, kept from one rectangle to the next
 };
 
 } // namespace vantor::platform::d3d9

@@ -1,11 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The inner loops of the software device's common drawing states, with the 8-bit arithmetic
 // every path of the device shares. Each loop has a plain version and vector versions (SSE2,
 // and AVX2 where the processor has it); all of them give the same bits.
 namespace vantor::platform::d3d9::kernels {
+
+// std::llround (halves away from zero) for |value| below 2^62, without the library call:
+// value minus its whole part is exact, so the half is decided exactly.
+inline std::int64_t roundToInteger(double value)
+{
+    const auto whole = static_cast<std::int64_t>(value); // towards zero
+    const double rest = value - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
 
 // round(a * b / 255) for a, b in 0..255.
 inline std::uint32_t mul8(std::uint32_t a, std::uint32_t b) { return (a * b + 127u) / 255u; }
@@ -65,5 +76,61 @@ struct SpanWrite {
 
 // Tint, alpha test, blend and write `count` source colours over dst.
 void writeSpan(const SpanWrite& w, const std::uint32_t* src, std::uint32_t* dst, int count, bool wide);
+
+// out[j - first] = the blend of texels j of row0 and row1 (clamped to the row of `width`)
+// with weight fy (256ths) on row1, for first <= j <= last.
+void blendColumns(const std::uint32_t* row0, const std::uint32_t* row1, int width, std::uint32_t fy,
+                  std::int64_t first, std::int64_t last, std::uint32_t* out, bool wide);
+
+// A rectangle of pixels filtered bilinearly from a texture whose columns run along the
+// pixel rows (clamp addressing): every row reads the same columns with the same weights.
+struct FilteredRectangle {
+    const std::uint32_t* texels = nullptr; // A8R8G8B8 rows of `width`
+    int width = 0;
+    int height = 0;
+    // Per texel row, the first and the last column whose alpha is not 0 (first above last:
+    // none). When set, pixels reading no other texel are left alone: the caller has made sure
+    // that pixels of alpha 0 draw nothing.
+    const std::int32_t* visibleColumns = nullptr;
+    std::int64_t s = 0;  // texel column at the first pixel of every row, 16.16 (s = u * width - 1/2)
+    std::int64_t ds = 0; // from pixel to pixel
+    std::int64_t t = 0;  // texel row at the first row, 16.16
+    std::int64_t dt = 0; // from row to row
+    int count = 0;       // pixels a row
+    int rows = 0;
+    std::uint32_t* dst = nullptr; // the first pixel of the first row
+    std::size_t pitch = 0;        // pixels from a row to the next
+    SpanWrite write;
+};
+
+// Draws FilteredRectangles with the bits of blendRows, lerpColumns and writeSpan. The columns
+// and weights of each group of eight pixels are worked out once a rectangle; each row then
+// blends its two texel rows over the columns it reads, and neighbouring columns into pixels
+// that go straight on to the write, eight at a time.
+class RectangleFilter {
+public:
+    // False, drawing nothing, when the rectangle does not suit: no AVX2, or pixels stepping
+    // backwards or so far apart that eight of them read more than nine columns.
+    bool draw(const FilteredRectangle& rectangle);
+
+    struct alignas(32) Group {
+        std::int32_t index[8];       // the column of each pixel, from base
+        std::int16_t weightLo[16];   // 128 x the weight on the next column, lanes of pixels 0 1 4 5
+        std::int16_t weightHi[16];   // and of pixels 2 3 6 7
+        std::int32_t base = 0;       // the group's first column, from the rectangle's first
+        std::int32_t span = 0;       // its last column is base + span
+        int valid = 8;               // pixels of the group inside the rectangle
+        bool consecutive = false;    // index is 0 1 2 .. 7: the columns need no picking
+    };
+
+private:
+    std::vector<Group> groups_;
+    // What groups_ was made for: the first pixel's position from its column, the step and
+    // the pixels a row (0: nothing).
+    std::int32_t tableS_ = 0;
+    std::int32_t tableDs_ = 0;
+    int tableCount_ = 0;
+    std::vector<std::uint32_t> columns_; // the current row's blended columns
+};
 
 } // namespace vantor::platform::d3d9::kernels

@@ -20,13 +20,36 @@ namespace vantor {
 // as lines of names that are struck off as their objects are found. The scene manager
 // holds the one list.
 //
-// So far this holds the list's data and its stored form; sets are prepared, shuffled,
-// hinted and drawn with the gameplay behaviour.
+// So far this holds the list's data, its stored form and how rules prepare, open, close,
+// reset and hint its sets; finding objects and drawing the list come with the gameplay
+// behaviour.
 class Hidden : public virtual CompositeObject {
 public:
     // Named "hidden"; no sets, no lines, no current set.
     Hidden();
     ~Hidden() override;
+
+    // --- what rules do with the sets; an unknown set name changes nothing ---
+    // Inits the set with count (HiddenSet::init), marks it prepared and stores the
+    // compact-names option; false for an unknown set.
+    virtual bool initSet(const std::string& name, int count, bool compactNames);
+    // initSet, then shuffleSet; false for an unknown set.
+    virtual bool startSet(const std::string& name, int count, bool compactNames);
+    // Makes a prepared, unfinished set current; false (the current set kept) otherwise.
+    virtual bool activateSet(const std::string& name);
+    // No set is current.
+    virtual void deactivateSet();
+    // The set loses its preparation and every item is reset; an empty name resets the
+    // first set by name. The second text is not used.
+    virtual void resetSet(const std::string& name, const std::string& unused);
+    // Random order, items marked first_ heading the list, then the open items on top.
+    virtual void shuffleSet(const std::string& name);
+    // The current set when it is prepared, else null.
+    virtual HiddenSet* getCurrentSet();
+    virtual void setCompactNames(const std::string& name, bool compactNames);
+    // Up to count distinct random objects of the current set that count (found ones too)
+    // start blinking, their pending steps dropped; false without a current set.
+    virtual bool hintRandomObjects(int count);
 
     // Whether an activated object of exactly that name counts in the current set (flag
     // true; false without a current set) or in any set (flag false).

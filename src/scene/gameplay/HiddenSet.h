@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,19 @@ struct HiddenItem {
     bool first_ = false;          // a shuffle keeps it at the top
     std::vector<HiddenObject> objects_;
 
+    // Objects that count, and those of them found.
+    std::size_t activatedCount() const;
+    std::size_t foundCount() const;
+    // Chosen, in play and not all of its counting objects found: its line is shown.
+    bool isOpen() const { return initted_ && active_ && foundCount() < activatedCount(); }
+
+    // Chosen and in play: every object counts again and, unless the item hides its
+    // objects, becomes visible, enabled and clickable (with hide_ all three go).
+    void activate();
+    // Out of play: no object counts; the objects stay in the scene as disabled scenery, or
+    // vanish with hide_.
+    void reset();
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
     {
@@ -63,6 +77,15 @@ struct HiddenSet {
     std::vector<HiddenItem> items_; // in display order
     bool initted_ = false;          // prepared by an init
     bool compactNames_ = false;     // names too wide for their line are drawn smaller
+
+    // Chooses up to count of the items no earlier init chose: every persistent one (even
+    // beyond the count), then random others; the rest are reset. -1 and 0 choose the
+    // persistent items only. Then the open items move to the top.
+    void init(int count);
+    // Open items move to the top of the list, keeping their order.
+    void compact();
+    // Nothing left to find: no object counts without being found (also when none counts).
+    bool isFinished() const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)

@@ -108,6 +108,12 @@ public:
     static inline double penaltyTime_ = 0.0;     // ms in which they must fall
     static inline std::vector<Serializable*> enteredNow_;    // under the pointer in this event
     static inline std::vector<Serializable*> enteredBefore_; // after the previous event
+    // --- the cursor layer on or off ("$cursor") ---
+    // While it is off the layer draws nothing and records no misclick marks; the flag is
+    // persisted with the cursor.
+    static void show() { showCursor_ = true; }
+    static void hide() { showCursor_ = false; }
+    static bool isShown() { return showCursor_; }
     static inline bool showCursor_ = true;
     static inline std::string captionText_;
     static inline int windowX_ = 0; // window pixels of the last mouse event

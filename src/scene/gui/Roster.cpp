@@ -10,17 +10,39 @@ namespace vantor {
 
 namespace {
 
-// The roster's announcements (source: the roster's name).
-constexpr auto EVENT_LAST_NAME_SHOWN = static_cast<ObjectEvent>(52); // value "true" or "false"
-constexpr auto EVENT_AT_TOP = static_cast<ObjectEvent>(54);          // destination "true"
-constexpr auto EVENT_SELECTION = static_cast<ObjectEvent>(64);       // value: the selected name
-// The module the selection event carries.
-constexpr const char* SELECTION_MODULE = "startscene";
+constexpr ObjectEvent EVENT_AT_END = static_cast<ObjectEvent>(52);
+constexpr ObjectEvent EVENT_AT_TOP = static_cast<ObjectEvent>(54);
+constexpr ObjectEvent EVENT_SELECTED = static_cast<ObjectEvent>(64);
 
-void post(const Roster& roster, ObjectEvent type, const std::string& dst, const std::string& module,
-          const std::string& value)
+// The selection moved to another name (or to none): the menu hears of it.
+void postSelected(const Roster& roster, const std::string& name)
 {
-    ObjectManager::postEvent(Event(roster.getName(), type, 0, dst, module, value));
+    ObjectManager::postEvent(Event(roster.getName(), EVENT_SELECTED, 0, "", "startscene", name));
+}
+
+// Rules match the destination but not the value: the two forms of event 54 differ in
+// where they carry their word, so a rule can wait for the top alone.
+void postAtTop(const Roster& roster, bool atTop)
+{
+    if (atTop)
+        ObjectManager::postEvent(Event(roster.getName(), EVENT_AT_TOP, 0, "true", "", ""));
+    else
+        ObjectManager::postEvent(Event(roster.getName(), EVENT_AT_TOP, 0, "", "", "false"));
+}
+
+void postAtEnd(const Roster& roster, bool atEnd)
+{
+    ObjectManager::postEvent(Event(roster.getName(), EVENT_AT_END, 0, "", "", atEnd ? "true" : "false"));
+}
+
+// The selection after a change: announced when it differs, and always passed on to the
+// profile manager.
+void reselect(const Roster& roster, const std::string& before)
+{
+    const std::string after = roster.getSelectedName();
+    if (after != before)
+        postSelected(roster, after);
+    ProfileManager::instance().selectProfile(after);
 }
 
 } // namespace
@@ -42,10 +64,7 @@ bool RosterPosition::onLDown(int x, int y)
     const std::string before = roster_->getSelectedName();
     roster_->deselectAll();
     isSelected_ = true;
-    const std::string after = roster_->getSelectedName();
-    if (after != before)
-        roster_->postSelection(after);
-    ProfileManager::instance().selectProfile(after);
+    reselect(*roster_, before);
     return DynamicObject::onLDown(x, y);
 }
 
@@ -68,29 +87,70 @@ void Roster::loadNames()
     names_ = ProfileManager::instance().getProfileNames();
 }
 
+void Roster::scrollUp()
+{
+    const std::string before = getSelectedName();
+    if (startPosition_ > 0) {
+        --startPosition_;
+        if (startPosition_ + positions_.size() < names_.size())
+            postAtEnd(*this, false);
+    }
+    if (startPosition_ == 0)
+        postAtTop(*this, true);
+    reselect(*this, before);
+}
+
+void Roster::scrollDown()
+{
+    const std::string before = getSelectedName();
+    if (startPosition_ + positions_.size() < names_.size()) {
+        ++startPosition_;
+        postAtTop(*this, false);
+        if (startPosition_ + positions_.size() >= names_.size())
+            postAtEnd(*this, true);
+    }
+    reselect(*this, before);
+}
+
 void Roster::deselectAll()
 {
-    for (RosterPosition* slot : positions_)
-        if (slot != nullptr)
-            slot->isSelected_ = false;
+    for (RosterPosition* position : positions_)
+        if (position != nullptr)
+            position->isSelected_ = false;
 }
 
 std::string Roster::getSelectedName() const
 {
     for (std::size_t i = 0; i < positions_.size(); ++i) {
-        const RosterPosition* slot = positions_[i];
-        if (slot == nullptr || !slot->isSelected_)
-            continue;
-        const std::size_t at = startPosition_ + i;
-        if (at < names_.size())
-            return names_[at];
+        const RosterPosition* position = positions_[i];
+        if (position != nullptr && position->isSelected_ && startPosition_ + i < names_.size())
+            return names_[startPosition_ + i];
     }
-    return std::string();
+    return {};
 }
 
-void Roster::postSelection(const std::string& name) const
+bool Roster::addName(const std::string& name)
 {
-    post(*this, EVENT_SELECTION, std::string(), SELECTION_MODULE, name);
+    if (std::find(names_.begin(), names_.end(), name) != names_.end())
+        return false;
+    // A name the profile manager refuses (not a valid file name, a save already there)
+    // would list a player that has no profile.
+    if (!ProfileManager::instance().createProfile(name))
+        return false;
+    names_.insert(names_.begin(), name);
+    refresh();
+    return true;
+}
+
+bool Roster::deleteName(const std::string& name)
+{
+    const auto listed = std::find(names_.begin(), names_.end(), name);
+    if (names_.size() < 2 || listed == names_.end())
+        return false;
+    names_.erase(listed);
+    ProfileManager::instance().deleteProfile(name);
+    refresh();
+    return true;
 }
 
 void Roster::refresh()
@@ -100,16 +160,18 @@ void Roster::refresh()
         if (positions_[i] != nullptr)
             positions_[i]->isActive_ = true;
     startPosition_ = 0;
-    post(*this, EVENT_AT_TOP, "true", std::string(), std::string());
-    if (positions_.empty() || positions_.front() == nullptr) {
-        post(*this, EVENT_LAST_NAME_SHOWN, std::string(), std::string(), "true");
+    postAtTop(*this, true);
+    if (positions_.empty()) {
+        postAtEnd(*this, true);
         return;
     }
-    positions_.front()->onLDown(0, 0);
+    // A click on the first slot selects it, as the player would.
+    if (positions_.front() != nullptr)
+        positions_.front()->onLDown(0, 0);
     const std::string selected = getSelectedName();
     ProfileManager::instance().selectProfile(selected);
-    postSelection(selected);
-    post(*this, EVENT_LAST_NAME_SHOWN, std::string(), std::string(), names_.size() > positions_.size() ? "false" : "true");
+    postSelected(*this, selected);
+    postAtEnd(*this, names_.size() <= positions_.size());
 }
 
 } // namespace vantor

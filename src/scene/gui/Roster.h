@@ -20,7 +20,8 @@ class Roster;
 // One slot of the player roster: shows a profile name with the image of its state
 // (no profile, normal, hovered, selected).
 //
-// So far this holds the slot's data, its stored form and the selection by a click.
+// So far this holds the slot's data, its stored form and its selection by a click; the
+// drawing and hovering come with the GUI behaviour.
 class RosterPosition : public virtual DynamicObject {
 public:
     // Named "undefined"; no images, no roster, zero rectangle.
@@ -28,9 +29,11 @@ public:
     // Deletes its state images.
     ~RosterPosition() override;
 
-    // A click on a slot that holds a profile makes it the selected one: the roster posts
-    // the change and the profile manager makes that profile current. A slot without a
-    // roster or without a profile takes the click and does nothing.
+    // --- Serializable ---
+    // An active slot of a roster becomes the only selected one; a change of the selected
+    // name is announced (event 64) and the profile manager selects that profile. A slot
+    // without a roster or a name takes the click without effect (true); otherwise the
+    // drawable's own answer (false).
     bool onLDown(int x, int y) override;
 
     template <class Archive>
@@ -54,8 +57,15 @@ public:
 // number of slots, scrolled when there are more profiles than slots. The slots are not the
 // composite's children: the roster draws and hit-tests them itself.
 //
-// So far this holds the roster's data, its stored form, and what the main menu's loader
-// needs of it: the names and the selection of the first profile.
+// Every change of the selected profile goes to the profile manager at once and is posted
+// for the menu's rules: 64 (module "startscene", the name as value) the selection changed;
+// 54 with destination "true" the list is at its top, 54 with value "false" it is not;
+// 52 with value "true" nothing lies below the last slot, "false" more names do.
+//
+// So far this holds the roster's data, its stored form, what the main menu's loader does
+// with it (the names, then the first player chosen) and what the menu's commands do with
+// it (scrolling, adding and deleting players); the drawing, hovering and per-frame
+// labels come with the GUI behaviour.
 class Roster : public virtual CompositeObject {
 public:
     static constexpr std::int32_t OT_ROSTER = 45;
@@ -65,18 +75,29 @@ public:
     // Deletes its slots.
     ~Roster() override;
 
-    // The profile names, in the profile manager's order.
+    // --- own operations ---
+    // The profile names, in the profile manager's order (the main menu's loader reads them
+    // before it refreshes the list).
     virtual void loadNames();
+    // One name up or down under the selected slot: the selection stays on its slot, so the
+    // selected profile becomes the name that moves into it. Nothing moves at either end,
+    // but the profile manager selects the slot's name again.
+    virtual void scrollUp();
+    virtual void scrollDown();
     virtual void deselectAll();
-    // The name in the first selected slot that holds one; "" when none does.
+    // The name under the first selected slot; "" when no slot is selected or the selected
+    // slot lies past the names.
     virtual std::string getSelectedName() const;
-
-    // Shows the names from the top: the slots that get one become active, the first slot
-    // is selected and its profile made current, and the list announces that it is at its
-    // top, which profile is selected and whether names lie below the last slot.
+    // A new player first in the list, with a profile of its own, then refreshed and
+    // selected. False, changing nothing, for a listed name and for a name the profile
+    // manager refuses.
+    virtual bool addName(const std::string& name);
+    // Deletes the player and its profile, then refreshes. False for an unlisted name and
+    // when it is the last player: there is always one.
+    virtual bool deleteName(const std::string& name);
+    // Back to the top with the first slot selected and its profile chosen; the events say
+    // where the list stands.
     void refresh();
-    // Posts the selection-changed event with the selected name.
-    void postSelection(const std::string& name) const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);

@@ -1,6 +1,7 @@
 #include "scene/gui/UI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scene/core/Configuration.h"
 #include "scene/gui/Cursor.h"
@@ -49,6 +50,12 @@ bool isOpen(const Serializable& object)
 bool slotHolds(const InventoryPosition& slot, int x, int y)
 {
     return slot.content_ != nullptr && slot.isInside(x, y);
+}
+
+// Frame overlays carry objects of their own that count as the panel's.
+const CompositeObject* asOverlay(const Serializable& object)
+{
+    return object.getType() == OT_FRAME_OVERLAY ? dynamic_cast<const CompositeObject*>(&object) : nullptr;
 }
 
 } // namespace
@@ -221,6 +228,45 @@ void UI::wakeUp()
     for (Blitable* object : {collectCenter_, collectItem_, collectItemCover_, collectFocus_})
         if (object != nullptr)
             object->wakeUp();
+}
+
+Serializable* UI::findFixed(const std::string& name) const
+{
+    for (Serializable* object : fixed_) {
+        if (object == nullptr)
+            continue;
+        if (object->getName() == name)
+            return object;
+        if (const CompositeObject* overlay = asOverlay(*object))
+            if (Serializable* child = overlay->findObject(name))
+                return child;
+    }
+    return nullptr;
+}
+
+std::vector<Serializable*> UI::findFixedContaining(const std::string& text) const
+{
+    std::vector<Serializable*> found;
+    for (Serializable* object : fixed_) {
+        if (object == nullptr)
+            continue;
+        if (object->getName().find(text) != std::string::npos)
+            found.push_back(object);
+        if (const CompositeObject* overlay = asOverlay(*object))
+            for (Serializable* child : overlay->getObjects())
+                if (child != nullptr && child->getName().find(text) != std::string::npos)
+                    found.push_back(child);
+    }
+    return found;
+}
+
+void UI::setOwnOpacity(float opacity)
+{
+    if (!std::isnan(opacity)) {
+        forEachNonNull(fixed_, [opacity](Serializable& object) { object.setOwnOpacity(opacity); });
+        forEachNonNull(inventory_, [opacity](CollectObject& item) { item.setOwnOpacity(opacity); });
+    }
+    CompositeObject::setOwnOpacity(opacity);
 }
 
 // ------------------------------------------------------------ hit testing and drawing

@@ -56,6 +56,19 @@ public:
     bool inventoryOn();
     bool inventoryOff();
 
+    // --- the main part ("$ui") and the fixed objects the hint commands look for ---
+    // While the main part is off only frame overlays take clicks and only items in flight
+    // are drawn among the fixed objects.
+    virtual void hideMain() { showMain_ = false; }
+    virtual void showMain() { showMain_ = true; }
+    virtual bool isMainShown() const { return showMain_; }
+    // The first fixed object of that name; a frame overlay of another name is searched
+    // among its children before the next fixed object. Null when none.
+    virtual Serializable* findFixed(const std::string& name) const;
+    // Every fixed object whose name contains the text, each frame overlay followed by those
+    // of its children whose names contain it.
+    virtual std::vector<Serializable*> findFixedContaining(const std::string& text) const;
+
     // --- hit testing, drawing and state the scene manager uses ---
     // The first fixed dialog (type 12) that is visible, answers the mouse and holds the
     // point; null when none.
@@ -114,6 +127,9 @@ public:
     // collecting display are deleted, the slide and scroll state reset; the show switches
     // and the collecting display's rectangles stay.
     bool clearChildren() override;
+    // The fixed objects and the items fade with the panel (a NaN reaches none of them);
+    // then the panel's own opacity.
+    void setOwnOpacity(float opacity) override;
     // The inventory items (all but the one on the cursor) and the slots move with the
     // panel, the task lines too (vertically); then the composite's children. 0.
     double moveX(double dx) override;

@@ -16,6 +16,7 @@
 
 namespace vantor {
 
+class Roster;
 class Serializable;
 
 // One script command of a rule: a "$" command word (kept as its command value) with its
@@ -244,6 +245,71 @@ private:
                                                  const char* function) const;
     // Logs that the command's argument named nothing it could act on.
     void logNoTarget(const std::string& name, const char* function) const;
+
+    // ---- camera (ActionsCamera.cpp) ----
+    // The visible scene's view moves to rect_ or back to the saved full view, at once or
+    // over the argument's milliseconds ("zoom_time", "unzoom_time" by default) through a
+    // view step of the scene; then the command waits while that step leads the scene's
+    // sequence. params_ marks a move under way, so a saved game goes on waiting.
+    bool funcCameraZoom(const std::string& source, const std::string& module);
+    bool funcCameraUnzoom(const std::string& source, const std::string& module);
+    // The saved view becomes the global view again, at once.
+    bool funcCameraReset(const std::string& source, const std::string& module);
+    // No effect.
+    bool funcCameraMove(const std::string& source, const std::string& module);
+    // The common body: toSavedView moves back to the saved view, else to rect_.
+    bool moveCamera(bool toSavedView);
+
+    // ---- interface, cursor, pop-ups and roster (ActionsInterface.cpp) ----
+    bool funcCursor(const std::string& source, const std::string& module);
+    bool funcControlsOn(const std::string& source, const std::string& module);
+    bool funcControlsOff(const std::string& source, const std::string& module);
+    // "walk", "zoom" or "move" (both) "=" "on", "off" or "toggle".
+    bool funcControls(const std::string& source, const std::string& module);
+    // Reads its argument and does nothing more.
+    bool funcGui(const std::string& source, const std::string& module);
+    // "mode{time=ms}": the panel's main part fades in ("on", the default) or out ("off")
+    // over the time, holding the rule, then is shown or hidden.
+    bool funcUi(const std::string& source, const std::string& module);
+    // A menu scene opens, or closes when it is the rule's own module.
+    bool funcPopup(const std::string& source, const std::string& module);
+    bool funcPopdown(const std::string& source, const std::string& module);
+    // Closes the first open menu; with none open, acts as "$popup".
+    bool funcPopdownLast(const std::string& source, const std::string& module);
+    bool funcMock(const std::string& source, const std::string& module);
+    bool funcUnmock(const std::string& source, const std::string& module);
+    // The named screen's covered flag; true.
+    bool coverScene(bool covered);
+    // "on", "off" or "shut" with {message=names;text=keys;diff=difficulties}.
+    bool funcMessage(const std::string& source, const std::string& module);
+    bool funcRosterAdd(const std::string& source, const std::string& module);
+    bool funcRosterDelete(const std::string& source, const std::string& module);
+    bool funcRosterUp(const std::string& source, const std::string& module);
+    bool funcRosterDown(const std::string& source, const std::string& module);
+    // The named menu scene (type 24), or null (logged when the name finds no scene).
+    Serializable* namedMenu(const std::string& name) const;
+    // Every roster registered as "__roster" (logged when there is none).
+    std::vector<Roster*> rosterTargets() const;
+
+    // ---- hints, hidden-object lists and tasks (ActionsHints.cpp) ----
+    // No argument: the visible scene's most urgent hintable object shows a hint (events
+    // 24), or it refuses (events 27); with none, the exits or the zoom's close buttons are
+    // pointed at. "on", "off", "reset": the hint indicator and button.
+    bool funcHint(const std::string& source, const std::string& module);
+    bool funcHiddenActivate(const std::string& source, const std::string& module);
+    bool funcHiddenDeactivate(const std::string& source, const std::string& module);
+    // "set" or "set=count": the set is prepared, compact names on, and shuffled.
+    bool funcHiddenInit(const std::string& source, const std::string& module);
+    // "set{compactNames=bool}".
+    bool funcHiddenOptions(const std::string& source, const std::string& module);
+    bool funcHiddenReset(const std::string& source, const std::string& module);
+    // "count": that many random objects of the current set blink.
+    bool funcHiddenHint(const std::string& source, const std::string& module);
+    // The task becomes active or completed; an unknown task is logged and skipped.
+    bool funcTodo(const std::string& source, const std::string& module);
+    bool funcDone(const std::string& source, const std::string& module);
+    // Logs a hidden-object set name that no set has; true when the set exists.
+    bool knownHiddenSet(const std::string& name) const;
 
     // Logs that a command (or a variant of it) cannot be carried out yet; always true.
     bool notImplemented(std::string_view what) const;

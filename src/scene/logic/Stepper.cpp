@@ -240,4 +240,16 @@ void Stepper::clear()
     ++clears_;
 }
 
+void Stepper::removeSteps(std::int32_t kind)
+{
+    if (steps_.empty())
+        return;
+    // The front may be the step update is running: taking it away counts as a clear, so
+    // the run does not put the finished or waiting step back over its successor.
+    if (steps_.front().type_ == kind)
+        ++clears_;
+    steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [kind](const Step& step) { return step.type_ == kind; }),
+                 steps_.end());
+}
+
 } // namespace vantor

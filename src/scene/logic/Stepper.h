@@ -122,6 +122,9 @@ public:
     bool update(Serializable* object);
     // Empties the queue, also while one of its steps is running.
     void clear();
+    // Erases every step of that kind; the others keep their order. Safe while the front
+    // step runs: when that one goes, the run leaves it out.
+    void removeSteps(std::int32_t kind);
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)

@@ -45,6 +45,12 @@ public:
     TaskManager(const TaskManager&) = default;
     TaskManager& operator=(const TaskManager&) = default;
 
+    // The first task of that name becomes active (1) or completed (2), whatever it was;
+    // the last call wins. An unknown name throws the engine's Exception (code 812, logged
+    // as it is built) and changes nothing.
+    void activateTask(const std::string& name);
+    void completeTask(const std::string& name);
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
     {
@@ -52,6 +58,11 @@ public:
     }
 
     std::vector<Task> tasks_; // in the order of creation
+
+private:
+    // The first task of that name gets the status; function names the caller in the
+    // exception of an unknown name.
+    void setTaskStatus(const std::string& name, std::int32_t status, const char* function, int line);
 };
 
 } // namespace vantor

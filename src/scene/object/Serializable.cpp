@@ -181,6 +181,12 @@ bool Serializable::clearSteps()
     return true;
 }
 
+bool Serializable::removeSteps(std::int32_t kind)
+{
+    stepper_.removeSteps(kind);
+    return true;
+}
+
 bool Serializable::stripNameOptions()
 {
     std::vector<std::string> parts = split(name_, "{");

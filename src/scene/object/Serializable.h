@@ -81,6 +81,9 @@ public:
     bool addStep(const Step& step);
     // Empties the step sequence; true.
     bool clearSteps();
+    // Takes every step of that kind out of the step sequence, the others keeping their
+    // order; true.
+    bool removeSteps(std::int32_t kind);
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)

@@ -428,6 +428,21 @@ bool SceneManager::startWalkHint()
     return hinted;
 }
 
+void SceneManager::openHidden(const std::string& setName)
+{
+    hiddenActive_ = getHidden().activateSet(setName);
+    clearEffectObjects();
+    listsChanged();
+}
+
+void SceneManager::closeHidden()
+{
+    getHidden().deactivateSet();
+    hiddenActive_ = false;
+    clearEffectObjects();
+    listsChanged();
+}
+
 void SceneManager::setInputsEnabled(bool enabled)
 {
     inputsEnabled_ = enabled;

@@ -138,6 +138,12 @@ public:
     // Whether a hidden-object list is active: collectable items then keep the cursor as it
     // is when the pointer enters them.
     static bool isHiddenActive() { return hiddenActive_; }
+    // Opens the list on that set when the set can be played (prepared, not finished);
+    // either way the temporary effects go and the lists are told. The list is open exactly
+    // when the set was made current.
+    static void openHidden(const std::string& setName);
+    // No set is current and the list is closed; the temporary effects go, the lists are told.
+    static void closeHidden();
     static bool isJournalActive() { return journalActive_; }
 
     // Whether the running game has already started its first scene from this snapshot.

@@ -53,6 +53,12 @@ public:
     std::string content_;
     double width_ = 0.0; // measured, pixels
     double height_ = 0.0;
+
+private:
+    // width_ = the advance of every byte at size_ plus interval_ after each. Fonts are
+    // measured as the font manager holds them; a byte without a glyph, and every byte of a
+    // font it does not hold, adds only the spacing.
+    void measure();
 };
 
 // A run of words drawn with one font, size and colour.

@@ -2,7 +2,9 @@
 // tests and blending, lines, the two-stage lens and the rectangle fast path.
 #include "platform/d3d9/Rasterizer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <set>
 #include <utility>
@@ -54,6 +56,16 @@ protected:
         device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
         device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
         device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    }
+    // Sprites as the renderer draws them: texture coordinates moved half a texel inwards and
+    // places half a pixel on, so that a sprite drawn at its own size reads (w - 1) / w texel a
+    // pixel and every pixel mixes neighbouring texels.
+    static std::vector<TexVertex> insetSprite(float x, float y, float w, float h, int texW, int texH,
+                                              D3DCOLOR colour, bool mirrored = false)
+    {
+        const float hu = 0.5f / float(texW), hv = 0.5f / float(texH);
+        const float u0 = mirrored ? 1.0f - hu : hu, u1 = mirrored ? hu : 1.0f - hu;
+        return quad(x + 0.5f, y + 0.5f, x + w + 0.5f, y + h + 0.5f, colour, u0, hv, u1, 1.0f - hv);
     }
     void useFilter(DWORD filter, DWORD address = D3DTADDRESS_CLAMP)
     {
@@ -505,6 +517,177 @@ TEST_F(Rasterizer, ShortcutsGiveTheSamePictureAsTheGeneralPath)
             for (int i = 0; i < W * H; ++i)
                 ASSERT_EQ(pictures[p][i], pictures[0][i])
                     << ALL_PATHS[p].name << " differs at " << i % W << "," << i / W;
+    }
+}
+
+// A picture with transparent margins: an opaque ellipse with a soft rim, fully transparent
+// rows above and below it, and a few stray texels at the very edges of otherwise empty rows.
+std::vector<std::uint32_t> spritePicture(int w, int h, std::mt19937& random)
+{
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5 - w / 2.0) / (w * 0.4), dy = (y + 0.5 - h / 2.0) / (h * 0.35);
+            const double a = std::clamp((1.0 - std::hypot(dx, dy)) * 4.0, 0.0, 1.0);
+            texels[y * w + x] = std::uint32_t(a * 255.0 + 0.5) << 24 | (random() & 0x00FFFFFFu);
+        }
+    texels[1 * w + 0] = 0x80FF0000u;          // alone at the first column
+    texels[2 * w + w - 1] = 0xFF00FF00u;      // alone at the last column
+    texels[(h - 2) * w + w / 3] = 0x030000FFu; // faint and alone in its row: shown where it weighs enough
+    return texels;
+}
+
+TEST_F(Rasterizer, InsetSpritesWithTransparentMarginsMatchTheGeneralPath)
+{
+    // Renderer-like sprites over pictures with transparent margins, at whole and fractional
+    // places, at their own size, enlarged, slightly reduced, of odd widths, mirrored, tinted,
+    // partly off the target; under the states that make pixels of alpha 0 draw nothing and
+    // under those where they do draw.
+    constexpr int W = 96, H = 64;
+    std::mt19937 random(7031);
+    const struct {
+        int w, h;
+    } pictures[] = {{24, 20}, {13, 9}};
+    const struct {
+        const char* name;
+        bool blend, alphaTest;
+        DWORD alphaFunc;
+        DWORD alphaRef;
+    } states[] = {
+        {"blended, alpha above 0 as the renderer", true, true, D3DCMP_GREATER, 0},
+        {"blended without the alpha test", true, false, D3DCMP_ALWAYS, 0},
+        {"alpha test above 0 only", false, true, D3DCMP_GREATER, 0},
+        {"alpha test below 200 with blending", true, true, D3DCMP_LESS, 200},
+        {"opaque: transparent texels are drawn", false, false, D3DCMP_ALWAYS, 0},
+    };
+    for (const auto& picture : pictures) {
+        const std::vector<std::uint32_t> texels = spritePicture(picture.w, picture.h, random);
+        std::uniform_int_distribution<int> across(-12, W - 8), down(-12, H - 8);
+        std::uniform_real_distribution<float> fraction(0.0f, 1.0f);
+        const float scales[] = {1.0f, 1.0f, 1.5f, 3.0f, 0.93f, 0.6f, 37.0f / float(picture.w)};
+        std::vector<TexVertex> sprites;
+        for (int n = 0; n < 60; ++n) {
+            const float scale = scales[n % std::size(scales)];
+            float x = float(across(random)), y = float(down(random));
+            if (n % 3 == 1) {
+                x += fraction(random);
+                y += fraction(random);
+            }
+            const D3DCOLOR colour = n % 4 == 3 ? (std::uint32_t(random()) | 0x40000000u) : 0xFFFFFFFFu;
+            const std::vector<TexVertex> q = insetSprite(x, y, float(picture.w) * scale, float(picture.h) * scale,
+                                                         picture.w, picture.h, colour, n % 10 == 9);
+            sprites.insert(sprites.end(), q.begin(), q.end());
+        }
+        for (const auto& state : states) {
+            SCOPED_TRACE(::testing::Message() << state.name << ", picture " << picture.w << "x" << picture.h);
+            std::vector<std::uint32_t> drawn[std::size(ALL_PATHS)];
+            for (std::size_t p = 0; p < std::size(ALL_PATHS); ++p) {
+                IDirect3D9* d3d = nullptr;
+                IDirect3DDevice9* device = makeDevice(d3d, W, H);
+                device->rasterOptions().fastRectangles = ALL_PATHS[p].fastRectangles;
+                device->rasterOptions().specialisedSpans = ALL_PATHS[p].specialisedSpans;
+                device->rasterOptions().wideVectors = ALL_PATHS[p].wideVectors;
+                IDirect3DTexture9* sprite = nullptr;
+                ASSERT_EQ(device->CreateTexture(UINT(picture.w), UINT(picture.h), 1, 0, D3DFMT_A8R8G8B8,
+                                                D3DPOOL_MANAGED, &sprite, nullptr),
+                          D3D_OK);
+                D3DLOCKED_RECT locked{};
+                ASSERT_EQ(sprite->LockRect(0, &locked, nullptr, 0), D3D_OK);
+                std::memcpy(locked.pBits, texels.data(), texels.size() * 4);
+                sprite->UnlockRect(0);
+                device->SetTexture(0, sprite);
+                device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+                device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+                device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+                device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+                device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+                device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+                device->SetRenderState(D3DRS_ALPHABLENDENABLE, state.blend);
+                device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+                device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+                device->SetRenderState(D3DRS_ALPHATESTENABLE, state.alphaTest);
+                device->SetRenderState(D3DRS_ALPHAFUNC, state.alphaFunc);
+                device->SetRenderState(D3DRS_ALPHAREF, state.alphaRef);
+                // A busy background, so that a pixel left alone differs from one drawn over.
+                device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0xFF336699, 1.0f, 0);
+                const std::vector<TexVertex> ground = quad(0, 0, W, H, 0xFFFFFFFF, 0.0f, 0.0f, 5.0f, 7.0f);
+                device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+                device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+                device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+                device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+                IDirect3DTexture9* noise = nullptr;
+                ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &noise, nullptr), D3D_OK);
+                ASSERT_EQ(noise->LockRect(0, &locked, nullptr, 0), D3D_OK);
+                for (int k = 0; k < 16; ++k)
+                    static_cast<std::uint32_t*>(locked.pBits)[k] = 0x9E3779B9u * std::uint32_t(k + 1);
+                noise->UnlockRect(0);
+                device->SetTexture(0, noise);
+                drawTriangles(ground, device);
+                device->SetTexture(0, sprite);
+                device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+                device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+                device->SetRenderState(D3DRS_ALPHABLENDENABLE, state.blend);
+                device->SetRenderState(D3DRS_ALPHATESTENABLE, state.alphaTest);
+                const std::uint64_t before = device->rasterStats().filteredRectangles;
+                drawTriangles(sprites, device);
+                drawn[p].assign(device->backBuffer(), device->backBuffer() + W * H);
+                const std::uint64_t filtered = device->rasterStats().filteredRectangles - before;
+                if (ALL_PATHS[p].fastRectangles && ALL_PATHS[p].wideVectors &&
+                    platform::d3d9::kernels::hasWideVectors())
+                    EXPECT_GT(filtered, 30u) << "the kernel for filtered rectangles drew most sprites";
+                else
+                    EXPECT_EQ(filtered, 0u);
+                device->SetTexture(0, nullptr);
+                sprite->Release();
+                noise->Release();
+                device->Release();
+                d3d->Release();
+            }
+            const std::vector<std::uint32_t>& general = drawn[std::size(ALL_PATHS) - 1];
+            for (std::size_t p = 0; p + 1 < std::size(ALL_PATHS); ++p)
+                for (int i = 0; i < W * H; ++i)
+                    ASSERT_EQ(drawn[p][i], general[i]) << ALL_PATHS[p].name << " differs at " << i % W << "," << i / W;
+        }
+    }
+}
+
+TEST_F(Rasterizer, TexelsWrittenAfterADrawAreShownByTheNext)
+{
+    // What a texture shows is worked out from its texels; writing them again through a lock
+    // must not leave the next draw with the old answer.
+    modulateStage0();
+    useFilter(D3DTEXF_LINEAR);
+    useBlending(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+    device_->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    device_->SetRenderState(D3DRS_ALPHAREF, 0);
+    IDirect3DTexture9* sprite = texture(16, 16, std::vector<std::uint32_t>(256, 0x00FFFFFFu));
+    device_->SetTexture(0, sprite);
+    const struct {
+        std::uint32_t texel;
+        std::uint32_t inside; // every pixel of the sprite, after drawing it over black
+    } steps[] = {
+        {0x00FFFFFFu, 0xFF000000u}, // transparent: nothing drawn
+        {0xFF20C040u, 0xFF20C040u}, // opaque: the texel itself (every filter weight mixes equals)
+        {0x00FFFFFFu, 0xFF000000u}, // transparent again
+    };
+    for (const PathChoice& path : ALL_PATHS) {
+        usePath(path);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(::testing::Message() << path.name << ", texel " << std::hex << step.texel);
+            D3DLOCKED_RECT locked{};
+            ASSERT_EQ(sprite->LockRect(0, &locked, nullptr, 0), D3D_OK);
+            std::fill_n(static_cast<std::uint32_t*>(locked.pBits), 256, step.texel);
+            sprite->UnlockRect(0);
+            fill(0xFF000000);
+            drawTriangles(insetSprite(4.0f, 3.0f, 16.0f, 16.0f, 16, 16, 0xFFFFFFFF));
+            // The sprite covers the pixels whose centres lie in [4.5, 20.5) x [3.5, 19.5).
+            for (int y = 3; y < 19; ++y)
+                for (int x = 4; x < 20; ++x)
+                    ASSERT_EQ(at(x, y), step.inside) << x << "," << y;
+            EXPECT_EQ(at(3, 3), 0xFF000000u);
+            EXPECT_EQ(at(20, 18), 0xFF000000u);
+        }
     }
 }
 

@@ -1,167 +1,241 @@
-#include <chrono>
+#include "scene/gui/Roster.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "scene/core/GameCore.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/core/Snapshot.h"
-#include "scene/gui/Roster.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/scenes/Scene.h"
-#include "scene/scenes/SceneManager.h"
 #include "scene/core/ProfileFolder.h"
 
 namespace vantor {
 namespace {
 
-// A player list on a menu screen with its slots, over profiles whose saves are in the
-// private data folder.
+using Names = std::vector<std::string>;
+
+// What the roster posted, one text per event: kind, then destination, module and value
+// where they are set ("54 dst=true", "64 module=startscene value=Anna", "52 value=false").
+std::vector<std::string> rosterEvents()
+{
+    std::vector<std::string> texts;
+    for (const Event& event : ObjectManager::getBus()) {
+        if (event.source_ != "__roster")
+            continue; // applying a profile's options tells the rules too
+        std::string text = std::to_string(static_cast<std::int32_t>(event.type_));
+        if (!event.dst_.empty())
+            text += " dst=" + event.dst_;
+        if (event.module_ == "startscene")
+            text += " module=startscene";
+        if (!event.value_.empty())
+            text += " value=" + event.value_;
+        texts.push_back(text);
+    }
+    ObjectManager::bus_.clear();
+    return texts;
+}
+
+// A roster of five slots over a profile folder that lists the given players.
 class RosterTest : public test::ProfileFolder {
 protected:
     void SetUp() override
     {
         ProfileFolder::SetUp();
-        SceneManager::instance();
-        clearLevel();
-        ObjectManager::ruleset_.clear();
+        std::filesystem::create_directories(dataFolder());
+        test::writeWholeFile(game_.file("start.dat"), "start");
+        // The manager lives on between tests: it learns this folder's players, and loses
+        // the one a scan makes when there is none.
+        manager().scanProfiles();
+        for (const std::string& name : manager().getProfileNames())
+            manager().deleteProfile(name);
+        ObjectManager::clear();
+        roster_.name_ = "__roster"; // reserved names do not come through setName
+        for (int i = 0; i < 5; ++i) {
+            auto* slot = new RosterPosition();
+            slot->roster_ = &roster_;
+            roster_.positions_.push_back(slot);
+        }
     }
     void TearDown() override
     {
-        clearLevel();
+        ObjectManager::clear();
         ProfileFolder::TearDown();
     }
 
-    // Saves written one second apart, the first name last, so the profile manager lists
-    // the names in the given order (the most recent save first).
-    void makeProfiles(const std::vector<std::string>& names) const
+    // The players as the profile manager lists them, in the roster in that order.
+    void list(const Names& names)
     {
-        std::filesystem::create_directories(dataFolder());
-        for (const auto& entry : std::filesystem::directory_iterator(dataFolder()))
-            if (entry.path().extension() == ".sav")
-                std::filesystem::remove(entry.path());
-        const auto now = std::filesystem::file_time_type::clock::now();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            test::writeWholeFile(savePath(names[i]), "save");
-            std::filesystem::last_write_time(savePath(names[i]), now - std::chrono::seconds(i));
-        }
-        ProfileManager::instance().scanProfiles();
-        ASSERT_EQ(ProfileManager::instance().getProfileNames(), names);
+        for (const std::string& name : names)
+            ASSERT_TRUE(manager().createProfile(name)) << name;
+        roster_.names_ = names;
     }
 
-    // The menu screen with a player list of the given number of slots, registered as the
-    // game registers it.
-    Roster& menuWithRoster(std::size_t slots)
+    static ProfileManager& manager() { return ProfileManager::instance(); }
+
+    std::vector<bool> selectedSlots() const
     {
-        auto* menu = new Scene();
-        menu->setName("main_menu");
-        menu->setType(Scene::OT_SCENE);
-        SceneManager::scenes_.push_back(menu);
-        ObjectManager::registerObject(menu);
-        auto* roster = new Roster();
-        roster->setName("players");
-        roster->setType(Roster::OT_ROSTER);
-        menu->addObject(roster, true);
-        for (std::size_t i = 0; i < slots; ++i) {
-            auto* slot = new RosterPosition();
-            slot->roster_ = roster;
-            roster->positions_.push_back(slot);
-        }
-        ObjectManager::registerObject(roster, "__roster");
-        return *roster;
+        std::vector<bool> selected;
+        for (const RosterPosition* slot : roster_.positions_)
+            selected.push_back(slot->isSelected_);
+        return selected;
     }
 
-    // The roster's announcements on the bus: kind, destination and value.
-    static std::vector<std::string> announcements()
-    {
-        std::vector<std::string> seen;
-        for (const Event& event : ObjectManager::getBus())
-            if (event.source_ == "players")
-                seen.push_back(std::to_string(static_cast<int>(event.type_)) + " " + event.dst_ + "/" + event.value_);
-        return seen;
-    }
+    Roster roster_;
 };
 
-struct RefreshCase {
-    const char* name;
-    std::vector<std::string> profiles;
-    std::size_t slots;
-    std::vector<bool> active;
-    const char* selected; // also the current profile afterwards
-    std::vector<std::string> announced;
-};
-
-TEST_F(RosterTest, RefreshShowsTheNamesFromTheTopAndMakesTheFirstCurrent)
+TEST_F(RosterTest, RefreshSelectsTheFirstPlayerAndSaysWhereTheListStands)
 {
-    const std::vector<RefreshCase> cases = {
-        {"fewer names than slots", {"Ann", "Bob", "Cid"}, 5, {true, true, true, false, false}, "Ann",
-         {"54 true/", "64 /Ann", "52 /true"}},
-        {"more names than slots", {"Ann", "Bob", "Cid"}, 2, {true, true}, "Ann", {"54 true/", "64 /Ann", "52 /false"}},
-        {"as many names as slots", {"Ann"}, 1, {true}, "Ann", {"54 true/", "64 /Ann", "52 /true"}},
-        {"no slots", {"Ann", "Bob"}, 0, {}, "", {"54 true/", "52 /true"}},
-    };
-    for (const RefreshCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        clearLevel();
-        makeProfiles(c.profiles);
-        const std::string currentBefore = ProfileManager::instance().getCurrentProfile();
-        Roster& roster = menuWithRoster(c.slots);
-        roster.loadNames();
-        roster.refresh();
-
+    struct Case {
+        Names names;
         std::vector<bool> active;
-        for (const RosterPosition* slot : roster.positions_)
-            active.push_back(slot->isActive_);
-        EXPECT_EQ(active, c.active);
-        EXPECT_EQ(roster.getSelectedName(), c.selected);
-        EXPECT_EQ(ProfileManager::instance().getCurrentProfile(), *c.selected ? c.selected : currentBefore);
-        EXPECT_EQ(announcements(), c.announced);
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {{"Anna", "Bo", "Cy"},
+         {true, true, true, false, false},
+         {"54 dst=true", "64 module=startscene value=Anna", "52 value=true"}},
+        {{"Anna", "Bo", "Cy", "Di", "Ed", "Flo", "Gus"},
+         {true, true, true, true, true},
+         {"54 dst=true", "64 module=startscene value=Anna", "52 value=false"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.size());
+        for (const std::string& name : manager().getProfileNames())
+            manager().deleteProfile(name);
+        list(c.names);
+        roster_.startPosition_ = 2;
+        roster_.refresh();
+        EXPECT_EQ(roster_.startPosition_, 0u);
+        for (std::size_t i = 0; i < c.active.size(); ++i)
+            EXPECT_EQ(roster_.positions_[i]->isActive_, c.active[i]) << i;
+        EXPECT_EQ(selectedSlots(), (std::vector<bool>{true, false, false, false, false}));
+        EXPECT_EQ(roster_.getSelectedName(), "Anna");
+        EXPECT_EQ(manager().getCurrentProfile(), "Anna");
+        EXPECT_EQ(rosterEvents(), c.events);
     }
 }
 
-TEST_F(RosterTest, ClickOnASlotSelectsItsProfileAndAnEmptySlotTakesNothing)
+TEST_F(RosterTest, WithoutSlotsRefreshOnlySaysTheListIsAtBothEnds)
 {
-    makeProfiles({"Ann", "Bob"});
-    Roster& roster = menuWithRoster(3);
-    roster.loadNames();
-    roster.refresh();
-    ObjectManager::bus_.clear();
-
-    EXPECT_FALSE(roster.positions_[1]->onLDown(0, 0));
-    EXPECT_EQ(roster.getSelectedName(), "Bob");
-    EXPECT_FALSE(roster.positions_[0]->isSelected_);
-    EXPECT_EQ(ProfileManager::instance().getCurrentProfile(), "Bob");
-    EXPECT_EQ(announcements(), std::vector<std::string>{"64 /Bob"});
-
-    // The same slot again: still selected, no change to announce.
-    ObjectManager::bus_.clear();
-    roster.positions_[1]->onLDown(0, 0);
-    EXPECT_TRUE(announcements().empty());
-
-    // The third slot holds no profile.
-    EXPECT_TRUE(roster.positions_[2]->onLDown(0, 0));
-    EXPECT_EQ(roster.getSelectedName(), "Bob");
-    EXPECT_FALSE(roster.positions_[2]->isSelected_);
+    list({"Anna"});
+    for (RosterPosition* slot : roster_.positions_)
+        delete slot;
+    roster_.positions_.clear();
+    roster_.refresh();
+    EXPECT_EQ(rosterEvents(), (std::vector<std::string>{"54 dst=true", "52 value=true"}));
+    EXPECT_EQ(roster_.getSelectedName(), "");
 }
 
-TEST_F(RosterTest, LoadingTheMainMenuMakesTheListsFirstProfileCurrent)
+TEST_F(RosterTest, ScrollingKeepsTheSelectedSlotAndSelectsTheNameMovingIntoIt)
 {
-    makeProfiles({"Ann", "Bob"});
-    // A second object under the same name that is no player list is left alone.
-    menuWithRoster(1);
-    ASSERT_TRUE(compileLevel("main.dat"));
-    clearLevel();
-    ASSERT_EQ(ProfileManager::instance().getCurrentProfile(), "");
+    list({"Anna", "Bo", "Cy", "Di", "Ed", "Flo", "Gus"});
+    roster_.refresh();
+    rosterEvents();
 
-    requestLoad("./main.dat", true, true);
-    processRequests();
-    EXPECT_EQ(SceneManager::getCurrentSceneName(), "main_menu");
-    EXPECT_EQ(ProfileManager::instance().getCurrentProfile(), "Ann");
-    auto* roster = dynamic_cast<Roster*>(ObjectManager::findObject("__roster"));
-    ASSERT_NE(roster, nullptr);
-    EXPECT_EQ(roster->getSelectedName(), "Ann");
+    struct Step {
+        bool down;
+        unsigned start;
+        const char* selected;
+        std::vector<std::string> events;
+    };
+    const Step steps[] = {
+        {true, 1, "Bo", {"54 value=false", "64 module=startscene value=Bo"}},
+        {true, 2, "Cy", {"54 value=false", "52 value=true", "64 module=startscene value=Cy"}},
+        {true, 2, "Cy", {}}, // at the end nothing moves and nothing is said
+        {false, 1, "Bo", {"52 value=false", "64 module=startscene value=Bo"}},
+        {false, 0, "Anna", {"52 value=false", "54 dst=true", "64 module=startscene value=Anna"}},
+        {false, 0, "Anna", {"54 dst=true"}}, // at the top it says so again
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.down ? "down to " : "up to ") + step.selected);
+        if (step.down)
+            roster_.scrollDown();
+        else
+            roster_.scrollUp();
+        EXPECT_EQ(roster_.startPosition_, step.start);
+        EXPECT_EQ(roster_.getSelectedName(), step.selected);
+        EXPECT_EQ(manager().getCurrentProfile(), step.selected);
+        EXPECT_EQ(rosterEvents(), step.events);
+    }
+}
+
+TEST_F(RosterTest, ScrollingAShortListMovesNothing)
+{
+    list({"Anna", "Bo", "Cy"});
+    roster_.refresh();
+    rosterEvents();
+    roster_.scrollDown();
+    EXPECT_EQ(roster_.startPosition_, 0u);
+    EXPECT_EQ(roster_.getSelectedName(), "Anna");
+    EXPECT_TRUE(rosterEvents().empty());
+}
+
+TEST_F(RosterTest, AClickSelectsAnActiveSlotOnly)
+{
+    list({"Anna", "Bo", "Cy"});
+    roster_.refresh();
+    rosterEvents();
+    // The fourth slot holds no name: the click is taken and changes nothing.
+    EXPECT_TRUE(roster_.positions_[3]->onLDown(0, 0));
+    EXPECT_EQ(roster_.getSelectedName(), "Anna");
+    EXPECT_TRUE(rosterEvents().empty());
+    // The second one is selected alone and its profile chosen.
+    EXPECT_FALSE(roster_.positions_[1]->onLDown(0, 0));
+    EXPECT_EQ(selectedSlots(), (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(manager().getCurrentProfile(), "Bo");
+    EXPECT_EQ(rosterEvents(), std::vector<std::string>{"64 module=startscene value=Bo"});
+    // A slot without a roster takes the click without effect.
+    RosterPosition loose;
+    loose.isActive_ = true;
+    EXPECT_TRUE(loose.onLDown(0, 0));
+    EXPECT_FALSE(loose.isSelected_);
+}
+
+TEST_F(RosterTest, NoSelectedSlotOrASlotPastTheNamesSelectsNobody)
+{
+    list({"Anna"});
+    EXPECT_EQ(roster_.getSelectedName(), "");
+    roster_.positions_[2]->isSelected_ = true; // past the one name
+    EXPECT_EQ(roster_.getSelectedName(), "");
+}
+
+TEST_F(RosterTest, AddingAPlayerListsItFirstWithAProfileAndSelectsIt)
+{
+    list({"Anna", "Bo"});
+    roster_.refresh();
+    rosterEvents();
+    EXPECT_TRUE(roster_.addName("Cy"));
+    EXPECT_EQ(roster_.names_, (Names{"Cy", "Anna", "Bo"}));
+    EXPECT_TRUE(std::filesystem::exists(savePath("Cy")));
+    EXPECT_EQ(roster_.getSelectedName(), "Cy");
+    EXPECT_EQ(manager().getCurrentProfile(), "Cy");
+    EXPECT_EQ(rosterEvents(),
+              (std::vector<std::string>{"54 dst=true", "64 module=startscene value=Cy", "52 value=true"}));
+
+    // A listed name, and a name the profile manager refuses, change nothing.
+    for (const char* refused : {"Anna", "", "../escape", "a/b"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(roster_.addName(refused));
+        EXPECT_EQ(roster_.names_, (Names{"Cy", "Anna", "Bo"}));
+        EXPECT_TRUE(rosterEvents().empty());
+    }
+    EXPECT_EQ(manager().getProfileNames(), (Names{"Anna", "Bo", "Cy"}));
+}
+
+TEST_F(RosterTest, DeletingAPlayerTakesItsProfileButNeverTheLastOne)
+{
+    list({"Anna", "Bo"});
+    roster_.refresh();
+    EXPECT_FALSE(roster_.deleteName("Cy"));
+    EXPECT_TRUE(roster_.deleteName("Anna"));
+    EXPECT_EQ(roster_.names_, Names{"Bo"});
+    EXPECT_FALSE(std::filesystem::exists(savePath("Anna")));
+    EXPECT_EQ(manager().getProfileNames(), Names{"Bo"});
+    EXPECT_EQ(manager().getCurrentProfile(), "Bo");
+    EXPECT_FALSE(roster_.deleteName("Bo"));
+    EXPECT_EQ(roster_.names_, Names{"Bo"});
+    EXPECT_TRUE(std::filesystem::exists(savePath("Bo")));
 }
 
 } // namespace

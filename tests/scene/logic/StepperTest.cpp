@@ -206,6 +206,50 @@ TEST_F(StepperTest, AWaitingStepKeepsItsStateAndStaysQueryable)
     EXPECT_FLOAT_EQ(waiting.var_, -1.0f);
 }
 
+// An object whose invoke takes every pending invoke step away again, the running one
+// included.
+class SelfPruningObject : public Serializable {
+public:
+    SelfPruningObject() : Serializable("a") {}
+    bool invoke() override
+    {
+        removeSteps(ST_INVOKE);
+        return Serializable::invoke();
+    }
+};
+
+TEST_F(StepperTest, RemovingAKindKeepsTheOtherStepsInOrder)
+{
+    Serializable object("a");
+    for (const std::int32_t kind : {ST_ZOOM_VIEW, ST_SHOW, ST_ZOOM_VIEW, ST_HIDE, ST_ZOOM_VIEW})
+        object.addStep(Step(kind, 100));
+    EXPECT_TRUE(object.removeSteps(ST_ZOOM_VIEW));
+    ASSERT_EQ(object.stepper_.steps_.size(), 2u);
+    EXPECT_EQ(object.stepper_.steps_[0].type_, ST_SHOW);
+    EXPECT_EQ(object.stepper_.steps_[1].type_, ST_HIDE);
+    EXPECT_FALSE(object.hasStep(ST_ZOOM_VIEW));
+    // A kind that is not queued changes nothing.
+    EXPECT_TRUE(object.removeSteps(ST_BLINK));
+    EXPECT_EQ(object.stepper_.steps_.size(), 2u);
+}
+
+TEST_F(StepperTest, ARunningStepMayRemoveItsOwnKind)
+{
+    SelfPruningObject object;
+    object.flags_ = 0;
+    object.addStep(Step(ST_INVOKE, 0));
+    object.addStep(Step(ST_INVOKE, 500));
+    object.addStep(Step(ST_HIDE, 0));
+    object.addStep(Step(ST_ENABLE, 60));
+    EXPECT_FALSE(object.updateStepper());
+    // Both invoke steps went and the hide step still ran in the same frame; the enable
+    // step waits with its delay counted once.
+    EXPECT_EQ(object.flags_, FLAG_ENABLED | FLAG_SENSITIVE);
+    ASSERT_EQ(object.stepper_.steps_.size(), 1u);
+    EXPECT_EQ(object.stepper_.steps_[0].type_, ST_ENABLE);
+    EXPECT_EQ(object.stepper_.steps_[0].timer_, 40);
+}
+
 TEST(Step, ArgumentsLeaveOutNaN)
 {
     Step step(ST_SCALE, {1.0f}, 0);

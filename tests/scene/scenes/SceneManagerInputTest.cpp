@@ -6,6 +6,7 @@
 
 #include "platform/win32/SystemCursor.h"
 #include "scene/core/GameCore.h"
+#include "scene/core/ProfileManager.h"
 #include "scene/gui/EditBox.h"
 #include "scene/logic/Console.h"
 #include "scene/object/TextHelpers.h"
@@ -132,16 +133,17 @@ TEST_F(SceneManagerInputTest, BindingsRunEvenWhileInputsAreOffButTypingAndTheJou
 TEST_F(SceneManagerInputTest, OneKeyIsHandledPerFrameAndWhatFollowsItWaits)
 {
     configuration_["game_debug"] = "true";
-    configuration_["keyF1"] = "$skip";
-    configuration_["keyF2"] = "$hint";
+    // Commands that change nothing and post nothing, so only the click shows on the bus.
+    configuration_["keyF1"] = "$show";
+    configuration_["keyF2"] = "$stay";
     pushKey(SDLK_F1);
     pushKey(SDLK_F2);
     pushButton(SDL_BUTTON_LEFT, 500, 500);
     frame();
-    EXPECT_THAT(tracedActions(), ElementsAre("ACTION: 82"));
+    EXPECT_THAT(tracedActions(), ElementsAre("ACTION: 81"));
     EXPECT_THAT(postedEvents(), IsEmpty());
     frame();
-    EXPECT_THAT(tracedActions(), ElementsAre("ACTION: 82", "ACTION: 31"));
+    EXPECT_THAT(tracedActions(), ElementsAre("ACTION: 81", "ACTION: 92"));
     EXPECT_THAT(postedEvents(), IsEmpty());
     frame();
     EXPECT_THAT(postedEvents(), ElementsAre("room:30"));
@@ -189,6 +191,9 @@ TEST_F(SceneManagerInputTest, TypedCharactersReachTheFocusedEditBox)
 
 TEST_F(SceneManagerInputTest, AltReturnAsksForTheOtherScreenModeAndNothingElse)
 {
+    // Storing the mode asks the profile manager, whose first use applies a profile's
+    // options (a screen mode among them) and tells the rules: that is done beforehand.
+    ProfileManager::instance();
     configuration_["game_debug"] = "true";
     consoleSetVisible(true);
     consoleSetInputActive(true);

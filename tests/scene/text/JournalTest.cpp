@@ -264,6 +264,12 @@ TEST_F(JournalPages, TheJournalCommandTurnsAddsRemovesAndScrolls)
     run("a=map");
     run("add=letter");
     EXPECT_EQ(journal.activePages_, (std::vector<std::int32_t>{0, 1}));
+    // With a page to show, toggling opens the journal and closes it again.
+    ASSERT_FALSE(SceneManager::isJournalActive());
+    run("toggle");
+    EXPECT_TRUE(SceneManager::isJournalActive());
+    run("toggle");
+    EXPECT_FALSE(SceneManager::isJournalActive());
     run("back");
     EXPECT_EQ(journal.currPage_, 0);
     run("down"); // begins with "d" but has no "=": no removal
@@ -279,11 +285,6 @@ TEST_F(JournalPages, TheJournalCommandTurnsAddsRemovesAndScrolls)
     run("x=map");
     EXPECT_EQ(journal.activePages_, std::vector<std::int32_t>{1});
 
-    const bool wasOpen = SceneManager::isJournalActive();
-    run("toggle");
-    EXPECT_NE(SceneManager::isJournalActive(), wasOpen);
-    run("toggle");
-    EXPECT_EQ(SceneManager::isJournalActive(), wasOpen);
     journal.clearChildren();
 }
 

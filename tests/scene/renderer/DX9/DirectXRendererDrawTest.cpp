@@ -5,8 +5,10 @@
 // pixel is exact.
 #include "scene/renderer/DX9/DirectXRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/d3d9/SpanKernels.h"
 #include "scene/renderer/DX9/DirectXWindow.h"
 
 namespace vantor {
@@ -256,6 +258,59 @@ TEST_F(DirectXWindow, UntexturedQuadIsDrawnAtOnceBesidePendingQuads)
     // Drawn first, the red quad ends up under the green one where they overlap.
     EXPECT_EQ(pixel(6, 6), 0xFF00FF00u);
     EXPECT_EQ(pixel(10, 10), 0xFFFF0000u);
+}
+
+TEST_F(DirectXWindow, SpritesGiveTheSamePixelsOnEveryPathOfTheDevice)
+{
+    // A badge with transparent margins as the scenes draw it: at its own size on whole
+    // pixels, enlarged and tinted, at fractions of a pixel, half out of the window. Every way
+    // the device may draw gives the pixels of its general path, and where the processor has
+    // the widest vectors the renderer's quads go through the kernel for filtered rectangles.
+    TestImage badge(20, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const double d = std::hypot((x + 0.5 - 10.0) / 8.0, (y + 0.5 - 8.0) / 6.0);
+            const auto alpha = static_cast<std::uint8_t>(std::clamp((1.0 - d) * 3.0, 0.0, 1.0) * 255.0 + 0.5);
+            badge.at(x, y) = Rgba{std::uint8_t(x * 12), std::uint8_t(y * 15), std::uint8_t(255 - x * 9), alpha};
+        }
+    images_.writePng("badge.png", badge);
+    const Texture picture = load("badge.png");
+    const Texture ground = solid("ground.png", 0xFF2040C0);
+    const struct {
+        const char* name;
+        bool fastRectangles, specialisedSpans, wideVectors;
+    } paths[] = {
+        {"every shortcut", true, true, true},
+        {"every shortcut but the widest vectors", true, true, false},
+        {"triangles, general span loop", false, false, false},
+    };
+    std::vector<std::uint32_t> pictures[std::size(paths)];
+    for (std::size_t p = 0; p < std::size(paths); ++p) {
+        device().rasterOptions().fastRectangles = paths[p].fastRectangles;
+        device().rasterOptions().specialisedSpans = paths[p].specialisedSpans;
+        device().rasterOptions().wideVectors = paths[p].wideVectors;
+        const std::uint64_t before = device().rasterStats().filteredRectangles;
+        frame([&] {
+            sprite(ground, 0, 0, WIDTH, HEIGHT);
+            sprite(picture, 3, 4, 20, 16);
+            sprite(picture, 28, 2, 30, 24, 1.0f, 0.5f, 0.8f, 0.9f);
+            sprite(picture, 10.25f, 25.5f, 20, 16);
+            sprite(picture, -7, 38, 20, 16);
+            sprite(picture, 51, 30, 20, 16);
+        });
+        const std::uint64_t filtered = device().rasterStats().filteredRectangles - before;
+        if (paths[p].fastRectangles && paths[p].wideVectors && platform::d3d9::kernels::hasWideVectors())
+            EXPECT_EQ(filtered, 5u) << "every badge through the kernel for filtered rectangles";
+        else
+            EXPECT_EQ(filtered, 0u) << paths[p].name;
+        pictures[p].assign(device().backBuffer(), device().backBuffer() + WIDTH * HEIGHT);
+    }
+    const std::vector<std::uint32_t>& general = pictures[std::size(paths) - 1];
+    for (std::size_t p = 0; p + 1 < std::size(paths); ++p)
+        for (int i = 0; i < WIDTH * HEIGHT; ++i)
+            ASSERT_EQ(pictures[p][i], general[i]) << paths[p].name << " differs at " << i % WIDTH << "," << i / WIDTH;
+    EXPECT_EQ(pixel(4, 5), 0xFF2040C0u) << "a transparent corner of the badge leaves the ground";
+    EXPECT_NE(pixel(13, 12), 0xFF2040C0u) << "the badge's middle covers it";
 }
 
 } // namespace

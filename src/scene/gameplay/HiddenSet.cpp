@@ -1,0 +1,110 @@
+#include "scene/gameplay/HiddenSet.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vantor {
+
+namespace {
+
+// Visible, enabled and answering the mouse: what a hidden object in play has.
+constexpr std::uint64_t IN_PLAY = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
+
+} // namespace
+
+std::size_t HiddenItem::activatedCount() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const HiddenObject& o) { return o.activated_; }));
+}
+
+std::size_t HiddenItem::foundCount() const
+{
+    return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(), [](const HiddenObject& o) {
+        return o.activated_ && o.collected_;
+    }));
+}
+
+void HiddenItem::activate()
+{
+    initted_ = true;
+    active_ = true;
+    for (HiddenObject& entry : objects_) {
+        entry.activated_ = true;
+        entry.collected_ = false;
+        if (entry.object_ == nullptr)
+            continue;
+        if (hide_)
+            entry.object_->clearFlags(IN_PLAY);
+        else
+            entry.object_->setFlags(IN_PLAY);
+    }
+}
+
+void HiddenItem::reset()
+{
+    initted_ = false;
+    active_ = false;
+    for (HiddenObject& entry : objects_) {
+        entry.activated_ = false;
+        entry.collected_ = false;
+        if (entry.object_ == nullptr)
+            continue;
+        if (hide_) {
+            entry.object_->clearFlags(IN_PLAY);
+        } else {
+            // Scenery: still seen and under the pointer, but no longer taken.
+            entry.object_->clearFlags(FLAG_ENABLED);
+            entry.object_->setFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+        }
+    }
+}
+
+void HiddenSet::init(int count)
+{
+    int fresh = static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](const HiddenItem& item) { return !item.initted_; }));
+    int wanted = std::min(fresh, count);
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        HiddenItem& item = items_[i];
+        if (item.initted_)
+            continue;
+        if (item.persistent_) {
+            item.activate();
+            --wanted;
+        } else {
+            item.reset();
+            candidates.push_back(i);
+        }
+    }
+    for (wanted = std::max(wanted, 0); wanted > 0 && !candidates.empty(); --wanted) {
+        const std::size_t k = static_cast<std::size_t>(std::rand()) % candidates.size();
+        items_[candidates[k]].activate();
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    compact();
+}
+
+void HiddenSet::compact()
+{
+    for (std::size_t i = 0; i + 1 < items_.size(); ++i) {
+        if (items_[i].isOpen())
+            continue;
+        const auto next = std::find_if(items_.begin() + static_cast<std::ptrdiff_t>(i) + 1, items_.end(),
+                                       [](const HiddenItem& item) { return item.isOpen(); });
+        if (next != items_.end())
+            std::swap(items_[i], *next);
+    }
+}
+
+bool HiddenSet::isFinished() const
+{
+    for (const HiddenItem& item : items_)
+        for (const HiddenObject& entry : item.objects_)
+            if (entry.activated_ && !entry.collected_)
+                return false;
+    return true;
+}
+
+} // namespace vantor

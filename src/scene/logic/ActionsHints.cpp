@@ -1,0 +1,215 @@
+// Command bodies for the player's help and goals: the hint that points at something worth
+// finding, the hint indicator and button, the hidden-object list's sets, and the task list.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "scene/gameplay/Hidden.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/Action.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/TaskManager.h"
+#include "scene/object/Exception.h"
+#include "scene/object/Logger.h"
+#include "scene/object/TextHelpers.h"
+#include "scene/scenes/Scene.h"
+#include "scene/scenes/SceneManager.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr const char* FILE_CONST = "src/scene/ObjectManager";
+constexpr std::uint64_t CODE_UNKNOWN_SET = 0x1000000080000000ULL; // a warning
+
+constexpr ObjectEvent EVENT_HINTED = static_cast<ObjectEvent>(24);
+constexpr ObjectEvent EVENT_NOTHING_TO_HINT = static_cast<ObjectEvent>(27);
+constexpr int HINT_LEVEL_FIRST = 1; // the most urgent
+constexpr int HINT_LEVEL_LAST = 10;
+constexpr std::int32_t OT_BUTTON = 4;
+
+constexpr const char* HINT_INDICATOR = "_hint_indicator";
+constexpr const char* HINT_BUTTON = "_hint_button";
+constexpr const char* ZOOM_CLOSE = "_zoom_close";
+
+// The words that switch the hint indicator and the hint button; "reset" restarts the
+// indicator alone.
+struct HintSwitch {
+    std::string_view word;
+    bool withButton;
+    bool (Serializable::*apply)();
+};
+
+constexpr HintSwitch HINT_SWITCHES[] = {
+    {"on", true, &Serializable::show},
+    {"off", true, &Serializable::hide},
+    {"reset", false, &Serializable::reset},
+};
+
+const HintSwitch* findHintSwitch(std::string_view word)
+{
+    for (const HintSwitch& hintSwitch : HINT_SWITCHES)
+        if (hintSwitch.word == word)
+            return &hintSwitch;
+    return nullptr;
+}
+
+// Rules of "__game" hear of every hint; rules of the object of their own.
+void postHintEvents(ObjectEvent type, const std::string& objectName)
+{
+    ObjectManager::postEvent(Event("__game", type, 0, "", "", type == EVENT_HINTED ? objectName : ""));
+    ObjectManager::postEvent(Event(objectName, type, 0, "", "", ""));
+}
+
+// Nothing to point at in the scene: its exits are hinted, or, in a zoom, the buttons that
+// close it.
+void hintTheWayOut()
+{
+    if (SceneManager::startWalkHint())
+        return;
+    const Scene* scene = SceneManager::getCurrentScene(true);
+    if (scene == nullptr || scene->getType() != Scene::OT_ZOOM)
+        return;
+    for (Serializable* button : SceneManager::getUI().findFixedContaining(ZOOM_CLOSE))
+        if (button->getType() == OT_BUTTON && button->isVisible())
+            button->hint(0);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------ hints
+
+bool Action::funcHint(const std::string& /*source*/, const std::string& /*module*/)
+{
+    if (const HintSwitch* hintSwitch = findHintSwitch(value_)) {
+        UI& panel = SceneManager::getUI();
+        for (const char* name : {HINT_INDICATOR, HINT_BUTTON}) {
+            if (name == HINT_BUTTON && !hintSwitch->withButton)
+                break;
+            if (Serializable* object = panel.findFixed(name))
+                (object->*hintSwitch->apply)();
+            else
+                logNoTarget(name);
+        }
+        return true;
+    }
+    if (!value_.empty())
+        return true;
+
+    std::map<int, std::vector<Serializable*>> levels;
+    for (int level = HINT_LEVEL_FIRST; level <= HINT_LEVEL_LAST; ++level)
+        levels[level];
+    SceneManager::collectHintables(levels);
+    for (int level = HINT_LEVEL_FIRST; level <= HINT_LEVEL_LAST; ++level) {
+        std::vector<Serializable*> candidates;
+        for (Serializable* object : levels[level])
+            if (object != nullptr)
+                candidates.push_back(object);
+        if (candidates.empty())
+            continue;
+        // Only the most urgent level is tried: a refusal ends the hint.
+        Serializable* picked = candidates[static_cast<std::size_t>(std::rand()) % candidates.size()];
+        postHintEvents(picked->hint(level) ? EVENT_HINTED : EVENT_NOTHING_TO_HINT, picked->getName());
+        return true;
+    }
+    hintTheWayOut();
+    ObjectManager::postEvent(Event("__game", EVENT_NOTHING_TO_HINT, 0, "", "", ""));
+    return true;
+}
+
+// ------------------------------------------------------------------ hidden-object list
+
+bool Action::knownHiddenSet(const std::string& name) const
+{
+    if (SceneManager::getHidden().repo_.count(name) != 0)
+        return true;
+    VLOG(CODE_UNKNOWN_SET, FILE_CONST, "vantor::Action::execute")
+        << "WARNING: action command " << commandName(type_) << ": no hidden-object set " << name << " found"
+        << logEnd;
+    return false;
+}
+
+bool Action::funcHiddenActivate(const std::string& /*source*/, const std::string& /*module*/)
+{
+    // An unknown set still closes the list and clears the effects.
+    knownHiddenSet(value_);
+    SceneManager::openHidden(value_);
+    return true;
+}
+
+bool Action::funcHiddenDeactivate(const std::string& /*source*/, const std::string& /*module*/)
+{
+    SceneManager::closeHidden();
+    return true;
+}
+
+bool Action::funcHiddenInit(const std::string& /*source*/, const std::string& /*module*/)
+{
+    const std::vector<std::string> parts = split(value_, "=");
+    if (parts.size() > 2)
+        return true;
+    std::string name = value_;
+    int count = -1; // the set's own choice: its persistent items
+    if (parts.size() == 2) {
+        name = parts[0];
+        if (std::sscanf(parts[1].c_str(), "%d", &count) != 1)
+            count = -1;
+    }
+    if (knownHiddenSet(name))
+        SceneManager::getHidden().startSet(name, count, true);
+    return true;
+}
+
+bool Action::funcHiddenOptions(const std::string& /*source*/, const std::string& /*module*/)
+{
+    if (value_.empty())
+        return true;
+    const std::size_t brace = value_.find('{');
+    const std::string name = value_.substr(0, brace);
+    if (brace == std::string::npos || !knownHiddenSet(name))
+        return true;
+    const KeyValues options = parseKeyValues(value_.substr(brace + 1));
+    if (const auto compact = options.find("compactNames"); compact != options.end())
+        SceneManager::getHidden().setCompactNames(name, parseBool(compact->second, false));
+    return true;
+}
+
+bool Action::funcHiddenReset(const std::string& /*source*/, const std::string& /*module*/)
+{
+    // An empty name resets the first set, as the list itself has it.
+    if (value_.empty() || knownHiddenSet(value_))
+        SceneManager::getHidden().resetSet(value_, "");
+    return true;
+}
+
+bool Action::funcHiddenHint(const std::string& /*source*/, const std::string& /*module*/)
+{
+    SceneManager::getHidden().hintRandomObjects(std::atoi(value_.c_str()));
+    return true;
+}
+
+// ------------------------------------------------------------------------------ tasks
+
+bool Action::funcTodo(const std::string& /*source*/, const std::string& /*module*/)
+{
+    try {
+        TaskManager::instance().activateTask(value_);
+    } catch (const Exception&) {
+        // Logged when it was made; the rule goes on.
+    }
+    return true;
+}
+
+bool Action::funcDone(const std::string& /*source*/, const std::string& /*module*/)
+{
+    try {
+        TaskManager::instance().completeTask(value_);
+    } catch (const Exception&) {
+        // Logged when it was made; the rule goes on.
+    }
+    return true;
+}
+
+} // namespace vantor
