@@ -250,8 +250,8 @@ TEST_F(InterfaceCommands, PopupOpensAMenuAndItsOwnRuleClosesIt)
         EXPECT_EQ(room_->isVisible(), c.roomShownAfter);
         std::vector<std::string> missing;
         for (const std::string& name : c.missing)
-            missing.push_back("WARNING: action command " + std::string(Action::commandName(Action(c.line, "").type_))
-                              + ": no object " + name + " found, skipped");
+            missing.push_back("WARNING: " + std::string(Action::commandName(Action(c.line, "").type_))
+                              + ": no object \"" + name + "\"");
         EXPECT_EQ(missingTargets(log_), missing);
     }
 }
