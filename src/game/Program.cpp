@@ -42,15 +42,6 @@ void progress(const char* text)
     LogRecord(std::string(), LOG_DEBUG, std::string(), std::string(), 0) << text << logEnd;
 }
 
-// The font manager's current font; a build whose font manager cannot choose one yet
-// draws with what it has.
-template <class F = FontManager>
-void makeFontCurrent(const std::string& name)
-{
-    if constexpr (requires { F::setFont(name); })
-        F::setFont(name);
-}
-
 } // namespace
 
 ProgramArguments::ProgramArguments(int argc, const char* const* argv) : count_(argc)
@@ -118,7 +109,7 @@ void Program::startUp()
         loadLevelFileOrExit(FIRST_LEVEL, "dat");
 
         progress("Set font");
-        makeFontCurrent(START_FONT);
+        FontManager::setFont(START_FONT);
     }
     ImageManager::freeSurfaces();
 

@@ -192,8 +192,6 @@ private:
     bool funcSoundstopf(const std::string& source, const std::string& module);
     bool funcSoundvol(const std::string& source, const std::string& module);
 
-    // Logs that a command's argument named no object; the command goes on without it.
-    void logNoTarget(std::string_view name) const;
     // The objects the argument refers to (findTargets with the module); none for an empty
     // argument, and a reference that finds nothing is logged.
     std::vector<Serializable*> namedTargets(const std::string& module) const;
@@ -243,8 +241,9 @@ private:
     std::vector<Serializable*> namedTargets(const std::string& name, const char* function) const;
     std::vector<Serializable*> referencedTargets(const std::string& reference, const std::string& module,
                                                  const char* function) const;
-    // Logs that the command's argument named nothing it could act on.
-    void logNoTarget(const std::string& name, const char* function) const;
+    // Logs that the command's argument named nothing it could act on; the command goes on
+    // without it.
+    void logNoTarget(std::string_view name, const char* function = "vantor::Action::execute") const;
 
     // ---- camera (ActionsCamera.cpp) ----
     // The visible scene's view moves to rect_ or back to the saved full view, at once or

@@ -17,28 +17,9 @@
 
 namespace vantor {
 
-namespace {
-
-constexpr const char* FILE_CONST = "src/scene/ObjectManager";
-constexpr std::uint64_t CODE_NO_TARGET = 0x1000000080000000ULL; // a warning
-
-} // namespace
-
-void Action::logNoTarget(std::string_view name) const
-{
-    VLOG(CODE_NO_TARGET, FILE_CONST, "vantor::Action::execute")
-        << "WARNING: action command " << commandName(type_) << ": no object " << name << " found, skipped"
-        << logEnd;
-}
-
 std::vector<Serializable*> Action::namedTargets(const std::string& module) const
 {
-    if (value_.empty())
-        return {};
-    std::vector<Serializable*> targets = findTargets(value_, module);
-    if (targets.empty())
-        logNoTarget(value_);
-    return targets;
+    return referencedTargets(value_, module, "vantor::Action::execute");
 }
 
 std::vector<Serializable*> Action::findTargets(const std::string& names, const std::string& module)

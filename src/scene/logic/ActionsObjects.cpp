@@ -36,7 +36,7 @@ int wholePixel(double value)
 
 // ---------------------------------------------------------------- finding the targets
 
-void Action::logNoTarget(const std::string& name, const char* function) const
+void Action::logNoTarget(std::string_view name, const char* function) const
 {
     VLOG(CODE_NO_TARGET, FILE_CONST, function)
         << "WARNING: " << commandName(type_) << ": no object \"" << name << "\"" << logEnd;

@@ -217,7 +217,7 @@ bool SceneManager::onKeyDown()
         break;
     case SDLK_F4:
         if (alt)
-            platform::exitProcess(0);
+            Game::game_exit(0);
         break;
     default: break;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/logic/ObjectManager.h"
+#include "support/TestFont.h"
 
 namespace vantor {
 namespace {
@@ -118,6 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PopupText, SetTextReplacesTheBlocksTextAndItsWords)
 {
+    // The block names no font: words are measured with the one held under the empty name.
+    test::TestFonts fonts;
+    test::TestFonts::add("", 16, 4.0, {});
     PopupMessage popup;
     popup.block_.setText("old words here");
     EXPECT_TRUE(popup.setText("Found it"));

@@ -200,7 +200,7 @@ TEST_F(HintCommands, AMissingIndicatorOrButtonIsLoggedAndSkipped)
     EXPECT_TRUE(run("$hint on"));
     EXPECT_TRUE(button->isVisible());
     EXPECT_THAT(log_.takeTexts(),
-                ElementsAre("WARNING: action command $hint: no object _hint_indicator found, skipped"));
+                ElementsAre("WARNING: $hint: no object \"_hint_indicator\""));
     EXPECT_TRUE(run("$hint reset"));
     EXPECT_EQ(log_.takeTexts().size(), 1u);
 }

@@ -20,6 +20,7 @@
 #include "scene/scenes/SceneManagerFixture.h"
 #include "scene/text/StringManager.h"
 #include "support/LogCapture.h"
+#include "support/TestFont.h"
 
 namespace vantor {
 namespace {
@@ -249,8 +250,8 @@ TEST_F(InterfaceCommands, PopupOpensAMenuAndItsOwnRuleClosesIt)
         EXPECT_EQ(room_->isVisible(), c.roomShownAfter);
         std::vector<std::string> missing;
         for (const std::string& name : c.missing)
-            missing.push_back("WARNING: action command " + std::string(Action::commandName(Action(c.line, "").type_))
-                              + ": no object " + name + " found, skipped");
+            missing.push_back("WARNING: " + std::string(Action::commandName(Action(c.line, "").type_))
+                              + ": no object \"" + name + "\"");
         EXPECT_EQ(missingTargets(log_), missing);
     }
 }
@@ -290,6 +291,7 @@ protected:
         other_.setName("tipJar");
         ObjectManager::registerObject(&other_);
         StringManager::instance().strings_ = {{"T1", "Look up"}, {"T2", "Look down"}};
+        test::TestFonts::add("", 16, 4.0, {});
         setDifficulty("easy");
         std::srand(11);
     }
@@ -301,6 +303,8 @@ protected:
     }
 
     PopupMessage& tip() { return *messages_[0]; }
+    // The messages' blocks name no font: their words are measured with this one.
+    test::TestFonts fonts_;
     PopupMessage& note() { return *messages_[1]; }
 
     std::vector<std::unique_ptr<PopupMessage>> messages_;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,19 @@ TEST_F(SceneManagerInputTest, AltReturnAsksForTheOtherScreenModeAndNothingElse)
     EXPECT_EQ(static_cast<int>(event.type_), 75);
     EXPECT_EQ(event.value_, getRenderer().isFullScreen() ? "true" : "false");
     EXPECT_EQ(getRenderer().getRequestedMode().fullScreen, !full);
+}
+
+TEST_F(SceneManagerInputTest, AltF4EndsTheGameInOrderAndPlainF4DoesNot)
+{
+    pushKey(SDLK_F4);
+    frame();
+    EXPECT_EXIT(
+        {
+            pushKey(SDLK_F4, KMOD_LALT);
+            frame();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SceneManagerInputTest, ConsoleKeysWorkOnlyWithTheDeveloperSwitch)
