@@ -7,14 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +23,6 @@
 #include "scene/core/GameExceptionHandler.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Placable.h"
@@ -34,7 +30,6 @@
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/renderer/OpenGL/OpenGLTestWindow.h"
-#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "vfs/PhysFS.h"
 
@@ -51,44 +46,6 @@ public:
 private:
     std::uint32_t now_ = 1000;
 };
-
-// Whether the engine carries out the command line, or only logs that the command's body is
-// not there yet. Tried in a child process, so whatever the command does stays there.
-bool isCommandBuilt(const std::string& line)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        test::LogCapture log;
-        Action action(line, "probe");
-        action.execute("probe", "probe");
-        for (const std::string& text : log.takeTexts())
-            if (text.find("is not implemented") != std::string::npos)
-                _exit(1);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The commands of the list that the engine does not carry out yet, separated by blanks.
-std::string missingCommands(std::initializer_list<const char*> lines)
-{
-    std::string missing;
-    for (const char* line : lines)
-        if (!isCommandBuilt(line))
-            missing += std::string(missing.empty() ? "" : " ") + line;
-    return missing;
-}
-
-// The sample's rules run these commands; a road that needs one the engine does not carry
-// out yet is skipped, naming what it waits for.
-#define VANTOR_REQUIRE_COMMANDS(...)                                                                \
-    do {                                                                                            \
-        const std::string missing = missingCommands({__VA_ARGS__});                                 \
-        if (!missing.empty())                                                                       \
-            GTEST_SKIP() << "the engine does not carry out these commands yet: " << missing;        \
-    } while (false)
 
 // Where the sample's screens put their buttons (centres, in game pixels).
 struct Spot {
@@ -275,7 +232,6 @@ class LeavingTheIntro : public MainRoad, public ::testing::WithParamInterface<Sp
 
 TEST_P(LeavingTheIntro, OpensTheMainMenuWithThePlayerChosen)
 {
-    VANTOR_REQUIRE_COMMANDS("$game_main");
     start();
     frames(1);
     click(GetParam());
@@ -295,8 +251,6 @@ class RoadOnEachRenderer : public MainRoad, public ::testing::WithParamInterface
 
 TEST_P(RoadOnEachRenderer, NewGameLampRoomsSaveAndContinue)
 {
-    VANTOR_REQUIRE_COMMANDS("$game_main", "$game_start", "$game_save", "$vset probe.x=1", "$invoke nothing",
-                            "$revoke nothing", "$move nothing{x=1;y=1}", "$goto nowhere", "$reset");
     if (GetParam()) {
         startWithOpenGL();
         if (IsSkipped() || HasFatalFailure())
@@ -357,7 +311,6 @@ INSTANTIATE_TEST_SUITE_P(Renderers, RoadOnEachRenderer, ::testing::Values(false,
 
 TEST_F(MainRoad, SignpostLoadsTheMoorLevelAtItsOrigin)
 {
-    VANTOR_REQUIRE_COMMANDS("$game_main", "$game_start", "$goto nowhere", "$reset", "$game_load nothing");
     start();
     frames(1);
     click(BEGIN);
@@ -372,7 +325,6 @@ TEST_F(MainRoad, SignpostLoadsTheMoorLevelAtItsOrigin)
 
 TEST_F(MainRoad, QuitEndsTheProgramWithExitCodeZero)
 {
-    VANTOR_REQUIRE_COMMANDS("$game_main");
     EXPECT_EXIT(
         {
             start();
@@ -497,7 +449,6 @@ TEST_F(MainRoad, FirstFrameShowsTheIntroThroughTheDefaultRenderer)
 
 TEST_F(MainRoad, FirstFramesShowTheIntroThroughOpenGL)
 {
-    VANTOR_REQUIRE_COMMANDS("$invoke nothing");
     startWithOpenGL();
     if (IsSkipped() || HasFatalFailure())
         return;
