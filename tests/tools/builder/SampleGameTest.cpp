@@ -272,14 +272,14 @@ TEST_F(SampleGameTest, EverySoundTheLevelsNameDecodesFromTheSoundsPack)
     for (const std::string& sample : named) {
         SCOPED_TRACE(sample);
         ASSERT_TRUE(PhysFS::exists(sample));
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec decoded{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV_RW(PHYSFSRWOPS_openRead(sample.c_str()), 1, &spec, &buffer, &length), nullptr)
+        ASSERT_NE(SDL_LoadWAV_RW(PHYSFSRWOPS_openRead(sample.c_str()), 1, &decoded, &buffer, &length), nullptr)
             << SDL_GetError();
         // The mixer's own rate and sample format, so nothing is converted when it plays.
-        EXPECT_EQ(spec.freq, 22050);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        EXPECT_EQ(decoded.freq, 22050);
+        EXPECT_EQ(decoded.format, AUDIO_S16LSB);
         EXPECT_GT(length, 22050u / 50); // longer than a frame
         SDL_FreeWAV(buffer);
     }
