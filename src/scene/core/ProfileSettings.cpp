@@ -136,7 +136,9 @@ struct ParsedFile {
     explicit ParsedFile(const std::string& path) : path_(path)
     {
         xmlCheckVersion(CHECKED_LIBXML_VERSION);
-        doc_ = xmlParseFile(path.c_str());
+        // A missing or broken file is an expected state that the callers repair, not
+        // something for the parser to print on the console.
+        doc_ = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
     }
     ~ParsedFile()
     {
