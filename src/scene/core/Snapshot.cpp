@@ -20,6 +20,7 @@
 #include "platform/win32/Process.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/EngineClasses.h"
+#include "scene/core/LevelItems.h"
 #include "scene/core/SnapshotItems.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/gui/Cursor.h"
@@ -207,43 +208,11 @@ bool writeSnapshotFile(const std::string& path,
 
 // --- level snapshots ---
 
-namespace {
-
-// Reads a manager into a copy of the live one, then gives the copy to the live one.
-template <class Manager>
-void readIntoCopy(boost::archive::binary_iarchive& archive, const char* name)
-{
-    progress() << "Unserializing " << name << logEnd;
-    Manager copy(Manager::instance());
-    snapshot::readItem(archive, name, copy);
-    Manager::instance() = copy;
-}
-
-template <class Manager>
-void writeCopy(boost::archive::binary_oarchive& archive, const char* name, const char* announcement)
-{
-    progress() << announcement << logEnd;
-    const Manager copy(Manager::instance());
-    snapshot::writeItem(archive, name, copy);
-}
-
-template <class T = SoundManager>
-void clearSounds()
-{
-    if constexpr (requires(T& t) { t.clear(); })
-        T::instance().clear();
-    else
-        T::instance().sounds_.clear();
-}
-
-} // namespace
-
 void clearLevel()
 {
-    SceneManager::clear();
-    ObjectManager::clear();
-    clearSounds();
-    DialogManager::instance().clear();
+    for (const LevelItem& item : levelItems())
+        if (item.clear != nullptr)
+            item.clear();
     Cursor::clear();
     consoleClear();
 }
@@ -290,12 +259,8 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
     registerTypes(*archive);
     progress() << "Loading level file " << path << logEnd;
 
-    readIntoCopy<SceneManager>(*archive, "SceneManager");
-    progress() << "Unserializing ObjectManager" << logEnd;
-    snapshot::readItem(*archive, "ObjectManager", ObjectManager::instance());
-    readIntoCopy<SoundManager>(*archive, "SoundManager");
-    readIntoCopy<LogicManager>(*archive, "LogicManager");
-    readIntoCopy<DialogManager>(*archive, "DialogManager");
+    for (const LevelItem& item : levelItems())
+        item.read(*archive, item.name);
 
     if (keepInventory)
         SceneManager::restoreInventory(inventory);
@@ -309,12 +274,8 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
 bool compileLevel(const std::string& path)
 {
     return writeSnapshotFile(path, [](boost::archive::binary_oarchive& archive) {
-        writeCopy<SceneManager>(archive, "SceneManager", "COMPILING SCENEMANAGER");
-        progress() << "COMPILING OBJECTMANAGER" << logEnd;
-        snapshot::writeItem(archive, "ObjectManager", ObjectManager::instance());
-        writeCopy<SoundManager>(archive, "SoundManager", "COMPILING SOUNDMANAGER");
-        writeCopy<LogicManager>(archive, "LogicManager", "COMPILING LOGICMANAGER");
-        writeCopy<DialogManager>(archive, "DialogManager", "COMPILING DIALOGMANAGER");
+        for (const LevelItem& item : levelItems())
+            item.write(archive, item.name, item.announcement);
     });
 }
 
