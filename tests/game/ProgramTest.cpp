@@ -10,8 +10,8 @@
 
 #include "scene/core/Configuration.h"
 #include "scene/core/CoreFile.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/FrameRequests.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/object/Serializable.h"
 #include "scene/scenes/Scene.h"

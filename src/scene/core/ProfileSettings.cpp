@@ -10,9 +10,9 @@
 #include <libxml/xmlversion.h>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/object/Logger.h"

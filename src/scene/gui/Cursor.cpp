@@ -5,15 +5,15 @@
 
 #include <SDL/SDL.h>
 
+#include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/Serializable.h"
+#include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
-#include "scene/object/Serializable.h"
-#include "scene/renderer/ImageManager.h"
-#include "platform/win32/Process.h"
 
 namespace vantor {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "platform/win32/Process.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/GameExit.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Console.h"

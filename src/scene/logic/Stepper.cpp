@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/object/Serializable.h"

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <random>
 
-#include "scene/core/GameCore.h"
+#include "scene/core/LowPerformance.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Event.h"

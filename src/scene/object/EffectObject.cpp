@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/LowPerformance.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/renderer/RendererBase.h"

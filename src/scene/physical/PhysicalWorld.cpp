@@ -4,7 +4,7 @@
 
 #include <box2d/box2d.h>
 
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {

@@ -11,7 +11,7 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/object/Exception.h"
 #include "scene/puzzles/PuzzleDataError.h"
 #include "scene/renderer/RendererBase.h"

@@ -16,7 +16,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/object/Logger.h"
 #include "scene/renderer/RendererBase.h"
 #include "vfs/PhysFS.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Container.h"

@@ -10,7 +10,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/EngineClasses.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"

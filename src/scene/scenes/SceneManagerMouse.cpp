@@ -4,7 +4,7 @@
 
 #include <SDL/SDL.h>
 
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/GUIManager.h"

@@ -4,7 +4,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/gui/Cursor.h"
 #include "scene/object/TextHelpers.h"
 

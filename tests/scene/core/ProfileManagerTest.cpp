@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
+#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileFolder.h"
 #include "scene/core/ProfileSettings.h"
 #include "scene/logic/Action.h"

@@ -8,9 +8,9 @@
 #include <libxml/parser.h>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileFolder.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/renderer/RendererBase.h"
