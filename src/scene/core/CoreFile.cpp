@@ -8,7 +8,6 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/SnapshotItems.h"
 #include "scene/core/TypeRegistration.h"

@@ -19,7 +19,6 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/CoreFile.h"
-#include "scene/core/EngineClasses.h"
 #include "scene/core/LevelItems.h"
 #include "scene/core/SnapshotItems.h"
 #include "scene/core/TypeRegistration.h"

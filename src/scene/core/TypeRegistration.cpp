@@ -2,10 +2,8 @@
 
 #include <exception>
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
-
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/object/Logger.h"
 
@@ -137,14 +135,14 @@ void registerGuarded(Archive& ar)
 
 } // namespace
 
-void registerTypes(boost::archive::binary_iarchive& ar)
-{
-    registerGuarded(ar);
-}
-
-void registerTypes(boost::archive::binary_oarchive& ar)
+template <class Archive>
+void registerTypes(Archive& ar)
 {
     registerGuarded(ar);
 }
 
 } // namespace vantor
+
+#define VANTOR_INSTANTIATE_REGISTER_TYPES(Unused, Archive) template void vantor::registerTypes<Archive>(Archive&);
+VANTOR_FOR_EACH_INPUT_ARCHIVE(VANTOR_INSTANTIATE_REGISTER_TYPES, )
+VANTOR_FOR_EACH_OUTPUT_ARCHIVE(VANTOR_INSTANTIATE_REGISTER_TYPES, )

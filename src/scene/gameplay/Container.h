@@ -38,12 +38,4 @@ public:
     bool locked_ = false;
 };
 
-template <class Archive>
-void Container::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("locked_", locked_);
-}
-
 } // namespace vantor

@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/RendererSelection.h"
 #include "scene/logic/ObjectManager.h"
@@ -327,4 +328,39 @@ void Cursor::setAnimation(std::string name)
     systemCursorId_ = 32512;
 }
 
+template <class Archive>
+void Cursor::serializeFields(Archive& ar)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("image_", image_);
+    ar& make_nvp("leftCaption_", leftCaption_);
+    ar& make_nvp("rightCaption_", rightCaption_);
+    ar& make_nvp("midCaption_", midCaption_);
+    ar& make_nvp("leftOffset_", leftOffset_);
+    ar& make_nvp("rightOffset_", rightOffset_);
+    ar& make_nvp("midOffset_", midOffset_);
+    ar& make_nvp("textOffset_", textOffset_);
+    ar& make_nvp("screenCenterOffset_", screenCenterOffset_);
+    ar& make_nvp("animMoveScaleKoef_", animMoveScaleKoef_);
+    ar& make_nvp("lensTexMap_", lensTexMap_);
+    ar& make_nvp("animation_", animation_);
+    ar& make_nvp("showCursor_", showCursor_);
+}
+
+template <class Archive>
+void Cursor::save(Archive& ar, const unsigned int /*version*/) const
+{
+    serializeFields(ar);
+}
+
+template <class Archive>
+void Cursor::load(Archive& ar, const unsigned int /*version*/)
+{
+    dispose();
+    serializeFields(ar);
+    afterLoad();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::Cursor)

@@ -178,37 +178,4 @@ private:
     static void serializeFields(Archive& ar);
 };
 
-template <class Archive>
-void Cursor::serializeFields(Archive& ar)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("image_", image_);
-    ar& make_nvp("leftCaption_", leftCaption_);
-    ar& make_nvp("rightCaption_", rightCaption_);
-    ar& make_nvp("midCaption_", midCaption_);
-    ar& make_nvp("leftOffset_", leftOffset_);
-    ar& make_nvp("rightOffset_", rightOffset_);
-    ar& make_nvp("midOffset_", midOffset_);
-    ar& make_nvp("textOffset_", textOffset_);
-    ar& make_nvp("screenCenterOffset_", screenCenterOffset_);
-    ar& make_nvp("animMoveScaleKoef_", animMoveScaleKoef_);
-    ar& make_nvp("lensTexMap_", lensTexMap_);
-    ar& make_nvp("animation_", animation_);
-    ar& make_nvp("showCursor_", showCursor_);
-}
-
-template <class Archive>
-void Cursor::save(Archive& ar, const unsigned int /*version*/) const
-{
-    serializeFields(ar);
-}
-
-template <class Archive>
-void Cursor::load(Archive& ar, const unsigned int /*version*/)
-{
-    dispose();
-    serializeFields(ar);
-    afterLoad();
-}
-
 } // namespace vantor

@@ -29,12 +29,4 @@ public:
     CollectObject* content_ = nullptr; // not owned; null when the slot is empty
 };
 
-template <class Archive>
-void InventoryPosition::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("content_", content_);
-}
-
 } // namespace vantor

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
@@ -235,4 +236,21 @@ void ObjectManager::notifyObservers(const Event& event)
     }
 }
 
+template <class Archive>
+void ObjectManager::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("uidModuleName_", uidModuleName_);
+    ar& make_nvp("uid_", uid_);
+    ar& make_nvp("objects_", objects_);
+    ar& make_nvp("observers_", observers_);
+    ar& make_nvp("bus_", bus_);
+    ar& make_nvp("ruleset_", ruleset_);
+    ar& make_nvp("customRules_", customRules_);
+    invalidateRuleIndex();
+    invalidateBusIndex();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::ObjectManager)

@@ -86,26 +86,7 @@ public:
     bool removeSteps(std::int32_t kind);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar & BOOST_SERIALIZATION_NVP(name_);
-        ar & BOOST_SERIALIZATION_NVP(flags_);
-        ar & BOOST_SERIALIZATION_NVP(type_);
-        ar & BOOST_SERIALIZATION_NVP(owner_);
-        ar & BOOST_SERIALIZATION_NVP(hintBrightness_);
-        ar & BOOST_SERIALIZATION_NVP(fps_);
-        ar & BOOST_SERIALIZATION_NVP(status_);
-        ar & BOOST_SERIALIZATION_NVP(stepper_);
-        ar & BOOST_SERIALIZATION_NVP(dragged_);
-        ar & BOOST_SERIALIZATION_NVP(uid_);
-        ar & BOOST_SERIALIZATION_NVP(sounds_);
-        ar & BOOST_SERIALIZATION_NVP(cbVector_);
-        ar & BOOST_SERIALIZATION_NVP(destroy_);
-        ar & BOOST_SERIALIZATION_NVP(changeVisibleStateModificator_);
-        ar & BOOST_SERIALIZATION_NVP(changeVisibleStateTimer_);
-        ar & BOOST_SERIALIZATION_NVP(changeVisibleStateTotalTime_);
-        ar & BOOST_SERIALIZATION_NVP(isEnableOnLowPerformance_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // --- the virtual interface, in its fixed order ---
     // Cuts the name at the first "{"; false when there was an option block to cut.

@@ -2,14 +2,12 @@
 // the physics world, the snapshot record, and the textures around a device reset.
 #include <iostream>
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
 #include <box2d/b2_world.h>
 
 #include "platform/win32/Process.h"
-#include "scene/core/EngineClasses.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
@@ -201,7 +199,6 @@ void SceneManager::serialize(Archive& ar, const unsigned int /*version*/)
     }
 }
 
-template void SceneManager::serialize(boost::archive::binary_iarchive&, const unsigned int);
-template void SceneManager::serialize(boost::archive::binary_oarchive&, const unsigned int);
-
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::SceneManager)

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/gui/Cursor.h"
@@ -178,4 +179,19 @@ std::vector<PhraseRow> DialogManager::getPhrases(const std::string& name) const
     return found != phrases_.end() ? found->second : std::vector<PhraseRow>();
 }
 
+template <class Archive>
+void DialogManager::save(Archive& ar, const unsigned int /*version*/) const
+{
+    serializeFields(ar, *this);
+}
+
+template <class Archive>
+void DialogManager::load(Archive& ar, const unsigned int /*version*/)
+{
+    serializeFields(ar, *this);
+    init();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::DialogManager)
