@@ -11,6 +11,7 @@
 #include "scene/renderer/RendererBase.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/object/DestructionHooks.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/ImageManager.h"
 #include "platform/win32/Process.h"
@@ -33,6 +34,9 @@ bool holds(const std::vector<Serializable*>& list, const Serializable* object)
 {
     return std::find(list.begin(), list.end(), object) != list.end();
 }
+
+// Whatever object ends, the cursor stops pointing at it.
+[[maybe_unused]] const bool forgetsDestroyedObjects = DestructionHooks::add(&Cursor::forget);
 
 // The difficulty words of the misclick penalty settings, by difficulty index.
 constexpr const char* DIFFICULTY_WORDS[] = {"easy", "medium", "hard", "nightmare", "impossible"};

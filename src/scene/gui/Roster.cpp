@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "scene/core/ProfileManager.h"
-#include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 
 namespace vantor {
@@ -75,8 +74,6 @@ Roster::~Roster()
     for (RosterPosition* position : positions_) {
         if (position == nullptr)
             continue;
-        // The slots are hovered like any object: the cursor must not keep one.
-        Cursor::forget(position);
         delete position;
     }
     positions_.clear();

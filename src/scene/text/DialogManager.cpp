@@ -5,7 +5,6 @@
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/GameCore.h"
-#include "scene/gui/Cursor.h"
 #include "scene/object/TextHelpers.h"
 
 namespace vantor {
@@ -22,16 +21,12 @@ DialogManager& DialogManager::instance()
 
 void DialogManager::clear()
 {
-    // The cursor keeps plain pointers to what lies under the pointer.
-    for (auto& [name, person] : persons_) {
-        Cursor::forget(person);
+    for (auto& [name, person] : persons_)
         delete person;
-    }
     persons_.clear();
     for (auto& [name, dialog] : dialogs_) {
         if (name == activeDialog_)
             continue;
-        Cursor::forget(dialog);
         delete dialog;
     }
     dialogs_.clear();

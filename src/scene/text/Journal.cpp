@@ -4,7 +4,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "scene/gui/Cursor.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
 
@@ -30,8 +29,6 @@ bool Journal::clearChildren()
     for (JournalPage* page : pages_) {
         if (page == nullptr)
             continue;
-        // The cursor keeps plain pointers to what lies under the pointer.
-        Cursor::forget(page);
         delete page;
     }
     pages_.clear();
