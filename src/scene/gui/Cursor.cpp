@@ -10,6 +10,7 @@
 #include "scene/core/Configuration.h"
 #include "scene/core/RendererSelection.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/DestructionHooks.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererBase.h"
@@ -34,6 +35,9 @@ bool holds(const std::vector<Serializable*>& list, const Serializable* object)
 {
     return std::find(list.begin(), list.end(), object) != list.end();
 }
+
+// Whatever object ends, the cursor stops pointing at it.
+[[maybe_unused]] const bool forgetsDestroyedObjects = DestructionHooks::add(&Cursor::forget);
 
 // The difficulty words of the misclick penalty settings, by difficulty index.
 constexpr const char* DIFFICULTY_WORDS[] = {"easy", "medium", "hard", "nightmare", "impossible"};

@@ -54,7 +54,8 @@ public:
     // enabled object under it.
     static void updateHover();
     static void onLDown() { leftButtonDown_ = true; }
-    // Drops every reference to an object that is about to be destroyed.
+    // Drops every reference to the object. Runs for every object as it is destroyed (the
+    // root destructor's hook): it only compares pointers.
     static void forget(Serializable* object);
 
     // The pointer moved to the game point (x, y): the held object follows it (onDrag),

@@ -4,7 +4,6 @@
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 
 namespace vantor {
@@ -76,8 +75,6 @@ Roster::~Roster()
     for (RosterPosition* position : positions_) {
         if (position == nullptr)
             continue;
-        // The slots are hovered like any object: the cursor must not keep one.
-        Cursor::forget(position);
         delete position;
     }
     positions_.clear();

@@ -15,16 +15,12 @@ namespace vantor {
 
 namespace {
 
-// Deletes every owned object of the list, after the cursor has let go of it.
+// Deletes every owned object of the list.
 template <class T>
 void deleteAll(std::vector<T*>& objects)
 {
-    for (T* object : objects) {
-        if (object == nullptr)
-            continue;
-        Cursor::forget(object);
+    for (T* object : objects)
         delete object;
-    }
     objects.clear();
 }
 

@@ -151,6 +151,8 @@ bool ObjectManager::destroyObject(Serializable* object)
 {
     if (object == nullptr)
         return false;
+    // The cursor lets go of it quietly before it is detached: detaching a held object would
+    // otherwise drop it as a release does, which resets the hover.
     Cursor::forget(object);
     if (const std::int32_t type = object->getType(); type == OT_COLLECTOBJECT || type == OT_COLLECTGROUP)
         SceneManager::getUI().removeFromInventory(dynamic_cast<CollectObject*>(object));

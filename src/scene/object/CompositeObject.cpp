@@ -25,8 +25,6 @@ void CompositeObject::destroyChild(Serializable* child)
 {
     if (child == nullptr)
         return;
-    // The cursor keeps plain pointers to what lies under the pointer and to what it holds.
-    Cursor::forget(child);
     delete child;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
 #include "scene/logic/Console.h"
+#include "scene/object/DestructionHooks.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/sound/SoundManager.h"
 
@@ -133,7 +134,10 @@ Serializable::Serializable(const std::string& name) : name_(name)
     Serializable::stripNameOptions();
 }
 
-Serializable::~Serializable() = default;
+Serializable::~Serializable()
+{
+    DestructionHooks::run(this);
+}
 
 std::uint64_t Serializable::setFlags(std::uint64_t mask)
 {

@@ -29,15 +29,6 @@ using namespace scene_types;
 
 namespace {
 
-// Deletes an owned object that the cursor may still point at (hovered or held).
-void destroyOwned(Serializable* object)
-{
-    if (object == nullptr)
-        return;
-    Cursor::forget(object);
-    delete object;
-}
-
 // The idle sparkle's delay settings per difficulty (mean and variation, ms).
 struct BlickDelayKeys {
     const char* mean;
@@ -100,7 +91,7 @@ Scene::~Scene()
         covered_ = false;
     }
     for (WalkObject* walk : walkObjects_)
-        destroyOwned(walk);
+        delete walk;
     walkObjects_.clear();
     Scene::clearEffectObjects();
 }
@@ -319,7 +310,7 @@ void Scene::clearEffectObjects()
     std::vector<EffectObject*> effects;
     effects.swap(effectObjects_);
     for (EffectObject* effect : effects)
-        destroyOwned(effect);
+        delete effect;
 }
 
 // ------------------------------------------------------------------- properties
@@ -471,7 +462,7 @@ bool Scene::update(int dt)
             ++it;
         } else if (effect->allEffectsDone()) {
             it = effectObjects_.erase(it);
-            destroyOwned(effect);
+            delete effect;
         } else {
             if (effect->isVisible())
                 effect->update(dt);

@@ -105,7 +105,6 @@ bool SceneManager::update(int dt)
                 ++it;
             } else if (effect->allEffectsDone()) {
                 it = globalEffectObjects_.erase(it);
-                Cursor::forget(effect);
                 delete effect;
             } else {
                 if (effect->isVisible())

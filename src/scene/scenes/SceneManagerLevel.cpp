@@ -41,12 +41,8 @@ void deleteAll(List& objects)
 {
     List taken;
     taken.swap(objects);
-    for (Serializable* object : taken) {
-        if (object == nullptr)
-            continue;
-        Cursor::forget(object);
+    for (Serializable* object : taken)
         delete object;
-    }
 }
 
 void resetRendererState(RendererBase& renderer)

@@ -5,7 +5,6 @@
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
-#include "scene/gui/Cursor.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/DialogManager.h"
@@ -23,8 +22,6 @@ Dialog::~Dialog()
                                 static_cast<Serializable*>(cornerRB_)}) {
         if (piece == nullptr)
             continue;
-        // The cursor keeps plain pointers to what lies under the pointer.
-        Cursor::forget(piece);
         delete piece;
     }
 }

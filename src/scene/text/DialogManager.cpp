@@ -6,7 +6,6 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/FrameRequests.h"
-#include "scene/gui/Cursor.h"
 #include "scene/object/TextHelpers.h"
 
 namespace vantor {
@@ -23,16 +22,12 @@ DialogManager& DialogManager::instance()
 
 void DialogManager::clear()
 {
-    // The cursor keeps plain pointers to what lies under the pointer.
-    for (auto& [name, person] : persons_) {
-        Cursor::forget(person);
+    for (auto& [name, person] : persons_)
         delete person;
-    }
     persons_.clear();
     for (auto& [name, dialog] : dialogs_) {
         if (name == activeDialog_)
             continue;
-        Cursor::forget(dialog);
         delete dialog;
     }
     dialogs_.clear();

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "scene/core/ArchiveTypes.h"
-#include "scene/gui/Cursor.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
 
@@ -31,8 +30,6 @@ bool Journal::clearChildren()
     for (JournalPage* page : pages_) {
         if (page == nullptr)
             continue;
-        // The cursor keeps plain pointers to what lies under the pointer.
-        Cursor::forget(page);
         delete page;
     }
     pages_.clear();
