@@ -26,4 +26,16 @@ bool Container::hasUncollected() const
     return false;
 }
 
+bool Container::lock()
+{
+    locked_ = true;
+    return true;
+}
+
+bool Container::unlock()
+{
+    locked_ = false;
+    return true;
+}
+
 } // namespace vantor

@@ -33,4 +33,18 @@ bool PutObject::removeObject(Serializable* object)
     return true;
 }
 
+bool PutObject::enable()
+{
+    if (zone_ != nullptr)
+        zone_->enable();
+    return CompositeObject::enable();
+}
+
+bool PutObject::disable()
+{
+    if (zone_ != nullptr)
+        zone_->disable();
+    return CompositeObject::disable();
+}
+
 } // namespace vantor

@@ -44,4 +44,20 @@ void Scrollbar::updateHandle()
     point_->setY(py);
 }
 
+void Scrollbar::sleep()
+{
+    for (DynamicObject* part : {point_, bar_, tile_})
+        if (part != nullptr)
+            part->sleep();
+    CompositeObject::sleep();
+}
+
+void Scrollbar::wakeUp()
+{
+    for (DynamicObject* part : {point_, bar_, tile_})
+        if (part != nullptr)
+            part->wakeUp();
+    CompositeObject::wakeUp();
+}
+
 } // namespace vantor
