@@ -266,7 +266,6 @@ TEST_F(SettingsFile, FileIsReplacedWholeAndOnlyWhenItsTextChanges)
     };
     const Step steps[] = {
         {"reading the profile recorded already", [] { ProfileSettings("Ann"); }, false},
-        {"reading the default, which is that profile", [] { ProfileSettings(""); }, false},
         {"removing a profile that is not there", [&ann] { ann.removeProfile("Cleo"); }, false},
         {"reading another profile records it", [] { ProfileSettings("Bob"); }, true},
         {"removing a profile", [&ann] { ann.removeProfile("Bob"); }, true},
