@@ -19,6 +19,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/CoreFile.h"
+#include "scene/core/FileReplacement.h"
 #include "scene/core/LevelItems.h"
 #include "scene/core/SnapshotItems.h"
 #include "scene/core/TypeRegistration.h"
@@ -156,53 +157,31 @@ bool writeSnapshotFile(const std::string& path,
                        const std::function<void(boost::archive::binary_oarchive&)>& items)
 {
     namespace io = boost::iostreams;
-    const std::string temporary = path + ".tmp";
-    bool written = false;
     std::string failure;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file.is_open()) {
-            failure = "cannot create \"" + temporary + "\"";
-        } else {
-            try {
-                io::filtering_ostream out;
-                out.push(io::gzip_compressor(io::gzip_params(SNAPSHOT_GZIP_LEVEL, io::gzip::deflated,
-                                                             SNAPSHOT_GZIP_WINDOW_BITS, SNAPSHOT_GZIP_MEM_LEVEL,
-                                                             io::gzip::default_strategy, "", "", 0),
-                                             SNAPSHOT_BUFFER_SIZE));
-                out.push(file);
-                // Set only now: a chain without its sink counts as bad.
-                out.exceptions(std::ios::badbit);
-                {
-                    boost::archive::binary_oarchive archive(out, 0);
-                    registerTypes(archive);
-                    items(archive);
-                }
-                // Completes the gzip stream: the trailer goes out when the chain closes.
-                out.flush();
-                out.reset();
-                file.flush();
-                file.close();
-                if (file.fail())
-                    failure = "cannot write \"" + temporary + "\"";
-                else
-                    written = true;
-            } catch (const std::exception& e) {
-                failure = e.what();
+    const bool written = replaceFile(
+        path,
+        [&items](std::ostream& file) {
+            io::filtering_ostream out;
+            out.push(io::gzip_compressor(io::gzip_params(SNAPSHOT_GZIP_LEVEL, io::gzip::deflated,
+                                                         SNAPSHOT_GZIP_WINDOW_BITS, SNAPSHOT_GZIP_MEM_LEVEL,
+                                                         io::gzip::default_strategy, "", "", 0),
+                                         SNAPSHOT_BUFFER_SIZE));
+            out.push(file);
+            // Set only now: a chain without its sink counts as bad.
+            out.exceptions(std::ios::badbit);
+            {
+                boost::archive::binary_oarchive archive(out, 0);
+                registerTypes(archive);
+                items(archive);
             }
-        }
-    }
-    if (written) {
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        if (!error)
-            return true;
-        failure = "cannot replace \"" + path + "\": " + error.message();
-    }
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    logError("vantor::writeSnapshotFile", "snapshot \"" + path + "\" not written (" + failure + "); the previous file is kept");
-    return false;
+            // Completes the gzip stream: the trailer goes out when the chain closes.
+            out.flush();
+            out.reset();
+        },
+        failure);
+    if (!written)
+        logError("vantor::writeSnapshotFile", "snapshot \"" + path + "\" not written (" + failure + "); the previous file is kept");
+    return written;
 }
 
 // --- level snapshots ---

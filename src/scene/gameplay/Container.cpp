@@ -35,6 +35,18 @@ void Container::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("locked_", locked_);
 }
 
+bool Container::lock()
+{
+    locked_ = true;
+    return true;
+}
+
+bool Container::unlock()
+{
+    locked_ = false;
+    return true;
+}
+
 } // namespace vantor
 
 VANTOR_INSTANTIATE_SERIALIZE(vantor::Container)

@@ -32,6 +32,11 @@ public:
     // The number of children that are container objects.
     virtual int countContainers() const { return countObjects(OT_CONTAINEROBJECT); }
 
+    // --- Serializable ---
+    // Set or clear the lock; true, also when it was already so.
+    bool lock() override;
+    bool unlock() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

@@ -71,6 +71,20 @@ void PutObject::load(Archive& ar, const unsigned int /*version*/)
         zone_->setPlainDraw(false);
 }
 
+bool PutObject::enable()
+{
+    if (zone_ != nullptr)
+        zone_->enable();
+    return CompositeObject::enable();
+}
+
+bool PutObject::disable()
+{
+    if (zone_ != nullptr)
+        zone_->disable();
+    return CompositeObject::disable();
+}
+
 } // namespace vantor
 
 VANTOR_INSTANTIATE_SAVE_LOAD(vantor::PutObject)

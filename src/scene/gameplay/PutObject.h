@@ -35,6 +35,9 @@ public:
     virtual bool isHoverOn() const { return hoverOn_; }
 
     // --- CompositeObject ---
+    // The zone goes first, then the target and its parts; true.
+    bool enable() override;
+    bool disable() override;
     // A part that leaves the target takes its placed flag along, so that the flags stay
     // one per part.
     bool removeObject(Serializable* object) override;

@@ -34,6 +34,20 @@ void Indicator::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("resetMaxTimer_", resetMaxTimer_);
 }
 
+void Indicator::sleep()
+{
+    if (pointer_ != nullptr)
+        pointer_->sleep();
+    CompositeObject::sleep();
+}
+
+void Indicator::wakeUp()
+{
+    if (pointer_ != nullptr)
+        pointer_->wakeUp();
+    CompositeObject::wakeUp();
+}
+
 } // namespace vantor
 
 VANTOR_INSTANTIATE_SERIALIZE(vantor::Indicator)

@@ -25,6 +25,11 @@ public:
     // The pointer object is not owned.
     ~Indicator() override;
 
+    // --- CompositeObject ---
+    // The pointer first (it need not be a child), then the indicator and its children.
+    void sleep() override;
+    void wakeUp() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

@@ -16,6 +16,46 @@ void InventoryPosition::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("content_", content_);
 }
 
+bool InventoryPosition::onLUp(int /*x*/, int /*y*/)
+{
+    return false;
+}
+
+bool InventoryPosition::onRUp(int /*x*/, int /*y*/)
+{
+    return false;
+}
+
+bool InventoryPosition::onRDown(int /*x*/, int /*y*/)
+{
+    return false;
+}
+
+bool InventoryPosition::inputHookA(int /*x*/, int /*y*/)
+{
+    return false;
+}
+
+bool InventoryPosition::inputHookB(int /*x*/, int /*y*/)
+{
+    return false;
+}
+
+bool InventoryPosition::inputHookC(int /*value*/)
+{
+    return false;
+}
+
+bool InventoryPosition::inputHookD(int /*value*/)
+{
+    return false;
+}
+
+bool InventoryPosition::clickHook()
+{
+    return false;
+}
+
 } // namespace vantor
 
 VANTOR_INSTANTIATE_SERIALIZE(vantor::InventoryPosition)

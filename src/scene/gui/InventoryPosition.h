@@ -23,6 +23,17 @@ public:
     virtual void setContent(CollectObject* item) { content_ = item; }
     virtual CollectObject* getContent() const { return content_; }
 
+    // --- input: a slot takes no clicks of its own; the panel handles them ---
+    bool onLUp(int x, int y) override;
+    bool onRUp(int x, int y) override;
+    bool onRDown(int x, int y) override;
+    bool inputHookA(int x, int y) override;
+    bool inputHookB(int x, int y) override;
+    bool inputHookC(int value) override;
+    bool inputHookD(int value) override;
+    // Does nothing; false, as nothing was handled.
+    bool clickHook() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

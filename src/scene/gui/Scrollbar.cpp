@@ -59,6 +59,22 @@ void Scrollbar::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("val_", val_);
 }
 
+void Scrollbar::sleep()
+{
+    for (DynamicObject* part : {point_, bar_, tile_})
+        if (part != nullptr)
+            part->sleep();
+    CompositeObject::sleep();
+}
+
+void Scrollbar::wakeUp()
+{
+    for (DynamicObject* part : {point_, bar_, tile_})
+        if (part != nullptr)
+            part->wakeUp();
+    CompositeObject::wakeUp();
+}
+
 } // namespace vantor
 
 VANTOR_INSTANTIATE_SERIALIZE(vantor::Scrollbar)

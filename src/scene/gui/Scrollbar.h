@@ -40,6 +40,12 @@ public:
     // The slider's value, as the volume commands and options read it.
     float getValue() const override { return getVal(); }
 
+    // --- CompositeObject ---
+    // The handle, bar and tile first (they need not be children), then the slider and its
+    // children.
+    void sleep() override;
+    void wakeUp() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 
