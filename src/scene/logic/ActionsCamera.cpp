@@ -1,5 +1,7 @@
 // Command bodies that move the view of the visible scene: zooming into a rectangle and
 // back to the full view, animated by a view step in the scene's own step sequence.
+#include "scene/logic/ActionsCamera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,7 +15,7 @@
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 
-namespace vantor {
+namespace vantor::commands {
 
 namespace {
 
@@ -35,38 +37,16 @@ SDL_Rect screenRect(const VT_Rect& rect)
                     screenCoordinate<Uint16>(rect.h)};
 }
 
-} // namespace
-
-bool Action::funcCameraZoom(const std::string& /*source*/, const std::string& /*module*/)
-{
-    return moveCamera(false);
-}
-
-bool Action::funcCameraUnzoom(const std::string& /*source*/, const std::string& /*module*/)
-{
-    return moveCamera(true);
-}
-
-bool Action::funcCameraReset(const std::string& /*source*/, const std::string& /*module*/)
-{
-    resetView();
-    return true;
-}
-
-bool Action::funcCameraMove(const std::string& /*source*/, const std::string& /*module*/)
-{
-    return true;
-}
-
-bool Action::moveCamera(bool toSavedView)
+// The common body: toSavedView moves back to the saved view, else to the action's rectangle.
+bool moveCamera(Action& action, bool toSavedView)
 {
     // Every way out clears the marker: a move that ended without its scene (or never
     // started) must not leave a reset action believing it is still under way.
-    const auto finish = [this] {
-        params_.clear();
+    const auto finish = [&action] {
+        action.params_.clear();
         return true;
     };
-    const SDL_Rect target = screenRect(rect_);
+    const SDL_Rect target = screenRect(action.rect_);
     if (!toSavedView && (target.w == 0 || target.h == 0))
         return finish();
     Scene* scene = SceneManager::getCurrentScene(true);
@@ -74,7 +54,7 @@ bool Action::moveCamera(bool toSavedView)
         return finish();
 
     const float duration =
-        parseFloat(value_, getConfigFloat(toSavedView ? "unzoom_time" : "zoom_time", 0.0f));
+        parseFloat(action.value_, getConfigFloat(toSavedView ? "unzoom_time" : "zoom_time", 0.0f));
     if (duration <= 0.0f) {
         if (toSavedView)
             scene->setViewRect(getSavedView());
@@ -84,7 +64,7 @@ bool Action::moveCamera(bool toSavedView)
         return finish();
     }
 
-    if (params_.empty()) {
+    if (action.params_.empty()) {
         const Vector4d end = toSavedView ? getSavedView() : Vector4d::fromRect(target);
         // The step names the first open screen, menus included: over a menu it moves nothing.
         const Scene* front = SceneManager::getCurrentScene(false);
@@ -92,7 +72,7 @@ bool Action::moveCamera(bool toSavedView)
                                        front != nullptr ? front->getName() : std::string());
         scene->removeSteps(ST_ZOOM_VIEW);
         scene->addStep(step);
-        params_.push_back(0.0f);
+        action.params_.push_back(0.0f);
         return false;
     }
     // Only the kind of the front step is looked at: a later camera command that replaced
@@ -102,4 +82,27 @@ bool Action::moveCamera(bool toSavedView)
     return false;
 }
 
-} // namespace vantor
+} // namespace
+
+bool funcCameraZoom(Action& action, const std::string& /*source*/, const std::string& /*module*/)
+{
+    return moveCamera(action, false);
+}
+
+bool funcCameraUnzoom(Action& action, const std::string& /*source*/, const std::string& /*module*/)
+{
+    return moveCamera(action, true);
+}
+
+bool funcCameraReset(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    resetView();
+    return true;
+}
+
+bool funcCameraMove(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    return true;
+}
+
+} // namespace vantor::commands

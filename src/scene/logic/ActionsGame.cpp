@@ -1,6 +1,7 @@
 // Command bodies that reach out of the running level: pausing, loading and saving through
-// the player's profile, the renderer's snapshot display, and opening web links.
-#include "scene/logic/Action.h"
+// the player's profile, the renderer's snapshot display, opening web links, the player's
+// options file and quitting.
+#include "scene/logic/ActionsGame.h"
 
 #include <fstream>
 #include <string>
@@ -8,13 +9,15 @@
 
 #include "platform/win32/Shell.h"
 #include "scene/core/FrameRequests.h"
+#include "scene/core/GameExit.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/logic/Action.h"
 #include "scene/object/Logger.h"
 #include "scene/object/Vectors.h"
 #include "scene/scenes/SceneManager.h"
 #include "vfs/PhysFS.h"
 
-namespace vantor {
+namespace vantor::commands {
 
 namespace {
 
@@ -52,52 +55,53 @@ std::string readLinkFile(const std::string& path)
     return link;
 }
 
-} // namespace
-
-void Action::setLoadingCover() const
+// The picture shown while the requested snapshot loads: file_ over rect_.
+void setLoadingCover(const Action& action)
 {
     // rect_ is stored by its corner; the cover is placed by its centre.
-    SceneManager::setCover(file_,
-                           Vector5d(rect_.x + rect_.w / 2.0, rect_.y + rect_.h / 2.0, rect_.w, rect_.h, 0.0));
+    const VT_Rect& rect = action.rect_;
+    SceneManager::setCover(action.file_, Vector5d(rect.x + rect.w / 2.0, rect.y + rect.h / 2.0, rect.w, rect.h, 0.0));
 }
 
-bool Action::funcGamePause(const std::string& /*source*/, const std::string& /*module*/)
+} // namespace
+
+bool funcGamePause(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     // The frame loop only pumps window events while paused, and key bindings still run
     // there: a key bound to this command can end the pause.
-    if (value_.empty() || value_ == "toggle")
+    if (action.value_.empty() || action.value_ == "toggle")
         SceneManager::setPaused(!SceneManager::isPaused());
-    else if (value_ == "on")
+    else if (action.value_ == "on")
         SceneManager::setPaused(true);
-    else if (value_ == "off")
+    else if (action.value_ == "off")
         SceneManager::setPaused(false);
     return true;
 }
 
-bool Action::funcGameLoad(const std::string& /*source*/, const std::string& /*module*/)
+bool funcGameLoad(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     // The snapshot is read at the end of the frame, where a missing or damaged file is
     // refused before the running level is touched.
-    setLoadingCover();
-    ProfileManager::instance().loadLevelFile(value_);
+    setLoadingCover(action);
+    ProfileManager::instance().loadLevelFile(action.value_);
     return true;
 }
 
-bool Action::funcGameSave(const std::string& /*source*/, const std::string& /*module*/)
+bool funcGameSave(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    setLoadingCover();
+    setLoadingCover(action);
     if (!ProfileManager::instance().saveGame())
         logError("vantor::Action::funcGameSave", "game not saved: no player profile is selected");
     return true;
 }
 
-bool Action::funcGameStart(const std::string& /*source*/, const std::string& /*module*/)
+bool funcGameStart(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    setLoadingCover();
+    setLoadingCover(action);
     ProfileManager& profiles = ProfileManager::instance();
     // A template that could not be copied must not start the player's old game instead.
-    if (!value_.empty() && !profiles.newGame(value_)) {
-        logError("vantor::Action::funcGameStart", "new game not started: level " + value_
+    if (!action.value_.empty() && !profiles.newGame(action.value_)) {
+        logError("vantor::Action::funcGameStart", "new game not started: level " + action.value_
                                                       + " could not be copied over the player's save");
         return true;
     }
@@ -106,32 +110,32 @@ bool Action::funcGameStart(const std::string& /*source*/, const std::string& /*m
     return true;
 }
 
-bool Action::funcGameMain(const std::string& /*source*/, const std::string& /*module*/)
+bool funcGameMain(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    setLoadingCover();
+    setLoadingCover(action);
     ProfileManager::instance().loadMainMenu();
     return true;
 }
 
-bool Action::funcSnapshotOn(const std::string& /*source*/, const std::string& /*module*/)
+bool funcSnapshotOn(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
 {
     enableSnapshot();
     return true;
 }
 
-bool Action::funcSnapshotOff(const std::string& /*source*/, const std::string& /*module*/)
+bool funcSnapshotOff(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
 {
     disableSnapshot();
     return true;
 }
 
-bool Action::funcUrl(const std::string& /*source*/, const std::string& /*module*/)
+bool funcUrl(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (value_.empty())
+    if (action.value_.empty())
         return true;
-    std::string link = value_;
-    if (value_.front() == '@') {
-        const std::string name = value_.substr(1);
+    std::string link = action.value_;
+    if (action.value_.front() == '@') {
+        const std::string name = action.value_.substr(1);
         if (!isPlainFileName(name)) {
             logError("vantor::Action::funcUrl", "link file \"" + name + "\" refused: not a file of the game folder");
             return true;
@@ -152,4 +156,23 @@ bool Action::funcUrl(const std::string& /*source*/, const std::string& /*module*
     return true;
 }
 
-} // namespace vantor
+bool funcOptionsSave(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    ProfileManager& profiles = ProfileManager::instance();
+    profiles.saveOptions(profiles.getName());
+    return true;
+}
+
+bool funcOptionsLoad(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    ProfileManager& profiles = ProfileManager::instance();
+    profiles.loadProfile(profiles.getName());
+    return true;
+}
+
+bool funcQuit(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    Game::game_exit(0);
+}
+
+} // namespace vantor::commands

@@ -1,5 +1,7 @@
 // Command bodies for the player's help and goals: the hint that points at something worth
 // finding, the hint indicator and button, the hidden-object list's sets, and the task list.
+#include "scene/logic/ActionsHints.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -9,7 +11,9 @@
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
+#include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/logic/OptionBlock.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/object/Exception.h"
 #include "scene/object/Logger.h"
@@ -17,7 +21,7 @@
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 
-namespace vantor {
+namespace vantor::commands {
 
 namespace {
 
@@ -77,13 +81,24 @@ void hintTheWayOut()
             button->hint(0);
 }
 
+// Logs a hidden-object set name that no set has; true when the set exists.
+bool knownHiddenSet(const Action& action, const std::string& name)
+{
+    if (SceneManager::getHidden().repo_.count(name) != 0)
+        return true;
+    VLOG(CODE_UNKNOWN_SET, FILE_CONST, "vantor::Action::execute")
+        << "WARNING: action command " << Action::commandName(action.type_) << ": no hidden-object set " << name
+        << " found" << logEnd;
+    return false;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------ hints
 
-bool Action::funcHint(const std::string& /*source*/, const std::string& /*module*/)
+bool funcHint(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (const HintSwitch* hintSwitch = findHintSwitch(value_)) {
+    if (const HintSwitch* hintSwitch = findHintSwitch(action.value_)) {
         UI& panel = SceneManager::getUI();
         for (const char* name : {HINT_INDICATOR, HINT_BUTTON}) {
             if (name == HINT_BUTTON && !hintSwitch->withButton)
@@ -91,11 +106,11 @@ bool Action::funcHint(const std::string& /*source*/, const std::string& /*module
             if (Serializable* object = panel.findFixed(name))
                 (object->*hintSwitch->apply)();
             else
-                logNoTarget(name);
+                logNoTarget(action, name);
         }
         return true;
     }
-    if (!value_.empty())
+    if (!action.value_.empty())
         return true;
 
     std::map<int, std::vector<Serializable*>> levels;
@@ -121,95 +136,83 @@ bool Action::funcHint(const std::string& /*source*/, const std::string& /*module
 
 // ------------------------------------------------------------------ hidden-object list
 
-bool Action::knownHiddenSet(const std::string& name) const
-{
-    if (SceneManager::getHidden().repo_.count(name) != 0)
-        return true;
-    VLOG(CODE_UNKNOWN_SET, FILE_CONST, "vantor::Action::execute")
-        << "WARNING: action command " << commandName(type_) << ": no hidden-object set " << name << " found"
-        << logEnd;
-    return false;
-}
-
-bool Action::funcHiddenActivate(const std::string& /*source*/, const std::string& /*module*/)
+bool funcHiddenActivate(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     // An unknown set still closes the list and clears the effects.
-    knownHiddenSet(value_);
-    SceneManager::openHidden(value_);
+    knownHiddenSet(action, action.value_);
+    SceneManager::openHidden(action.value_);
     return true;
 }
 
-bool Action::funcHiddenDeactivate(const std::string& /*source*/, const std::string& /*module*/)
+bool funcHiddenDeactivate(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
 {
     SceneManager::closeHidden();
     return true;
 }
 
-bool Action::funcHiddenInit(const std::string& /*source*/, const std::string& /*module*/)
+bool funcHiddenInit(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    const std::vector<std::string> parts = split(value_, "=");
+    const std::vector<std::string> parts = split(action.value_, "=");
     if (parts.size() > 2)
         return true;
-    std::string name = value_;
+    std::string name = action.value_;
     int count = -1; // the set's own choice: its persistent items
     if (parts.size() == 2) {
         name = parts[0];
         if (std::sscanf(parts[1].c_str(), "%d", &count) != 1)
             count = -1;
     }
-    if (knownHiddenSet(name))
+    if (knownHiddenSet(action, name))
         SceneManager::getHidden().startSet(name, count, true);
     return true;
 }
 
-bool Action::funcHiddenOptions(const std::string& /*source*/, const std::string& /*module*/)
+bool funcHiddenOptions(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (value_.empty())
+    if (action.value_.empty())
         return true;
-    const std::size_t brace = value_.find('{');
-    const std::string name = value_.substr(0, brace);
-    if (brace == std::string::npos || !knownHiddenSet(name))
+    const OptionBlock block(action.value_, OptionScope::AfterFirstBrace);
+    if (!block.hasBlock() || !knownHiddenSet(action, block.head()))
         return true;
-    const KeyValues options = parseKeyValues(value_.substr(brace + 1));
-    if (const auto compact = options.find("compactNames"); compact != options.end())
-        SceneManager::getHidden().setCompactNames(name, parseBool(compact->second, false));
+    if (const std::string* compact = block.find("compactNames"))
+        SceneManager::getHidden().setCompactNames(block.head(), parseBool(*compact, false));
     return true;
 }
 
-bool Action::funcHiddenReset(const std::string& /*source*/, const std::string& /*module*/)
+bool funcHiddenReset(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     // An empty name resets the first set, as the list itself has it.
-    if (value_.empty() || knownHiddenSet(value_))
-        SceneManager::getHidden().resetSet(value_, "");
+    if (action.value_.empty() || knownHiddenSet(action, action.value_))
+        SceneManager::getHidden().resetSet(action.value_, "");
     return true;
 }
 
-bool Action::funcHiddenHint(const std::string& /*source*/, const std::string& /*module*/)
+bool funcHiddenHint(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    SceneManager::getHidden().hintRandomObjects(std::atoi(value_.c_str()));
+    SceneManager::getHidden().hintRandomObjects(std::atoi(action.value_.c_str()));
     return true;
 }
 
 // ------------------------------------------------------------------------------ tasks
 
-bool Action::funcTodo(const std::string& /*source*/, const std::string& /*module*/)
+bool funcTodo(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     try {
-        TaskManager::instance().activateTask(value_);
+        TaskManager::instance().activateTask(action.value_);
     } catch (const Exception&) {
         // Logged when it was made; the rule goes on.
     }
     return true;
 }
 
-bool Action::funcDone(const std::string& /*source*/, const std::string& /*module*/)
+bool funcDone(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     try {
-        TaskManager::instance().completeTask(value_);
+        TaskManager::instance().completeTask(action.value_);
     } catch (const Exception&) {
         // Logged when it was made; the rule goes on.
     }
     return true;
 }
 
-} // namespace vantor
+} // namespace vantor::commands

@@ -1,6 +1,8 @@
 // Command bodies that drive the interface layer: the cursor layer, the player's input
-// switches, the panel's main part, menus shown as pop-ups, covered scenes, pop-up messages
-// and the player roster of the main menu.
+// switches, the panel's main part, menus shown as pop-ups, covered scenes, pop-up messages,
+// the player roster of the main menu, the inventory panel and the journal.
+#include "scene/logic/ActionsInterface.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -11,14 +13,17 @@
 #include "scene/gui/Roster.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
+#include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/logic/OptionBlock.h"
 #include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/text/Journal.h"
 #include "scene/text/StringManager.h"
 
-namespace vantor {
+namespace vantor::commands {
 
 namespace {
 
@@ -45,54 +50,68 @@ bool switchValue(const std::string& word, bool current, bool& result)
     return true;
 }
 
-// The argument's word before its option block, and the options in the block.
-struct ModeAndOptions {
-    std::string mode;
-    KeyValues options;
-};
-
-ModeAndOptions splitOptions(const std::string& argument)
+// The named menu scene (type 24), or null (logged when the name finds no scene).
+Serializable* namedMenu(const Action& action, const std::string& name)
 {
-    const std::size_t brace = argument.find('{');
-    if (brace == std::string::npos)
-        return {argument, {}};
-    return {argument.substr(0, brace), parseKeyValues(argument.substr(brace + 1))};
+    Scene* scene = SceneManager::getScene(name);
+    if (scene == nullptr) {
+        logNoTarget(action, name);
+        return nullptr;
+    }
+    return scene->getType() == Scene::OT_MENU ? scene : nullptr;
 }
 
-std::string option(const KeyValues& options, const std::string& key)
+// The named screen's covered flag; true.
+bool coverScene(const Action& action, bool covered)
 {
-    const auto found = options.find(key);
-    return found == options.end() ? std::string() : found->second;
+    if (Scene* scene = SceneManager::getScene(action.value_))
+        scene->setCovered(covered);
+    else
+        logNoTarget(action, action.value_);
+    return true;
+}
+
+// Every roster registered as "__roster" (logged when there is none).
+std::vector<Roster*> rosterTargets(const Action& action)
+{
+    std::vector<Roster*> found;
+    for (Serializable* object : ObjectManager::findObjects(ROSTER_NAME))
+        if (object != nullptr && object->getType() == Roster::OT_ROSTER)
+            if (auto* roster = dynamic_cast<Roster*>(object))
+                found.push_back(roster);
+    if (found.empty())
+        logNoTarget(action, ROSTER_NAME);
+    return found;
 }
 
 } // namespace
 
 // ------------------------------------------------------------------ cursor and input
 
-bool Action::funcCursor(const std::string& /*source*/, const std::string& /*module*/)
+bool funcCursor(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (value_ == "off")
+    if (action.value_ == "off")
         Cursor::hide();
     else
         Cursor::show();
     return true;
 }
 
-bool Action::funcControlsOn(const std::string& /*source*/, const std::string& /*module*/)
+bool funcControlsOn(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
 {
     SceneManager::setInputsEnabled(true);
     return true;
 }
 
-bool Action::funcControlsOff(const std::string& /*source*/, const std::string& /*module*/)
+bool funcControlsOff(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
 {
     SceneManager::setInputsEnabled(false);
     return true;
 }
 
-bool Action::funcControls(const std::string& /*source*/, const std::string& /*module*/)
+bool funcControls(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    const std::vector<std::string> parts = split(value_, "=");
+    const std::vector<std::string> parts = split(action.value_, "=");
     if (parts.size() != 2)
         return true;
     const std::string& key = parts[0];
@@ -119,30 +138,28 @@ bool Action::funcControls(const std::string& /*source*/, const std::string& /*mo
 
 // ---------------------------------------------------------------- the panel's main part
 
-bool Action::funcGui(const std::string& /*source*/, const std::string& /*module*/)
+bool funcGui(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
 {
-    // Read and left: content still carries the command, which has no effect of its own.
-    if (!value_.empty())
-        parseVarAssignment(value_);
+    // Content still carries the command, which has no effect of its own.
     return true;
 }
 
-bool Action::funcUi(const std::string& /*source*/, const std::string& /*module*/)
+bool funcUi(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (value_.empty())
+    if (action.value_.empty())
         return true;
-    const ModeAndOptions parsed = splitOptions(value_);
-    const std::string mode = value_.front() == '{' ? "on" : parsed.mode;
-    const int time = parseInt(option(parsed.options, "time"), 0);
+    const OptionBlock block(action.value_, OptionScope::AfterFirstBrace);
+    const std::string mode = action.value_.front() == '{' ? "on" : block.head();
+    const int time = parseInt(block.text("time"), 0);
     UI& panel = SceneManager::getUI();
-    if (firstRun_) {
+    if (action.firstRun_) {
         panel.showMain();
-        timer_ = time;
+        action.timer_ = time;
     }
-    timer_ -= getFrameTime();
+    action.timer_ -= getFrameTime();
     const bool fadingOut = mode == "off";
-    if (timer_ > 0 && time > 0) {
-        const float left = static_cast<float>(timer_) / static_cast<float>(time);
+    if (action.timer_ > 0 && time > 0) {
+        const float left = static_cast<float>(action.timer_) / static_cast<float>(time);
         panel.setOwnOpacity(fadingOut ? left : 1.0f - left);
         return false;
     }
@@ -156,79 +173,60 @@ bool Action::funcUi(const std::string& /*source*/, const std::string& /*module*/
 
 // ------------------------------------------------------------------ menus and covers
 
-Serializable* Action::namedMenu(const std::string& name) const
+bool funcPopup(Action& action, const std::string& /*source*/, const std::string& module)
 {
-    Scene* scene = SceneManager::getScene(name);
-    if (scene == nullptr) {
-        logNoTarget(name);
-        return nullptr;
-    }
-    return scene->getType() == Scene::OT_MENU ? scene : nullptr;
-}
-
-bool Action::funcPopup(const std::string& /*source*/, const std::string& module)
-{
-    Serializable* menu = namedMenu(value_);
+    Serializable* menu = namedMenu(action, action.value_);
     if (menu == nullptr)
         return true;
     // A menu's own rule asking for it closes it: the same button opens and closes.
-    if (module == value_)
+    if (module == action.value_)
         menu->revoke();
     else
         menu->invoke();
     return true;
 }
 
-bool Action::funcPopdown(const std::string& /*source*/, const std::string& /*module*/)
+bool funcPopdown(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (Serializable* menu = namedMenu(value_))
+    if (Serializable* menu = namedMenu(action, action.value_))
         menu->revoke();
     return true;
 }
 
-bool Action::funcPopdownLast(const std::string& source, const std::string& module)
+bool funcPopdownLast(Action& action, const std::string& source, const std::string& module)
 {
     if (!SceneManager::closeMenu())
-        funcPopup(source, module);
+        funcPopup(action, source, module);
     return true;
 }
 
-bool Action::funcMock(const std::string& /*source*/, const std::string& /*module*/)
+bool funcMock(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    return coverScene(true);
+    return coverScene(action, true);
 }
 
-bool Action::funcUnmock(const std::string& /*source*/, const std::string& /*module*/)
+bool funcUnmock(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    return coverScene(false);
-}
-
-bool Action::coverScene(bool covered)
-{
-    if (Scene* scene = SceneManager::getScene(value_))
-        scene->setCovered(covered);
-    else
-        logNoTarget(value_);
-    return true;
+    return coverScene(action, false);
 }
 
 // ------------------------------------------------------------------ pop-up messages
 
-bool Action::funcMessage(const std::string& /*source*/, const std::string& /*module*/)
+bool funcMessage(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (value_.empty())
+    if (action.value_.empty())
         return true;
-    const ModeAndOptions parsed = splitOptions(value_);
-    if (const auto diff = parsed.options.find("diff"); diff != parsed.options.end()) {
+    const OptionBlock block(action.value_, OptionScope::AfterFirstBrace);
+    if (const std::string* diff = block.find("diff")) {
         const int difficulty = getDifficulty();
         const std::string current =
             difficulty >= 0 && difficulty < DIFFICULTY_COUNT ? difficultyName(difficulty) : "unknown";
-        const std::vector<std::string> allowed = split(diff->second, ",");
+        const std::vector<std::string> allowed = split(*diff, ",");
         if (std::find(allowed.begin(), allowed.end(), current) == allowed.end())
             return true;
     }
 
-    std::string names = option(parsed.options, "message");
+    std::string names = block.text("message");
     if (names.empty())
         names = "*";
     std::vector<PopupMessage*> messages;
@@ -237,24 +235,24 @@ bool Action::funcMessage(const std::string& /*source*/, const std::string& /*mod
             if (auto* message = dynamic_cast<PopupMessage*>(object))
                 messages.push_back(message);
     if (messages.empty()) {
-        logNoTarget(names);
+        logNoTarget(action, names);
         return true;
     }
 
-    if (parsed.mode == "on") {
+    if (block.head() == "on") {
         std::string text = "undefined";
         // One of the listed string keys at random; a list of no keys keeps the default.
-        const std::vector<std::string> keys = split(option(parsed.options, "text"), ",");
+        const std::vector<std::string> keys = split(block.text("text"), ",");
         if (!keys.empty())
             text = StringManager::instance().getString(keys[static_cast<std::size_t>(std::rand()) % keys.size()]);
         for (PopupMessage* message : messages) {
             message->invoke();
             message->setText(text);
         }
-    } else if (parsed.mode == "off") {
+    } else if (block.head() == "off") {
         for (PopupMessage* message : messages)
             message->revoke();
-    } else if (parsed.mode == "shut") {
+    } else if (block.head() == "shut") {
         for (PopupMessage* message : messages)
             message->dismiss();
     }
@@ -263,58 +261,112 @@ bool Action::funcMessage(const std::string& /*source*/, const std::string& /*mod
 
 // ------------------------------------------------------------------------ the roster
 
-std::vector<Roster*> Action::rosterTargets() const
+bool funcRosterAdd(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    std::vector<Roster*> found;
-    for (Serializable* object : ObjectManager::findObjects(ROSTER_NAME))
-        if (object != nullptr && object->getType() == Roster::OT_ROSTER)
-            if (auto* roster = dynamic_cast<Roster*>(object))
-                found.push_back(roster);
-    if (found.empty())
-        logNoTarget(ROSTER_NAME);
-    return found;
-}
-
-bool Action::funcRosterAdd(const std::string& /*source*/, const std::string& /*module*/)
-{
-    std::string player = value_;
-    if (!value_.empty() && value_.front() == '^') {
+    std::string player = action.value_;
+    if (!action.value_.empty() && action.value_.front() == '^') {
         // The name the player typed into the named edit box.
-        const std::string boxName = value_.substr(1);
+        const std::string boxName = action.value_.substr(1);
         const std::vector<Serializable*> found = ObjectManager::findObjects(boxName);
         auto* box = found.size() == 1 && found.front() != nullptr && found.front()->getType() == OT_EDITBOX
                         ? dynamic_cast<EditBox*>(found.front())
                         : nullptr;
         if (box == nullptr) {
-            logNoTarget(boxName);
+            logNoTarget(action, boxName);
             return true;
         }
         player = box->getText();
     }
-    for (Roster* roster : rosterTargets())
+    for (Roster* roster : rosterTargets(action))
         roster->addName(player);
     return true;
 }
 
-bool Action::funcRosterDelete(const std::string& /*source*/, const std::string& /*module*/)
+bool funcRosterDelete(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    for (Roster* roster : rosterTargets())
+    for (Roster* roster : rosterTargets(action))
         roster->deleteName(roster->getSelectedName());
     return true;
 }
 
-bool Action::funcRosterUp(const std::string& /*source*/, const std::string& /*module*/)
+bool funcRosterUp(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    for (Roster* roster : rosterTargets())
+    for (Roster* roster : rosterTargets(action))
         roster->scrollUp();
     return true;
 }
 
-bool Action::funcRosterDown(const std::string& /*source*/, const std::string& /*module*/)
+bool funcRosterDown(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    for (Roster* roster : rosterTargets())
+    for (Roster* roster : rosterTargets(action))
         roster->scrollDown();
     return true;
 }
 
-} // namespace vantor
+// ------------------------------------------------------------------ the inventory panel
+
+bool funcInventoryOn(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    SceneManager::getUI().inventoryOn();
+    return true;
+}
+
+bool funcInventoryOff(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    SceneManager::getUI().inventoryOff();
+    return true;
+}
+
+bool funcInventoryOneForth(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    SceneManager::getUI().scrollOneForth();
+    return true;
+}
+
+bool funcInventoryOneBack(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    SceneManager::getUI().scrollOneBack();
+    return true;
+}
+
+bool funcInventoryListBack(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    SceneManager::getUI().scrollListBack();
+    return true;
+}
+
+bool funcInventoryListForth(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
+{
+    SceneManager::getUI().scrollListForth();
+    return true;
+}
+
+// ------------------------------------------------------------------------ the journal
+
+bool funcJournal(Action& action, const std::string& /*source*/, const std::string& /*module*/)
+{
+    const std::string& value = action.value_;
+    // Every test that holds is carried out, in this order.
+    if (value == "toggle")
+        SceneManager::toggleJournal();
+    Journal& journal = SceneManager::getJournal();
+    if (value == "forth")
+        journal.forth();
+    if (value == "back")
+        journal.back();
+    if (value == "down")
+        journal.scrollDown();
+    if (value == "up")
+        journal.scrollUp();
+    // Only the first letter and the "=" count: "a=map" and "add=map" both add the page map.
+    if (!value.empty() && (value.front() == 'a' || value.front() == 'd')) {
+        const std::vector<std::string> parts = split(value, "=");
+        if (parts.size() == 2 && value.front() == 'a')
+            journal.addPage(parts[1]);
+        else if (parts.size() == 2)
+            journal.removePage(parts[1]);
+    }
+    return true;
+}
+
+} // namespace vantor::commands

@@ -1,14 +1,17 @@
 // Command bodies that move objects: placing or moving them towards a point, and queueing a
 // path move through a list of points.
-#include "scene/logic/Action.h"
+#include "scene/logic/ActionsMotion.h"
 
 #include "scene/core/Configuration.h"
+#include "scene/logic/Action.h"
+#include "scene/logic/ActionHandlers.h"
+#include "scene/logic/OptionBlock.h"
 #include "scene/logic/Stepper.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
 
-namespace vantor {
+namespace vantor::commands {
 
 namespace {
 
@@ -29,19 +32,17 @@ struct MoveOptions {
     double r = 0.0; // px from the object, in direction a
 };
 
-MoveOptions readMoveOptions(const std::string& value)
+MoveOptions readMoveOptions(const OptionBlock& options)
 {
-    const KeyValues options = parseKeyValues(value);
     const auto number = [&options](const char* key, double fallback) {
-        const auto found = options.find(key);
-        return found == options.end() ? fallback : parseDouble(found->second, 0.0);
+        const std::string* found = options.find(key);
+        return found == nullptr ? fallback : parseDouble(*found, 0.0);
     };
     MoveOptions read;
     read.time = number("time", getConfigFloat("anim_time", 0.0f));
     read.speed = number("speed", getConfigFloat("object_move_speed", 0.0f));
     read.damping = number("damping", 0.0);
-    if (const auto found = options.find("nowait"); found != options.end())
-        read.nowait = parseBool(found->second, false);
+    read.nowait = options.flag("nowait", false);
     read.x = number("x", 0.0);
     read.y = number("y", 0.0);
     read.dx = number("dx", 0.0);
@@ -77,19 +78,19 @@ void debugLine(const std::string& text)
 
 } // namespace
 
-bool Action::funcMove(const std::string& source, const std::string& module)
+bool funcMove(Action& action, const std::string& source, const std::string& module)
 {
-    const MoveOptions options = readMoveOptions(value_);
-    const Vector3d rectCentre = Vector3d::fromRectCentre(rect_);
+    // Every key=value item counts, also one before the "{".
+    const OptionBlock block(action.value_, OptionScope::WholeArgument);
+    const MoveOptions options = readMoveOptions(block);
+    const Vector3d rectCentre = Vector3d::fromRectCentre(action.rect_);
 
     // "{...}" alone moves the object that fired the rule. A named object is moved also in
     // a rule without a source, where nothing else could be meant.
-    std::string reference = source;
-    if (!value_.empty() && value_.front() != '{')
-        reference = value_.substr(0, value_.find('{'));
+    const std::string& reference = block.head().empty() ? source : block.head();
 
     bool finished = true;
-    for (Serializable* object : referencedTargets(reference, module, "vantor::Action::funcMove")) {
+    for (Serializable* object : referencedTargets(action, reference, module, "vantor::Action::funcMove")) {
         auto* moved = dynamic_cast<Blitable*>(object);
         if (moved == nullptr)
             continue;
@@ -97,14 +98,14 @@ bool Action::funcMove(const std::string& source, const std::string& module)
 
         if (options.speed <= 0.0) {
             // Placed at once, in the first run only.
-            if (firstRun_) {
+            if (action.firstRun_) {
                 const Vector3d target = moveTarget(options, position, rectCentre);
                 moved->setPlacement(Vector5d(target.x_, target.y_, position.w_, position.h_, target.rho_));
             }
             continue;
         }
 
-        if (!moved->isMoving() && firstRun_) {
+        if (!moved->isMoving() && action.firstRun_) {
             // A motion keeps the object's angle whatever its direction.
             Vector3d target = moveTarget(options, position, rectCentre);
             target.rho_ = position.rho_;
@@ -124,33 +125,33 @@ bool Action::funcMove(const std::string& source, const std::string& module)
     return options.nowait || finished;
 }
 
-bool Action::funcMoveComposite(const std::string& /*source*/, const std::string& module)
+bool funcMoveComposite(Action& action, const std::string& /*source*/, const std::string& module)
 {
-    debugLine("Action::funcMoveComposite " + std::to_string(params_.size()) + " "
-              + std::to_string(points5d_.size()));
+    debugLine("Action::funcMoveComposite " + std::to_string(action.params_.size()) + " "
+              + std::to_string(action.points5d_.size()));
     // A path needs more than three points, each with its four numbers.
-    if (points5d_.size() <= 3 || params_.size() != 4 * points5d_.size())
+    if (action.points5d_.size() <= 3 || action.params_.size() != 4 * action.points5d_.size())
         return true;
 
+    const OptionBlock block(action.value_, OptionScope::WholeArgument);
     const std::vector<Serializable*> objects =
-        referencedTargets(value_.substr(0, value_.find('{')), module, "vantor::Action::funcMoveComposite");
+        referencedTargets(action, block.head(), module, "vantor::Action::funcMoveComposite");
     if (objects.empty())
         return true;
 
     std::string effect;
-    const KeyValues options = parseKeyValues(value_);
-    if (const auto found = options.find("effect"); found != options.end()) {
-        effect = found->second;
+    if (const std::string* found = block.find("effect")) {
+        effect = *found;
         debugLine("Created effect " + effect);
     }
 
     Step path(ST_SPLINE_MOVE, 0);
-    path.addArg(static_cast<float>(points5d_.size()));
-    for (std::size_t i = 0; i < points5d_.size(); ++i) {
-        path.addArg(static_cast<float>(points5d_[i].x_));
-        path.addArg(static_cast<float>(points5d_[i].y_));
+    path.addArg(static_cast<float>(action.points5d_.size()));
+    for (std::size_t i = 0; i < action.points5d_.size(); ++i) {
+        path.addArg(static_cast<float>(action.points5d_[i].x_));
+        path.addArg(static_cast<float>(action.points5d_[i].y_));
         for (std::size_t k = 0; k < 4; ++k)
-            path.addArg(params_[4 * i + k]);
+            path.addArg(action.params_[4 * i + k]);
     }
     path.setStr(effect);
     for (Serializable* object : objects) {
@@ -162,4 +163,4 @@ bool Action::funcMoveComposite(const std::string& /*source*/, const std::string&
     return true;
 }
 
-} // namespace vantor
+} // namespace vantor::commands

@@ -1,24 +1,22 @@
 // Command bodies that act on scene objects: invoking and revoking, starting and stopping,
 // resetting, deleting, locking, clicking and closing, the held item's right click and
 // release, and starting a dialog.
-#include "scene/logic/Action.h"
+#include "scene/logic/ActionsObjects.h"
 
 #include <cmath>
 
 #include "scene/gui/Cursor.h"
+#include "scene/logic/Action.h"
+#include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Logger.h"
 #include "scene/object/Placable.h"
 #include "scene/object/Serializable.h"
 #include "scene/text/DialogManager.h"
 
-namespace vantor {
+namespace vantor::commands {
 
 namespace {
-
-constexpr const char* FILE_CONST = "src/scene/Actions";
-// A command whose argument names nothing is a content slip, not a failure: play goes on.
-constexpr std::uint64_t CODE_NO_TARGET = 0x1000000080000001ULL;
 
 // Items the cursor can hold and the right button acts on.
 constexpr std::int32_t OT_COLLECTOBJECT = 6;
@@ -32,39 +30,6 @@ int wholePixel(double value)
     return t >= -2147483648.0 && t <= 2147483647.0 ? static_cast<int>(t) : 0;
 }
 
-} // namespace
-
-// ---------------------------------------------------------------- finding the targets
-
-void Action::logNoTarget(std::string_view name, const char* function) const
-{
-    VLOG(CODE_NO_TARGET, FILE_CONST, function)
-        << "WARNING: " << commandName(type_) << ": no object \"" << name << "\"" << logEnd;
-}
-
-std::vector<Serializable*> Action::namedTargets(const std::string& name, const char* function) const
-{
-    if (name.empty())
-        return {};
-    std::vector<Serializable*> found = ObjectManager::findObjects(name);
-    if (found.empty())
-        logNoTarget(name, function);
-    return found;
-}
-
-std::vector<Serializable*> Action::referencedTargets(const std::string& reference, const std::string& module,
-                                                     const char* function) const
-{
-    std::vector<Serializable*> found = findTargets(reference, module);
-    if (found.empty() && !reference.empty())
-        logNoTarget(reference, function);
-    return found;
-}
-
-// ---------------------------------------------------------------- by object name
-
-namespace {
-
 // Calls the object's own operation on every object the name finds.
 void applyTo(const std::vector<Serializable*>& objects, bool (Serializable::*operation)())
 {
@@ -75,56 +40,58 @@ void applyTo(const std::vector<Serializable*>& objects, bool (Serializable::*ope
 
 } // namespace
 
-bool Action::funcInvoke(const std::string& /*source*/, const std::string& /*module*/)
+// ---------------------------------------------------------------- by object name
+
+bool funcInvoke(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    applyTo(namedTargets(value_, "vantor::Action::funcInvoke"), &Serializable::invoke);
+    applyTo(namedTargets(action, action.value_, "vantor::Action::funcInvoke"), &Serializable::invoke);
     return true;
 }
 
-bool Action::funcRevoke(const std::string& /*source*/, const std::string& /*module*/)
+bool funcRevoke(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    applyTo(namedTargets(value_, "vantor::Action::funcRevoke"), &Serializable::revoke);
+    applyTo(namedTargets(action, action.value_, "vantor::Action::funcRevoke"), &Serializable::revoke);
     return true;
 }
 
-bool Action::funcStart(const std::string& /*source*/, const std::string& /*module*/)
+bool funcStart(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    applyTo(namedTargets(value_, "vantor::Action::funcStart"), &Serializable::start);
+    applyTo(namedTargets(action, action.value_, "vantor::Action::funcStart"), &Serializable::start);
     return true;
 }
 
-bool Action::funcStop(const std::string& /*source*/, const std::string& /*module*/)
+bool funcStop(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    applyTo(namedTargets(value_, "vantor::Action::funcStop"), &Serializable::stop);
+    applyTo(namedTargets(action, action.value_, "vantor::Action::funcStop"), &Serializable::stop);
     return true;
 }
 
-bool Action::funcInit(const std::string& /*source*/, const std::string& /*module*/)
+bool funcInit(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    applyTo(namedTargets(value_, "vantor::Action::funcInit"), &Serializable::reset);
+    applyTo(namedTargets(action, action.value_, "vantor::Action::funcInit"), &Serializable::reset);
     return true;
 }
 
-bool Action::funcDelete(const std::string& /*source*/, const std::string& /*module*/)
+bool funcDelete(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     // The registry deletes them itself: an object held by one deleted earlier in the list
     // goes with its holder and is not touched again.
-    if (!namedTargets(value_, "vantor::Action::funcDelete").empty())
-        ObjectManager::destroyObjects(value_);
+    if (!namedTargets(action, action.value_, "vantor::Action::funcDelete").empty())
+        ObjectManager::destroyObjects(action.value_);
     return true;
 }
 
 // ---------------------------------------------------------------- by object reference
 
-bool Action::funcLock(const std::string& /*source*/, const std::string& module)
+bool funcLock(Action& action, const std::string& /*source*/, const std::string& module)
 {
-    applyTo(referencedTargets(value_, module, "vantor::Action::funcLock"), &Serializable::lock);
+    applyTo(referencedTargets(action, action.value_, module, "vantor::Action::funcLock"), &Serializable::lock);
     return true;
 }
 
-bool Action::funcClick(const std::string& /*source*/, const std::string& module)
+bool funcClick(Action& action, const std::string& /*source*/, const std::string& module)
 {
-    for (Serializable* object : referencedTargets(value_, module, "vantor::Action::funcClick")) {
+    for (Serializable* object : referencedTargets(action, action.value_, module, "vantor::Action::funcClick")) {
         if (object == nullptr || !object->isEnabled() || !object->isSensitive())
             continue;
         // Only a placed object has a point to be clicked at.
@@ -140,9 +107,9 @@ bool Action::funcClick(const std::string& /*source*/, const std::string& module)
     return true;
 }
 
-bool Action::funcClose(const std::string& /*source*/, const std::string& module)
+bool funcClose(Action& action, const std::string& /*source*/, const std::string& module)
 {
-    for (Serializable* object : referencedTargets(value_, module, "vantor::Action::funcClose")) {
+    for (Serializable* object : referencedTargets(action, action.value_, module, "vantor::Action::funcClose")) {
         if (object == nullptr)
             continue;
         object->disable();
@@ -154,7 +121,7 @@ bool Action::funcClose(const std::string& /*source*/, const std::string& module)
 
 // ---------------------------------------------------------------- the held item
 
-bool Action::funcRclick(const std::string& /*source*/, const std::string& /*module*/)
+bool funcRclick(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
 {
     if (!Cursor::isDragging())
         return true;
@@ -169,7 +136,7 @@ bool Action::funcRclick(const std::string& /*source*/, const std::string& /*modu
     return true;
 }
 
-bool Action::funcRelease(const std::string& /*source*/, const std::string& /*module*/)
+bool funcRelease(Action& /*action*/, const std::string& /*source*/, const std::string& /*module*/)
 {
     Serializable* held = Cursor::isDragging() ? Cursor::getDragged() : nullptr;
     if (held != nullptr && held->isEnabled())
@@ -179,10 +146,10 @@ bool Action::funcRelease(const std::string& /*source*/, const std::string& /*mod
 
 // ---------------------------------------------------------------- dialogs
 
-bool Action::funcDialogStart(const std::string& /*source*/, const std::string& /*module*/)
+bool funcDialogStart(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    DialogManager::instance().startPhrases(value_);
+    DialogManager::instance().startPhrases(action.value_);
     return true;
 }
 
-} // namespace vantor
+} // namespace vantor::commands

@@ -1,17 +1,20 @@
 // Command bodies that change scenes: going and walking to a scene, and connecting and
 // disconnecting the walk zones between scenes.
-#include "scene/logic/Action.h"
+#include "scene/logic/ActionsScenes.h"
 
 #include <SDL/SDL_video.h>
 
 #include "scene/core/Configuration.h"
 #include "scene/gui/Cursor.h"
+#include "scene/logic/Action.h"
+#include "scene/logic/ActionHandlers.h"
+#include "scene/logic/OptionBlock.h"
 #include "scene/logic/Stepper.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 
-namespace vantor {
+namespace vantor::commands {
 
 namespace {
 
@@ -39,28 +42,28 @@ WalkReference readWalkReference(const std::string& value, const std::string& mod
 
 } // namespace
 
-bool Action::funcConnect(const std::string& /*source*/, const std::string& module)
+bool funcConnect(Action& action, const std::string& /*source*/, const std::string& module)
 {
-    const WalkReference reference = readWalkReference(value_, module);
+    const WalkReference reference = readWalkReference(action.value_, module);
     if (reference.parts == 0)
         return true;
     if (reference.scene == nullptr)
-        logNoTarget(reference.sceneName, "vantor::Action::funcConnect");
+        logNoTarget(action, reference.sceneName, "vantor::Action::funcConnect");
     else if (!reference.scene->enableWalk(reference.target))
-        logNoTarget(reference.sceneName + ":" + reference.target, "vantor::Action::funcConnect");
+        logNoTarget(action, reference.sceneName + ":" + reference.target, "vantor::Action::funcConnect");
     return true;
 }
 
-bool Action::funcDisconnect(const std::string& /*source*/, const std::string& module)
+bool funcDisconnect(Action& action, const std::string& /*source*/, const std::string& module)
 {
-    const WalkReference reference = readWalkReference(value_, module);
+    const WalkReference reference = readWalkReference(action.value_, module);
     if (reference.parts == 0)
         return true;
     if (reference.scene == nullptr) {
-        logNoTarget(reference.sceneName, "vantor::Action::funcDisconnect");
+        logNoTarget(action, reference.sceneName, "vantor::Action::funcDisconnect");
     } else if (reference.parts == 2) {
         if (!reference.scene->disableWalk(reference.target))
-            logNoTarget(reference.sceneName + ":" + reference.target, "vantor::Action::funcDisconnect");
+            logNoTarget(action, reference.sceneName + ":" + reference.target, "vantor::Action::funcDisconnect");
     } else if (reference.scene->isVisible()) {
         // Without a scene of its own the command closes what the module shows over its scene.
         SceneManager::closeZoom();
@@ -68,38 +71,37 @@ bool Action::funcDisconnect(const std::string& /*source*/, const std::string& mo
     return true;
 }
 
-bool Action::funcGoto(const std::string& /*source*/, const std::string& /*module*/)
+bool funcGoto(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     // Closing every screen for a name that opens none would leave the player before an
     // empty screen with nothing to click: such a jump is logged and not made.
-    if (SceneManager::findTopObject(value_) == nullptr) {
-        logNoTarget(value_, "vantor::Action::funcGoto");
+    if (SceneManager::findTopObject(action.value_) == nullptr) {
+        logNoTarget(action, action.value_, "vantor::Action::funcGoto");
         return true;
     }
     SceneManager::revokeAllScenes();
     Cursor::setAnimation("");
-    SceneManager::showScene(value_, SDL_Rect{0, 0, 0, 0});
+    SceneManager::showScene(action.value_, SDL_Rect{0, 0, 0, 0});
     return true;
 }
 
-bool Action::funcWalk(const std::string& /*source*/, const std::string& /*module*/)
+bool funcWalk(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    const std::string targetName = value_.substr(0, value_.find('{'));
+    // Every key=value item counts, also one before the "{".
+    const OptionBlock block(action.value_, OptionScope::WholeArgument);
+    const std::string& targetName = block.head();
     if (targetName.empty())
         return true;
     // Dimming towards a scene that does not exist would leave the screen dark: the walk is
     // logged and not made.
     Scene* target = SceneManager::getScene(targetName);
     if (target == nullptr) {
-        logNoTarget(targetName, "vantor::Action::funcWalk");
+        logNoTarget(action, targetName, "vantor::Action::funcWalk");
         return true;
     }
     Scene* current = SceneManager::getCurrentScene(true);
 
-    bool autosave = true;
-    const KeyValues options = parseKeyValues(value_);
-    if (const auto option = options.find("autosave"); option != options.end())
-        autosave = parseBool(option->second, autosave);
+    const bool autosave = block.flag("autosave", true);
 
     if (current != nullptr) {
         current->addStep(Step(ST_DIM_IN, 0));
@@ -116,4 +118,4 @@ bool Action::funcWalk(const std::string& /*source*/, const std::string& /*module
     return true;
 }
 
-} // namespace vantor
+} // namespace vantor::commands

@@ -1,5 +1,5 @@
 // Command bodies that play and stop named sounds and set the volumes of the sound groups.
-#include "scene/logic/Action.h"
+#include "scene/logic/ActionsSound.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,13 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/logic/Action.h"
+#include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/logic/OptionBlock.h"
 #include "scene/object/Logger.h"
 #include "scene/object/Serializable.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/sound/SoundManager.h"
 
-namespace vantor {
+namespace vantor::commands {
 
 namespace {
 
@@ -40,25 +43,20 @@ int countOf(const std::string& text)
     return scanLeadingInt(text, count) ? count : 0;
 }
 
-// The fade time of an option block ("{fadetime=2000}"); -1 when absent.
-int fadeTimeOf(const std::string& text)
+// The fade time of an option block ("{fadetime=2000}"); -1 when absent. Every key=value
+// item of the text counts, also one before the "{".
+int fadeTimeOf(const OptionBlock& block)
 {
-    const KeyValues options = parseKeyValues(text);
-    const auto fadeTime = options.find("fadetime");
-    return fadeTime != options.end() ? parseInt(fadeTime->second, -1) : -1;
-}
-
-std::string upToBrace(const std::string& text)
-{
-    return text.substr(0, text.find('{'));
+    const std::string* fadeTime = block.find("fadetime");
+    return fadeTime != nullptr ? parseInt(*fadeTime, -1) : -1;
 }
 
 } // namespace
 
-bool Action::funcSoundplay(const std::string& /*source*/, const std::string& /*module*/)
+bool funcSoundplay(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     // "name" loops until stopped; "name=N" plays N times (N of 0 loops, below 0 plays once).
-    const std::vector<std::string> parts = split(value_, "=");
+    const std::vector<std::string> parts = split(action.value_, "=");
     if (parts.empty())
         return true;
     const int count = parts.size() == 2 ? countOf(parts[1]) : 0;
@@ -66,10 +64,10 @@ bool Action::funcSoundplay(const std::string& /*source*/, const std::string& /*m
     return true;
 }
 
-bool Action::funcSoundplayf(const std::string& /*source*/, const std::string& /*module*/)
+bool funcSoundplayf(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     // "name", "name=N" or "name=N{fadetime=ms}": the fade time can only follow a count.
-    const std::vector<std::string> parts = split(value_, "=");
+    const std::vector<std::string> parts = split(action.value_, "=");
     if (parts.empty())
         return true;
     int count = 0;
@@ -79,8 +77,9 @@ bool Action::funcSoundplayf(const std::string& /*source*/, const std::string& /*
         std::string rest = parts[1];
         for (std::size_t i = 2; i < parts.size(); ++i)
             rest.append(1, '=').append(parts[i]);
-        count = parseInt(upToBrace(rest), 0);
-        fadeMs = fadeTimeOf(rest);
+        const OptionBlock block(rest, OptionScope::WholeArgument);
+        count = parseInt(block.head(), 0);
+        fadeMs = fadeTimeOf(block);
     }
     if (parts.size() == 2)
         count = countOf(parts[1]);
@@ -88,24 +87,26 @@ bool Action::funcSoundplayf(const std::string& /*source*/, const std::string& /*
     return true;
 }
 
-bool Action::funcSoundstop(const std::string& /*source*/, const std::string& /*module*/)
+bool funcSoundstop(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (!value_.empty())
-        SoundManager::instance().stop(value_, false, -1);
+    if (!action.value_.empty())
+        SoundManager::instance().stop(action.value_, false, -1);
     return true;
 }
 
-bool Action::funcSoundstopf(const std::string& /*source*/, const std::string& /*module*/)
+bool funcSoundstopf(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
-    if (!value_.empty())
-        SoundManager::instance().stop(upToBrace(value_), true, fadeTimeOf(value_));
+    if (action.value_.empty())
+        return true;
+    const OptionBlock block(action.value_, OptionScope::WholeArgument);
+    SoundManager::instance().stop(block.head(), true, fadeTimeOf(block));
     return true;
 }
 
-bool Action::funcSoundvol(const std::string& /*source*/, const std::string& /*module*/)
+bool funcSoundvol(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     // "[group=]volume"; the volume may be "^slider", the value of the one object so named.
-    const std::vector<std::string> parts = split(value_, "=");
+    const std::vector<std::string> parts = split(action.value_, "=");
     if (parts.empty())
         return true;
     const std::string& text = parts.size() == 2 ? parts[1] : parts[0];
@@ -116,7 +117,7 @@ bool Action::funcSoundvol(const std::string& /*source*/, const std::string& /*mo
         const std::vector<Serializable*> sliders = ObjectManager::findObjects(name, std::string());
         if (sliders.size() != 1 || sliders.front() == nullptr) {
             if (sliders.empty())
-                logNoTarget(name);
+                logNoTarget(action, name);
             return true;
         }
         // A slider stands between 0 and 1: its position is the share of full volume, as the
@@ -139,4 +140,4 @@ bool Action::funcSoundvol(const std::string& /*source*/, const std::string& /*mo
     return true;
 }
 
-} // namespace vantor
+} // namespace vantor::commands

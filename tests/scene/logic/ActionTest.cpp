@@ -125,6 +125,36 @@ TEST(ActionCommands, EveryValueHasItsWord)
         EXPECT_TRUE(Action::commandName(outside).empty());
 }
 
+TEST(ActionCommands, EveryRowsFlagsAgreeWithHowTheCommandParsesAlone)
+{
+    // Content relies on exactly these acting on nothing in particular when given alone.
+    const std::set<std::string_view> noDefault = {"$game_start", "$solve", "$skip", "$hint", "$reset"};
+    for (const Action::Command& command : Action::commands()) {
+        if (command.name.empty())
+            continue;
+        SCOPED_TRACE(command.name);
+        const bool flagged = command.has(Action::NO_DEFAULT_ARGUMENT);
+        EXPECT_EQ(flagged, noDefault.count(command.name) == 1);
+        EXPECT_EQ(Action::hasFlag(command.value, Action::NO_DEFAULT_ARGUMENT), flagged);
+
+        const Action alone(std::string(command.name), "door1");
+        EXPECT_EQ(alone.value_, flagged ? "" : "door1");
+        const Action given(std::string(command.name) + " lamp", "door1");
+        EXPECT_EQ(given.value_, "lamp");
+        // Only a bare "$reset" re-arms its rule.
+        EXPECT_EQ(alone.isSelfReset(), command.value == Action::CMD_RESET);
+        EXPECT_FALSE(given.isSelfReset());
+    }
+    for (const std::int32_t outside : {0, -1, Action::COMMAND_COUNT + 1}) {
+        SCOPED_TRACE(outside);
+        EXPECT_FALSE(Action::hasFlag(outside, Action::NO_DEFAULT_ARGUMENT));
+        EXPECT_FALSE(Action::hasFlag(outside, Action::REARMS_RULE));
+        Action action;
+        action.type_ = outside;
+        EXPECT_FALSE(action.isSelfReset());
+    }
+}
+
 // ---------------------------------------------------------------- execution
 
 class ActionExecution : public ::testing::Test {
