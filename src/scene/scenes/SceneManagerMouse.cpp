@@ -25,8 +25,6 @@ namespace {
 
 // The flags a screen needs to be hit: enabled and answering the mouse.
 constexpr std::uint64_t HITTABLE = FLAG_ENABLED | FLAG_SENSITIVE;
-// A click on nothing, posted by the top scene.
-constexpr auto EVENT_CLICK_ON_NOTHING = static_cast<ObjectEvent>(30);
 
 // The pump's current mouse event, in logical coordinates.
 IntPoint eventPoint()
@@ -54,7 +52,7 @@ void postClickOnNothing()
 {
     const Scene* top = SceneManager::getTopScene();
     ObjectManager::postEvent(
-        Event(top != nullptr ? top->getName() : std::string(), EVENT_CLICK_ON_NOTHING, 0, "", "", ""));
+        Event(top != nullptr ? top->getName() : std::string(), ObjectEvent::ClickOnNothing, 0, "", "", ""));
 }
 
 bool isVisibleAndSensitive(const Serializable* entry)
