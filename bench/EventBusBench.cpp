@@ -18,7 +18,7 @@ namespace {
 
 constexpr int OBJECTS = 2000;
 constexpr int EVENTS_PER_FRAME = 500;
-constexpr auto CLICK = static_cast<vantor::ObjectEvent>(7);
+constexpr auto CLICK = vantor::ObjectEvent::LDownOpened;
 
 std::vector<std::unique_ptr<vantor::Serializable>>& objects()
 {

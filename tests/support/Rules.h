@@ -40,7 +40,7 @@ inline void runBusFrame()
 inline bool customRuleFired(int position)
 {
     for (const Event& queued : ObjectManager::getBus())
-        if (queued.source_ == "__game" && queued.type_ == ObjectManager::CUSTOM_RULE_EVENT
+        if (queued.source_ == "__game" && queued.type_ == ObjectEvent::CustomRule
             && queued.typeMod_ == position)
             return true;
     return false;

@@ -121,9 +121,9 @@ Roster& LevelBuilder::roster(Scene& owner, const std::string& name, double x, do
     return *roster;
 }
 
-void LevelBuilder::rule(const std::string& source, std::int32_t type, std::initializer_list<std::string_view> actions)
+void LevelBuilder::rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions)
 {
-    Rule rule(source, static_cast<ObjectEvent>(type), 0, "");
+    Rule rule(source, type, 0, "");
     for (std::string_view line : actions)
         rule.addAction(Action(std::string(line), source));
     if (!ObjectManager::addRule(std::move(rule)))

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "scene/object/Event.h"
+
 namespace vantor {
 class AnimationObject;
 class Blitable;
@@ -15,11 +17,6 @@ class StaticObject;
 } // namespace vantor
 
 namespace vantor::tools {
-
-// Event kinds the sample's rules listen to.
-inline constexpr std::int32_t EVENT_CLICK = 7;          // a left click on an object
-inline constexpr std::int32_t EVENT_LEVEL_LOADED = 21;  // source "__system"
-inline constexpr std::int32_t EVENT_CLICK_NOTHING = 30; // source: the top scene
 
 // Puts one level together in the running engine, the way a snapshot holds it: screens on
 // the scene manager's stack, their objects registered by name, rules with their actions
@@ -47,7 +44,7 @@ public:
     Roster& roster(Scene& owner, const std::string& name, double x, double y, const std::string& disabled,
                    const std::string& enabled, const std::string& hovered, const std::string& selected);
     // A rule that runs the action lines, in order, when `source` posts the event kind.
-    void rule(const std::string& source, std::int32_t type, std::initializer_list<std::string_view> actions);
+    void rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions);
     void variable(const std::string& path, const std::string& value);
     // A sound the rules can play by name: the sample under "/sounds/" (1 effect, 2 ambience, 3 music).
     void sound(const std::string& name, const std::string& sample, std::int32_t category);

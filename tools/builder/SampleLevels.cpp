@@ -13,7 +13,7 @@ void addMenuButton(LevelBuilder& level, Scene& scene)
 {
     const std::string name = scene.getName() + "_menu";
     level.clickable(scene, name, "button_menu.png", 950, 34);
-    level.rule(name, EVENT_CLICK, {"$game_save", "$game_main", "$reset"});
+    level.rule(name, ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
 }
 
 } // namespace
@@ -25,9 +25,9 @@ bool writeIntroLevel(const std::string& path)
     level.clickable(intro, "begin", "intro_begin.png", 512, 560);
     // The program opens "intro" itself only when started without arguments; the level opens
     // it in every case once it is loaded (opening an open screen changes nothing).
-    level.rule("__system", EVENT_LEVEL_LOADED, {"$invoke intro"});
-    level.rule("begin", EVENT_CLICK, {"$game_main"});
-    level.rule("intro", EVENT_CLICK_NOTHING, {"$game_main"});
+    level.rule("__system", ObjectEvent::LevelLoaded, {"$invoke intro"});
+    level.rule("begin", ObjectEvent::LDownOpened, {"$game_main"});
+    level.rule("intro", ObjectEvent::ClickOnNothing, {"$game_main"});
     return level.write(path);
 }
 
@@ -42,9 +42,9 @@ bool writeMainMenuLevel(const std::string& path)
                  "roster_selected.png");
     // A new game copies "start.dat" over the player's save and loads it; continuing loads
     // the save as it is.
-    level.rule("new_game", EVENT_CLICK, {"$game_start start"});
-    level.rule("continue", EVENT_CLICK, {"$game_start"});
-    level.rule("quit", EVENT_CLICK, {"$quit"});
+    level.rule("new_game", ObjectEvent::LDownOpened, {"$game_start start"});
+    level.rule("continue", ObjectEvent::LDownOpened, {"$game_start"});
+    level.rule("quit", ObjectEvent::LDownOpened, {"$quit"});
     return level.write(path);
 }
 
@@ -60,16 +60,16 @@ bool writeNewGameLevel(const std::string& path)
     level.decoration(cottage, "moth", "moth.png", 260, 220);
     addMenuButton(level, cottage);
     level.variable("cottage.lamp", "unlit");
-    level.rule("lamp", EVENT_CLICK,
+    level.rule("lamp", ObjectEvent::LDownOpened,
                {"$vset cottage.lamp=lit", "$invoke glow", "$revoke shadow", "$move moth{x=590;y=330}"});
-    level.rule("door", EVENT_CLICK, {"$goto garden", "$reset"});
+    level.rule("door", ObjectEvent::LDownOpened, {"$goto garden", "$reset"});
 
     Scene& garden = level.scene("garden", "garden_bg.png");
     level.clickable(garden, "gate", "gate.png", 860, 470);
     level.clickable(garden, "signpost", "signpost.png", 190, 560);
     addMenuButton(level, garden);
-    level.rule("gate", EVENT_CLICK, {"$goto cottage", "$reset"});
-    level.rule("signpost", EVENT_CLICK, {"$game_load moor"});
+    level.rule("gate", ObjectEvent::LDownOpened, {"$goto cottage", "$reset"});
+    level.rule("signpost", ObjectEvent::LDownOpened, {"$game_load moor"});
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);
@@ -83,7 +83,7 @@ bool writeMoorLevel(const std::string& path)
     level.clickable(moor, "wisp", "wisp.png", 640, 400);
     addMenuButton(level, moor);
     // The will-o'-the-wisp drifts away from the hand that reaches for it.
-    level.rule("wisp", EVENT_CLICK, {"$move wisp{x=380;y=350}"});
+    level.rule("wisp", ObjectEvent::LDownOpened, {"$move wisp{x=380;y=350}"});
     level.sound("wind", "wind.wav", 2);
     return level.write(path);
 }

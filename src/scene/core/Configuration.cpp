@@ -22,11 +22,11 @@ struct DifficultyName {
 };
 
 constexpr std::array<DifficultyName, 5> DIFFICULTIES = {{
-    {"easy", static_cast<ObjectEvent>(78)},
-    {"medium", static_cast<ObjectEvent>(79)},
-    {"hard", static_cast<ObjectEvent>(80)},
-    {"nightmare", static_cast<ObjectEvent>(81)},
-    {"impossible", static_cast<ObjectEvent>(82)},
+    {"easy", ObjectEvent::DifficultyEasy},
+    {"medium", ObjectEvent::DifficultyMedium},
+    {"hard", ObjectEvent::DifficultyHard},
+    {"nightmare", ObjectEvent::DifficultyNightmare},
+    {"impossible", ObjectEvent::DifficultyImpossible},
 }};
 
 } // namespace

@@ -37,13 +37,6 @@ constexpr const char* SAVE_EXTENSION = ".sav";
 constexpr const char* START_LEVEL = "start.dat";
 constexpr const char* FIRST_PROFILE = "Player";
 
-// The events that tell the rules about an applied profile.
-constexpr ObjectEvent EFFECTS_VOLUME_EVENT = static_cast<ObjectEvent>(65);
-constexpr ObjectEvent MUSIC_VOLUME_EVENT = static_cast<ObjectEvent>(66);
-constexpr ObjectEvent DRAWN_CURSOR_EVENT = static_cast<ObjectEvent>(73);
-constexpr ObjectEvent LOW_PERFORMANCE_EVENT = static_cast<ObjectEvent>(74);
-constexpr ObjectEvent FULL_SCREEN_EVENT = static_cast<ObjectEvent>(75);
-
 // A volume of 0 to 128 as the fraction the rules get ("1" for 128, "0.5" for 64).
 std::string volumeFraction(std::int32_t volume)
 {
@@ -319,11 +312,11 @@ void ProfileManager::loadProfile(const std::string& name)
     LogicManager::instance().set("player.firstStart", trueFalse(settings.advanced_.firstStart == 1));
 
     const std::array<std::pair<ObjectEvent, std::string>, 5> events = {{
-        {EFFECTS_VOLUME_EVENT, volumeFraction(settings.audio_.effects)},
-        {MUSIC_VOLUME_EVENT, volumeFraction(settings.audio_.music)},
-        {DRAWN_CURSOR_EVENT, trueFalse(settings.video_.systemCursor == 0)},
-        {LOW_PERFORMANCE_EVENT, trueFalse(settings.video_.lowPerformance != 0)},
-        {FULL_SCREEN_EVENT, trueFalse(settings.video_.windowed == 0)},
+        {ObjectEvent::EffectsVolume, volumeFraction(settings.audio_.effects)},
+        {ObjectEvent::MusicVolume, volumeFraction(settings.audio_.music)},
+        {ObjectEvent::DrawnCursor, trueFalse(settings.video_.systemCursor == 0)},
+        {ObjectEvent::LowPerformance, trueFalse(settings.video_.lowPerformance != 0)},
+        {ObjectEvent::FullScreen, trueFalse(settings.video_.windowed == 0)},
     }};
     for (const auto& [type, value] : events)
         ObjectManager::postEvent(Event("__system", type, 0, "", "", value));

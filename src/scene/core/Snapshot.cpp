@@ -197,8 +197,8 @@ void clearLevel()
 
 void postLevelLoaded()
 {
-    // Type 21: the level is loaded. The module is filled in with the current one.
-    ObjectManager::postEvent(Event("__system", static_cast<ObjectEvent>(21), 0, "", "", ""));
+    // The module is filled in with the current one.
+    ObjectManager::postEvent(Event("__system", ObjectEvent::LevelLoaded, 0, "", "", ""));
 }
 
 bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)

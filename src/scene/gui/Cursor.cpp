@@ -213,14 +213,14 @@ void Cursor::onMissClick(int /*x*/, int /*y*/)
         return;
     }
     if (const Scene* top = SceneManager::getTopScene())
-        ObjectManager::postEvent(Event(top->getName(), static_cast<ObjectEvent>(30), 0, "", "", ""));
+        ObjectManager::postEvent(Event(top->getName(), ObjectEvent::ClickOnNothing, 0, "", "", ""));
     readPenaltyLimits();
     if (!SceneManager::isHiddenActive())
         return;
     const std::size_t before = missClicks_.size();
     missClicks_.push_back(SDL_GetTicks());
     if (before < penaltySize_ && missClicks_.size() >= penaltySize_) {
-        ObjectManager::postEvent(Event("__ui", static_cast<ObjectEvent>(23), 0, "", "", ""));
+        ObjectManager::postEvent(Event("__ui", ObjectEvent::MisclickPenalty, 0, "", "", ""));
         missClicks_.clear();
     }
 }

@@ -7,9 +7,6 @@ namespace vantor {
 
 namespace {
 
-constexpr ObjectEvent EVENT_INVOKED = static_cast<ObjectEvent>(3);
-constexpr ObjectEvent EVENT_FADING_OUT = static_cast<ObjectEvent>(4);
-
 void postPopupEvent(const std::string& name, ObjectEvent type)
 {
     ObjectManager::postEvent(Event(name, type, 0, "", "", ""));
@@ -36,7 +33,7 @@ bool PopupMessage::invoke()
     setStatus(APPEARING);
     if (phase == HIDDEN)
         setAnimProgress(0.0f);
-    postPopupEvent(getName(), EVENT_INVOKED);
+    postPopupEvent(getName(), ObjectEvent::BeforeClose); // starts appearing
     for (Serializable* child : objects_)
         if (child != nullptr)
             child->invoke();
@@ -55,7 +52,7 @@ bool PopupMessage::revoke()
     // progress made so far.
     if (phase == SHOWN)
         setAnimProgress(0.0f);
-    postPopupEvent(getName(), EVENT_FADING_OUT);
+    postPopupEvent(getName(), ObjectEvent::Opened); // starts fading out
     return true;
 }
 

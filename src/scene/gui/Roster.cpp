@@ -10,14 +10,10 @@ namespace vantor {
 
 namespace {
 
-constexpr ObjectEvent EVENT_AT_END = static_cast<ObjectEvent>(52);
-constexpr ObjectEvent EVENT_AT_TOP = static_cast<ObjectEvent>(54);
-constexpr ObjectEvent EVENT_SELECTED = static_cast<ObjectEvent>(64);
-
 // The selection moved to another name (or to none): the menu hears of it.
 void postSelected(const Roster& roster, const std::string& name)
 {
-    ObjectManager::postEvent(Event(roster.getName(), EVENT_SELECTED, 0, "", "startscene", name));
+    ObjectManager::postEvent(Event(roster.getName(), ObjectEvent::ValueChanged, 0, "", "startscene", name));
 }
 
 // Rules match the destination but not the value: the two forms of event 54 differ in
@@ -25,14 +21,14 @@ void postSelected(const Roster& roster, const std::string& name)
 void postAtTop(const Roster& roster, bool atTop)
 {
     if (atTop)
-        ObjectManager::postEvent(Event(roster.getName(), EVENT_AT_TOP, 0, "true", "", ""));
+        ObjectManager::postEvent(Event(roster.getName(), ObjectEvent::ScrollAtTop, 0, "true", "", ""));
     else
-        ObjectManager::postEvent(Event(roster.getName(), EVENT_AT_TOP, 0, "", "", "false"));
+        ObjectManager::postEvent(Event(roster.getName(), ObjectEvent::ScrollAtTop, 0, "", "", "false"));
 }
 
 void postAtEnd(const Roster& roster, bool atEnd)
 {
-    ObjectManager::postEvent(Event(roster.getName(), EVENT_AT_END, 0, "", "", atEnd ? "true" : "false"));
+    ObjectManager::postEvent(Event(roster.getName(), ObjectEvent::ScrollAtBottom, 0, "", "", atEnd ? "true" : "false"));
 }
 
 // The selection after a change: announced when it differs, and always passed on to the

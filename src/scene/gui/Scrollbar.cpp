@@ -21,7 +21,7 @@ void Scrollbar::setValue(float value)
     updateHandle();
     std::ostringstream text;
     text << val_;
-    ObjectManager::postEvent(Event(name_, static_cast<ObjectEvent>(EVENT_VALUE_CHANGED), 0,
+    ObjectManager::postEvent(Event(name_, ObjectEvent::ValueChanged, 0,
                                    std::string(), std::string(), text.str()));
 }
 

@@ -18,9 +18,6 @@ namespace vantor {
 // So far this holds the scroll bar's data, its stored form and its value setter.
 class Scrollbar : public virtual CompositeObject {
 public:
-    // The event posted with the new value as text.
-    static constexpr std::int32_t EVENT_VALUE_CHANGED = 64;
-
     // Named "undefined"; no parts, zero track and tile layout.
     Scrollbar();
     ~Scrollbar() override;

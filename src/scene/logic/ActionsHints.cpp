@@ -28,8 +28,6 @@ namespace {
 constexpr const char* FILE_CONST = "src/scene/ObjectManager";
 constexpr std::uint64_t CODE_UNKNOWN_SET = 0x1000000080000000ULL; // a warning
 
-constexpr ObjectEvent EVENT_HINTED = static_cast<ObjectEvent>(24);
-constexpr ObjectEvent EVENT_NOTHING_TO_HINT = static_cast<ObjectEvent>(27);
 constexpr int HINT_LEVEL_FIRST = 1; // the most urgent
 constexpr int HINT_LEVEL_LAST = 10;
 constexpr std::int32_t OT_BUTTON = 4;
@@ -63,7 +61,7 @@ const HintSwitch* findHintSwitch(std::string_view word)
 // Rules of "__game" hear of every hint; rules of the object of their own.
 void postHintEvents(ObjectEvent type, const std::string& objectName)
 {
-    ObjectManager::postEvent(Event("__game", type, 0, "", "", type == EVENT_HINTED ? objectName : ""));
+    ObjectManager::postEvent(Event("__game", type, 0, "", "", type == ObjectEvent::HintShown ? objectName : ""));
     ObjectManager::postEvent(Event(objectName, type, 0, "", "", ""));
 }
 
@@ -126,11 +124,11 @@ bool funcHint(Action& action, const std::string& /*source*/, const std::string& 
             continue;
         // Only the most urgent level is tried: a refusal ends the hint.
         Serializable* picked = candidates[static_cast<std::size_t>(std::rand()) % candidates.size()];
-        postHintEvents(picked->hint(level) ? EVENT_HINTED : EVENT_NOTHING_TO_HINT, picked->getName());
+        postHintEvents(picked->hint(level) ? ObjectEvent::HintShown : ObjectEvent::NothingToHint, picked->getName());
         return true;
     }
     hintTheWayOut();
-    ObjectManager::postEvent(Event("__game", EVENT_NOTHING_TO_HINT, 0, "", "", ""));
+    ObjectManager::postEvent(Event("__game", ObjectEvent::NothingToHint, 0, "", "", ""));
     return true;
 }
 

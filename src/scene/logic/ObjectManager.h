@@ -111,7 +111,6 @@ public:
 
     // Walks of the second pass in one frame before the rest waits for the next frame.
     static constexpr int MAX_PASSES_PER_FRAME = 32;
-    static constexpr ObjectEvent CUSTOM_RULE_EVENT = static_cast<ObjectEvent>(63);
 
     // Reads or writes the seven static members. The object references are shared with the
     // scenes through the archive's pointer tracking, so a snapshot read back gives the

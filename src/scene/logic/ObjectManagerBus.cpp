@@ -17,7 +17,6 @@ constexpr std::uint64_t CODE_BUS_BUSY = 0x1000000080000010ULL; // warning level
 constexpr std::uint64_t EXIT_FATAL = 42;
 
 constexpr std::int32_t OT_COLLECTSLOT = 8;
-constexpr ObjectEvent EV_ITEM_ON_TARGET = ObjectEvent::PickInv; // 10: an item used on a target
 const std::string CUSTOM_RULE_SOURCE = "__game";
 
 // The position of a custom rule name in customRules_, or -1.
@@ -194,7 +193,7 @@ void ObjectManager::registerCustomRule(Rule rule, const std::string& name)
     }
     customRules_.push_back(name);
     rule.source_ = CUSTOM_RULE_SOURCE;
-    rule.type_ = CUSTOM_RULE_EVENT;
+    rule.type_ = ObjectEvent::CustomRule;
     rule.typeMod_ = static_cast<std::int32_t>(customRules_.size());
     addRule(std::move(rule));
 }
@@ -207,7 +206,7 @@ bool ObjectManager::fireCustomRule(const std::string& name)
             << "Warning! customRule \"" << name << "\" was not founded!" << logEnd;
         return false;
     }
-    postEvent(Event(CUSTOM_RULE_SOURCE, CUSTOM_RULE_EVENT, static_cast<std::int32_t>(index + 1), "", "", ""));
+    postEvent(Event(CUSTOM_RULE_SOURCE, ObjectEvent::CustomRule, static_cast<std::int32_t>(index + 1), "", "", ""));
     return true;
 }
 
@@ -219,7 +218,7 @@ bool ObjectManager::isCustomRulePending(const std::string& name)
     if (const auto* rules = rulesOf(CUSTOM_RULE_SOURCE))
         for (const std::size_t i : *rules) {
             const Rule& rule = ruleset_[i];
-            if (rule.type_ == CUSTOM_RULE_EVENT && rule.typeMod_ == index + 1 && rule.dst_.empty()
+            if (rule.type_ == ObjectEvent::CustomRule && rule.typeMod_ == index + 1 && rule.dst_.empty()
                 && rule.activated_ && !rule.isDone_)
                 return true;
         }
@@ -294,7 +293,8 @@ bool ObjectManager::processEvents(bool firstPass)
         // and a deque keeps the walked event in place while the queue grows.
         for (std::size_t i = 0; i < bus_.size(); ++i) {
             const Event& event = bus_[i];
-            if (!offerEvent(event, trace) && event.type_ == EV_ITEM_ON_TARGET)
+            // An item used on a target that no rule took falls back on the item itself.
+            if (!offerEvent(event, trace) && event.type_ == ObjectEvent::PickInv)
                 useItemOnTarget(event);
         }
         bus_.clear();

@@ -95,7 +95,7 @@ void AnimationObject::prepareMove()
 
 void AnimationObject::postDone()
 {
-    ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(EVENT_DONE), 0, "", "", ""));
+    ObjectManager::postEvent(Event(getName(), ObjectEvent::Done, 0, "", "", ""));
 }
 
 // ---------------------------------------------------------------- root operations
@@ -193,10 +193,10 @@ bool AnimationObject::update(int dt)
     if (dt > 0) {
         if (animDirection_ && previous < animTransTime_ && animTransTime_ <= animTransTimer_)
             ObjectManager::postEvent(
-                Event(getName(), static_cast<ObjectEvent>(EVENT_RAMP_UP_DONE), 0, "", "", ""));
+                Event(getName(), ObjectEvent::RampUpDone, 0, "", "", ""));
         else if (!animDirection_ && previous > 0.0f && animTransTimer_ <= 0.0f)
             ObjectManager::postEvent(
-                Event(getName(), static_cast<ObjectEvent>(EVENT_RAMP_DOWN_DONE), 0, "", "", ""));
+                Event(getName(), ObjectEvent::RampDownDone, 0, "", "", ""));
     }
 
     // Without frames the single picture swings up and back down over the ramp's length.
@@ -236,7 +236,7 @@ bool AnimationObject::draw(const SDL_Rect* clip)
 
 bool AnimationObject::onLDown(int x, int y)
 {
-    ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(EVENT_CLICKED), 0, "", "", ""));
+    ObjectManager::postEvent(Event(getName(), ObjectEvent::LDownOpened, 0, "", "", ""));
     return Blitable::onLDown(x, y);
 }
 

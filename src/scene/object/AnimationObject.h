@@ -24,12 +24,6 @@ namespace vantor {
 // stay with the Blitable frame stepping.
 class AnimationObject : public virtual DynamicObject {
 public:
-    // Events posted by number.
-    static constexpr std::int32_t EVENT_CLICKED = 7;
-    static constexpr std::int32_t EVENT_DONE = 13;
-    static constexpr std::int32_t EVENT_RAMP_UP_DONE = 55;
-    static constexpr std::int32_t EVENT_RAMP_DOWN_DONE = 56;
-
     // Named "undefined" when it builds the root part itself, as objects read from a
     // snapshot start; at rest.
     AnimationObject();

@@ -528,7 +528,7 @@ void Blitable::stepFrame()
     }
     clampFrame();
     if (frame_ != oldFrame)
-        ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(EVENT_FRAME_CHANGED), frame_,
+        ObjectManager::postEvent(Event(getName(), ObjectEvent::FrameChanged, frame_,
                                        std::string(), std::string(), std::string()));
 }
 

@@ -54,8 +54,6 @@ public:
     static constexpr int HINT_HIDDEN = 0;
     static constexpr int HINT_SHOWN = 1;
     static constexpr int HINT_FORCED = 2;
-    // A frame with an event of this kind is posted when the frame index changes.
-    static constexpr std::int32_t EVENT_FRAME_CHANGED = 20;
 
     // Named "undefined" when it builds the root part itself.
     Blitable();

@@ -112,9 +112,9 @@ bool reactsWhileHolding(DynamicObject& object)
     return walk != nullptr && walk->getWalkType() == WALK_ZOOM;
 }
 
-void postPointerEvent(const DynamicObject& object, std::int32_t kind)
+void postPointerEvent(const DynamicObject& object, ObjectEvent kind)
 {
-    ObjectManager::postEvent(Event(object.getName(), static_cast<ObjectEvent>(kind), 0, "", "", ""));
+    ObjectManager::postEvent(Event(object.getName(), kind, 0, "", "", ""));
 }
 
 } // namespace
@@ -160,7 +160,7 @@ bool DynamicObject::onMouseOver()
         return false;
 
     setEntered(true);
-    postPointerEvent(*this, EVENT_POINTER_ENTERED);
+    postPointerEvent(*this, ObjectEvent::PointerEntered);
 
     // A collectable item showing the item cursor keeps the cursor as it is while a hidden-
     // object list runs, and when it cannot be dragged.
@@ -178,7 +178,7 @@ bool DynamicObject::onMouseOut()
     const bool wasEntered = isEntered();
     clearEntered();
     if ((isEnabled() && isVisible()) || wasEntered)
-        postPointerEvent(*this, EVENT_POINTER_LEFT);
+        postPointerEvent(*this, ObjectEvent::PointerLeft);
     Cursor::setAnimation("");
     return true;
 }

@@ -25,9 +25,6 @@ public:
     // The object type a dynamic object starts with, 1 "OT_STATIC"; derived classes set
     // their own.
     static constexpr std::int32_t OT_STATIC = 1;
-    // Events posted when the pointer enters and leaves the object.
-    static constexpr std::int32_t EVENT_POINTER_ENTERED = 25;
-    static constexpr std::int32_t EVENT_POINTER_LEFT = 26;
 
     // Named "undefined" when it builds the root part itself, as objects read from a
     // snapshot start; object type 1.

@@ -160,7 +160,7 @@ bool EffectObject::start()
         trajectoryIdx_ = 1;
         setPreEffectPosition(trajectory_.front().coord_, -1);
         setPostEffectPosition(trajectory_.front().coord_, -1);
-        postPathEvent(EVENT_WAYPOINT_REACHED, 1);
+        postPathEvent(ObjectEvent::WaypointReached, 1);
     }
     return true;
 }
@@ -267,11 +267,11 @@ void EffectObject::travel(int dt)
         return;
 
     setGenerate(target.active_);
-    postPathEvent(EVENT_WAYPOINT_REACHED, trajectoryIdx_ + 1);
+    postPathEvent(ObjectEvent::WaypointReached, trajectoryIdx_ + 1);
     ++trajectoryIdx_;
     if (trajectoryIdx_ >= count) {
         trajectoryIdx_ = -1;
-        postPathEvent(EVENT_PATH_DONE, 0);
+        postPathEvent(ObjectEvent::PathDone, 0);
         if (stopOnTrajectoryDone_)
             stop();
     }
@@ -308,10 +308,10 @@ bool EffectObject::moveGenerators(bool preDraw, const Vector5d& target, double s
     return allArrived;
 }
 
-void EffectObject::postPathEvent(std::int32_t kind, std::int32_t typeMod) const
+void EffectObject::postPathEvent(ObjectEvent kind, std::int32_t typeMod) const
 {
     ObjectManager::postEvent(
-        Event(getName(), static_cast<ObjectEvent>(kind), typeMod, std::string(), std::string(), std::string()));
+        Event(getName(), kind, typeMod, std::string(), std::string(), std::string()));
 }
 
 template <class Archive>

@@ -12,6 +12,7 @@
 #include <boost/serialization/version.hpp>
 
 #include "scene/object/DynamicObject.h"
+#include "scene/object/Event.h"
 #include "scene/object/TrajectoryPoint.h"
 #include "scene/object/Vectors.h"
 
@@ -26,8 +27,6 @@ namespace vantor {
 class EffectObject : public virtual DynamicObject {
 public:
     static constexpr std::int32_t OT_EFFECT = 26;
-    static constexpr std::int32_t EVENT_PATH_DONE = 57;
-    static constexpr std::int32_t EVENT_WAYPOINT_REACHED = 58;
     // Most effects of the object's generator alive at once.
     static constexpr int MAX_ALIVE_EFFECTS = 256;
     // warmStart advances the object in updates of this many ms.
@@ -119,7 +118,7 @@ private:
     // Moves the generators of one list towards the target; true when all of them
     // are on it.
     bool moveGenerators(bool preDraw, const Vector5d& target, double step);
-    void postPathEvent(std::int32_t kind, std::int32_t typeMod) const;
+    void postPathEvent(ObjectEvent kind, std::int32_t typeMod) const;
 };
 
 } // namespace vantor

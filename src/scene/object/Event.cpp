@@ -17,33 +17,77 @@ namespace {
 // nor reset by a level load, so ids stay unique within one run.
 std::uint64_t nextEventId = 0;
 
-struct EventName {
-    std::string_view parsed;  // as scene descriptions write it
-    std::string_view printed; // as the engine prints it
+// Scene descriptions write kind 5 "close"; the engine prints it "closed", and both read back.
+constexpr ObjectEventName EVENT_TABLE[] = {
+    {ObjectEvent::None, "None", "", ""},
+    {ObjectEvent::LDownDefault, "LDownDefault", "ldown_default", ""},
+    {ObjectEvent::BeforeOpen, "BeforeOpen", "before_open", ""},
+    {ObjectEvent::BeforeClose, "BeforeClose", "before_close", ""},
+    {ObjectEvent::Opened, "Opened", "opened", ""},
+    {ObjectEvent::Closed, "Closed", "closed", "close"},
+    {ObjectEvent::LDownClosed, "LDownClosed", "ldown_closed", ""},
+    {ObjectEvent::LDownOpened, "LDownOpened", "ldown_opened", ""},
+    {ObjectEvent::PickUp, "PickUp", "pick_up", ""},
+    {ObjectEvent::PickReturn, "PickReturn", "pick_return", ""},
+    {ObjectEvent::PickInv, "PickInv", "pick_inv", ""},
+    {ObjectEvent::Pressed, "Pressed", "pressed", ""},
+    {ObjectEvent::Unpressed, "Unpressed", "unpressed", ""},
+    {ObjectEvent::Done, "Done", "done", ""},
+    {ObjectEvent::Invoke, "Invoke", "invoke", ""},
+    {ObjectEvent::Revoke, "Revoke", "revoke", ""},
+    {ObjectEvent::Lock, "Lock", "lock", ""},
+    {ObjectEvent::Unlock, "Unlock", "unlock", ""},
+    {ObjectEvent::ContentChange, "ContentChange", "content_change", ""},
+    {ObjectEvent::FrameChanged, "FrameChanged", "", ""},
+    {ObjectEvent::LevelLoaded, "LevelLoaded", "", ""},
+    {ObjectEvent::MisclickPenalty, "MisclickPenalty", "", ""},
+    {ObjectEvent::HintShown, "HintShown", "", ""},
+    {ObjectEvent::PointerEntered, "PointerEntered", "", ""},
+    {ObjectEvent::PointerLeft, "PointerLeft", "", ""},
+    {ObjectEvent::NothingToHint, "NothingToHint", "", ""},
+    {ObjectEvent::MovedToInventory, "MovedToInventory", "", ""},
+    {ObjectEvent::ClickOnNothing, "ClickOnNothing", "", ""},
+    {ObjectEvent::PageNumber, "PageNumber", "", ""},
+    {ObjectEvent::FirstPage, "FirstPage", "", ""},
+    {ObjectEvent::LastPage, "LastPage", "", ""},
+    {ObjectEvent::PageCount, "PageCount", "", ""},
+    {ObjectEvent::PhraseShown, "PhraseShown", "", ""},
+    {ObjectEvent::HorizontalScrolled, "HorizontalScrolled", "", ""},
+    {ObjectEvent::VerticalScrolled, "VerticalScrolled", "", ""},
+    {ObjectEvent::ScrollAtRight, "ScrollAtRight", "", ""},
+    {ObjectEvent::ScrollAtBottom, "ScrollAtBottom", "", ""},
+    {ObjectEvent::ScrollAtLeft, "ScrollAtLeft", "", ""},
+    {ObjectEvent::ScrollAtTop, "ScrollAtTop", "", ""},
+    {ObjectEvent::RampUpDone, "RampUpDone", "", ""},
+    {ObjectEvent::RampDownDone, "RampDownDone", "", ""},
+    {ObjectEvent::PathDone, "PathDone", "", ""},
+    {ObjectEvent::WaypointReached, "WaypointReached", "", ""},
+    {ObjectEvent::CustomRule, "CustomRule", "", ""},
+    {ObjectEvent::ValueChanged, "ValueChanged", "", ""},
+    {ObjectEvent::EffectsVolume, "EffectsVolume", "", ""},
+    {ObjectEvent::MusicVolume, "MusicVolume", "", ""},
+    {ObjectEvent::DrawnCursor, "DrawnCursor", "", ""},
+    {ObjectEvent::LowPerformance, "LowPerformance", "", ""},
+    {ObjectEvent::FullScreen, "FullScreen", "", ""},
+    {ObjectEvent::PageAdded, "PageAdded", "", ""},
+    {ObjectEvent::PageRemoved, "PageRemoved", "", ""},
+    {ObjectEvent::DifficultyEasy, "DifficultyEasy", "", ""},
+    {ObjectEvent::DifficultyMedium, "DifficultyMedium", "", ""},
+    {ObjectEvent::DifficultyHard, "DifficultyHard", "", ""},
+    {ObjectEvent::DifficultyNightmare, "DifficultyNightmare", "", ""},
+    {ObjectEvent::DifficultyImpossible, "DifficultyImpossible", "", ""},
 };
 
-// Indexed by kind.
-constexpr std::array<EventName, 19> EVENT_NAMES = {{
-    {"", ""},
-    {"ldown_default", "ldown_default"},
-    {"before_open", "before_open"},
-    {"before_close", "before_close"},
-    {"opened", "opened"},
-    {"close", "closed"},
-    {"ldown_closed", "ldown_closed"},
-    {"ldown_opened", "ldown_opened"},
-    {"pick_up", "pick_up"},
-    {"pick_return", "pick_return"},
-    {"pick_inv", "pick_inv"},
-    {"pressed", "pressed"},
-    {"unpressed", "unpressed"},
-    {"done", "done"},
-    {"invoke", "invoke"},
-    {"revoke", "revoke"},
-    {"lock", "lock"},
-    {"unlock", "unlock"},
-    {"content_change", "content_change"},
-}};
+// Rising numbers keep every kind to one row.
+constexpr bool risesStrictly(std::span<const ObjectEventName> table)
+{
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        if (table[i - 1].kind >= table[i].kind)
+            return false;
+    }
+    return true;
+}
+static_assert(risesStrictly(EVENT_TABLE), "event kinds must rise through the table");
 
 // Indexed by object type; 2 has no name.
 constexpr std::array<std::string_view, 59> OBJECT_TYPE_NAMES = {
@@ -123,21 +167,29 @@ constexpr bool isDigit(char c)
 
 } // namespace
 
+std::span<const ObjectEventName> objectEventTable()
+{
+    return EVENT_TABLE;
+}
+
 ObjectEvent parseObjectEvent(std::string_view name)
 {
-    for (std::size_t kind = 1; kind < EVENT_NAMES.size(); ++kind) {
-        if (name == EVENT_NAMES[kind].parsed || name == EVENT_NAMES[kind].printed)
-            return static_cast<ObjectEvent>(kind);
+    if (name.empty())
+        return ObjectEvent::None;
+    for (const ObjectEventName& row : EVENT_TABLE) {
+        if (name == row.word || name == row.alsoReads)
+            return row.kind;
     }
     return ObjectEvent::None;
 }
 
 std::string objectEventName(ObjectEvent type)
 {
-    const auto kind = static_cast<std::int32_t>(type);
-    if (kind < 0 || kind >= static_cast<std::int32_t>(EVENT_NAMES.size()))
-        return {};
-    return std::string(EVENT_NAMES[static_cast<std::size_t>(kind)].printed);
+    for (const ObjectEventName& row : EVENT_TABLE) {
+        if (row.kind == type)
+            return std::string(row.word);
+    }
+    return {};
 }
 
 std::string objectTypeName(std::int32_t type)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,21 +11,24 @@
 
 namespace vantor {
 
-// What happened to an object. The kinds 1 to 18 have names that scene descriptions use
-// (sound bindings, default sound names); higher kinds are posted by number only, so any
-// 32-bit value is a valid kind: build those with static_cast<ObjectEvent>(n).
+// What happened to an object. Content (rules, sound bindings, archives) stores the number, so
+// no enumerator's value may ever change. The kinds 1 to 18 also have words that scene
+// descriptions use (sound bindings, default sound names); every other kind is matched by number
+// only, and any 32-bit value is a valid kind: a number read from data becomes one with
+// static_cast<ObjectEvent>(n). Several kinds are shared by unrelated senders; the comment says
+// what each posts it for. Every named kind has one row in the table behind objectEventTable.
 enum class ObjectEvent : std::int32_t {
     None = 0,
-    LDownDefault = 1,
-    BeforeOpen = 2,
-    BeforeClose = 3,
-    Opened = 4,
+    LDownDefault = 1, // also a timer firing; a journal page added (source the page)
+    BeforeOpen = 2, // also a journal page removed (source the page)
+    BeforeClose = 3, // also a pop-up message starts appearing
+    Opened = 4, // also a pop-up message starts fading out
     Closed = 5,
     LDownClosed = 6,
-    LDownOpened = 7,
+    LDownOpened = 7, // a left click on an object
     PickUp = 8,
     PickReturn = 9,
-    PickInv = 10,
+    PickInv = 10, // an item used on a target (destination the target)
     Pressed = 11,
     Unpressed = 12,
     Done = 13,
@@ -33,7 +37,57 @@ enum class ObjectEvent : std::int32_t {
     Lock = 16,
     Unlock = 17,
     ContentChange = 18,
+    FrameChanged = 20, // type modifier the new frame
+    LevelLoaded = 21, // from "__system", once a snapshot has been read
+    MisclickPenalty = 23, // from "__ui": too many misclicks in a row
+    HintShown = 24,
+    PointerEntered = 25,
+    PointerLeft = 26,
+    NothingToHint = 27,
+    MovedToInventory = 29,
+    ClickOnNothing = 30, // from the top scene
+    PageNumber = 39, // the journal's current page, counted from 1
+    FirstPage = 40,
+    LastPage = 41,
+    PageCount = 42,
+    PhraseShown = 44, // a dialog row's start rule
+    HorizontalScrolled = 49, // value the new position, 0 to 1
+    VerticalScrolled = 50,
+    ScrollAtRight = 51,
+    ScrollAtBottom = 52, // also a roster's last profile shown
+    ScrollAtLeft = 53,
+    ScrollAtTop = 54, // also a roster scrolled to its top
+    RampUpDone = 55,
+    RampDownDone = 56,
+    PathDone = 57,
+    WaypointReached = 58, // type modifier the waypoint, counted from 1
+    CustomRule = 63, // from "__game", type modifier the rule's position, counted from 1
+    ValueChanged = 64, // a scroll bar's new value; a roster's newly selected profile
+    EffectsVolume = 65, // 65 to 82 from "__system", value the option's new setting
+    MusicVolume = 66,
+    DrawnCursor = 73,
+    LowPerformance = 74,
+    FullScreen = 75,
+    PageAdded = 76,
+    PageRemoved = 77,
+    DifficultyEasy = 78, // 78 + the difficulty's index; value "true" for the one applied
+    DifficultyMedium = 79,
+    DifficultyHard = 80,
+    DifficultyNightmare = 81,
+    DifficultyImpossible = 82,
 };
+
+// One named kind: its enumerator's name and, for the kinds scene descriptions name, the word
+// printed for it and a second word that also reads as it ("" when there is none).
+struct ObjectEventName {
+    ObjectEvent kind;
+    std::string_view identifier;
+    std::string_view word;
+    std::string_view alsoReads;
+};
+
+// Every named kind, None first, in rising order of number.
+std::span<const ObjectEventName> objectEventTable();
 
 // The kind named by a scene description's word (case-sensitive); None for any other word.
 // Kind 5 reads from both "close" and "closed", so a name that objectEventName printed

@@ -15,13 +15,11 @@ namespace vantor {
 namespace {
 
 // A click on nothing, posted by the top scene.
-constexpr auto EVENT_CLICK_ON_NOTHING = static_cast<ObjectEvent>(30);
-
 void postClickOnNothing()
 {
     const Scene* top = SceneManager::getTopScene();
     ObjectManager::postEvent(
-        Event(top != nullptr ? top->getName() : std::string(), EVENT_CLICK_ON_NOTHING, 0, "", "", ""));
+        Event(top != nullptr ? top->getName() : std::string(), ObjectEvent::ClickOnNothing, 0, "", "", ""));
 }
 
 void onLeftDown(const MouseInput& input)

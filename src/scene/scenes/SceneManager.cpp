@@ -29,8 +29,6 @@ namespace {
 
 // Dismissing, as CompositeObject::applyCommand numbers it.
 constexpr int COMMAND_DISMISS = 3;
-// The event an item posts when it enters the inventory.
-constexpr auto EVENT_TO_INVENTORY = static_cast<ObjectEvent>(29);
 
 int frameTime_ = 0; // ms
 
@@ -351,7 +349,7 @@ bool SceneManager::moveToInventory(Serializable* object, bool slideIn)
     object->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
     if (getUI().addToInventory(item, slideIn)) {
         item->setInventorized(true);
-        ObjectManager::postEvent(Event(object->getName(), EVENT_TO_INVENTORY, 0, "", "", ""));
+        ObjectManager::postEvent(Event(object->getName(), ObjectEvent::MovedToInventory, 0, "", "", ""));
         removeObject(object);
     }
     object->setOwner("ui");

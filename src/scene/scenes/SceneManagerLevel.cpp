@@ -33,9 +33,6 @@ constexpr const char* FILE_CONST = "src/scene/SceneManager";
 // Box2D's gravity in the game's world: downwards on the screen.
 constexpr float GRAVITY_Y = 10.0f;
 
-// The "__system" event of a screen-mode change.
-constexpr auto EVENT_FULL_SCREEN = static_cast<ObjectEvent>(75);
-
 template <class List>
 void deleteAll(List& objects)
 {
@@ -148,7 +145,7 @@ void SceneManager::setFullScreen(bool fullScreen)
     RendererBase& renderer = getRenderer();
     renderer.setFullScreen(fullScreen);
     ObjectManager::postEvent(
-        Event("__system", EVENT_FULL_SCREEN, 0, "", "", renderer.isFullScreen() ? "true" : "false"));
+        Event("__system", ObjectEvent::FullScreen, 0, "", "", renderer.isFullScreen() ? "true" : "false"));
 }
 
 // ---------------------------------------------------------------------------- snapshots

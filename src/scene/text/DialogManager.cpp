@@ -6,6 +6,7 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/FrameRequests.h"
+#include "scene/object/Event.h"
 #include "scene/object/TextHelpers.h"
 
 namespace vantor {
@@ -81,9 +82,6 @@ void DialogManager::wakeUp()
 
 namespace {
 
-// Rule kinds that a phrase's command lists become: shown and ended.
-constexpr std::int32_t EVENT_PHRASE_SHOWN = 44;
-
 [[noreturn]] void dialogFatal(const std::string& line)
 {
     std::cout << line << std::endl;
@@ -138,7 +136,7 @@ bool DialogManager::showPhrase()
         box->setFadeTime(static_cast<int>(getConfigFloat("dlg_first_show_time", 0.0f)));
     box->invoke();
     if (row.size() > 2)
-        queueRule(split(row[2], ";"), activePhrases_, EVENT_PHRASE_SHOWN, index_);
+        queueRule(split(row[2], ";"), activePhrases_, static_cast<std::int32_t>(ObjectEvent::PhraseShown), index_);
     wakeUp();
     return true;
 }

@@ -49,21 +49,6 @@ void Journal::checkActivePages() const
 
 namespace {
 
-constexpr std::int32_t EV_PAGE_ADDED_BY_NAME = 1;
-constexpr std::int32_t EV_PAGE_REMOVED_BY_NAME = 2;
-constexpr std::int32_t EV_PAGE_NUMBER = 39;
-constexpr std::int32_t EV_FIRST_PAGE = 40;
-constexpr std::int32_t EV_LAST_PAGE = 41;
-constexpr std::int32_t EV_PAGE_COUNT = 42;
-constexpr std::int32_t EV_SCROLL_HOR = 49;
-constexpr std::int32_t EV_SCROLL_VER = 50;
-constexpr std::int32_t EV_HOR_AT_END = 51;
-constexpr std::int32_t EV_VER_AT_END = 52;
-constexpr std::int32_t EV_HOR_AT_START = 53;
-constexpr std::int32_t EV_VER_AT_START = 54;
-constexpr std::int32_t EV_PAGE_ADDED = 76;
-constexpr std::int32_t EV_PAGE_REMOVED = 77;
-
 const char* flag(bool on)
 {
     return on ? "true" : "false";
@@ -83,7 +68,7 @@ std::string scrollText(float value)
 }
 
 // Sets a scroll field, announcing the limits it reaches or leaves.
-void changeScroll(float& field, float percent, const auto& post, std::int32_t atEnd, std::int32_t atStart)
+void changeScroll(float& field, float percent, const auto& post, ObjectEvent atEnd, ObjectEvent atStart)
 {
     percent = std::clamp(percent, 0.0f, 1.0f);
     if (percent == 1.0f && field != 1.0f)
@@ -99,10 +84,10 @@ void changeScroll(float& field, float percent, const auto& post, std::int32_t at
 
 } // namespace
 
-void Journal::post(std::int32_t type, const std::string& value, const std::string& source) const
+void Journal::post(ObjectEvent type, const std::string& value, const std::string& source) const
 {
     ObjectManager::postEvent(
-        Event(source.empty() ? name_ : source, static_cast<ObjectEvent>(type), 0, "", "", value));
+        Event(source.empty() ? name_ : source, type, 0, "", "", value));
 }
 
 bool Journal::hasCurrentPage() const
@@ -133,8 +118,8 @@ void Journal::announcePageTurn()
     setScrollHor(0.0f);
     if (zones_.empty() || getCurrentPage() == nullptr)
         return;
-    post(EV_VER_AT_START, "true");
-    post(EV_VER_AT_END, flag(fitsZone()));
+    post(ObjectEvent::ScrollAtTop, "true");
+    post(ObjectEvent::ScrollAtBottom, flag(fitsZone()));
 }
 
 bool Journal::forth()
@@ -143,11 +128,11 @@ bool Journal::forth()
     if (currPage_ + 1 >= count)
         return true;
     ++currPage_;
-    post(EV_PAGE_NUMBER, number(currPage_ + 1));
+    post(ObjectEvent::PageNumber, number(currPage_ + 1));
     if (currPage_ == count - 1)
-        post(EV_LAST_PAGE, "true");
+        post(ObjectEvent::LastPage, "true");
     if (currPage_ == 1)
-        post(EV_FIRST_PAGE, "false");
+        post(ObjectEvent::FirstPage, "false");
     announcePageTurn();
     return true;
 }
@@ -158,11 +143,11 @@ bool Journal::back()
     if (currPage_ - 1 < 0)
         return true;
     --currPage_;
-    post(EV_PAGE_NUMBER, number(currPage_ + 1));
+    post(ObjectEvent::PageNumber, number(currPage_ + 1));
     if (currPage_ == count - 2)
-        post(EV_LAST_PAGE, "false");
+        post(ObjectEvent::LastPage, "false");
     if (currPage_ == 0)
-        post(EV_FIRST_PAGE, "true");
+        post(ObjectEvent::FirstPage, "true");
     announcePageTurn();
     return true;
 }
@@ -199,8 +184,8 @@ bool Journal::addPage(const std::string& name)
         if (pages_[i] == nullptr || pages_[i]->getName() != name)
             continue;
         activatePage(static_cast<std::int32_t>(i));
-        post(EV_PAGE_ADDED, "");
-        post(EV_PAGE_ADDED_BY_NAME, "", name);
+        post(ObjectEvent::PageAdded, "");
+        post(ObjectEvent::LDownDefault, "", name); // from the page itself: it was added
         return true;
     }
     return false;
@@ -212,8 +197,8 @@ bool Journal::removePage(const std::string& name)
         if (pages_[i] == nullptr || pages_[i]->getName() != name)
             continue;
         deactivatePage(static_cast<std::int32_t>(i));
-        post(EV_PAGE_REMOVED, "");
-        post(EV_PAGE_REMOVED_BY_NAME, "", name);
+        post(ObjectEvent::PageRemoved, "");
+        post(ObjectEvent::BeforeOpen, "", name); // from the page itself: it was removed
         return true;
     }
     return false;
@@ -221,15 +206,15 @@ bool Journal::removePage(const std::string& name)
 
 bool Journal::setScrollVer(float percent)
 {
-    changeScroll(scrollPercentVer_, percent, [this](std::int32_t type, const char* value) { post(type, value); },
-                 EV_VER_AT_END, EV_VER_AT_START);
+    changeScroll(scrollPercentVer_, percent, [this](ObjectEvent type, const char* value) { post(type, value); },
+                 ObjectEvent::ScrollAtBottom, ObjectEvent::ScrollAtTop);
     return applyScroll();
 }
 
 bool Journal::setScrollHor(float percent)
 {
-    changeScroll(scrollPercentHor_, percent, [this](std::int32_t type, const char* value) { post(type, value); },
-                 EV_HOR_AT_END, EV_HOR_AT_START);
+    changeScroll(scrollPercentHor_, percent, [this](ObjectEvent type, const char* value) { post(type, value); },
+                 ObjectEvent::ScrollAtRight, ObjectEvent::ScrollAtLeft);
     return applyScroll();
 }
 
@@ -267,34 +252,34 @@ bool Journal::applyScroll()
     const double h = page->getHeight();
     page->setY(zone.y - scrollPercentVer_ * std::max(0.0, h - zone.h) + h / 2.0);
     page->setX(zone.x - scrollPercentHor_ * std::max(0.0, w - zone.w) + w / 2.0);
-    post(EV_SCROLL_HOR, scrollText(scrollPercentHor_));
-    post(EV_SCROLL_VER, scrollText(scrollPercentVer_));
+    post(ObjectEvent::HorizontalScrolled, scrollText(scrollPercentHor_));
+    post(ObjectEvent::VerticalScrolled, scrollText(scrollPercentVer_));
     return true;
 }
 
 bool Journal::refresh()
 {
     if (!hasCurrentPage()) {
-        for (const std::int32_t type : {EV_FIRST_PAGE, EV_LAST_PAGE, EV_HOR_AT_START, EV_VER_AT_START, EV_HOR_AT_END,
-                                        EV_VER_AT_END})
+        for (const ObjectEvent type : {ObjectEvent::FirstPage, ObjectEvent::LastPage, ObjectEvent::ScrollAtLeft,
+                                       ObjectEvent::ScrollAtTop, ObjectEvent::ScrollAtRight, ObjectEvent::ScrollAtBottom})
             post(type, "true");
-        post(EV_PAGE_NUMBER, "0");
-        post(EV_PAGE_COUNT, "0");
+        post(ObjectEvent::PageNumber, "0");
+        post(ObjectEvent::PageCount, "0");
         return true;
     }
     setScrollHor(0.0f);
     setScrollVer(0.0f);
-    post(EV_HOR_AT_START, "true");
-    post(EV_VER_AT_START, "true");
-    post(EV_LAST_PAGE, flag(currPage_ == static_cast<std::int32_t>(activePages_.size()) - 1));
-    post(EV_FIRST_PAGE, flag(currPage_ == 0));
+    post(ObjectEvent::ScrollAtLeft, "true");
+    post(ObjectEvent::ScrollAtTop, "true");
+    post(ObjectEvent::LastPage, flag(currPage_ == static_cast<std::int32_t>(activePages_.size()) - 1));
+    post(ObjectEvent::FirstPage, flag(currPage_ == 0));
     if (zones_.empty() || getCurrentPage() == nullptr)
         return true;
-    post(EV_VER_AT_START, "true");
-    post(EV_VER_AT_END, flag(fitsZone()));
+    post(ObjectEvent::ScrollAtTop, "true");
+    post(ObjectEvent::ScrollAtBottom, flag(fitsZone()));
     applyScroll();
-    post(EV_PAGE_COUNT, number(static_cast<std::int64_t>(activePages_.size())));
-    post(EV_PAGE_NUMBER, number(currPage_ + 1));
+    post(ObjectEvent::PageCount, number(static_cast<std::int64_t>(activePages_.size())));
+    post(ObjectEvent::PageNumber, number(currPage_ + 1));
     return true;
 }
 

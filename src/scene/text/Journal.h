@@ -116,7 +116,7 @@ private:
     // Throws when an active page index does not name an entry of pages_.
     void checkActivePages() const;
     // Posts an event of the journal (or, with a source, of that name).
-    void post(std::int32_t type, const std::string& value, const std::string& source = std::string()) const;
+    void post(ObjectEvent type, const std::string& value, const std::string& source = std::string()) const;
     // The page-change events shared by forth and back, after currPage_ moved.
     void announcePageTurn();
     // Whether the shown page is no taller than the zone; only with a zone and a page.

@@ -21,7 +21,7 @@ protected:
     {
         std::vector<std::string> values;
         for (const Event& e : ObjectManager::getBus())
-            if (e.source_ == "volume" && e.type_ == static_cast<ObjectEvent>(Scrollbar::EVENT_VALUE_CHANGED))
+            if (e.source_ == "volume" && e.type_ == ObjectEvent::ValueChanged)
                 values.push_back(e.value_);
         return values;
     }

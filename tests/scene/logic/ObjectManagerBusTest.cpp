@@ -321,7 +321,7 @@ TEST_F(EventBusRules, CustomRulesAreFiredByNameAndWaitedFor)
         ObjectManager::registerCustomRule(rule("", 0, {"$wait 40"}), name);
     EXPECT_EQ(ObjectManager::customRules_, (std::vector<std::string>{"intro", "outro", "openDoor"}));
     EXPECT_EQ(ruleAt(2).source_, "__game");
-    EXPECT_EQ(ruleAt(2).type_, ObjectManager::CUSTOM_RULE_EVENT);
+    EXPECT_EQ(ruleAt(2).type_, ObjectEvent::CustomRule);
     EXPECT_EQ(ruleAt(2).typeMod_, 3);
 
     EXPECT_TRUE(ObjectManager::fireCustomRule("openDoor"));

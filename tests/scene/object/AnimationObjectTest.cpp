@@ -65,9 +65,9 @@ protected:
         return kinds;
     }
 
-    static int count(const std::vector<int>& kinds, int kind)
+    static int count(const std::vector<int>& kinds, ObjectEvent kind)
     {
-        return static_cast<int>(std::count(kinds.begin(), kinds.end(), kind));
+        return static_cast<int>(std::count(kinds.begin(), kinds.end(), static_cast<int>(kind)));
     }
 
     test::TempDir home_;
@@ -117,8 +117,8 @@ TEST_F(AnimationObjectTest, StartingRampsUpAndPostsFiftyFiveStoppingRampsDownAnd
         object->update(50);
         EXPECT_FLOAT_EQ(object->getFps(), f.fps);
         const std::vector<int> kinds = takeEvents();
-        EXPECT_EQ(count(kinds, AnimationObject::EVENT_RAMP_UP_DONE), f.rampUpEvents) << f.fps;
-        EXPECT_EQ(count(kinds, AnimationObject::EVENT_RAMP_DOWN_DONE), 0);
+        EXPECT_EQ(count(kinds, ObjectEvent::RampUpDone), f.rampUpEvents) << f.fps;
+        EXPECT_EQ(count(kinds, ObjectEvent::RampDownDone), 0);
     }
 
     object->stop();
@@ -132,8 +132,8 @@ TEST_F(AnimationObjectTest, StartingRampsUpAndPostsFiftyFiveStoppingRampsDownAnd
         object->update(50);
         EXPECT_FLOAT_EQ(object->getFps(), f.fps);
         const std::vector<int> kinds = takeEvents();
-        EXPECT_EQ(count(kinds, AnimationObject::EVENT_RAMP_DOWN_DONE), f.rampDownEvents) << f.fps;
-        EXPECT_EQ(count(kinds, AnimationObject::EVENT_RAMP_UP_DONE), 0);
+        EXPECT_EQ(count(kinds, ObjectEvent::RampDownDone), f.rampDownEvents) << f.fps;
+        EXPECT_EQ(count(kinds, ObjectEvent::RampUpDone), 0);
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(AnimationObjectTest, RampEventsComeInTheFrameThatCrossesTheEnd)
     for (const auto& f : frames) {
         SCOPED_TRACE(f.dt);
         object->update(f.dt);
-        EXPECT_EQ(count(takeEvents(), AnimationObject::EVENT_RAMP_UP_DONE), f.up ? 1 : 0);
+        EXPECT_EQ(count(takeEvents(), ObjectEvent::RampUpDone), f.up ? 1 : 0);
     }
     // A frame of length 0 posts nothing even when it sits on the end.
     object->stop();
@@ -172,7 +172,7 @@ TEST_F(AnimationObjectTest, StopWithARunLimitEndsTheRampAtOnceWithoutFiftySix)
             EXPECT_FLOAT_EQ(object->animTransTimer_, 0.0f);
             EXPECT_FLOAT_EQ(object->getFps(), 1.0f);
         }
-        EXPECT_EQ(count(takeEvents(), AnimationObject::EVENT_RAMP_DOWN_DONE), 0);
+        EXPECT_EQ(count(takeEvents(), ObjectEvent::RampDownDone), 0);
     }
 }
 
@@ -187,11 +187,11 @@ TEST_F(AnimationObjectTest, LoopsAreCountedAgainstTheRunLimitAndEndWithThirteen)
         for (int i = 1; i <= 7; ++i) {
             object->update(100);
             EXPECT_FLOAT_EQ(object->animCount_, 0.25f * i);
-            EXPECT_EQ(count(takeEvents(), AnimationObject::EVENT_DONE), 0);
+            EXPECT_EQ(count(takeEvents(), ObjectEvent::Done), 0);
         }
         object->update(100);
         EXPECT_FLOAT_EQ(object->animCount_, 2.0f);
-        EXPECT_EQ(count(takeEvents(), AnimationObject::EVENT_DONE), 1);
+        EXPECT_EQ(count(takeEvents(), ObjectEvent::Done), 1);
 
         // Done: the count stays, no second event; with stopLastFrame the frames stand still.
         const float progress = object->getAnimProgress();
@@ -203,7 +203,7 @@ TEST_F(AnimationObjectTest, LoopsAreCountedAgainstTheRunLimitAndEndWithThirteen)
             }
         }
         EXPECT_FLOAT_EQ(object->animCount_, 2.0f);
-        EXPECT_EQ(count(takeEvents(), AnimationObject::EVENT_DONE), 0);
+        EXPECT_EQ(count(takeEvents(), ObjectEvent::Done), 0);
         if (stopLastFrame) {
             EXPECT_FLOAT_EQ(object->getAnimProgress(), progress);
             EXPECT_EQ(object->getFrame(), frame);
@@ -226,7 +226,7 @@ TEST_F(AnimationObjectTest, LoopsAreNotCountedBeforeStartOrWithoutALimit)
     for (int i = 0; i < 20; ++i)
         endless->update(100);
     EXPECT_FLOAT_EQ(endless->animCount_, 0.0f);
-    EXPECT_EQ(count(takeEvents(), AnimationObject::EVENT_DONE), 0);
+    EXPECT_EQ(count(takeEvents(), ObjectEvent::Done), 0);
 }
 
 TEST_F(AnimationObjectTest, FrameChangesPostTwentyWithTheNewFrame)
@@ -239,7 +239,7 @@ TEST_F(AnimationObjectTest, FrameChangesPostTwentyWithTheNewFrame)
         object->update(100);
         std::vector<int> mods;
         for (const Event& e : ObjectManager::getBus())
-            if (e.source_ == "mill" && static_cast<int>(e.type_) == Blitable::EVENT_FRAME_CHANGED)
+            if (e.source_ == "mill" && e.type_ == ObjectEvent::FrameChanged)
                 mods.push_back(e.typeMod_);
         ObjectManager::clear();
         if (object->getFrame() == before) {
@@ -307,7 +307,7 @@ TEST_F(AnimationMoveTest, TwoCyclesEachFromTheStartThenThirteenAndHidden)
     expectAt(*object, 220, 120, 120, 50);
     expectAt(*object->getFrames()[0], 230, 120, 60, 20);
     EXPECT_EQ(object->moveTransCount_, 1);
-    EXPECT_EQ(count(takeEvents(), AnimationObject::EVENT_DONE), 0);
+    EXPECT_EQ(count(takeEvents(), ObjectEvent::Done), 0);
 
     // From the second cycle on, the frame that jumps back also moves, so the cycle ends
     // exactly at end_.
@@ -318,7 +318,7 @@ TEST_F(AnimationMoveTest, TwoCyclesEachFromTheStartThenThirteenAndHidden)
     EXPECT_GT(progress, 0.0f) << "the frames play while the object moves";
     object->update(20);
     EXPECT_EQ(object->moveTransCount_, 2);
-    EXPECT_EQ(count(takeEvents(), AnimationObject::EVENT_DONE), 1);
+    EXPECT_EQ(count(takeEvents(), ObjectEvent::Done), 1);
     EXPECT_FALSE(object->isVisible());
     EXPECT_FALSE(object->isSensitive());
     expectAt(*object, 300, 200, 200, 50);
@@ -335,7 +335,7 @@ TEST_F(AnimationMoveTest, StopLastFrameKeepsTheObjectShownAfterItsMoves)
     object->stopLastFrame_ = true;
     for (int i = 0; i < 5; ++i)
         object->update(20);
-    EXPECT_EQ(count(takeEvents(), AnimationObject::EVENT_DONE), 1);
+    EXPECT_EQ(count(takeEvents(), ObjectEvent::Done), 1);
     EXPECT_TRUE(object->isVisible());
     for (int i = 0; i < 5; ++i)
         object->update(20);
@@ -349,7 +349,7 @@ TEST_F(AnimationMoveTest, ZeroCyclesMoveForeverAndNegativeNeverMoves)
         endless->update(20);
     expectAt(*endless, 280, 180, 180, 50); // 10 cycles, then 3 frames into the 11th
     EXPECT_EQ(endless->moveTransCount_, 10);
-    EXPECT_EQ(count(takeEvents(), AnimationObject::EVENT_DONE), 0);
+    EXPECT_EQ(count(takeEvents(), ObjectEvent::Done), 0);
     EXPECT_TRUE(endless->isVisible());
 
     auto still = mover(-1);
@@ -396,7 +396,7 @@ TEST_F(AnimationObjectTest, ClickPostsSevenBeforeTheButtonHandling)
     ASSERT_EQ(ObjectManager::getBus().size(), 1u);
     const Event& e = ObjectManager::getBus().front();
     EXPECT_EQ(e.source_, "mill");
-    EXPECT_EQ(static_cast<int>(e.type_), AnimationObject::EVENT_CLICKED);
+    EXPECT_EQ(e.type_, ObjectEvent::LDownOpened);
     EXPECT_EQ(e.typeMod_, 0);
     EXPECT_EQ(e.dst_, "");
     EXPECT_EQ(e.value_, "");
@@ -483,7 +483,7 @@ TEST_F(AnimationObjectTest, FramesWithoutPicturesSwingUpAndDownAndCountHalfLoops
     auto object = animation(0, {{"runTime", "100"}, {"animMaxCount", "1.5"}});
     std::vector<int> kinds;
     std::vector<float> progress;
-    for (int i = 0; i < 30 && count(kinds, AnimationObject::EVENT_DONE) == 0; ++i) {
+    for (int i = 0; i < 30 && count(kinds, ObjectEvent::Done) == 0; ++i) {
         object->update(25);
         progress.push_back(object->getAnimProgress());
         const std::vector<int> k = takeEvents();
@@ -495,7 +495,7 @@ TEST_F(AnimationObjectTest, FramesWithoutPicturesSwingUpAndDownAndCountHalfLoops
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_FLOAT_EQ(progress[i], expected[i]) << "frame " << i + 1;
     EXPECT_FLOAT_EQ(object->animCount_, 1.5f);
-    EXPECT_EQ(count(kinds, AnimationObject::EVENT_DONE), 1);
+    EXPECT_EQ(count(kinds, ObjectEvent::Done), 1);
 }
 
 TEST_F(AnimationObjectTest, HiddenObjectsDoNothingAndDrawNothing)

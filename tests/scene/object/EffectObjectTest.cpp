@@ -109,7 +109,7 @@ void collectPathEvents(std::size_t& from, int frame, std::vector<PathEvent>& out
     const auto& bus = ObjectManager::getBus();
     for (; from < bus.size(); ++from) {
         const auto kind = static_cast<int>(bus[from].type_);
-        if (kind == EffectObject::EVENT_PATH_DONE || kind == EffectObject::EVENT_WAYPOINT_REACHED) {
+        if (bus[from].type_ == ObjectEvent::PathDone || bus[from].type_ == ObjectEvent::WaypointReached) {
             EXPECT_EQ(bus[from].source_, "spark");
             out.push_back(PathEvent{frame, kind, bus[from].typeMod_});
         }

@@ -4,12 +4,14 @@
 
 #include <boost/archive/xml_oarchive.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/core/LevelName.h"
@@ -62,6 +64,69 @@ TEST(ObjectEventNames, UnknownWordsReadAsNoEventAndUnnamedKindsPrintEmpty)
     for (int kind : {0, 19, 21, 63, 82, -1, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(objectEventName(static_cast<ObjectEvent>(kind)), "");
+    }
+}
+
+TEST(ObjectEventTable, NoNumberHasTwoNamesAndNoNameTwoNumbers)
+{
+    std::set<ObjectEvent> kinds;
+    std::set<std::string_view> identifiers;
+    std::set<std::string_view> words; // both columns: a word may read as one kind only
+    for (const ObjectEventName& row : objectEventTable()) {
+        SCOPED_TRACE(row.identifier);
+        EXPECT_FALSE(row.identifier.empty());
+        EXPECT_TRUE(kinds.insert(row.kind).second) << static_cast<int>(row.kind) << " has two names";
+        EXPECT_TRUE(identifiers.insert(row.identifier).second) << " names two kinds";
+        for (std::string_view word : {row.word, row.alsoReads}) {
+            if (!word.empty()) {
+                EXPECT_TRUE(words.insert(word).second) << word << " reads as two kinds";
+            }
+        }
+    }
+}
+
+TEST(ObjectEventTable, OnlyKindsOneToEighteenHaveWordsAndEveryWordReadsBack)
+{
+    for (const ObjectEventName& row : objectEventTable()) {
+        const int kind = static_cast<int>(row.kind);
+        SCOPED_TRACE(row.identifier);
+        EXPECT_EQ(!row.word.empty(), kind >= 1 && kind <= 18);
+        EXPECT_EQ(objectEventName(row.kind), row.word);
+        if (row.word.empty())
+            continue;
+        EXPECT_EQ(parseObjectEvent(row.word), row.kind);
+        if (!row.alsoReads.empty()) {
+            EXPECT_EQ(parseObjectEvent(row.alsoReads), row.kind);
+        }
+    }
+}
+
+// Rules in level files match kinds by number: a renumbered name would silently unhook them.
+TEST(ObjectEventTable, PostedKindsKeepTheirNumbers)
+{
+    const struct {
+        ObjectEvent kind;
+        int number;
+        std::string_view identifier;
+    } cases[] = {
+        {ObjectEvent::LDownOpened, 7, "LDownOpened"}, {ObjectEvent::PickInv, 10, "PickInv"},
+        {ObjectEvent::Unpressed, 12, "Unpressed"}, {ObjectEvent::FrameChanged, 20, "FrameChanged"},
+        {ObjectEvent::LevelLoaded, 21, "LevelLoaded"}, {ObjectEvent::MisclickPenalty, 23, "MisclickPenalty"},
+        {ObjectEvent::MovedToInventory, 29, "MovedToInventory"}, {ObjectEvent::ClickOnNothing, 30, "ClickOnNothing"},
+        {ObjectEvent::PhraseShown, 44, "PhraseShown"}, {ObjectEvent::ScrollAtBottom, 52, "ScrollAtBottom"},
+        {ObjectEvent::WaypointReached, 58, "WaypointReached"}, {ObjectEvent::CustomRule, 63, "CustomRule"},
+        {ObjectEvent::ValueChanged, 64, "ValueChanged"}, {ObjectEvent::FullScreen, 75, "FullScreen"},
+        {ObjectEvent::PageRemoved, 77, "PageRemoved"}, {ObjectEvent::DifficultyEasy, 78, "DifficultyEasy"},
+        {ObjectEvent::DifficultyImpossible, 82, "DifficultyImpossible"},
+    };
+    const auto table = objectEventTable();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        EXPECT_EQ(static_cast<int>(c.kind), c.number);
+        const auto row = std::find_if(table.begin(), table.end(),
+                                      [&](const ObjectEventName& r) { return r.identifier == c.identifier; });
+        ASSERT_NE(row, table.end());
+        EXPECT_EQ(row->kind, c.kind);
     }
 }
 
