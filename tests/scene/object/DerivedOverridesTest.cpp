@@ -191,6 +191,7 @@ const Row ROWS[] = {
          auto* child = dynamic_cast<Probe*>(page->objects_.front());
          ASSERT_NE(child, nullptr);
          child->setX(5);
+         p.log.clear(); // placing the page moves its child too; only the move counts here
          const double result = page->moveX(3);
          p.log.push_back("result " + std::to_string(int(result)) + ", page x " + std::to_string(int(page->getX())) +
                          ", child x " + std::to_string(int(child->getX())));
