@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <SDL/SDL_video.h>
+#include <boost/archive/detail/iserializer.hpp>
+#include <boost/archive/detail/oserializer.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/utility.hpp>
@@ -266,3 +268,28 @@ public:
 } // namespace vantor
 
 BOOST_CLASS_VERSION(vantor::Serializable, 0)
+
+// Objects stored through a Serializable pointer (a scene's children, the scene stack) are
+// turned between their own class and the root by the engine's table of registered classes
+// instead of the archive library's search through every registered base-class relation,
+// which dominates reading a level when every class reaches the root through virtual bases.
+// A class the table does not hold takes the library's own path. These specializations must
+// be seen wherever a Serializable pointer is read or written, hence here.
+namespace boost::archive {
+class binary_iarchive;
+class binary_oarchive;
+} // namespace boost::archive
+
+namespace boost::archive::detail {
+
+template <>
+template <>
+vantor::Serializable* load_pointer_type<boost::archive::binary_iarchive>::pointer_tweak<vantor::Serializable>(
+    const boost::serialization::extended_type_info& eti, void const* const t, const vantor::Serializable&);
+
+template <>
+template <>
+void save_pointer_type<boost::archive::binary_oarchive>::polymorphic::save<vantor::Serializable>(
+    boost::archive::binary_oarchive& ar, vantor::Serializable& t);
+
+} // namespace boost::archive::detail
