@@ -20,8 +20,8 @@
 
 #include "game/FrameLoop.h"
 #include "game/Program.h"
-#include "scene/core/GameCore.h"
 #include "scene/core/Snapshot.h"
+#include "scene/core/StartUpSteps.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace {

@@ -27,7 +27,7 @@
 
 #include "platform/d3d9/D3DX9.h"
 #include "platform/d3d9/Direct3D9.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <SDL/SDL.h>
 
 #include "platform/win32/Process.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/scenes/SceneManager.h"
 

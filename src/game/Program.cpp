@@ -2,19 +2,23 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
+#include <memory>
 #include <utility>
 
 #include <SDL/SDL.h>
 
 #include "game/WindowHook.h"
+#include "platform/win32/DataFolderLock.h"
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/CoreFile.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/GameExit.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/ProfileSettings.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
+#include "scene/core/StartUpSteps.h"
 #include "scene/object/Logger.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererBase.h"
@@ -29,12 +33,37 @@ namespace vantor {
 namespace {
 
 constexpr int TOO_MANY_ARGUMENTS_EXIT = 42;
+constexpr int DATA_FOLDER_IN_USE_EXIT = 42;
 constexpr int COLOR_DEPTH = 32;
 // The scene manager's debug level until the level brings its own.
 constexpr int START_DEBUG_LEVEL = 100;
 constexpr const char* FIRST_LEVEL = "intro";
 constexpr const char* FIRST_SCENE = "intro";
 constexpr const char* START_FONT = "times";
+
+// Two copies of the game on one data folder would overwrite each other's saves and cut
+// each other's log. The folder is claimed before anything is written there (the log, the
+// settings, a first save) and held until the process ends; a second copy ends at once.
+void claimDataFolder()
+{
+    static std::unique_ptr<platform::DataFolderLock> lock;
+    static std::string claimed;
+    const std::string folder = ProfileManager::findDataFolder();
+    if (lock != nullptr && lock->held() && claimed == folder)
+        return;
+    lock.reset();
+    lock = std::make_unique<platform::DataFolderLock>(folder);
+    claimed = folder;
+    if (lock->inUse()) {
+        std::cerr << "CRITICAL ERROR: the data folder \"" << folder << "\" is " << lock->failure()
+                  << "; this copy ends" << std::endl;
+        platform::exitProcess(DATA_FOLDER_IN_USE_EXIT);
+    }
+    // A folder that cannot be locked (read-only, say) still serves a single copy.
+    if (!lock->held())
+        LogRecord(std::string(), 0x1000000080000000ULL, "src/game/Program", "vantor::Program::startUp", 0)
+            << "WARNING: the data folder is not claimed: " << lock->failure() << logEnd;
+}
 
 // A start-up progress line: no function, file or line of its own.
 void progress(const char* text)
@@ -74,6 +103,7 @@ void Program::startUp()
     // Opening the log makes the profile manager, which finds the per-user folder, lists the
     // profiles and applies the options of the one recorded last: the scene manager (and with
     // it SDL), the sounds and the logic come up here.
+    claimDataFolder();
     Logger::instance();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     PhysFS::init(arguments_.programPath().c_str(), false);

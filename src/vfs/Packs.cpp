@@ -1,6 +1,9 @@
 #include "vfs/Packs.h"
 
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
 
 #include "scene/object/Logger.h"
 #include "vfs/PhysFS.h"
@@ -22,6 +25,18 @@ constexpr Pack PACKS[] = {
     {"textures.pak", "/textures"},
 };
 
+// Why a pack did not mount, in words, with the file it looked for: the archive library's
+// own text ("not found", "unsupported") names neither.
+std::string packTrouble(const char* archive)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(archive, error);
+    const std::string where = "\"" + (error ? std::string(archive) : path.string()) + "\"";
+    if (!std::filesystem::exists(path, error))
+        return "the pack " + where + " is missing (the game is started from another folder than its own?)";
+    return "the pack " + where + " cannot be read as an archive: it is damaged or no ZIP file";
+}
+
 } // namespace
 
 void mountPacks()
@@ -31,7 +46,7 @@ void mountPacks()
         try {
             PhysFS::mount(pack.archive, pack.mountPoint, true);
         } catch (const PhysFS::Exception& e) {
-            std::cout << "ERROR! Exception : " << e.what() << std::endl;
+            std::cout << "ERROR! Exception : " << e.what() << ": " << packTrouble(pack.archive) << std::endl;
         }
     }
 }

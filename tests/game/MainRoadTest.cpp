@@ -15,21 +15,21 @@
 
 #include <gtest/gtest.h>
 
-#include "builder/SampleArt.h"
 #include "builder/Painter.h"
+#include "builder/SampleArt.h"
 #include "game/FrameLoop.h"
 #include "game/Program.h"
 #include "platform/d3d9/Direct3DDevice9.h"
-#include "scene/core/GameExceptionHandler.h"
-#include "scene/core/Snapshot.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/core/RendererSelection.h"
+#include "scene/core/Snapshot.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Placable.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/ImageManager.h"
-#include "scene/scenes/SceneManager.h"
 #include "scene/renderer/OpenGL/OpenGLTestWindow.h"
+#include "scene/scenes/SceneManager.h"
 #include "support/TempDir.h"
 #include "vfs/PhysFS.h"
 

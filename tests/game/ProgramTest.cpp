@@ -8,10 +8,11 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/win32/DataFolderLock.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/CoreFile.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/FrameRequests.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/object/Serializable.h"
 #include "scene/scenes/Scene.h"
@@ -223,6 +224,47 @@ TEST_F(GameStartUp, TwoArgumentsEndTheProgramBeforeAnyPackIsMounted)
         EXPECT_TRUE(fs::exists(dataFolder() / "Player.sav"));
         EXPECT_TRUE(fs::exists(dataFolder() / "profile.cfg"));
     }
+}
+
+// The console goes into the log, but whoever started the game must still see why it ended.
+// From a folder that is not the game's, the core file is missing: the critical line reaches
+// the standard error the program started with, after the packs named with their reason.
+TEST_F(GameStartUp, StartedFromAnotherFolderTheFatalLineReachesTheTerminal)
+{
+    const std::vector<const char*> argv{"quillmoor"};
+    EXPECT_EXIT(
+        {
+            Program program{ProgramArguments(static_cast<int>(argv.size()), argv.data())};
+            program.startUp();
+        },
+        ::testing::ExitedWithCode(42), "^CRITICAL ERROR: cannot read the game's core file: [^\n]*core\\.dat[^\n]*\n$");
+    const std::string log = logFile();
+    EXPECT_NE(log.find("CRITICAL ERROR: cannot read the game's core file"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR! Exception : not found: the pack \"" + (fs::current_path() / "sounds.pak").string() +
+                       "\" is missing"),
+              std::string::npos)
+        << log;
+}
+
+// Two copies on one data folder would overwrite each other's saves and cut each other's
+// log: a second copy ends before it writes anything there, and says why.
+TEST_F(GameStartUp, ASecondCopyOnTheSameDataFolderEndsAtOnce)
+{
+    makeGameFolder(true);
+    fs::create_directories(dataFolder());
+    test::writeWholeFile((dataFolder() / "work.log").string(), "the first copy's log\n");
+    const platform::DataFolderLock first(dataFolder().string());
+    ASSERT_TRUE(first.held());
+    const std::vector<const char*> argv{"quillmoor"};
+    EXPECT_EXIT(
+        {
+            Program program{ProgramArguments(static_cast<int>(argv.size()), argv.data())};
+            program.startUp();
+        },
+        ::testing::ExitedWithCode(42), "CRITICAL ERROR: the data folder \"[^\"]*\" is in use by another running copy");
+    EXPECT_EQ(logFile(), "the first copy's log\n");
+    EXPECT_FALSE(fs::exists(dataFolder() / "Player.sav"));
+    EXPECT_FALSE(fs::exists(dataFolder() / "profile.cfg"));
 }
 
 } // namespace

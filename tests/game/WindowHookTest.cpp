@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/renderer/Mock/MockRenderer.h"
 
 namespace vantor {

@@ -91,8 +91,42 @@ TEST_P(MountPacks, EachPackIsMountedOnItsOwn)
 
     const std::string failure = std::string("ERROR! Exception : ") + PHYSFS_getErrorByCode(PHYSFS_ERR_NOT_FOUND);
     const std::vector<std::string> lines = logLines();
-    const auto failures = std::count(lines.begin(), lines.end(), failure);
+    const auto failures = std::count_if(lines.begin(), lines.end(),
+                                        [&](const std::string& line) { return line.starts_with(failure); });
     EXPECT_EQ(failures, (c.sounds ? 0 : 1) + (c.textures ? 0 : 1));
+}
+
+// The archive library's text alone ("not found", "unsupported") names no file: the line
+// says which pack, where it was looked for, and what is wrong with it.
+TEST_F(GameFolder, AFailedPackIsNamedWithItsReason)
+{
+    struct Case {
+        const char* what;
+        const char* content; // null: no file
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "is missing"},
+        {"damaged", "PK\x03\x04 this is no archive", "cannot be read as an archive: it is damaged or no ZIP file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(game_.file("sounds.pak"));
+        if (c.content != nullptr)
+            test::writeWholeFile(game_.file("sounds.pak"), c.content);
+        PhysFS::init(PROGRAM, false);
+        mountPacks();
+        PhysFS::deinit();
+        const std::string named =
+            "the pack \"" + (std::filesystem::current_path() / "sounds.pak").string() + "\" " + c.reason;
+        const std::vector<std::string> lines = logLines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.starts_with("ERROR! Exception : ") && line.find(named) != std::string::npos;
+                                }),
+                  1)
+            << test::readWholeFile(Logger::instance().path());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, MountPacks,

@@ -8,7 +8,6 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/SnapshotItems.h"
 #include "scene/core/TypeRegistration.h"
@@ -26,6 +25,10 @@ namespace vantor {
 namespace {
 
 using snapshot::progress;
+using snapshot::readIntoCopy;
+using snapshot::readStatic;
+using snapshot::writeCopy;
+using snapshot::writeStatic;
 
 // Opens and checks the whole core file; the game cannot start without it.
 std::unique_ptr<SnapshotReader> openCoreFile()
@@ -46,45 +49,6 @@ void readConfiguration(boost::archive::binary_iarchive& archive)
 {
     progress() << "Unserializing Configuration" << logEnd;
     snapshot::readItem(archive, "configuration_", configuration_, " ");
-}
-
-// Static-state managers: their data arrive through a temporary object, after the first
-// use has initialised the class.
-template <class Manager>
-void readStatic(boost::archive::binary_iarchive& archive, const char* name, const char* suffix = "")
-{
-    progress() << "Unserializing " << name << logEnd;
-    Manager::instance();
-    Manager handle;
-    snapshot::readItem(archive, name, handle, suffix);
-}
-
-// Instance managers: read into a copy of the live object, which then takes the copy.
-template <class Manager>
-void readIntoCopy(boost::archive::binary_iarchive& archive, const char* name)
-{
-    progress() << "Unserializing " << name << logEnd;
-    Manager copy(Manager::instance());
-    snapshot::readItem(archive, name, copy);
-    Manager::instance() = copy;
-}
-
-template <class Manager>
-void writeStatic(boost::archive::binary_oarchive& archive, const char* name, const char* announcement,
-                 const char* prefix = "Exception ")
-{
-    Manager::instance();
-    const Manager handle;
-    progress() << announcement << logEnd;
-    snapshot::writeItem(archive, name, handle, prefix);
-}
-
-template <class Manager>
-void writeCopy(boost::archive::binary_oarchive& archive, const char* name, const char* announcement)
-{
-    const Manager copy(Manager::instance());
-    progress() << announcement << logEnd;
-    snapshot::writeItem(archive, name, copy);
 }
 
 } // namespace

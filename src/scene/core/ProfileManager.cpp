@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <system_error>
@@ -13,7 +14,9 @@
 #include "platform/win32/Process.h"
 #include "platform/win32/UserFolders.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/FileReplacement.h"
+#include "scene/core/FrameRequests.h"
+#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileSettings.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
@@ -54,18 +57,25 @@ const char* trueFalse(bool value)
     return value ? "true" : "false";
 }
 
-// Copies a level file over a save and marks the save as written now. With `replace` false
-// an existing save is kept and the copy fails.
+// Copies a level file over a save, through a temporary file renamed over the save once
+// complete, as every save is written: a program killed meanwhile leaves the old save whole.
+// The new file is written now, so it counts as the most recent save. With `replace` false
+// an existing save is kept and the copy fails. A failure is logged.
 bool copyLevelToSave(const std::string& level, const std::string& save, bool replace)
 {
     std::error_code error;
-    if (!fs::is_regular_file(level, error))
+    if (!fs::is_regular_file(level, error) || (!replace && fs::exists(save, error)))
         return false;
-    const auto options = replace ? fs::copy_options::overwrite_existing : fs::copy_options::none;
-    if (!fs::copy_file(level, save, options, error) || error)
-        return false;
-    fs::last_write_time(save, fs::file_time_type::clock::now(), error);
-    return true;
+    std::ifstream in(level, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    std::string failure = "cannot read \"" + level + "\"";
+    if (in.is_open() && !in.bad() && replaceFileContent(save, content.str(), failure))
+        return true;
+    VLOG(1, FILE_CONST, "vantor::ProfileManager::copyLevelToSave")
+        << "ERROR: save \"" << save << "\" not written from \"" << level << "\" (" << failure
+        << "); the previous file is kept" << logEnd;
+    return false;
 }
 
 // The profile named by a save file's name; nothing for a file that is no save of a profile
@@ -134,16 +144,24 @@ ProfileManager& ProfileManager::instance()
 
 std::string ProfileManager::getDataFolder() const
 {
+    return findDataFolder();
+}
+
+std::string ProfileManager::findDataFolder()
+{
     // Asked every time: the folder may have been removed while the game runs.
     const auto base = platform::localAppDataFolder();
+    std::string tried = "neither XDG_DATA_HOME nor HOME names an absolute folder";
     if (base) {
         const fs::path folder = fs::path(*base) / MAKER / GAME_ID / VERSION;
+        std::error_code made;
+        fs::create_directories(folder, made);
         std::error_code error;
-        fs::create_directories(folder, error);
         if (fs::is_directory(folder, error))
             return folder.string();
+        tried = "\"" + folder.string() + "\" cannot be made" + (made ? ": " + made.message() : std::string());
     }
-    std::cout << "CRITICAL ERROR: no application data folder found!" << std::endl;
+    std::cout << "CRITICAL ERROR: no application data folder found! (" << tried << ")" << std::endl;
     platform::exitProcess(42);
 }
 

@@ -25,6 +25,8 @@ public:
     // The per-user data folder, made when missing. Without one the program ends: "CRITICAL
     // ERROR: no application data folder found!" and exit code 42.
     std::string getDataFolder() const;
+    // The same, without the manager: what start-up claims before anything is written there.
+    static std::string findDataFolder();
     // The data folder, "/" and "profile.cfg".
     std::string getConfigPath() const;
     // The data folder, "/" and the file name.

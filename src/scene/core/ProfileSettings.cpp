@@ -4,15 +4,19 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
+#include <sstream>
+#include <string_view>
 
 #include <libxml/parser.h>
 #include <libxml/xmlversion.h>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/FileReplacement.h"
+#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/object/Logger.h"
@@ -130,15 +134,27 @@ const char* wordFor(bool condition, const char* whenTrue, const char* whenFalse)
     return condition ? whenTrue : whenFalse;
 }
 
-// The settings-file operations share this frame: the file is parsed, worked on and freed;
-// the parser's global state is cleaned up with it.
+// Warnings of this file: a damaged settings file that was repaired.
+constexpr std::uint64_t CODE_REPAIRED = 0x1000000080000000ULL;
+constexpr const char* FILE_CONST = "src/scene/ProfileSettings";
+
+// What a missing, empty or broken file starts again from: an empty root, which the repair fills.
+constexpr std::string_view SKELETON = "<?xml version=\"1.0\"?>\n<gamedata></gamedata>\n";
+
+// The settings-file operations share this frame: the file is read, parsed, worked on,
+// written back only when its text changed, and freed; the parser's global state is
+// cleaned up with it.
 struct ParsedFile {
     explicit ParsedFile(const std::string& path) : path_(path)
     {
         xmlCheckVersion(CHECKED_LIBXML_VERSION);
-        // A missing or broken file is an expected state that the callers repair, not
-        // something for the parser to print on the console.
-        doc_ = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+        std::ifstream in(path, std::ios::binary);
+        if (in.is_open()) {
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            original_ = bytes.str();
+            parse(*original_);
+        }
     }
     ~ParsedFile()
     {
@@ -149,12 +165,62 @@ struct ParsedFile {
     ParsedFile(const ParsedFile&) = delete;
     ParsedFile& operator=(const ParsedFile&) = delete;
 
+    bool parse(std::string_view text)
+    {
+        if (doc_ != nullptr)
+            xmlFreeDoc(doc_);
+        // A missing or broken file is an expected state that the callers repair, not
+        // something for the parser to print on the console.
+        doc_ = xmlReadMemory(text.data(), static_cast<int>(text.size()), path_.c_str(), nullptr,
+                             XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+        return doc_ != nullptr;
+    }
+
     xmlNode* root() const { return doc_ != nullptr ? xmlDocGetRootElement(doc_) : nullptr; }
-    void save() const { xmlSaveFormatFile(path_.c_str(), doc_, 1); }
+
+    // The document as the file would hold it.
+    std::string text() const
+    {
+        xmlChar* bytes = nullptr;
+        int size = 0;
+        xmlDocDumpFormatMemory(doc_, &bytes, &size, 1);
+        std::string result(reinterpret_cast<const char*>(bytes), bytes != nullptr ? static_cast<std::size_t>(size) : 0);
+        xmlFree(bytes);
+        return result;
+    }
+
+    // Writes the document, replacing the file whole, when its text differs from the file's.
+    void save()
+    {
+        std::string content = text();
+        if (original_ == content)
+            return;
+        std::string failure;
+        if (replaceFileContent(path_, content, failure))
+            original_ = std::move(content);
+        else
+            VLOG(1, FILE_CONST, "vantor::ProfileSettings::save")
+                << "ERROR: settings file \"" << path_ << "\" not written (" << failure << ")" << logEnd;
+    }
 
     std::string path_;
+    std::optional<std::string> original_; // the file's bytes as read; nothing when it could not be opened
     xmlDoc* doc_ = nullptr;
 };
+
+// A damaged settings file is kept beside the repaired one, so that what was lost can be
+// looked at, and the repair is logged once.
+void keepDamaged(const std::string& path, const std::string& damaged, const std::string& repair)
+{
+    const std::string copy = path + ".damaged";
+    std::string failure;
+    if (!replaceFileContent(copy, damaged, failure))
+        VLOG(1, FILE_CONST, "vantor::ProfileSettings::load")
+            << "ERROR: damaged settings file not kept as \"" << copy << "\" (" << failure << ")" << logEnd;
+    VLOG(CODE_REPAIRED, FILE_CONST, "vantor::ProfileSettings::load")
+        << "WARNING: settings file \"" << path << "\" was damaged: " << repair << "; the damaged file is kept as \""
+        << copy << "\"" << logEnd;
+}
 
 using ElementStep = bool (ProfileSettings::*)(xmlNode*);
 
@@ -297,6 +363,41 @@ bool validProfileBody(const xmlNode* profile)
     return audio && video && advanced;
 }
 
+// The check of the file's structure. Without `requireOwn` a file that is sound but lacks the
+// profile named `own` passes: that profile is new, not damage.
+bool checkDocument(xmlNode* root, const std::string& own, bool requireOwn)
+{
+    if (root == nullptr)
+        return false;
+    bool anyGame = false;
+    std::set<std::string> names;
+    for (xmlNode* game = firstElement(root); game != nullptr; game = nextElement(game)) {
+        if (!isGameElement(game))
+            continue;
+        anyGame = true;
+        if (!hasExactAttributes(game, {"version", "profile"}) || getXmlString(game, "version").empty() ||
+            getXmlString(game, "profile").empty())
+            return false;
+        if (!isCurrentVersion(game))
+            continue;
+
+        bool anyProfile = false;
+        const xmlNode* ownProfile = nullptr;
+        for (xmlNode* profile = firstElement(game); profile != nullptr; profile = nextElement(profile)) {
+            const std::string name = getXmlString(profile, "name");
+            if (!isElementNamed(profile, "profile") || !hasExactAttributes(profile, {"name"}) || name.empty() ||
+                !names.insert(name).second)
+                return false;
+            anyProfile = true;
+            if (name == own)
+                ownProfile = profile;
+        }
+        if (!anyProfile || (ownProfile == nullptr ? requireOwn : !validProfileBody(ownProfile)))
+            return false;
+    }
+    return anyGame;
+}
+
 } // namespace
 
 bool hasExactAttributes(const xmlNode* element, std::initializer_list<std::string_view> names)
@@ -348,26 +449,30 @@ void ProfileSettings::setName(const std::string& name)
 void ProfileSettings::load()
 {
     const std::string path = ProfileManager::instance().getConfigPath();
-    auto file = std::make_unique<ParsedFile>(path);
-    if (file->doc_ == nullptr) {
-        // Missing, empty or broken: start again from an empty root, which the repair fills.
-        file.reset();
-        {
-            std::ofstream skeleton(path, std::ios::out | std::ios::trunc);
-            skeleton << "<?xml version=\"1.0\"?>\n<gamedata></gamedata>\n";
-        }
-        file = std::make_unique<ParsedFile>(path);
-        if (file->doc_ == nullptr)
+    ParsedFile file(path);
+    std::string damage;
+    if (file.doc_ == nullptr) {
+        if (file.original_)
+            damage = "it was no readable settings document (" + std::to_string(file.original_->size()) +
+                     " bytes) and was replaced by fresh settings";
+        if (!file.parse(SKELETON))
             return;
     }
-    xmlNode* root = file->root();
+    xmlNode* root = file.root();
     if (!validate(root)) {
+        // A profile read for the first time gets its element; only a repair of what the
+        // file held counts as damage.
+        const bool damaged = damage.empty() && file.original_ && !checkDocument(root, name_, false);
+        const std::string before = damaged ? file.text() : std::string();
         restore(root);
-        file->save();
+        if (damaged && file.text() != before)
+            damage = "its layout was broken and was repaired, keeping the values it held";
     }
     // Reading records the profile in the game element.
-    if (readDocument(root))
-        file->save();
+    readDocument(root);
+    if (!damage.empty())
+        keepDamaged(path, *file.original_, damage);
+    file.save();
 }
 
 bool ProfileSettings::save(const std::string& key)
@@ -412,35 +517,7 @@ bool ProfileSettings::removeProfile(const std::string& name)
 
 bool ProfileSettings::validate(xmlNode* root)
 {
-    if (root == nullptr)
-        return false;
-    bool anyGame = false;
-    std::set<std::string> names;
-    for (xmlNode* game = firstElement(root); game != nullptr; game = nextElement(game)) {
-        if (!isGameElement(game))
-            continue;
-        anyGame = true;
-        if (!hasExactAttributes(game, {"version", "profile"}) || getXmlString(game, "version").empty() ||
-            getXmlString(game, "profile").empty())
-            return false;
-        if (!isCurrentVersion(game))
-            continue;
-
-        bool anyProfile = false;
-        const xmlNode* own = nullptr;
-        for (xmlNode* profile = firstElement(game); profile != nullptr; profile = nextElement(profile)) {
-            const std::string name = getXmlString(profile, "name");
-            if (!isElementNamed(profile, "profile") || !hasExactAttributes(profile, {"name"}) || name.empty() ||
-                !names.insert(name).second)
-                return false;
-            anyProfile = true;
-            if (name == name_)
-                own = profile;
-        }
-        if (!anyProfile || own == nullptr || !validProfileBody(own))
-            return false;
-    }
-    return anyGame;
+    return checkDocument(root, name_, true);
 }
 
 bool ProfileSettings::restore(xmlNode* root)

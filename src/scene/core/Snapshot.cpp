@@ -19,7 +19,8 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/CoreFile.h"
-#include "scene/core/EngineClasses.h"
+#include "scene/core/FileReplacement.h"
+#include "scene/core/LevelItems.h"
 #include "scene/core/SnapshotItems.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/gui/Cursor.h"
@@ -156,94 +157,40 @@ bool writeSnapshotFile(const std::string& path,
                        const std::function<void(boost::archive::binary_oarchive&)>& items)
 {
     namespace io = boost::iostreams;
-    const std::string temporary = path + ".tmp";
-    bool written = false;
     std::string failure;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file.is_open()) {
-            failure = "cannot create \"" + temporary + "\"";
-        } else {
-            try {
-                io::filtering_ostream out;
-                out.push(io::gzip_compressor(io::gzip_params(SNAPSHOT_GZIP_LEVEL, io::gzip::deflated,
-                                                             SNAPSHOT_GZIP_WINDOW_BITS, SNAPSHOT_GZIP_MEM_LEVEL,
-                                                             io::gzip::default_strategy, "", "", 0),
-                                             SNAPSHOT_BUFFER_SIZE));
-                out.push(file);
-                // Set only now: a chain without its sink counts as bad.
-                out.exceptions(std::ios::badbit);
-                {
-                    boost::archive::binary_oarchive archive(out, 0);
-                    registerTypes(archive);
-                    items(archive);
-                }
-                // Completes the gzip stream: the trailer goes out when the chain closes.
-                out.flush();
-                out.reset();
-                file.flush();
-                file.close();
-                if (file.fail())
-                    failure = "cannot write \"" + temporary + "\"";
-                else
-                    written = true;
-            } catch (const std::exception& e) {
-                failure = e.what();
+    const bool written = replaceFile(
+        path,
+        [&items](std::ostream& file) {
+            io::filtering_ostream out;
+            out.push(io::gzip_compressor(io::gzip_params(SNAPSHOT_GZIP_LEVEL, io::gzip::deflated,
+                                                         SNAPSHOT_GZIP_WINDOW_BITS, SNAPSHOT_GZIP_MEM_LEVEL,
+                                                         io::gzip::default_strategy, "", "", 0),
+                                         SNAPSHOT_BUFFER_SIZE));
+            out.push(file);
+            // Set only now: a chain without its sink counts as bad.
+            out.exceptions(std::ios::badbit);
+            {
+                boost::archive::binary_oarchive archive(out, 0);
+                registerTypes(archive);
+                items(archive);
             }
-        }
-    }
-    if (written) {
-        std::error_code error;
-        std::filesystem::rename(temporary, path, error);
-        if (!error)
-            return true;
-        failure = "cannot replace \"" + path + "\": " + error.message();
-    }
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    logError("vantor::writeSnapshotFile", "snapshot \"" + path + "\" not written (" + failure + "); the previous file is kept");
-    return false;
+            // Completes the gzip stream: the trailer goes out when the chain closes.
+            out.flush();
+            out.reset();
+        },
+        failure);
+    if (!written)
+        logError("vantor::writeSnapshotFile", "snapshot \"" + path + "\" not written (" + failure + "); the previous file is kept");
+    return written;
 }
 
 // --- level snapshots ---
 
-namespace {
-
-// Reads a manager into a copy of the live one, then gives the copy to the live one.
-template <class Manager>
-void readIntoCopy(boost::archive::binary_iarchive& archive, const char* name)
-{
-    progress() << "Unserializing " << name << logEnd;
-    Manager copy(Manager::instance());
-    snapshot::readItem(archive, name, copy);
-    Manager::instance() = copy;
-}
-
-template <class Manager>
-void writeCopy(boost::archive::binary_oarchive& archive, const char* name, const char* announcement)
-{
-    progress() << announcement << logEnd;
-    const Manager copy(Manager::instance());
-    snapshot::writeItem(archive, name, copy);
-}
-
-template <class T = SoundManager>
-void clearSounds()
-{
-    if constexpr (requires(T& t) { t.clear(); })
-        T::instance().clear();
-    else
-        T::instance().sounds_.clear();
-}
-
-} // namespace
-
 void clearLevel()
 {
-    SceneManager::clear();
-    ObjectManager::clear();
-    clearSounds();
-    DialogManager::instance().clear();
+    for (const LevelItem& item : levelItems())
+        if (item.clear != nullptr)
+            item.clear();
     Cursor::clear();
     consoleClear();
 }
@@ -290,12 +237,8 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
     registerTypes(*archive);
     progress() << "Loading level file " << path << logEnd;
 
-    readIntoCopy<SceneManager>(*archive, "SceneManager");
-    progress() << "Unserializing ObjectManager" << logEnd;
-    snapshot::readItem(*archive, "ObjectManager", ObjectManager::instance());
-    readIntoCopy<SoundManager>(*archive, "SoundManager");
-    readIntoCopy<LogicManager>(*archive, "LogicManager");
-    readIntoCopy<DialogManager>(*archive, "DialogManager");
+    for (const LevelItem& item : levelItems())
+        item.read(*archive, item.name);
 
     if (keepInventory)
         SceneManager::restoreInventory(inventory);
@@ -309,12 +252,8 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
 bool compileLevel(const std::string& path)
 {
     return writeSnapshotFile(path, [](boost::archive::binary_oarchive& archive) {
-        writeCopy<SceneManager>(archive, "SceneManager", "COMPILING SCENEMANAGER");
-        progress() << "COMPILING OBJECTMANAGER" << logEnd;
-        snapshot::writeItem(archive, "ObjectManager", ObjectManager::instance());
-        writeCopy<SoundManager>(archive, "SoundManager", "COMPILING SOUNDMANAGER");
-        writeCopy<LogicManager>(archive, "LogicManager", "COMPILING LOGICMANAGER");
-        writeCopy<DialogManager>(archive, "DialogManager", "COMPILING DIALOGMANAGER");
+        for (const LevelItem& item : levelItems())
+            item.write(archive, item.name, item.announcement);
     });
 }
 

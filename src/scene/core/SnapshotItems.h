@@ -47,4 +47,65 @@ void writeItem(boost::archive::binary_oarchive& archive, const char* name, const
     }
 }
 
+// --- the ways a manager goes into and out of a file ---
+// Each announces itself with one progress line: "Unserializing " and the item's name when
+// read, the given announcement when written.
+
+// Instance managers: read into a copy of the live object, which then takes the copy.
+template <class Manager>
+void readIntoCopy(boost::archive::binary_iarchive& archive, const char* name)
+{
+    progress() << "Unserializing " << name << logEnd;
+    Manager copy(Manager::instance());
+    readItem(archive, name, copy);
+    Manager::instance() = copy;
+}
+
+// Managers whose data are static members: read straight into them.
+template <class Manager>
+void readInPlace(boost::archive::binary_iarchive& archive, const char* name)
+{
+    progress() << "Unserializing " << name << logEnd;
+    readItem(archive, name, Manager::instance());
+}
+
+// Static-state managers read through a temporary object, after the first use has
+// initialised the class.
+template <class Manager>
+void readStatic(boost::archive::binary_iarchive& archive, const char* name, const char* suffix = "")
+{
+    progress() << "Unserializing " << name << logEnd;
+    Manager::instance();
+    Manager handle;
+    readItem(archive, name, handle, suffix);
+}
+
+// Instance managers are written from a copy of the live object.
+template <class Manager>
+void writeCopy(boost::archive::binary_oarchive& archive, const char* name, const char* announcement)
+{
+    progress() << announcement << logEnd;
+    const Manager copy(Manager::instance());
+    writeItem(archive, name, copy);
+}
+
+template <class Manager>
+void writeInPlace(boost::archive::binary_oarchive& archive, const char* name, const char* announcement)
+{
+    progress() << announcement << logEnd;
+    writeItem(archive, name, Manager::instance());
+}
+
+// Static-state managers are written through a temporary object; the first use initialises
+// the class before the announcement.
+template <class Manager>
+void writeStatic(boost::archive::binary_oarchive& archive, const char* name, const char* announcement,
+                 const char* prefix = "Exception ")
+{
+    Manager::instance();
+    const Manager handle;
+    progress() << announcement << logEnd;
+    writeItem(archive, name, handle, prefix);
+}
+
 } // namespace vantor::snapshot

@@ -5,10 +5,8 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
-
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/RegisteredClasses.h"
 #include "scene/core/SerializableCasts.h"
 #include "scene/object/Logger.h"
@@ -55,12 +53,8 @@ void registerGuarded(Archive& ar)
 
 } // namespace
 
-void registerTypes(boost::archive::binary_iarchive& ar)
-{
-    registerGuarded(ar);
-}
-
-void registerTypes(boost::archive::binary_oarchive& ar)
+template <class Archive>
+void registerTypes(Archive& ar)
 {
     registerGuarded(ar);
 }
@@ -86,3 +80,7 @@ SerializableCast findSerializableCast(const boost::serialization::extended_type_
 }
 
 } // namespace vantor
+
+#define VANTOR_INSTANTIATE_REGISTER_TYPES(Unused, Archive) template void vantor::registerTypes<Archive>(Archive&);
+VANTOR_FOR_EACH_INPUT_ARCHIVE(VANTOR_INSTANTIATE_REGISTER_TYPES, )
+VANTOR_FOR_EACH_OUTPUT_ARCHIVE(VANTOR_INSTANTIATE_REGISTER_TYPES, )

@@ -1,10 +1,5 @@
 #pragma once
 
-namespace boost::archive {
-class binary_iarchive;
-class binary_oarchive;
-} // namespace boost::archive
-
 namespace vantor {
 
 // Registers the engine's classes with a snapshot archive, always in the same order: the
@@ -12,9 +7,9 @@ namespace vantor {
 // through a pointer, so the order is part of the file format of every snapshot and of
 // "core.dat". Call it right after creating the archive and before the first item.
 // Registering again on the same archive changes no id. A failure is logged and ends the
-// process with exit code 42.
-void registerTypes(boost::archive::binary_iarchive& ar);
-void registerTypes(boost::archive::binary_oarchive& ar);
+// process with exit code 42. Defined for the archives of scene/core/ArchiveTypes.h.
+template <class Archive>
+void registerTypes(Archive& ar);
 
 // How many classes the list registers (ids 0 to count - 1).
 inline constexpr int REGISTERED_CLASS_COUNT = 101;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "scene/core/ArchiveTypes.h"
+
 namespace vantor {
 
 namespace {
@@ -360,4 +362,79 @@ bool EParticleLayer::setParticleAlpha(std::size_t /*index*/, float /*alpha*/)
     return false;
 }
 
+template <class Archive>
+void EParticleParams::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("position_", position_);
+    ar& make_nvp("delta_", delta_);
+    ar& make_nvp("size_", size_);
+    ar& make_nvp("lifeTimeMin_", lifeTimeMin_);
+    ar& make_nvp("lifeTimeMax_", lifeTimeMax_);
+    ar& make_nvp("init_", init_);
+}
+
+template <class Archive>
+void EParticle::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("EParticleParams", boost::serialization::base_object<EParticleParams>(*this));
+    ar& make_nvp("IEffects", boost::serialization::base_object<IEffects>(*this));
+}
+
+template <class Archive>
+void EParticleLayer::save(Archive& ar, const unsigned int /*version*/) const
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("EParticleParams", boost::serialization::base_object<EParticleParams>(*this));
+    ar& make_nvp("IEffects", boost::serialization::base_object<IEffects>(*this));
+    ar& make_nvp("isEmitterTimeLine_", isEmitterTimeLine_);
+    ar& make_nvp("emitterCurrentTime_", emitterCurrentTime_);
+    ar& make_nvp("isParticleTimeLineBirth_", isParticleTimeLineBirth_);
+    ar& make_nvp("isParticleTimeLineDeath_", isParticleTimeLineDeath_);
+    ar& make_nvp("textureParticle_", textureParticle_);
+    ar& make_nvp("emitterTimeLineCommands_", emitterTimeLineCommands_);
+    ar& make_nvp("particleTimeLineCommands_", particleTimeLineCommands_);
+    ar& make_nvp("internalParticlesShowing_", internalParticlesShowing_);
+    ar& make_nvp("gravity_", gravity_);
+    ar& make_nvp("src_", src_);
+    ar& make_nvp("emittersFlowData_", emittersFlowData_);
+    ar& make_nvp("emittersForceData_", emittersForceData_);
+    ar& make_nvp("emittersDirectionsData_", emittersDirectionsData_);
+}
+
+template <class Archive>
+void EParticleLayer::load(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    // Reading over a used layer must not leak what it owned.
+    releaseOwned();
+    ar& make_nvp("EParticleParams", boost::serialization::base_object<EParticleParams>(*this));
+    ar& make_nvp("IEffects", boost::serialization::base_object<IEffects>(*this));
+    ar& make_nvp("isEmitterTimeLine_", isEmitterTimeLine_);
+    ar& make_nvp("emitterCurrentTime_", emitterCurrentTime_);
+    ar& make_nvp("isParticleTimeLineBirth_", isParticleTimeLineBirth_);
+    ar& make_nvp("isParticleTimeLineDeath_", isParticleTimeLineDeath_);
+    ar& make_nvp("textureParticle_", textureParticle_);
+    ar& make_nvp("emitterTimeLineCommands_", emitterTimeLineCommands_);
+    ar& make_nvp("particleTimeLineCommands_", particleTimeLineCommands_);
+    ar& make_nvp("internalParticlesShowing_", internalParticlesShowing_);
+    ar& make_nvp("gravity_", gravity_);
+    EParticle* source = nullptr;
+    ar& make_nvp("src_", source);
+    src_ = source;
+    if (src_ != nullptr) {
+        retainLoadedSource(src_);
+        srcFromArchive_ = true;
+    }
+    ar& make_nvp("emittersFlowData_", emittersFlowData_);
+    ar& make_nvp("emittersForceData_", emittersForceData_);
+    ar& make_nvp("emittersDirectionsData_", emittersDirectionsData_);
+    checkEmitterCurves();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::EParticleParams)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::EParticle)
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::EParticleLayer)

@@ -59,16 +59,7 @@ public:
     virtual void loadParticleDef(const EParticleDef& def);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("position_", position_);
-        ar& make_nvp("delta_", delta_);
-        ar& make_nvp("size_", size_);
-        ar& make_nvp("lifeTimeMin_", lifeTimeMin_);
-        ar& make_nvp("lifeTimeMax_", lifeTimeMax_);
-        ar& make_nvp("init_", init_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     Vector2d position_;
     Vector2d delta_;
@@ -115,12 +106,7 @@ public:
     const std::vector<EParticleLayer*>& getLayers() const { return layers_; }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("EParticleParams", boost::serialization::base_object<EParticleParams>(*this));
-        ar& make_nvp("IEffects", boost::serialization::base_object<IEffects>(*this));
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
 private:
     void deleteLayers();
@@ -211,58 +197,7 @@ private:
     std::vector<std::pair<bool, EParticleLayer*>> internalParticlesShowing_; // owned; bool: finished
 };
 
-template <class Archive>
-void EParticleLayer::save(Archive& ar, const unsigned int /*version*/) const
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("EParticleParams", boost::serialization::base_object<EParticleParams>(*this));
-    ar& make_nvp("IEffects", boost::serialization::base_object<IEffects>(*this));
-    ar& make_nvp("isEmitterTimeLine_", isEmitterTimeLine_);
-    ar& make_nvp("emitterCurrentTime_", emitterCurrentTime_);
-    ar& make_nvp("isParticleTimeLineBirth_", isParticleTimeLineBirth_);
-    ar& make_nvp("isParticleTimeLineDeath_", isParticleTimeLineDeath_);
-    ar& make_nvp("textureParticle_", textureParticle_);
-    ar& make_nvp("emitterTimeLineCommands_", emitterTimeLineCommands_);
-    ar& make_nvp("particleTimeLineCommands_", particleTimeLineCommands_);
-    ar& make_nvp("internalParticlesShowing_", internalParticlesShowing_);
-    ar& make_nvp("gravity_", gravity_);
-    ar& make_nvp("src_", src_);
-    ar& make_nvp("emittersFlowData_", emittersFlowData_);
-    ar& make_nvp("emittersForceData_", emittersForceData_);
-    ar& make_nvp("emittersDirectionsData_", emittersDirectionsData_);
-}
-
 // Counts the loaded layers that share an archive-made source effect.
 void retainLoadedSource(EParticle* source);
-
-template <class Archive>
-void EParticleLayer::load(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    // Reading over a used layer must not leak what it owned.
-    releaseOwned();
-    ar& make_nvp("EParticleParams", boost::serialization::base_object<EParticleParams>(*this));
-    ar& make_nvp("IEffects", boost::serialization::base_object<IEffects>(*this));
-    ar& make_nvp("isEmitterTimeLine_", isEmitterTimeLine_);
-    ar& make_nvp("emitterCurrentTime_", emitterCurrentTime_);
-    ar& make_nvp("isParticleTimeLineBirth_", isParticleTimeLineBirth_);
-    ar& make_nvp("isParticleTimeLineDeath_", isParticleTimeLineDeath_);
-    ar& make_nvp("textureParticle_", textureParticle_);
-    ar& make_nvp("emitterTimeLineCommands_", emitterTimeLineCommands_);
-    ar& make_nvp("particleTimeLineCommands_", particleTimeLineCommands_);
-    ar& make_nvp("internalParticlesShowing_", internalParticlesShowing_);
-    ar& make_nvp("gravity_", gravity_);
-    EParticle* source = nullptr;
-    ar& make_nvp("src_", source);
-    src_ = source;
-    if (src_ != nullptr) {
-        retainLoadedSource(src_);
-        srcFromArchive_ = true;
-    }
-    ar& make_nvp("emittersFlowData_", emittersFlowData_);
-    ar& make_nvp("emittersForceData_", emittersForceData_);
-    ar& make_nvp("emittersDirectionsData_", emittersDirectionsData_);
-    checkEmitterCurves();
-}
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/object/Logger.h"
 
 namespace vantor {
@@ -268,4 +269,16 @@ IEffects* EffectContainer::findEffect(const IEffects* effect) const
     return nullptr;
 }
 
+template <class Archive>
+void EffectContainer::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("preEffects_", preEffects_);
+    ar& boost::serialization::make_nvp("postEffects_", postEffects_);
+    ar& boost::serialization::make_nvp("generate_", generate_);
+    if constexpr (Archive::is_loading::value)
+        updateEffectTransforms();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::EffectContainer)

@@ -81,14 +81,7 @@ public:
     virtual bool restoreEffectsAlpha();
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("preEffects_", preEffects_);
-        ar& boost::serialization::make_nvp("postEffects_", postEffects_);
-        ar& boost::serialization::make_nvp("generate_", generate_);
-        if constexpr (Archive::is_loading::value)
-            updateEffectTransforms();
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::vector<EffectGenerator> preEffects_;
     std::vector<EffectGenerator> postEffects_;

@@ -88,30 +88,6 @@ private:
     bool pickZonePoint(double& x, double& y) const;
 };
 
-template <class Archive>
-void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    // Only the number of running effects is stored; loading spawns as many fresh ones.
-    std::int32_t count = static_cast<std::int32_t>(particles.size());
-    ar& make_nvp("genType_", genType_);
-    ar& make_nvp("effectName_", effectName_);
-    ar& make_nvp("particles", count);
-    ar& make_nvp("maxCount_", maxCount_);
-    ar& make_nvp("totalCount_", totalCount_);
-    ar& make_nvp("delayUntilNext_", delayUntilNext_);
-    ar& make_nvp("meanDelay_", meanDelay_);
-    ar& make_nvp("varDelay_", varDelay_);
-    ar& make_nvp("generate_", generate_);
-    ar& make_nvp("position_", position_);
-    ar& make_nvp("zone_", zone_);
-    if constexpr (Archive::is_loading::value) {
-        particles.clear();
-        for (std::int32_t i = 0; i < count; ++i)
-            spawnEffect();
-    }
-}
-
 } // namespace vantor
 
 BOOST_CLASS_VERSION(vantor::EffectGenerator, 0)

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {
@@ -61,4 +62,12 @@ std::unique_ptr<IEffects> ParticleManager::createEffect(const std::string& name)
     return found->second->clone();
 }
 
+template <class Archive>
+void ParticleManager::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("lib_", lib_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::ParticleManager)

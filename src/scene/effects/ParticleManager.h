@@ -51,10 +51,7 @@ public:
     std::size_t getEffectCount() const { return prototypes_.size(); }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("lib_", lib_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // The effect definitions by name; the only stored part.
     std::map<std::string, EParticleDef> lib_;

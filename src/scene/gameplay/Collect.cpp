@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "scene/core/ArchiveTypes.h"
+
 namespace vantor {
 
 namespace {
@@ -67,4 +69,55 @@ bool Collect::isInside(int x, int y) const
     return isSensitive() && CompositeObject::isInside(x, y);
 }
 
+template <class Archive>
+void Collect::serializeFields(Archive& ar)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("activezone_", activezone_);
+    ar& make_nvp("countDown_", countDown_);
+    ar& make_nvp("customCenter_", customCenter_);
+    ar& make_nvp("customDirection_", customDirection_);
+    ar& make_nvp("useCustomCenter_", useCustomCenter_);
+    ar& make_nvp("useCustomDirection_", useCustomDirection_);
+    ar& make_nvp("density_", density_);
+    ar& make_nvp("friction_", friction_);
+    ar& make_nvp("maxForceInvoke_", maxForceInvoke_);
+    ar& make_nvp("maxTorqueInvoke_", maxTorqueInvoke_);
+    ar& make_nvp("correctionFactorInvoke_", correctionFactorInvoke_);
+    ar& make_nvp("maxForceRevoke_", maxForceRevoke_);
+    ar& make_nvp("maxTorqueRevoke_", maxTorqueRevoke_);
+    ar& make_nvp("correctionFactorRevoke_", correctionFactorRevoke_);
+}
+
+template <class Archive>
+void Collect::save(Archive& ar, const unsigned int /*version*/) const
+{
+    // The stored fields are written exactly as they are; the cast only lets one field list
+    // serve both directions.
+    const_cast<Collect*>(this)->serializeFields(ar);
+    std::vector<char> flags;
+    flags.reserve(collection_.size());
+    for (const bool collected : collection_)
+        flags.push_back(collected ? 1 : 0);
+    ar& boost::serialization::make_nvp("serializeCollection_", flags);
+}
+
+template <class Archive>
+void Collect::load(Archive& ar, const unsigned int /*version*/)
+{
+    serializeFields(ar);
+    std::vector<char> flags;
+    ar& boost::serialization::make_nvp("serializeCollection_", flags);
+    collection_.clear();
+    for (const char flag : flags)
+        collection_.push_back(flag != 0);
+    // Every later lookup indexes the flags by child; a file that disagrees is refused here.
+    if (collection_.size() != objects_.size())
+        throw CollectionMismatch("Collect '" + name_ + "'", collection_.size(), objects_.size());
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::Collect)

@@ -1,10 +1,12 @@
 #include "scene/gameplay/CollectObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
@@ -20,6 +22,18 @@ std::vector<std::string>& blickEffects()
     if (effects.empty())
         effects = split(getConfigString("blick_effects", ""), ";");
     return effects;
+}
+
+// Whole pixels of a placement value, kept to a range an int holds: a float cast outside
+// it (huge or not a number) is undefined, and a huge size would make the search endless.
+constexpr double MAX_GLINT_EXTENT = 4096.0;     // pixels; far beyond any screen
+constexpr double MAX_GLINT_COORDINATE = 1 << 20; // pixels either side of the origin
+
+int wholePixels(double value, double low, double high)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, low, high));
 }
 
 } // namespace
@@ -64,13 +78,13 @@ bool CollectObject::startBlick()
     // A random point of the item's rectangle where nothing lies over the item; the number
     // of tries grows with the item's area (a tenth of it, in hundreds of pixels).
     const Vector5d place = getPosition();
-    const int w = static_cast<int>(place.w_);
-    const int h = static_cast<int>(place.h_);
+    const int w = wholePixels(place.w_, 0.0, MAX_GLINT_EXTENT);
+    const int h = wholePixels(place.h_, 0.0, MAX_GLINT_EXTENT);
     const auto randomPoint = [&](int centre, int size) {
         return size == 0 ? centre : centre + std::rand() % size - size / 2;
     };
-    const int cx = static_cast<int>(place.x_);
-    const int cy = static_cast<int>(place.y_);
+    const int cx = wholePixels(place.x_, -MAX_GLINT_COORDINATE, MAX_GLINT_COORDINATE);
+    const int cy = wholePixels(place.y_, -MAX_GLINT_COORDINATE, MAX_GLINT_COORDINATE);
     int x = randomPoint(cx, w);
     int y = randomPoint(cy, h);
     const long tries = static_cast<long>(std::floor(static_cast<double>(w) * h * 10.0 / 100.0));
@@ -83,4 +97,22 @@ bool CollectObject::startBlick()
     return addEffect(effect, Vector3d(x, y, 0.0), 0.0f, 0.0f, 1, 1, false);
 }
 
+template <class Archive>
+void CollectObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("done_", itemDone_);
+    ar& make_nvp("dragged_", itemDragged_);
+    ar& make_nvp("dragRectOrig_", dragRectOrig_);
+    ar& make_nvp("inventorized_", inventorized_);
+    ar& make_nvp("inventory_", inventory_);
+    ar& make_nvp("dragImage_", dragImage_);
+    ar& make_nvp("cursorX_", cursorX_);
+    ar& make_nvp("cursorY_", cursorY_);
+    ar& make_nvp("autoHint_", autoHint_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::CollectObject)

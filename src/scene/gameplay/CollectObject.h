@@ -60,20 +60,4 @@ public:
     bool blickSuppressed_ = false;      // run-time only
 };
 
-template <class Archive>
-void CollectObject::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("done_", itemDone_);
-    ar& make_nvp("dragged_", itemDragged_);
-    ar& make_nvp("dragRectOrig_", dragRectOrig_);
-    ar& make_nvp("inventorized_", inventorized_);
-    ar& make_nvp("inventory_", inventory_);
-    ar& make_nvp("dragImage_", dragImage_);
-    ar& make_nvp("cursorX_", cursorX_);
-    ar& make_nvp("cursorY_", cursorY_);
-    ar& make_nvp("autoHint_", autoHint_);
-}
-
 } // namespace vantor

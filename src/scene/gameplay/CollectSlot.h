@@ -24,12 +24,4 @@ public:
     Collect* collect_ = nullptr; // not owned: the close-up the slot belongs to
 };
 
-template <class Archive>
-void CollectSlot::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("collect_", collect_);
-}
-
 } // namespace vantor

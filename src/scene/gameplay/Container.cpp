@@ -1,5 +1,6 @@
 #include "scene/gameplay/Container.h"
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/gameplay/ContainerObject.h"
 
 namespace vantor {
@@ -26,4 +27,26 @@ bool Container::hasUncollected() const
     return false;
 }
 
+template <class Archive>
+void Container::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("locked_", locked_);
+}
+
+bool Container::lock()
+{
+    locked_ = true;
+    return true;
+}
+
+bool Container::unlock()
+{
+    locked_ = false;
+    return true;
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Container)

@@ -32,18 +32,15 @@ public:
     // The number of children that are container objects.
     virtual int countContainers() const { return countObjects(OT_CONTAINEROBJECT); }
 
+    // --- Serializable ---
+    // Set or clear the lock; true, also when it was already so.
+    bool lock() override;
+    bool unlock() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 
     bool locked_ = false;
 };
-
-template <class Archive>
-void Container::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("locked_", locked_);
-}
 
 } // namespace vantor

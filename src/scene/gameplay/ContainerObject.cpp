@@ -1,5 +1,7 @@
 #include "scene/gameplay/ContainerObject.h"
 
+#include "scene/core/ArchiveTypes.h"
+
 namespace vantor {
 
 namespace {
@@ -29,4 +31,21 @@ bool ContainerObject::hasUncollected() const
     return false;
 }
 
+template <class Archive>
+void ContainerObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("openPos_", openPos_);
+    ar& make_nvp("openPosColors_", openPosColors_);
+    ar& make_nvp("closedPos_", closedPos_);
+    ar& make_nvp("closedPosColors_", closedPosColors_);
+    ar& make_nvp("firstSwitch_", firstSwitch_);
+    ar& make_nvp("repeat_", repeat_);
+    ar& make_nvp("delay_", delay_);
+    ar& make_nvp("cursorAnimation_", cursorAnimation_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::ContainerObject)

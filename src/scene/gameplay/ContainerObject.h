@@ -43,19 +43,4 @@ public:
     std::string cursorAnimation_;          // shown while the pointer is over the part
 };
 
-template <class Archive>
-void ContainerObject::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("openPos_", openPos_);
-    ar& make_nvp("openPosColors_", openPosColors_);
-    ar& make_nvp("closedPos_", closedPos_);
-    ar& make_nvp("closedPosColors_", closedPosColors_);
-    ar& make_nvp("firstSwitch_", firstSwitch_);
-    ar& make_nvp("repeat_", repeat_);
-    ar& make_nvp("delay_", delay_);
-    ar& make_nvp("cursorAnimation_", cursorAnimation_);
-}
-
 } // namespace vantor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/logic/Stepper.h"
 
 namespace vantor {
@@ -138,4 +139,16 @@ bool Hidden::clearChildren()
     return CompositeObject::clearChildren();
 }
 
+template <class Archive>
+void Hidden::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("currSet_", currSet_);
+    ar& make_nvp("repo_", repo_);
+    ar& make_nvp("lines_", lines_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Hidden)

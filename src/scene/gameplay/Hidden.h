@@ -67,14 +67,4 @@ public:
     std::string currSet_;                   // empty when no set is current
 };
 
-template <class Archive>
-void Hidden::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("currSet_", currSet_);
-    ar& make_nvp("repo_", repo_);
-    ar& make_nvp("lines_", lines_);
-}
-
 } // namespace vantor

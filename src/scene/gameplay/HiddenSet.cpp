@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "scene/core/ArchiveTypes.h"
+
 namespace vantor {
 
 namespace {
@@ -107,4 +109,43 @@ bool HiddenSet::isFinished() const
     return true;
 }
 
+template <class Archive>
+void HiddenObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("object_", object_);
+    ar& make_nvp("activated_", activated_);
+    ar& make_nvp("collected_", collected_);
+}
+
+template <class Archive>
+void HiddenItem::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("name_", name_);
+    ar& make_nvp("wname_", wname_);
+    ar& make_nvp("initted_", initted_);
+    ar& make_nvp("active_", active_);
+    ar& make_nvp("persistent_", persistent_);
+    ar& make_nvp("first_", first_);
+    ar& make_nvp("objects_", objects_);
+    ar& make_nvp("inventory_", inventory_);
+    ar& make_nvp("hide_", hide_);
+    ar& make_nvp("colorAlternate_", colorAlternate_);
+}
+
+template <class Archive>
+void HiddenSet::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("name_", name_);
+    ar& make_nvp("items_", items_);
+    ar& make_nvp("initted_", initted_);
+    ar& make_nvp("compactNames_", compactNames_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::HiddenObject)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::HiddenItem)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::HiddenSet)

@@ -19,13 +19,7 @@ struct HiddenObject {
     bool collected_ = false;         // the object has been found
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("object_", object_);
-        ar& make_nvp("activated_", activated_);
-        ar& make_nvp("collected_", collected_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
 // One line of the hidden-object list: a name and the scene objects that must all be found.
@@ -55,20 +49,7 @@ struct HiddenItem {
     void reset();
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("name_", name_);
-        ar& make_nvp("wname_", wname_);
-        ar& make_nvp("initted_", initted_);
-        ar& make_nvp("active_", active_);
-        ar& make_nvp("persistent_", persistent_);
-        ar& make_nvp("first_", first_);
-        ar& make_nvp("objects_", objects_);
-        ar& make_nvp("inventory_", inventory_);
-        ar& make_nvp("hide_", hide_);
-        ar& make_nvp("colorAlternate_", colorAlternate_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
 // A named list of items to find; at most one set of the hidden-object list is current.
@@ -88,14 +69,7 @@ struct HiddenSet {
     bool isFinished() const;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("name_", name_);
-        ar& make_nvp("items_", items_);
-        ar& make_nvp("initted_", initted_);
-        ar& make_nvp("compactNames_", compactNames_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
 } // namespace vantor

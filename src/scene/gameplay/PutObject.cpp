@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "scene/core/ArchiveTypes.h"
+
 namespace vantor {
 
 PutObject::PutObject() = default;
@@ -33,4 +35,56 @@ bool PutObject::removeObject(Serializable* object)
     return true;
 }
 
+template <class Archive>
+void PutObject::serializeFields(Archive& ar)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("succesKeyCombineCount_", succesKeyCombineCount_);
+    ar& make_nvp("zone_", zone_);
+    ar& make_nvp("objectsOverride_", objectsOverride_);
+    ar& make_nvp("showHint_", showHint_);
+    ar& make_nvp("showParts_", showParts_);
+    ar& make_nvp("keepKeys_", keepKeys_);
+    ar& make_nvp("hoverOn_", hoverOn_);
+    ar& make_nvp("fullScreenActiveZone_", fullScreenActiveZone_);
+    ar& make_nvp("serializeCollection_", serializeCollection_);
+}
+
+template <class Archive>
+void PutObject::save(Archive& ar, const unsigned int /*version*/) const
+{
+    // Written exactly as held; the cast only lets one field list serve both directions.
+    const_cast<PutObject*>(this)->serializeFields(ar);
+}
+
+template <class Archive>
+void PutObject::load(Archive& ar, const unsigned int /*version*/)
+{
+    serializeFields(ar);
+    // The placed flags are looked up by part index; a file that disagrees is refused here.
+    if (serializeCollection_.size() != objects_.size())
+        throw CollectionMismatch("PutObject '" + name_ + "'", serializeCollection_.size(),
+                                 objects_.size());
+    // The zone is the hit area: it draws only when the target is highlighted.
+    if (zone_ != nullptr)
+        zone_->setPlainDraw(false);
+}
+
+bool PutObject::enable()
+{
+    if (zone_ != nullptr)
+        zone_->enable();
+    return CompositeObject::enable();
+}
+
+bool PutObject::disable()
+{
+    if (zone_ != nullptr)
+        zone_->disable();
+    return CompositeObject::disable();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::PutObject)

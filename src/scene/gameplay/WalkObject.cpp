@@ -1,5 +1,6 @@
 #include "scene/gameplay/WalkObject.h"
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 
@@ -40,4 +41,21 @@ bool WalkObject::hasHintTargets(std::set<std::string>& visited)
     return target != nullptr && target->hasHintTargets(visited);
 }
 
+template <class Archive>
+void WalkObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("target_", target_);
+    ar& make_nvp("type_", walkType_);
+    ar& make_nvp("useDimm_", useDimm_);
+    ar& make_nvp("useAutosave_", useAutosave_);
+    ar& make_nvp("particles_", particles_);
+    ar& make_nvp("particleCoef_", particleCoef_);
+    ar& make_nvp("zoomPoint_", zoomPoint_);
+    ar& make_nvp("noWalk_", noWalk_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::WalkObject)

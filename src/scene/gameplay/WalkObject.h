@@ -58,21 +58,6 @@ public:
     Vector2d zoomPoint_;        // centre of the zoomed view
 };
 
-template <class Archive>
-void WalkObject::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("target_", target_);
-    ar& make_nvp("type_", walkType_);
-    ar& make_nvp("useDimm_", useDimm_);
-    ar& make_nvp("useAutosave_", useAutosave_);
-    ar& make_nvp("particles_", particles_);
-    ar& make_nvp("particleCoef_", particleCoef_);
-    ar& make_nvp("zoomPoint_", zoomPoint_);
-    ar& make_nvp("noWalk_", noWalk_);
-}
-
 } // namespace vantor
 
 BOOST_CLASS_VERSION(vantor::WalkObject, 0)

@@ -5,15 +5,17 @@
 
 #include <SDL/SDL.h>
 
+#include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/DestructionHooks.h"
+#include "scene/object/Serializable.h"
+#include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
-#include "scene/object/Serializable.h"
-#include "scene/renderer/ImageManager.h"
-#include "platform/win32/Process.h"
 
 namespace vantor {
 
@@ -33,6 +35,9 @@ bool holds(const std::vector<Serializable*>& list, const Serializable* object)
 {
     return std::find(list.begin(), list.end(), object) != list.end();
 }
+
+// Whatever object ends, the cursor stops pointing at it.
+[[maybe_unused]] const bool forgetsDestroyedObjects = DestructionHooks::add(&Cursor::forget);
 
 // The difficulty words of the misclick penalty settings, by difficulty index.
 constexpr const char* DIFFICULTY_WORDS[] = {"easy", "medium", "hard", "nightmare", "impossible"};
@@ -327,4 +332,39 @@ void Cursor::setAnimation(std::string name)
     systemCursorId_ = 32512;
 }
 
+template <class Archive>
+void Cursor::serializeFields(Archive& ar)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("image_", image_);
+    ar& make_nvp("leftCaption_", leftCaption_);
+    ar& make_nvp("rightCaption_", rightCaption_);
+    ar& make_nvp("midCaption_", midCaption_);
+    ar& make_nvp("leftOffset_", leftOffset_);
+    ar& make_nvp("rightOffset_", rightOffset_);
+    ar& make_nvp("midOffset_", midOffset_);
+    ar& make_nvp("textOffset_", textOffset_);
+    ar& make_nvp("screenCenterOffset_", screenCenterOffset_);
+    ar& make_nvp("animMoveScaleKoef_", animMoveScaleKoef_);
+    ar& make_nvp("lensTexMap_", lensTexMap_);
+    ar& make_nvp("animation_", animation_);
+    ar& make_nvp("showCursor_", showCursor_);
+}
+
+template <class Archive>
+void Cursor::save(Archive& ar, const unsigned int /*version*/) const
+{
+    serializeFields(ar);
+}
+
+template <class Archive>
+void Cursor::load(Archive& ar, const unsigned int /*version*/)
+{
+    dispose();
+    serializeFields(ar);
+    afterLoad();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::Cursor)

@@ -54,7 +54,8 @@ public:
     // enabled object under it.
     static void updateHover();
     static void onLDown() { leftButtonDown_ = true; }
-    // Drops every reference to an object that is about to be destroyed.
+    // Drops every reference to the object. Runs for every object as it is destroyed (the
+    // root destructor's hook): it only compares pointers.
     static void forget(Serializable* object);
 
     // The pointer moved to the game point (x, y): the held object follows it (onDrag),
@@ -177,38 +178,5 @@ private:
     template <class Archive>
     static void serializeFields(Archive& ar);
 };
-
-template <class Archive>
-void Cursor::serializeFields(Archive& ar)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("image_", image_);
-    ar& make_nvp("leftCaption_", leftCaption_);
-    ar& make_nvp("rightCaption_", rightCaption_);
-    ar& make_nvp("midCaption_", midCaption_);
-    ar& make_nvp("leftOffset_", leftOffset_);
-    ar& make_nvp("rightOffset_", rightOffset_);
-    ar& make_nvp("midOffset_", midOffset_);
-    ar& make_nvp("textOffset_", textOffset_);
-    ar& make_nvp("screenCenterOffset_", screenCenterOffset_);
-    ar& make_nvp("animMoveScaleKoef_", animMoveScaleKoef_);
-    ar& make_nvp("lensTexMap_", lensTexMap_);
-    ar& make_nvp("animation_", animation_);
-    ar& make_nvp("showCursor_", showCursor_);
-}
-
-template <class Archive>
-void Cursor::save(Archive& ar, const unsigned int /*version*/) const
-{
-    serializeFields(ar);
-}
-
-template <class Archive>
-void Cursor::load(Archive& ar, const unsigned int /*version*/)
-{
-    dispose();
-    serializeFields(ar);
-    afterLoad();
-}
 
 } // namespace vantor

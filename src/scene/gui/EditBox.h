@@ -50,16 +50,4 @@ public:
     bool caretVisible_ = false;     // run-time only
 };
 
-template <class Archive>
-void EditBox::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("text_", text_);
-    ar& make_nvp("maxLength_", maxLength_);
-    ar& make_nvp("enabled_", enabled_);
-    ar& make_nvp("position_", textPosition_);
-    ar& make_nvp("timerMax_", timerMax_);
-}
-
 } // namespace vantor

@@ -25,6 +25,11 @@ public:
     // The pointer object is not owned.
     ~Indicator() override;
 
+    // --- CompositeObject ---
+    // The pointer first (it need not be a child), then the indicator and its children.
+    void sleep() override;
+    void wakeUp() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 
@@ -50,31 +55,5 @@ public:
     // not hide the root's status.
     std::int32_t indicatorStatus_ = 0;
 };
-
-template <class Archive>
-void Indicator::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("style_", style_);
-    ar& make_nvp("str_", str_);
-    ar& make_nvp("val_", val_);
-    ar& make_nvp("minVal_", minVal_);
-    ar& make_nvp("maxVal_", maxVal_);
-    ar& make_nvp("minAngle_", minAngle_);
-    ar& make_nvp("maxAngle_", maxAngle_);
-    ar& make_nvp("curTimer_", curTimer_);
-    ar& make_nvp("maxTimer_", maxTimer_);
-    ar& make_nvp("timerActive_", timerActive_);
-    ar& make_nvp("pointer_", pointer_);
-    ar& make_nvp("center_", center_);
-    ar& make_nvp("direction_", direction_);
-    ar& make_nvp("perspective_", perspective_);
-    ar& make_nvp("size_", size_);
-    ar& make_nvp("font_", font_);
-    ar& make_nvp("status_", indicatorStatus_);
-    ar& make_nvp("resetCurTimer_", resetCurTimer_);
-    ar& make_nvp("resetMaxTimer_", resetMaxTimer_);
-}
 
 } // namespace vantor

@@ -23,18 +23,21 @@ public:
     virtual void setContent(CollectObject* item) { content_ = item; }
     virtual CollectObject* getContent() const { return content_; }
 
+    // --- input: a slot takes no clicks of its own; the panel handles them ---
+    bool onLUp(int x, int y) override;
+    bool onRUp(int x, int y) override;
+    bool onRDown(int x, int y) override;
+    bool inputHookA(int x, int y) override;
+    bool inputHookB(int x, int y) override;
+    bool inputHookC(int value) override;
+    bool inputHookD(int value) override;
+    // Does nothing; false, as nothing was handled.
+    bool clickHook() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 
     CollectObject* content_ = nullptr; // not owned; null when the slot is empty
 };
-
-template <class Archive>
-void InventoryPosition::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("content_", content_);
-}
 
 } // namespace vantor

@@ -1,5 +1,6 @@
 #include "scene/gui/PopupMessage.h"
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/logic/ObjectManager.h"
 
 namespace vantor {
@@ -69,4 +70,20 @@ bool PopupMessage::dismiss()
     return CompositeObject::dismiss();
 }
 
+template <class Archive>
+void PopupMessage::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("startTime_", startTime_);
+    ar& make_nvp("runTime_", runTime_);
+    ar& make_nvp("stopTime_", stopTime_);
+    ar& make_nvp("phrase_", phrase_);
+    ar& make_nvp("block_", block_);
+    ar& make_nvp("dynamicSwitching_", dynamicSwitching_);
+    ar& make_nvp("revokeByClick_", revokeByClick_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::PopupMessage)

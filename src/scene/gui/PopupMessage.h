@@ -57,18 +57,4 @@ public:
     bool revokeByClick_ = false;    // a left click revokes it
 };
 
-template <class Archive>
-void PopupMessage::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("startTime_", startTime_);
-    ar& make_nvp("runTime_", runTime_);
-    ar& make_nvp("stopTime_", stopTime_);
-    ar& make_nvp("phrase_", phrase_);
-    ar& make_nvp("block_", block_);
-    ar& make_nvp("dynamicSwitching_", dynamicSwitching_);
-    ar& make_nvp("revokeByClick_", revokeByClick_);
-}
-
 } // namespace vantor

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 
 namespace vantor {
@@ -75,8 +75,6 @@ Roster::~Roster()
     for (RosterPosition* position : positions_) {
         if (position == nullptr)
             continue;
-        // The slots are hovered like any object: the cursor must not keep one.
-        Cursor::forget(position);
         delete position;
     }
     positions_.clear();
@@ -174,4 +172,30 @@ void Roster::refresh()
     postAtEnd(*this, names_.size() <= positions_.size());
 }
 
+template <class Archive>
+void RosterPosition::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("disabled_", disabled_);
+    ar& make_nvp("enabled_", enabled_);
+    ar& make_nvp("hovered_", hovered_);
+    ar& make_nvp("selected_", selected_);
+    ar& make_nvp("position_", slotPosition_);
+    ar& make_nvp("roster_", roster_);
+}
+
+template <class Archive>
+void Roster::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("positions_", positions_);
+    ar& make_nvp("maxNameLength_", maxNameLength_);
+    ar& make_nvp("startPosition_", startPosition_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::RosterPosition)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Roster)

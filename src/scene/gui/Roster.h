@@ -108,27 +108,4 @@ public:
     std::vector<std::string> names_;         // run-time only: the profile names
 };
 
-template <class Archive>
-void RosterPosition::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("disabled_", disabled_);
-    ar& make_nvp("enabled_", enabled_);
-    ar& make_nvp("hovered_", hovered_);
-    ar& make_nvp("selected_", selected_);
-    ar& make_nvp("position_", slotPosition_);
-    ar& make_nvp("roster_", roster_);
-}
-
-template <class Archive>
-void Roster::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("positions_", positions_);
-    ar& make_nvp("maxNameLength_", maxNameLength_);
-    ar& make_nvp("startPosition_", startPosition_);
-}
-
 } // namespace vantor

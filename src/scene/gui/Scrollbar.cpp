@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Event.h"
 
@@ -44,4 +45,36 @@ void Scrollbar::updateHandle()
     point_->setY(py);
 }
 
+template <class Archive>
+void Scrollbar::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("point_", point_);
+    ar& make_nvp("bar_", bar_);
+    ar& make_nvp("tile_", tile_);
+    ar& make_nvp("tileBase_", tileBase_);
+    ar& make_nvp("area_", area_);
+    ar& make_nvp("inverted_", inverted_);
+    ar& make_nvp("val_", val_);
+}
+
+void Scrollbar::sleep()
+{
+    for (DynamicObject* part : {point_, bar_, tile_})
+        if (part != nullptr)
+            part->sleep();
+    CompositeObject::sleep();
+}
+
+void Scrollbar::wakeUp()
+{
+    for (DynamicObject* part : {point_, bar_, tile_})
+        if (part != nullptr)
+            part->wakeUp();
+    CompositeObject::wakeUp();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Scrollbar)

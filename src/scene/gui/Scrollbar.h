@@ -40,6 +40,12 @@ public:
     // The slider's value, as the volume commands and options read it.
     float getValue() const override { return getVal(); }
 
+    // --- CompositeObject ---
+    // The handle, bar and tile first (they need not be children), then the slider and its
+    // children.
+    void sleep() override;
+    void wakeUp() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 
@@ -51,19 +57,5 @@ public:
     bool inverted_ = false;          // 1 at the left or top end
     float val_ = 0.0f;
 };
-
-template <class Archive>
-void Scrollbar::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("point_", point_);
-    ar& make_nvp("bar_", bar_);
-    ar& make_nvp("tile_", tile_);
-    ar& make_nvp("tileBase_", tileBase_);
-    ar& make_nvp("area_", area_);
-    ar& make_nvp("inverted_", inverted_);
-    ar& make_nvp("val_", val_);
-}
 
 } // namespace vantor

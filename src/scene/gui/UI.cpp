@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
@@ -14,16 +15,12 @@ namespace vantor {
 
 namespace {
 
-// Deletes every owned object of the list, after the cursor has let go of it.
+// Deletes every owned object of the list.
 template <class T>
 void deleteAll(std::vector<T*>& objects)
 {
-    for (T* object : objects) {
-        if (object == nullptr)
-            continue;
-        Cursor::forget(object);
+    for (T* object : objects)
         delete object;
-    }
     objects.clear();
 }
 
@@ -501,4 +498,52 @@ bool UI::removeObject(Serializable* object)
     return CompositeObject::removeObject(object);
 }
 
+template <class Archive>
+void UI::serializeFields(Archive& ar)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("countDown_", countDown_);
+    ar& make_nvp("offsetX_", offsetX_);
+    ar& make_nvp("offsetY_", offsetY_);
+    ar& make_nvp("shifted_", shifted_);
+    ar& make_nvp("fixed_", fixed_);
+    ar& make_nvp("inventoryAcceptor_", inventoryAcceptor_);
+    ar& make_nvp("inventory_", inventory_);
+    ar& make_nvp("positions_", positions_);
+    ar& make_nvp("lines_", lines_);
+    ar& make_nvp("cursor_", cursor_);
+    ar& make_nvp("collectCenter_", collectCenter_);
+    ar& make_nvp("collectItem_", collectItem_);
+    ar& make_nvp("collectItemCover_", collectItemCover_);
+    ar& make_nvp("collectFocus_", collectFocus_);
+    ar& make_nvp("collectCenterPos_", collectCenterPos_);
+    ar& make_nvp("collectItemPos_", collectItemPos_);
+    ar& make_nvp("collectFocusPos_", collectFocusPos_);
+    ar& make_nvp("collectSlotRadius_", collectSlotRadius_);
+    ar& make_nvp("collectFocusRadius_", collectFocusRadius_);
+    ar& make_nvp("collectItemRadius_", collectItemRadius_);
+    ar& make_nvp("collectCenterRadius_", collectCenterRadius_);
+    ar& make_nvp("collectActionRadiusMultiplier_", collectActionRadiusMultiplier_);
+    ar& make_nvp("showPanel_", showPanel_);
+    ar& make_nvp("showMain_", showMain_);
+    ar& make_nvp("freezState_", freezState_);
+}
+
+template <class Archive>
+void UI::save(Archive& ar, const unsigned int /*version*/) const
+{
+    // Written exactly as held; the cast only lets one field list serve both directions.
+    const_cast<UI*>(this)->serializeFields(ar);
+}
+
+template <class Archive>
+void UI::load(Archive& ar, const unsigned int /*version*/)
+{
+    serializeFields(ar);
+    afterLoad();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::UI)

@@ -5,7 +5,8 @@
 #include <iterator>
 
 #include "platform/win32/Process.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ArchiveTypes.h"
+#include "scene/core/GameExit.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Console.h"
@@ -351,4 +352,26 @@ bool Action::funcQuit(const std::string& /*source*/, const std::string& /*module
     Game::game_exit(0);
 }
 
+template <class Archive>
+void Action::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("executed_", executed_);
+    ar& make_nvp("firstRun_", firstRun_);
+    ar& make_nvp("timer_", timer_);
+    ar& make_nvp("wait_", wait_);
+    ar& make_nvp("type_", type_);
+    ar& make_nvp("value_", value_);
+    ar& make_nvp("option_", option_);
+    ar& make_nvp("rect_", rect_);
+    ar& make_nvp("params_", params_);
+    ar& make_nvp("points5d_", points5d_);
+    ar& make_nvp("groupType_", groupType_);
+    ar& make_nvp("group_", group_);
+    ar& make_nvp("file_", file_);
+    ar& make_nvp("str_", str_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Action)

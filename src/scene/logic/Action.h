@@ -89,24 +89,7 @@ public:
     static std::vector<Serializable*> findTargets(const std::string& names, const std::string& module);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("executed_", executed_);
-        ar& make_nvp("firstRun_", firstRun_);
-        ar& make_nvp("timer_", timer_);
-        ar& make_nvp("wait_", wait_);
-        ar& make_nvp("type_", type_);
-        ar& make_nvp("value_", value_);
-        ar& make_nvp("option_", option_);
-        ar& make_nvp("rect_", rect_);
-        ar& make_nvp("params_", params_);
-        ar& make_nvp("points5d_", points5d_);
-        ar& make_nvp("groupType_", groupType_);
-        ar& make_nvp("group_", group_);
-        ar& make_nvp("file_", file_);
-        ar& make_nvp("str_", str_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     bool executed_ = false; // finished; not run again until reset
     bool firstRun_ = true;  // the first dispatch has not returned yet

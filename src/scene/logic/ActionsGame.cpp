@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/win32/Shell.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/object/Logger.h"
 #include "scene/object/Vectors.h"

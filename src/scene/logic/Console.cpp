@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/LevelName.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/logic/Action.h"
 #include "scene/object/Exception.h"
 #include "scene/object/Logger.h"

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
 
@@ -194,4 +195,30 @@ void LogicManager::dumpStack(std::vector<std::pair<std::string, std::string>>& v
     stack_.collectVars(std::string(), vars);
 }
 
+template <class Archive>
+void LogicVar::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("content_", content_);
+}
+
+template <class Archive>
+void LogicVarBucket::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("nodes_", nodes_);
+    ar& make_nvp("var_", var_);
+}
+
+template <class Archive>
+void LogicManager::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("root_", root_);
+    if constexpr (Archive::is_loading::value)
+        stack_ = LogicVarBucket();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::LogicVar)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::LogicVarBucket)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::LogicManager)

@@ -39,10 +39,7 @@ public:
     virtual ~LogicVar() = default;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("content_", content_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::pair<std::string, std::string> content_;
 };
@@ -85,12 +82,7 @@ public:
     virtual void collectVars(const std::string& prefix, std::vector<std::pair<std::string, std::string>>& vars) const;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("nodes_", nodes_);
-        ar& make_nvp("var_", var_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // Children by name, in byte-wise order of the names.
     std::map<std::string, LogicVarBucket, std::less<>> nodes_;
@@ -141,12 +133,7 @@ public:
     // running: reading a snapshot empties it, so a later pop cannot bring another game's
     // values into the one just read.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("root_", root_);
-        if constexpr (Archive::is_loading::value)
-            stack_ = LogicVarBucket();
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     LogicVarBucket stack_; // not persisted
     LogicVarBucket root_;

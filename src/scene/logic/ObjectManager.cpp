@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
@@ -150,6 +151,8 @@ bool ObjectManager::destroyObject(Serializable* object)
 {
     if (object == nullptr)
         return false;
+    // The cursor lets go of it quietly before it is detached: detaching a held object would
+    // otherwise drop it as a release does, which resets the hover.
     Cursor::forget(object);
     if (const std::int32_t type = object->getType(); type == OT_COLLECTOBJECT || type == OT_COLLECTGROUP)
         SceneManager::getUI().removeFromInventory(dynamic_cast<CollectObject*>(object));
@@ -235,4 +238,21 @@ void ObjectManager::notifyObservers(const Event& event)
     }
 }
 
+template <class Archive>
+void ObjectManager::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("uidModuleName_", uidModuleName_);
+    ar& make_nvp("uid_", uid_);
+    ar& make_nvp("objects_", objects_);
+    ar& make_nvp("observers_", observers_);
+    ar& make_nvp("bus_", bus_);
+    ar& make_nvp("ruleset_", ruleset_);
+    ar& make_nvp("customRules_", customRules_);
+    invalidateRuleIndex();
+    invalidateBusIndex();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::ObjectManager)

@@ -117,19 +117,7 @@ public:
     // scenes through the archive's pointer tracking, so a snapshot read back gives the
     // registry the very objects the scenes hold.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("uidModuleName_", uidModuleName_);
-        ar& make_nvp("uid_", uid_);
-        ar& make_nvp("objects_", objects_);
-        ar& make_nvp("observers_", observers_);
-        ar& make_nvp("bus_", bus_);
-        ar& make_nvp("ruleset_", ruleset_);
-        ar& make_nvp("customRules_", customRules_);
-        invalidateRuleIndex();
-        invalidateBusIndex();
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // Persisted, in this order. Object references do not own; a null one counts as absent.
     static inline std::string uidModuleName_; // stored only

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/object/Logger.h"
 
 namespace vantor {
@@ -74,4 +75,21 @@ void Rule::dump() const
             << logEnd;
 }
 
+template <class Archive>
+void Rule::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("source_", source_);
+    ar& make_nvp("type_", type_);
+    ar& make_nvp("typeMod_", typeMod_);
+    ar& make_nvp("dst_", dst_);
+    ar& make_nvp("module_", module_);
+    ar& make_nvp("activated_", activated_);
+    ar& make_nvp("actions_", actions_);
+    ar& make_nvp("isAlreadyProcessed_", isAlreadyProcessed_);
+    ar& make_nvp("isDone_", isDone_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Rule)

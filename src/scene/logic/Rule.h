@@ -48,19 +48,7 @@ public:
     void dump() const;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("source_", source_);
-        ar& make_nvp("type_", type_);
-        ar& make_nvp("typeMod_", typeMod_);
-        ar& make_nvp("dst_", dst_);
-        ar& make_nvp("module_", module_);
-        ar& make_nvp("activated_", activated_);
-        ar& make_nvp("actions_", actions_);
-        ar& make_nvp("isAlreadyProcessed_", isAlreadyProcessed_);
-        ar& make_nvp("isDone_", isDone_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::string source_;
     ObjectEvent type_ = ObjectEvent::None;

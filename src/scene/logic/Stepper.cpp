@@ -4,7 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "scene/core/GameCore.h"
+#include "scene/core/ArchiveTypes.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/object/Serializable.h"
@@ -252,4 +253,23 @@ void Stepper::removeSteps(std::int32_t kind)
                  steps_.end());
 }
 
+template <class Archive>
+void Step::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar & BOOST_SERIALIZATION_NVP(type_);
+    ar & BOOST_SERIALIZATION_NVP(argv_);
+    ar & BOOST_SERIALIZATION_NVP(timer_);
+    ar & BOOST_SERIALIZATION_NVP(str_);
+    ar & BOOST_SERIALIZATION_NVP(var_);
+}
+
+template <class Archive>
+void Stepper::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar & BOOST_SERIALIZATION_NVP(steps_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Step)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Stepper)

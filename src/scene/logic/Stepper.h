@@ -93,14 +93,7 @@ public:
     bool execute(Serializable* object);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar & BOOST_SERIALIZATION_NVP(type_);
-        ar & BOOST_SERIALIZATION_NVP(argv_);
-        ar & BOOST_SERIALIZATION_NVP(timer_);
-        ar & BOOST_SERIALIZATION_NVP(str_);
-        ar & BOOST_SERIALIZATION_NVP(var_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::int32_t type_ = 0;
     std::vector<float> argv_;
@@ -127,10 +120,7 @@ public:
     void removeSteps(std::int32_t kind);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar & BOOST_SERIALIZATION_NVP(steps_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::vector<Step> steps_;
 

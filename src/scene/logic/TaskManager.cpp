@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/object/Exception.h"
 
 namespace vantor {
@@ -37,4 +38,22 @@ void TaskManager::setTaskStatus(const std::string& name, std::int32_t status, co
     task->status_ = status;
 }
 
+template <class Archive>
+void Task::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("status_", status_);
+    ar& make_nvp("name_", name_);
+    ar& make_nvp("text_", text_);
+}
+
+template <class Archive>
+void TaskManager::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("tasks_", tasks_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Task)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::TaskManager)

@@ -25,13 +25,7 @@ struct Task {
     std::string text_; // what the player reads
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("status_", status_);
-        ar& make_nvp("name_", name_);
-        ar& make_nvp("text_", text_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
 // The player's to-do list, game data stored in "core.dat". "core.dat" is read into a
@@ -52,10 +46,7 @@ public:
     void completeTask(const std::string& name);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("tasks_", tasks_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::vector<Task> tasks_; // in the order of creation
 

@@ -1,5 +1,7 @@
 #include "scene/math/SplineManager.h"
 
+#include "scene/core/ArchiveTypes.h"
+
 namespace vantor {
 
 SplineManager& SplineManager::instance()
@@ -10,4 +12,12 @@ SplineManager& SplineManager::instance()
 
 SplineManager::~SplineManager() = default;
 
+template <class Archive>
+void SplineManager::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("splines_", splines_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::SplineManager)

@@ -26,10 +26,7 @@ public:
     virtual ~SplineManager();
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("splines_", splines_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::map<std::string, CMSpline> splines_;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/TextHelpers.h"
 
@@ -281,4 +282,30 @@ std::string AnimationObject::getXmlAttributes() const
     return DynamicObject::getXmlAttributes();
 }
 
+template <class Archive>
+void AnimationObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("animRunFPS_", animRunFPS_);
+    ar& make_nvp("animStartFPS_", animStartFPS_);
+    ar& make_nvp("animTransTime_", animTransTime_);
+    ar& make_nvp("animTransTimer_", animTransTimer_);
+    ar& make_nvp("animDirection_", animDirection_);
+    ar& make_nvp("animCount_", animCount_);
+    ar& make_nvp("transparent_", transparent_);
+    ar& make_nvp("isMove_", isMove_);
+    ar& make_nvp("moveTime_", moveTime_);
+    ar& make_nvp("moveOffset_", moveOffset_);
+    ar& make_nvp("sizeOffset_", sizeOffset_);
+    ar& make_nvp("start_", start_);
+    ar& make_nvp("end_", end_);
+    ar& make_nvp("moveCount_", moveCount_);
+    ar& make_nvp("moveTransTime_", moveTransTime_);
+    ar& make_nvp("moveTransCount_", moveTransCount_);
+    ar& make_nvp("basePositions_", basePositions_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::AnimationObject)

@@ -281,43 +281,6 @@ void Blitable::forEachAttached(F&& f) const
             f(*layer);
 }
 
-template <class Archive>
-void Blitable::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("Placable", boost::serialization::base_object<Placable>(*this));
-    ar& make_nvp("Movable", boost::serialization::base_object<Movable>(*this));
-    ar& make_nvp("EffectContainer", boost::serialization::base_object<EffectContainer>(*this));
-    ar& make_nvp("texture_", texture_);
-    ar& make_nvp("animTime_", animTime_);
-    ar& make_nvp("animProgress_", animProgress_);
-    ar& make_nvp("animDirection_", animDirection_);
-    ar& make_nvp("animCount_", animCount_);
-    ar& make_nvp("animMaxCount_", animMaxCount_);
-    ar& make_nvp("maxOpacity_", maxOpacity_);
-    ar& make_nvp("minOpacity_", minOpacity_);
-    ar& make_nvp("brightness_", brightness_);
-    ar& make_nvp("color_", color_);
-    ar& make_nvp("preserveAspect_", preserveAspect_);
-    ar& make_nvp("animType_", animType_);
-    ar& make_nvp("blendType_", blendType_);
-    ar& make_nvp("frame_", frame_);
-    ar& make_nvp("frames_", frames_);
-    ar& make_nvp("overlays_", overlays_);
-    ar& make_nvp("underlays_", underlays_);
-    ar& make_nvp("lensActivated_", lensActivated_);
-    ar& make_nvp("lensName_", lensName_);
-    ar& make_nvp("hintOffset_", hintOffset_);
-    ar& make_nvp("hint_", hint_);
-    ar& make_nvp("sleeping_", sleeping_);
-    ar& make_nvp("stopLastFrame_", stopLastFrame_);
-    ar& make_nvp("physical_", physical_);
-    ar& make_nvp("isDrawByDrag_", isDrawByDrag_);
-    ar& make_nvp("scale_", scale_);
-    ar& make_nvp("drawEffect_", drawEffect_);
-    ar& make_nvp("drawEffectProgress_", drawEffectProgress_);
-}
-
 } // namespace vantor
 
 BOOST_CLASS_VERSION(vantor::Blitable, 0)

@@ -8,8 +8,8 @@
 #include <iostream>
 
 #include "platform/win32/Process.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/LowPerformance.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gui/Cursor.h"
 #include "scene/object/Blitable.h"
 #include "scene/renderer/RendererBase.h"

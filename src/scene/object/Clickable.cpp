@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/renderer/ImageManager.h"
@@ -298,4 +299,26 @@ std::string Clickable::getXmlAttributes() const
     return Serializable::getXmlAttributes() + getOwnXmlAttributes();
 }
 
+template <class Archive>
+void Clickable::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("Placable", boost::serialization::base_object<Placable>(*this));
+    ar& make_nvp("maskFile_", maskFile_);
+    ar& make_nvp("useCustomArea_", useCustomArea_);
+    ar& make_nvp("customRect_", customRect_);
+    ar& make_nvp("dragType_", dragType_);
+    ar& make_nvp("entered_", entered_);
+    ar& make_nvp("sensivityExpansion_", sensivityExpansion_);
+    ar& make_nvp("transp_", transp_);
+    if constexpr (Archive::is_loading::value) {
+        // The mask is not stored: it is built again from its image.
+        maskWidth_ = 0;
+        maskHeight_ = 0;
+        loadMask(maskFile_);
+    }
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Clickable)

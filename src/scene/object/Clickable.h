@@ -101,26 +101,6 @@ protected:
     void widenMask(std::int32_t margin);
 };
 
-template <class Archive>
-void Clickable::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("Placable", boost::serialization::base_object<Placable>(*this));
-    ar& make_nvp("maskFile_", maskFile_);
-    ar& make_nvp("useCustomArea_", useCustomArea_);
-    ar& make_nvp("customRect_", customRect_);
-    ar& make_nvp("dragType_", dragType_);
-    ar& make_nvp("entered_", entered_);
-    ar& make_nvp("sensivityExpansion_", sensivityExpansion_);
-    ar& make_nvp("transp_", transp_);
-    if constexpr (Archive::is_loading::value) {
-        // The mask is not stored: it is built again from its image.
-        maskWidth_ = 0;
-        maskHeight_ = 0;
-        loadMask(maskFile_);
-    }
-}
-
 } // namespace vantor
 
 BOOST_CLASS_VERSION(vantor::Clickable, 0)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/gui/Cursor.h"
 
 namespace vantor {
@@ -24,8 +25,6 @@ void CompositeObject::destroyChild(Serializable* child)
 {
     if (child == nullptr)
         return;
-    // The cursor keeps plain pointers to what lies under the pointer and to what it holds.
-    Cursor::forget(child);
     delete child;
 }
 
@@ -463,4 +462,15 @@ bool CompositeObject::setParam(const std::string& name, const std::string& value
     return true;
 }
 
+template <class Archive>
+void CompositeObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("Blitable", boost::serialization::base_object<Blitable>(*this));
+    ar& make_nvp("Clickable", boost::serialization::base_object<Clickable>(*this));
+    ar& make_nvp("objects_", objects_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::CompositeObject)

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/gameplay/WalkObject.h"
 #include "scene/gui/Cursor.h"
@@ -227,4 +228,17 @@ void DynamicObject::setCursorAnimation(const std::string& animation)
     cursorAnimation_.clear();
 }
 
+template <class Archive>
+void DynamicObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("Clickable", boost::serialization::base_object<Clickable>(*this));
+    ar& make_nvp("Blitable", boost::serialization::base_object<Blitable>(*this));
+    ar& make_nvp("hintText_", hintText_);
+    ar& make_nvp("hintEffect_", hintEffect_);
+    ar& make_nvp("cursorAnimation_", cursorAnimation_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::DynamicObject)

@@ -78,17 +78,6 @@ public:
     std::string cursorAnimation_; // "" for none
 };
 
-template <class Archive>
-void DynamicObject::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("Clickable", boost::serialization::base_object<Clickable>(*this));
-    ar& make_nvp("Blitable", boost::serialization::base_object<Blitable>(*this));
-    ar& make_nvp("hintText_", hintText_);
-    ar& make_nvp("hintEffect_", hintEffect_);
-    ar& make_nvp("cursorAnimation_", cursorAnimation_);
-}
-
 } // namespace vantor
 
 BOOST_CLASS_VERSION(vantor::DynamicObject, 0)

@@ -6,8 +6,9 @@
 #include <sstream>
 #include <string_view>
 
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ArchiveTypes.h"
+#include "scene/core/LowPerformance.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/renderer/RendererBase.h"
@@ -313,4 +314,27 @@ void EffectObject::postPathEvent(std::int32_t kind, std::int32_t typeMod) const
         Event(getName(), static_cast<ObjectEvent>(kind), typeMod, std::string(), std::string(), std::string()));
 }
 
+template <class Archive>
+void EffectObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("maxCount_", maxCount_);
+    ar& make_nvp("totalCount_", totalCount_);
+    ar& make_nvp("meanDelay_", meanDelay_);
+    ar& make_nvp("varDelay_", varDelay_);
+    ar& make_nvp("useMask_", useMask_);
+    ar& make_nvp("effect_", effect_);
+    ar& make_nvp("mask_", mask_);
+    ar& make_nvp("trajectory_", trajectory_);
+    ar& make_nvp("trajectoryIdx_", trajectoryIdx_);
+    ar& make_nvp("warmStartDelay_", warmStartDelay_);
+    ar& make_nvp("stopOnTrajectoryDone_", stopOnTrajectoryDone_);
+    // A loaded effect goes on where it was: it runs ahead by its warm-start delay.
+    if constexpr (Archive::is_loading::value)
+        warmStart();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::EffectObject)

@@ -122,27 +122,6 @@ private:
     void postPathEvent(std::int32_t kind, std::int32_t typeMod) const;
 };
 
-template <class Archive>
-void EffectObject::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("maxCount_", maxCount_);
-    ar& make_nvp("totalCount_", totalCount_);
-    ar& make_nvp("meanDelay_", meanDelay_);
-    ar& make_nvp("varDelay_", varDelay_);
-    ar& make_nvp("useMask_", useMask_);
-    ar& make_nvp("effect_", effect_);
-    ar& make_nvp("mask_", mask_);
-    ar& make_nvp("trajectory_", trajectory_);
-    ar& make_nvp("trajectoryIdx_", trajectoryIdx_);
-    ar& make_nvp("warmStartDelay_", warmStartDelay_);
-    ar& make_nvp("stopOnTrajectoryDone_", stopOnTrajectoryDone_);
-    // A loaded effect goes on where it was: it runs ahead by its warm-start delay.
-    if constexpr (Archive::is_loading::value)
-        warmStart();
-}
-
 } // namespace vantor
 
 BOOST_CLASS_VERSION(vantor::EffectObject, 0)

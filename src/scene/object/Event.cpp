@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/win32/Process.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/LevelName.h"
 #include "scene/logic/Console.h"
 
 namespace vantor {

@@ -1,10 +1,84 @@
 #include "scene/object/Logger.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <memory>
+#include <string_view>
+#include <utility>
 
 #include "scene/core/ProfileManager.h"
 
 namespace vantor {
+
+namespace {
+
+// A console stream's buffer while the console goes into the log: everything goes to the
+// log, and the lines that end the program are also copied to the terminal.
+class FatalLineCopy : public std::streambuf {
+public:
+    FatalLineCopy(std::streambuf* log, std::streambuf* terminal) : log_(log), terminal_(terminal) {}
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        line_ += ch;
+        if (ch == '\n')
+            endLine();
+        return log_->sputc(ch);
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        for (std::streamsize i = 0; i < count; ++i)
+            if (traits_type::eq_int_type(overflow(traits_type::to_int_type(text[i])), traits_type::eof()))
+                return i;
+        return count;
+    }
+    int sync() override
+    {
+        if (terminal_ != nullptr)
+            terminal_->pubsync();
+        return log_->pubsync();
+    }
+
+private:
+    void endLine()
+    {
+        if (terminal_ != nullptr && isFatalLine(line_)) {
+            terminal_->sputn(line_.data(), static_cast<std::streamsize>(line_.size()));
+            terminal_->pubsync();
+        }
+        line_.clear();
+    }
+    static bool isFatalLine(std::string_view line)
+    {
+        return line.starts_with("CRITICAL ERROR") || line.starts_with("BAILING OUT");
+    }
+
+    std::streambuf* log_;
+    std::streambuf* terminal_;
+    std::string line_;
+};
+
+// What the one logger keeps besides its header's fields: the console buffers it puts in
+// front of the log, and the warnings and errors written before it was opened.
+struct ConsoleState {
+    std::unique_ptr<std::streambuf> outToLog;
+    std::unique_ptr<std::streambuf> errToLog;
+    bool opened = false; // open was tried
+    std::vector<LogRecord> early;
+};
+
+ConsoleState& console()
+{
+    static ConsoleState state;
+    return state;
+}
+
+} // namespace
 
 int logLevelOf(std::uint64_t code)
 {
@@ -49,7 +123,9 @@ LogRecord& logEnd(LogRecord& record)
 Logger& Logger::instance()
 {
     // Built before it is opened: opening asks the profile manager for the folder, and
-    // whatever logs meanwhile reaches this same, not yet opened logger.
+    // whatever logs meanwhile reaches this same, not yet opened logger. Its console state
+    // comes first, so that it outlives the logger, which hands the console back.
+    console();
     static Logger logger;
     static bool started = false;
     if (!started) {
@@ -62,15 +138,27 @@ Logger& Logger::instance()
 void Logger::open(const std::string& path)
 {
     path_ = path;
+    ConsoleState& state = console();
+    state.opened = true;
     file_.open(path, std::ios::out | std::ios::trunc);
     // Console output follows the log only when there is a log to follow; otherwise the
     // fatal lines would vanish with nowhere to go.
     if (file_.is_open()) {
-        savedOut_ = std::cout.rdbuf(file_.rdbuf());
-        savedErr_ = std::cerr.rdbuf(file_.rdbuf());
+        std::streambuf* terminal = std::cerr.rdbuf();
+        state.outToLog = std::make_unique<FatalLineCopy>(file_.rdbuf(), terminal);
+        state.errToLog = std::make_unique<FatalLineCopy>(file_.rdbuf(), terminal);
+        savedOut_ = std::cout.rdbuf(state.outToLog.get());
+        savedErr_ = std::cerr.rdbuf(state.errToLog.get());
+    } else {
+        std::cerr << "ERROR: cannot open the log file \"" << path << "\" (" << std::strerror(errno)
+                  << "); warnings and errors go to standard error" << std::endl;
     }
     setListThreshold(LEVEL_ERROR);
     setFileThreshold(LEVEL_DEBUG);
+    std::ostream& early = file_.is_open() ? static_cast<std::ostream&>(file_) : std::cerr;
+    for (const LogRecord& record : std::exchange(state.early, {}))
+        early << formatLine(record);
+    early.flush();
 }
 
 Logger::~Logger()
@@ -104,6 +192,10 @@ void Logger::write(const LogRecord& record)
     if (record.level_ >= fileThreshold_ && file_.is_open()) {
         file_ << formatLine(record);
         file_.flush();
+    } else if (record.level_ >= LEVEL_WARNING && !console().opened) {
+        console().early.push_back(record);
+    } else if (record.level_ >= LEVEL_WARNING && !file_.is_open()) {
+        std::cerr << formatLine(record) << std::flush;
     }
     if (record.level_ >= listThreshold_)
         list_.push_back(record);

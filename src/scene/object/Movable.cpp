@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/object/MathHelpers.h"
 #include "scene/scenes/SceneManager.h"
@@ -663,4 +664,53 @@ void Movable::stepRotation(bool finite)
     }
 }
 
+template <class Archive>
+void Movable::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("trajectory_", trajectory_);
+    ar& make_nvp("colors_", colors_);
+    ar& make_nvp("massCenterOffset_", massCenterOffset_);
+    ar& make_nvp("rotCenter_", rotCenter_);
+    ar& make_nvp("rotRadius_", rotRadius_);
+    ar& make_nvp("rotPhiMax_", rotPhiMax_);
+    ar& make_nvp("rotPhiMin_", rotPhiMin_);
+    ar& make_nvp("rotRhoOffset_", rotRhoOffset_);
+    ar& make_nvp("rotInverted_", rotInverted_);
+    ar& make_nvp("xAcc_", xAcc_);
+    ar& make_nvp("yAcc_", yAcc_);
+    ar& make_nvp("rhoAcc_", rhoAcc_);
+    ar& make_nvp("vel_", vel_);
+    ar& make_nvp("xVel_", xVel_);
+    ar& make_nvp("yVel_", yVel_);
+    ar& make_nvp("rhoVel_", rhoVel_);
+    ar& make_nvp("x_", x_);
+    ar& make_nvp("y_", y_);
+    ar& make_nvp("rho_", rho_);
+    ar& make_nvp("startX_", startX_);
+    ar& make_nvp("startY_", startY_);
+    ar& make_nvp("startRho_", startRho_);
+    ar& make_nvp("endX_", endX_);
+    ar& make_nvp("endY_", endY_);
+    ar& make_nvp("endRho_", endRho_);
+    ar& make_nvp("started_", started_);
+    ar& make_nvp("done_", done_);
+    ar& make_nvp("moving_", moving_);
+    ar& make_nvp("rotating_", rotating_);
+    ar& make_nvp("isSpin_", isSpin_);
+    ar& make_nvp("time_", time_);
+    ar& make_nvp("speed_", speed_);
+    ar& make_nvp("moveTime_", moveTime_);
+    ar& make_nvp("progress_", progress_);
+    ar& make_nvp("fraction_", fraction_);
+    ar& make_nvp("oscillationAmplitude_", oscillationAmplitude_);
+    ar& make_nvp("oscillationSpeed_", oscillationSpeed_);
+    ar& make_nvp("oscillationProgress_", oscillationProgress_);
+    ar& make_nvp("directionVector_", directionVector_);
+    ar& make_nvp("dampingTime_", dampingTime_);
+    ar& make_nvp("accelerationTime_", accelerationTime_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Movable)

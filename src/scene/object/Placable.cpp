@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/gui/Cursor.h"
 
 namespace vantor {
@@ -233,4 +234,18 @@ void Placable::setMaxOffsetY(float factor)
     maxOffsetY_ = factor;
 }
 
+template <class Archive>
+void Placable::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+    ar& make_nvp("position_", position_);
+    ar& make_nvp("truePosition_", truePosition_);
+    ar& make_nvp("maxOffsetX_", maxOffsetX_);
+    ar& make_nvp("maxOffsetY_", maxOffsetY_);
+    ar& make_nvp("isMoveOffset_", isMoveOffset_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Placable)

@@ -67,16 +67,7 @@ public:
     void setMaxOffsetY(float factor) override;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
-        ar& make_nvp("position_", position_);
-        ar& make_nvp("truePosition_", truePosition_);
-        ar& make_nvp("maxOffsetX_", maxOffsetX_);
-        ar& make_nvp("maxOffsetY_", maxOffsetY_);
-        ar& make_nvp("isMoveOffset_", isMoveOffset_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // Persisted, in this order (after the Serializable part).
     Vector5d position_;        // drawn and hit-tested: centre x, y; width, height; angle

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "scene/core/ArchiveTypes.h"
+
 namespace vantor {
 
 namespace {
@@ -26,4 +28,15 @@ RGBQUAD::RGBQUAD(std::uint32_t packed)
 
 RGBQUAD::RGBQUAD(const std::string& text) : RGBQUAD(readPackedColour(text)) {}
 
+template <class Archive>
+void RGBQUAD::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("r_", r_);
+    ar& boost::serialization::make_nvp("g_", g_);
+    ar& boost::serialization::make_nvp("b_", b_);
+    ar& boost::serialization::make_nvp("a_", a_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::RGBQUAD)

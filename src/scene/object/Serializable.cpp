@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/logic/Console.h"
+#include "scene/object/DestructionHooks.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/sound/SoundManager.h"
 
@@ -132,7 +134,10 @@ Serializable::Serializable(const std::string& name) : name_(name)
     Serializable::stripNameOptions();
 }
 
-Serializable::~Serializable() = default;
+Serializable::~Serializable()
+{
+    DestructionHooks::run(this);
+}
 
 std::uint64_t Serializable::setFlags(std::uint64_t mask)
 {
@@ -811,4 +816,28 @@ bool Serializable::applyCommand(int command)
     }
 }
 
+template <class Archive>
+void Serializable::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar & BOOST_SERIALIZATION_NVP(name_);
+    ar & BOOST_SERIALIZATION_NVP(flags_);
+    ar & BOOST_SERIALIZATION_NVP(type_);
+    ar & BOOST_SERIALIZATION_NVP(owner_);
+    ar & BOOST_SERIALIZATION_NVP(hintBrightness_);
+    ar & BOOST_SERIALIZATION_NVP(fps_);
+    ar & BOOST_SERIALIZATION_NVP(status_);
+    ar & BOOST_SERIALIZATION_NVP(stepper_);
+    ar & BOOST_SERIALIZATION_NVP(dragged_);
+    ar & BOOST_SERIALIZATION_NVP(uid_);
+    ar & BOOST_SERIALIZATION_NVP(sounds_);
+    ar & BOOST_SERIALIZATION_NVP(cbVector_);
+    ar & BOOST_SERIALIZATION_NVP(destroy_);
+    ar & BOOST_SERIALIZATION_NVP(changeVisibleStateModificator_);
+    ar & BOOST_SERIALIZATION_NVP(changeVisibleStateTimer_);
+    ar & BOOST_SERIALIZATION_NVP(changeVisibleStateTotalTime_);
+    ar & BOOST_SERIALIZATION_NVP(isEnableOnLowPerformance_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Serializable)

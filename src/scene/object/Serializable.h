@@ -8,8 +8,6 @@
 #include <vector>
 
 #include <SDL/SDL_video.h>
-#include <boost/archive/detail/iserializer.hpp>
-#include <boost/archive/detail/oserializer.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/utility.hpp>
@@ -88,26 +86,7 @@ public:
     bool removeSteps(std::int32_t kind);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar & BOOST_SERIALIZATION_NVP(name_);
-        ar & BOOST_SERIALIZATION_NVP(flags_);
-        ar & BOOST_SERIALIZATION_NVP(type_);
-        ar & BOOST_SERIALIZATION_NVP(owner_);
-        ar & BOOST_SERIALIZATION_NVP(hintBrightness_);
-        ar & BOOST_SERIALIZATION_NVP(fps_);
-        ar & BOOST_SERIALIZATION_NVP(status_);
-        ar & BOOST_SERIALIZATION_NVP(stepper_);
-        ar & BOOST_SERIALIZATION_NVP(dragged_);
-        ar & BOOST_SERIALIZATION_NVP(uid_);
-        ar & BOOST_SERIALIZATION_NVP(sounds_);
-        ar & BOOST_SERIALIZATION_NVP(cbVector_);
-        ar & BOOST_SERIALIZATION_NVP(destroy_);
-        ar & BOOST_SERIALIZATION_NVP(changeVisibleStateModificator_);
-        ar & BOOST_SERIALIZATION_NVP(changeVisibleStateTimer_);
-        ar & BOOST_SERIALIZATION_NVP(changeVisibleStateTotalTime_);
-        ar & BOOST_SERIALIZATION_NVP(isEnableOnLowPerformance_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // --- the virtual interface, in its fixed order ---
     // Cuts the name at the first "{"; false when there was an option block to cut.
@@ -269,27 +248,3 @@ public:
 
 BOOST_CLASS_VERSION(vantor::Serializable, 0)
 
-// Objects stored through a Serializable pointer (a scene's children, the scene stack) are
-// turned between their own class and the root by the engine's table of registered classes
-// instead of the archive library's search through every registered base-class relation,
-// which dominates reading a level when every class reaches the root through virtual bases.
-// A class the table does not hold takes the library's own path. These specializations must
-// be seen wherever a Serializable pointer is read or written, hence here.
-namespace boost::archive {
-class binary_iarchive;
-class binary_oarchive;
-} // namespace boost::archive
-
-namespace boost::archive::detail {
-
-template <>
-template <>
-vantor::Serializable* load_pointer_type<boost::archive::binary_iarchive>::pointer_tweak<vantor::Serializable>(
-    const boost::serialization::extended_type_info& eti, void const* const t, const vantor::Serializable&);
-
-template <>
-template <>
-void save_pointer_type<boost::archive::binary_oarchive>::polymorphic::save<vantor::Serializable>(
-    boost::archive::binary_oarchive& ar, vantor::Serializable& t);
-
-} // namespace boost::archive::detail

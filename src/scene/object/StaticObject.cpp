@@ -1,5 +1,7 @@
 #include "scene/object/StaticObject.h"
 
+#include "scene/core/ArchiveTypes.h"
+
 namespace vantor {
 
 StaticObject::StaticObject()
@@ -98,4 +100,12 @@ bool StaticObject::beforeDraw()
     return true;
 }
 
+template <class Archive>
+void StaticObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("Blitable", boost::serialization::base_object<Blitable>(*this));
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::StaticObject)

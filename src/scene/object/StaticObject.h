@@ -44,10 +44,7 @@ public:
     bool beforeDraw() override;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("Blitable", boost::serialization::base_object<Blitable>(*this));
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
 } // namespace vantor

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <random>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/TextHelpers.h"
@@ -145,4 +146,20 @@ void TimerObject::nextDelay()
     curTimer_ = curDelay_;
 }
 
+template <class Archive>
+void TimerObject::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar & boost::serialization::make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+    ar & BOOST_SERIALIZATION_NVP(meanDelay_);
+    ar & BOOST_SERIALIZATION_NVP(varDelay_);
+    ar & BOOST_SERIALIZATION_NVP(curDelay_);
+    ar & BOOST_SERIALIZATION_NVP(curTimer_);
+    ar & BOOST_SERIALIZATION_NVP(curRepeats_);
+    ar & BOOST_SERIALIZATION_NVP(maxRepeats_);
+    ar & BOOST_SERIALIZATION_NVP(ranDist_);
+    ar & BOOST_SERIALIZATION_NVP(isDifficultyMeanDelay_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::TimerObject)

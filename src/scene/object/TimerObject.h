@@ -50,18 +50,7 @@ public:
     void nextDelay();
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar & boost::serialization::make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
-        ar & BOOST_SERIALIZATION_NVP(meanDelay_);
-        ar & BOOST_SERIALIZATION_NVP(varDelay_);
-        ar & BOOST_SERIALIZATION_NVP(curDelay_);
-        ar & BOOST_SERIALIZATION_NVP(curTimer_);
-        ar & BOOST_SERIALIZATION_NVP(curRepeats_);
-        ar & BOOST_SERIALIZATION_NVP(maxRepeats_);
-        ar & BOOST_SERIALIZATION_NVP(ranDist_);
-        ar & BOOST_SERIALIZATION_NVP(isDifficultyMeanDelay_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     float meanDelay_ = 0.0f;         // ms
     float varDelay_ = 0.0f;          // ms; below 1 the delay is fixed

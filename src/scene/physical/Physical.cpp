@@ -2,7 +2,8 @@
 
 #include <box2d/box2d.h>
 
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ArchiveTypes.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {
@@ -62,4 +63,26 @@ void Physical::setOwnWorld(b2World* world)
     world_ = world;
 }
 
+template <class Archive>
+void Physical::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("physicType_", physicType_);
+    ar& make_nvp("physicalPos_", physicalPos_);
+    ar& make_nvp("physicalRho_", physicalRho_);
+    ar& make_nvp("pendulumUserData_", pendulumUserData_);
+    ar& make_nvp("physicalDataDef_", physicalDataDef_);
+    ar& make_nvp("fixerData_", fixerData_);
+    ar& make_nvp("ref_", ref_);
+    ar& make_nvp("force_", force_);
+    ar& make_nvp("physScale_", physScale_);
+    ar& make_nvp("updateWorld_", updateWorld_);
+    // A loaded binding has neither body nor world yet: it steps its own world until
+    // it joins a named one again, whatever the stored flag says.
+    if constexpr (Archive::is_loading::value)
+        updateWorld_ = true;
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Physical)

@@ -47,24 +47,7 @@ public:
     b2World* getOwnWorld() const { return world_; }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("physicType_", physicType_);
-        ar& make_nvp("physicalPos_", physicalPos_);
-        ar& make_nvp("physicalRho_", physicalRho_);
-        ar& make_nvp("pendulumUserData_", pendulumUserData_);
-        ar& make_nvp("physicalDataDef_", physicalDataDef_);
-        ar& make_nvp("fixerData_", fixerData_);
-        ar& make_nvp("ref_", ref_);
-        ar& make_nvp("force_", force_);
-        ar& make_nvp("physScale_", physScale_);
-        ar& make_nvp("updateWorld_", updateWorld_);
-        // A loaded binding has neither body nor world yet: it steps its own world until
-        // it joins a named one again, whatever the stored flag says.
-        if constexpr (Archive::is_loading::value)
-            updateWorld_ = true;
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // 1 collectable item, 2 collect slot, 3 pendulum, 4 pusher, 6 box, 7 circle.
     std::int32_t physicType_ = 0;

@@ -4,6 +4,8 @@
 
 #include <box2d/box2d.h>
 
+#include "scene/core/ArchiveTypes.h"
+
 namespace vantor {
 
 PhysicalClothTile::PhysicalClothTile() = default;
@@ -56,4 +58,29 @@ void PhysicalCloth::checkGrid() const
         throw std::runtime_error("PhysicalCloth: the stored grid is not cols_ by rows_");
 }
 
+template <class Archive>
+void PhysicalClothTile::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("Blitable", boost::serialization::base_object<Blitable>(*this));
+    ar& boost::serialization::make_nvp("physScale_", physScale_);
+    if constexpr (Archive::is_loading::value)
+        setBodies(nullptr, nullptr, nullptr, nullptr);
+}
+
+template <class Archive>
+void PhysicalCloth::save(Archive& ar, const unsigned int /*version*/) const
+{
+    const_cast<PhysicalCloth*>(this)->fields(ar);
+}
+
+template <class Archive>
+void PhysicalCloth::load(Archive& ar, const unsigned int /*version*/)
+{
+    fields(ar);
+    checkGrid();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::PhysicalClothTile)
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::PhysicalCloth)

@@ -33,13 +33,7 @@ public:
     virtual void setBodies(b2Body* topLeft, b2Body* topRight, b2Body* bottomRight, b2Body* bottomLeft);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("Blitable", boost::serialization::base_object<Blitable>(*this));
-        ar& boost::serialization::make_nvp("physScale_", physScale_);
-        if constexpr (Archive::is_loading::value)
-            setBodies(nullptr, nullptr, nullptr, nullptr);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     b2Body* topLeft_ = nullptr; // run-time only, as the other three
     b2Body* topRight_ = nullptr;
@@ -64,17 +58,10 @@ public:
     ~PhysicalCloth() override;
 
     template <class Archive>
-    void save(Archive& ar, const unsigned int /*version*/) const
-    {
-        const_cast<PhysicalCloth*>(this)->fields(ar);
-    }
+    void save(Archive& ar, const unsigned int /*version*/) const;
 
     template <class Archive>
-    void load(Archive& ar, const unsigned int /*version*/)
-    {
-        fields(ar);
-        checkGrid();
-    }
+    void load(Archive& ar, const unsigned int /*version*/);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
     float density_ = 0.0f; // of every grid body

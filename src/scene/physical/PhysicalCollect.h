@@ -17,10 +17,7 @@ public:
     ~PhysicalCollect() override;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("Physical", boost::serialization::base_object<Physical>(*this));
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
 // The physics binding of one collected item: a dynamic body in the collect's world,
@@ -33,10 +30,7 @@ public:
     ~PhysicalCollectSlot() override;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("Physical", boost::serialization::base_object<Physical>(*this));
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
 } // namespace vantor

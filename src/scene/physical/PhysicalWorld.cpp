@@ -4,7 +4,8 @@
 
 #include <box2d/box2d.h>
 
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ArchiveTypes.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {
@@ -102,4 +103,27 @@ void PhysicalWorld::rebuildWorld()
         addFixBox(box);
 }
 
+template <class Archive>
+void PhysicalWorld::save(Archive& ar, const unsigned int /*version*/) const
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+    ar& make_nvp("physScale_", physScale_);
+    ar& make_nvp("gravity_", gravity_);
+    ar& make_nvp("fixBoxListDef_", fixBoxListDef_);
+}
+
+template <class Archive>
+void PhysicalWorld::load(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
+    ar& make_nvp("physScale_", physScale_);
+    ar& make_nvp("gravity_", gravity_);
+    ar& make_nvp("fixBoxListDef_", fixBoxListDef_);
+    rebuildWorld();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::PhysicalWorld)

@@ -45,25 +45,10 @@ public:
     void addFixBox(const Vector5d& box);
 
     template <class Archive>
-    void save(Archive& ar, const unsigned int /*version*/) const
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
-        ar& make_nvp("physScale_", physScale_);
-        ar& make_nvp("gravity_", gravity_);
-        ar& make_nvp("fixBoxListDef_", fixBoxListDef_);
-    }
+    void save(Archive& ar, const unsigned int /*version*/) const;
 
     template <class Archive>
-    void load(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
-        ar& make_nvp("physScale_", physScale_);
-        ar& make_nvp("gravity_", gravity_);
-        ar& make_nvp("fixBoxListDef_", fixBoxListDef_);
-        rebuildWorld();
-    }
+    void load(Archive& ar, const unsigned int /*version*/);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
     float physScale_ = 100.0f; // scene pixels per Box2D metre

@@ -27,13 +27,7 @@ public:
     ~LockCode() override;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-        ar& make_nvp("isDone_", isDone_);
-        ar& make_nvp("groupList_", groupList_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     bool isDone_ = false; // solved; set once, never cleared by the lock
     std::vector<LockCodeGroup> groupList_; // the wheels, in order

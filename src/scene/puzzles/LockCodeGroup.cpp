@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "scene/core/ArchiveTypes.h"
+
 namespace vantor {
 
 void LockCodeGroup::release()
@@ -29,4 +31,31 @@ void LockCodeGroup::checkIndices() const
                                   " with " + std::to_string(symbols) + " symbols");
 }
 
+template <class Archive>
+void LockCodeGroup::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("isDone_", isDone_);
+    ar& make_nvp("groupName_", groupName_);
+    ar& make_nvp("changeCounter_", changeCounter_);
+    ar& make_nvp("currentIndex_", currentIndex_);
+    ar& make_nvp("newIndex_", newIndex_);
+    ar& make_nvp("resultIndex_", resultIndex_);
+    ar& make_nvp("moveSpeed_", moveSpeed_);
+    ar& make_nvp("startPosition_", startPosition_);
+    ar& make_nvp("position_", position_);
+    ar& make_nvp("endPosition_", endPosition_);
+    ar& make_nvp("nextButton_", nextButton_);
+    ar& make_nvp("prevButton_", prevButton_);
+    ar& make_nvp("mask_", mask_);
+    ar& make_nvp("symbolList_", symbolList_);
+    ar& make_nvp("isChanging_", isChanging_);
+    ar& make_nvp("isFixedResultIndex_", isFixedResultIndex_);
+    ar& make_nvp("isFixedCurrenttIndex_", isFixedCurrenttIndex_);
+    if constexpr (Archive::is_loading::value)
+        checkIndices();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::LockCodeGroup)

@@ -24,29 +24,7 @@ struct LockCodeGroup {
     // Stored in an order of its own, not the order of declaration. A symbol index that
     // points past the symbol list is refused.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("isDone_", isDone_);
-        ar& make_nvp("groupName_", groupName_);
-        ar& make_nvp("changeCounter_", changeCounter_);
-        ar& make_nvp("currentIndex_", currentIndex_);
-        ar& make_nvp("newIndex_", newIndex_);
-        ar& make_nvp("resultIndex_", resultIndex_);
-        ar& make_nvp("moveSpeed_", moveSpeed_);
-        ar& make_nvp("startPosition_", startPosition_);
-        ar& make_nvp("position_", position_);
-        ar& make_nvp("endPosition_", endPosition_);
-        ar& make_nvp("nextButton_", nextButton_);
-        ar& make_nvp("prevButton_", prevButton_);
-        ar& make_nvp("mask_", mask_);
-        ar& make_nvp("symbolList_", symbolList_);
-        ar& make_nvp("isChanging_", isChanging_);
-        ar& make_nvp("isFixedResultIndex_", isFixedResultIndex_);
-        ar& make_nvp("isFixedCurrenttIndex_", isFixedCurrenttIndex_);
-        if constexpr (Archive::is_loading::value)
-            checkIndices();
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // Throws PuzzleDataError unless every symbol index is -1 or names a symbol.
     void checkIndices() const;

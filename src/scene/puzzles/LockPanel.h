@@ -34,18 +34,7 @@ public:
     virtual void setPanel(LockPanel* panel) { panel_ = panel; }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-        ar& make_nvp("on_", on_);
-        ar& make_nvp("off_", off_);
-        ar& make_nvp("digit_", digit_);
-        ar& make_nvp("panel_", panel_);
-        ar& make_nvp("delay_", delay_);
-        ar& make_nvp("timer_", timer_);
-        ar& make_nvp("keepPressed_", keepPressed_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     DynamicObject* on_ = nullptr;  // shown while down; every key has one
     DynamicObject* off_ = nullptr; // shown while up; null: on_ serves always
@@ -71,21 +60,7 @@ public:
 
     // keepPressed_ is stored twice in a row; reading takes both bytes, the second one wins.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-        ar& make_nvp("key_", key_);
-        ar& make_nvp("indicator_", indicator_);
-        ar& make_nvp("digits_", digits_);
-        ar& make_nvp("locked_", locked_);
-        ar& make_nvp("limit_", limit_);
-        ar& make_nvp("autoCheckByLength_", autoCheckByLength_);
-        ar& make_nvp("keepPressed_", keepPressed_);
-        ar& make_nvp("keepPressed_", keepPressed_);
-        ar& make_nvp("autoSolveDelay_", autoSolveDelay_);
-        ar& make_nvp("autoSolveTimer_", autoSolveTimer_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::vector<std::string> key_;      // the expected code: key names in order
     SDL_Rect indicator_{0, 0, 0, 0};    // the entered symbols start at its top-left

@@ -31,24 +31,7 @@ public:
 
     // Every circle has its start angle: a snapshot whose lists differ in length is refused.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-        ar& make_nvp("fixRange_", fixRange_);
-        ar& make_nvp("isDone_", isDone_);
-        ar& make_nvp("active_", active_);
-        ar& make_nvp("dragIndex_", dragIndex_);
-        ar& make_nvp("dragPosition_", dragPosition_);
-        ar& make_nvp("circles_", circles_);
-        ar& make_nvp("circleAngles_", circleAngles_);
-        if constexpr (Archive::is_loading::value) {
-            if (circleAngles_.size() != circles_.size())
-                throw PuzzleDataError("PuzzleCircles '" + name_ + "': " + std::to_string(circles_.size()) +
-                                      " circles but " + std::to_string(circleAngles_.size()) +
-                                      " start angles");
-        }
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     float fixRange_ = 0.0f; // radians from 0 (or 2 pi) within which a released circle snaps home
     bool isDone_ = false;   // every circle fixed

@@ -36,15 +36,7 @@ public:
     virtual std::int32_t getResetTime() const { return resetTime_; }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
-        ar& make_nvp("drawableList_", drawableList_);
-        ar& make_nvp("doneTime_", doneTime_);
-        ar& make_nvp("resetTime_", resetTime_);
-        ar& make_nvp("isDone_", isDone_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::vector<Blitable*> drawableList_; // owned; null entries are skipped
     std::int32_t doneTime_ = 0;  // ms since the element was finished
@@ -79,36 +71,7 @@ public:
     // Pictures are tracked pointers: one on drawList_ and in a field is stored once. A
     // snapshot whose tool frames and frame offsets differ in number is refused.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Clickable", boost::serialization::base_object<Clickable>(*this));
-        ar& make_nvp("elementList_", elementList_);
-        ar& make_nvp("sourceZone_", sourceZone_);
-        ar& make_nvp("instrumentZone_", instrumentZone_);
-        ar& make_nvp("srcItem_", srcItem_);
-        ar& make_nvp("item_", item_);
-        ar& make_nvp("instrumentFrames_", instrumentFrames_);
-        ar& make_nvp("instrumentDifference_", instrumentDifference_);
-        if constexpr (Archive::is_loading::value) {
-            if (instrumentDifference_.size() != instrumentFrames_.size())
-                throw PuzzleDataError("PuzzleCollector '" + name_ + "': " +
-                                      std::to_string(instrumentFrames_.size()) + " tool frames but " +
-                                      std::to_string(instrumentDifference_.size()) + " frame offsets");
-        }
-        ar& make_nvp("instrumentTPF_", instrumentTPF_);
-        ar& make_nvp("instrumentIndex_", instrumentIndex_);
-        ar& make_nvp("instrumentTime_", instrumentTime_);
-        ar& make_nvp("sourceZoneFrames_", sourceZoneFrames_);
-        ar& make_nvp("sourceZoneTPF_", sourceZoneTPF_);
-        ar& make_nvp("sourceZoneIndex_", sourceZoneIndex_);
-        ar& make_nvp("sourceZoneTime_", sourceZoneTime_);
-        ar& make_nvp("drawList_", drawList_);
-        ar& make_nvp("status_", status_);
-        ar& make_nvp("meanDelay_", meanDelay_);
-        ar& make_nvp("varDelay_", varDelay_);
-        ar& make_nvp("isDone_", isDone_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::vector<PuzzleCollectorElement*> elementList_; // the targets; owned
     Blitable* sourceZone_ = nullptr;     // owned; where the tool is used

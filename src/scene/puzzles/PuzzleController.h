@@ -32,14 +32,7 @@ public:
         float angle_ = 0.0f; // radians; in key_: the angle the rotating parts take there
 
         template <class Archive>
-        void serialize(Archive& ar, const unsigned int /*version*/)
-        {
-            using boost::serialization::make_nvp;
-            ar& make_nvp("object_", object_);
-            ar& make_nvp("dragDX_", dragDX_);
-            ar& make_nvp("dragDY_", dragDY_);
-            ar& make_nvp("angle_", angle_);
-        }
+        void serialize(Archive& ar, const unsigned int /*version*/);
     };
 
     // Named "undefined"; type 1; no keys, parts, rules or zones.
@@ -51,31 +44,7 @@ public:
 
     // dragZone_ is stored before isVisibleDragable_.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-        ar& make_nvp("timeForPress_", timeForPress_);
-        ar& make_nvp("drawableList_", drawableList_);
-        ar& make_nvp("dragDX_", dragDX_);
-        ar& make_nvp("dragDY_", dragDY_);
-        ar& make_nvp("rotateSpeed_", rotateSpeed_);
-        ar& make_nvp("isDraggable_", isDraggable_);
-        ar& make_nvp("pressTime_", pressTime_);
-        ar& make_nvp("isPressed_", isPressed_);
-        ar& make_nvp("key_", key_);
-        ar& make_nvp("keyStatus_", keyStatus_);
-        ar& make_nvp("movable_", movable_);
-        ar& make_nvp("rotable_", rotable_);
-        ar& make_nvp("blockedRules_", blockedRules_);
-        ar& make_nvp("rules_", rules_);
-        ar& make_nvp("isDragX_", isDragX_);
-        ar& make_nvp("isDragY_", isDragY_);
-        ar& make_nvp("zoneList_", zoneList_);
-        ar& make_nvp("zoneIndex_", zoneIndex_);
-        ar& make_nvp("dragZone_", dragZone_);
-        ar& make_nvp("isVisibleDragable_", isVisibleDragable_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::int32_t timeForPress_ = 0; // ms: a longer press drags, a shorter one clicks
     // Drawn by the controller; an entry of type 34 stands for its own picture. Not owned.

@@ -42,16 +42,7 @@ public:
     void observeObjects();
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
-        ar& make_nvp("objects_", objects_);
-        ar& make_nvp("timer_", timer_);
-        ar& make_nvp("currentTime_", currentTime_);
-        ar& make_nvp("isChecked_", isChecked_);
-        ar& make_nvp("isDone_", isDone_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // The member objects by name, each marked once clicked since the group started.
     std::vector<std::pair<std::string, bool>> objects_;
@@ -76,18 +67,7 @@ public:
     // before the save stays solved); each then observes its object names, as a group
     // placed into the set by copying does.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
-        ar& make_nvp("groups_", groups_);
-        ar& make_nvp("timer_", timer_);
-        ar& make_nvp("isDone_", isDone_);
-        if constexpr (Archive::is_loading::value) {
-            for (auto& [group, wasChecked] : groups_)
-                group.observeObjects();
-        }
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // Each group held whole, with whether it was in progress at the last update.
     std::vector<std::pair<PuzzleGroup, bool>> groups_;

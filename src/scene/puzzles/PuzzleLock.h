@@ -40,18 +40,7 @@ public:
     void observePart();
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
-        ar& make_nvp("elementName_", elementName_);
-        ar& make_nvp("fixZone_", fixZone_);
-        ar& make_nvp("currentAttemptCount_", currentAttemptCount_);
-        ar& make_nvp("maxTry_", maxTry_);
-        ar& make_nvp("isDone_", isDone_);
-        ar& make_nvp("isActive_", isActive_);
-        ar& make_nvp("inFixZone_", inFixZone_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::string elementName_; // the watched part
     Vector5d fixZone_;        // centre x, y, width, height; the angle plays no part
@@ -76,18 +65,7 @@ public:
     // Elements are read in place; each then observes its part, as every element in a lock
     // does.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
-        ar& make_nvp("maxTry_", maxTry_);
-        ar& make_nvp("elementsList_", elementsList_);
-        ar& make_nvp("isDone_", isDone_);
-        if constexpr (Archive::is_loading::value) {
-            for (PuzzleLockElement& element : elementsList_)
-                element.observePart();
-        }
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::int32_t maxTry_ = 0; // the property "maxtry": stored and written back only
     std::vector<PuzzleLockElement> elementsList_;

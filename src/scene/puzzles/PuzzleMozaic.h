@@ -30,12 +30,7 @@ public:
     ~PuzzleMozaicTile() override;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("DynamicObject",
-                                           boost::serialization::base_object<DynamicObject>(*this));
-        ar& boost::serialization::make_nvp("tileStatus_", tileStatus_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     TileStatus tileStatus_ = TILE_RESTING;
 };
@@ -54,21 +49,7 @@ public:
     // The frame offsets are stored static, empty, rotating: not in the order of the frame
     // pictures before them.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-        ar& make_nvp("width_", width_);
-        ar& make_nvp("height_", height_);
-        ar& make_nvp("frameEmpty_", frameEmpty_);
-        ar& make_nvp("frameStatic_", frameStatic_);
-        ar& make_nvp("frameRotating_", frameRotating_);
-        ar& make_nvp("frameStaticOffset_", frameStaticOffset_);
-        ar& make_nvp("frameEmptyOffset_", frameEmptyOffset_);
-        ar& make_nvp("frameRotatingOffset_", frameRotatingOffset_);
-        ar& make_nvp("tex_", tex_);
-        ar& make_nvp("active_", active_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::uint32_t width_ = 0;  // tiles across
     std::uint32_t height_ = 0; // tiles down

@@ -11,7 +11,8 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ArchiveTypes.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/object/Exception.h"
 #include "scene/puzzles/PuzzleDataError.h"
 #include "scene/renderer/RendererBase.h"
@@ -100,4 +101,27 @@ void PuzzlePhysicMaze::rebuildPhysics()
         addWall(wall.x_, wall.y_, wall.w_, wall.h_, wall.rho_);
 }
 
+template <class Archive>
+void PuzzlePhysicMaze::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+    ar& make_nvp("gravity_", gravity_);
+    ar& make_nvp("actor_", actor_);
+    ar& make_nvp("actorPosition_", actorPosition_);
+    ar& make_nvp("fixPositions_", fixPositions_);
+    ar& make_nvp("physScale_", physScale_);
+    ar& make_nvp("dragPosition_", dragPosition_);
+    ar& make_nvp("isDrag_", isDrag_);
+    ar& make_nvp("isDone_", isDone_);
+    ar& make_nvp("active_", active_);
+    ar& make_nvp("fixZone_", fixZone_);
+    if constexpr (Archive::is_loading::value) {
+        checkScale();
+        rebuildPhysics();
+    }
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::PuzzlePhysicMaze)

@@ -73,25 +73,4 @@ private:
     void rebuildPhysics();
 };
 
-template <class Archive>
-void PuzzlePhysicMaze::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("gravity_", gravity_);
-    ar& make_nvp("actor_", actor_);
-    ar& make_nvp("actorPosition_", actorPosition_);
-    ar& make_nvp("fixPositions_", fixPositions_);
-    ar& make_nvp("physScale_", physScale_);
-    ar& make_nvp("dragPosition_", dragPosition_);
-    ar& make_nvp("isDrag_", isDrag_);
-    ar& make_nvp("isDone_", isDone_);
-    ar& make_nvp("active_", active_);
-    ar& make_nvp("fixZone_", fixZone_);
-    if constexpr (Archive::is_loading::value) {
-        checkScale();
-        rebuildPhysics();
-    }
-}
-
 } // namespace vantor

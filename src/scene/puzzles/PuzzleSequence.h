@@ -23,16 +23,7 @@ public:
     // One step of the order, with its clickable zones.
     struct zoneElement {
         template <class Archive>
-        void serialize(Archive& ar, const unsigned int /*version*/)
-        {
-            using boost::serialization::make_nvp;
-            ar& make_nvp("name_", name_);
-            ar& make_nvp("cursor_", cursor_);
-            ar& make_nvp("zones_", zones_);
-            ar& make_nvp("checked_", checked_);
-            ar& make_nvp("fixedNum_", fixedNum_);
-            ar& make_nvp("num_", num_);
-        }
+        void serialize(Archive& ar, const unsigned int /*version*/);
 
         std::string name_;   // source of the step's events
         std::string cursor_; // cursor animation over its zones; "" for none
@@ -49,14 +40,7 @@ public:
     ~PuzzleSequence() override;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-        ar& make_nvp("elements_", elements_);
-        ar& make_nvp("isDone_", isDone_);
-        ar& make_nvp("currentElement_", currentElement_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::vector<zoneElement> elements_;
     bool isDone_ = false;             // takes no more clicks

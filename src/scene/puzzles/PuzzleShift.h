@@ -31,13 +31,7 @@ public:
     virtual std::int32_t getIndex() const { return index_; }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-        ar& make_nvp("index_", index_);
-        ar& make_nvp("resultName_", resultName_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::int32_t index_ = -1; // child index of the picture shown; -1 for none
     std::string resultName_;  // name of the child picture that is right here
@@ -59,16 +53,7 @@ public:
     virtual void setBlockTimer(std::int32_t ms) { blockTimer_ = ms; }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-        ar& make_nvp("isChangingNow_", isChangingNow_);
-        ar& make_nvp("isDone_", isDone_);
-        ar& make_nvp("selectedIndex_", selectedIndex_);
-        ar& make_nvp("changeTime_", changeTime_);
-        ar& make_nvp("blockTimer_", blockTimer_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     bool isChangingNow_ = false; // a group is selected; the next click on another exchanges
     bool isDone_ = false;

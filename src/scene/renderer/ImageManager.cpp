@@ -16,7 +16,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/object/Logger.h"
 #include "scene/renderer/RendererBase.h"
 #include "vfs/PhysFS.h"
@@ -481,6 +481,9 @@ void ImageManager::parsePack(const std::string& filePath)
         int x = 0, y = 0, w = 0, h = 0;
         while ((pending = nextLine(line)) && isAttribute(line)) {
             const std::size_t start = line.find_first_not_of(" \t");
+            // A line of blanks only is indented but holds no attribute.
+            if (start == std::string::npos)
+                continue;
             const char* attribute = line.c_str() + start;
             if (std::sscanf(attribute, "xy: %d, %d", &x, &y) == 0)
                 std::sscanf(attribute, "size: %d, %d", &w, &h);

@@ -5,7 +5,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Container.h"
@@ -27,15 +28,6 @@ namespace vantor {
 using namespace scene_types;
 
 namespace {
-
-// Deletes an owned object that the cursor may still point at (hovered or held).
-void destroyOwned(Serializable* object)
-{
-    if (object == nullptr)
-        return;
-    Cursor::forget(object);
-    delete object;
-}
 
 // The idle sparkle's delay settings per difficulty (mean and variation, ms).
 struct BlickDelayKeys {
@@ -99,7 +91,7 @@ Scene::~Scene()
         covered_ = false;
     }
     for (WalkObject* walk : walkObjects_)
-        destroyOwned(walk);
+        delete walk;
     walkObjects_.clear();
     Scene::clearEffectObjects();
 }
@@ -318,7 +310,7 @@ void Scene::clearEffectObjects()
     std::vector<EffectObject*> effects;
     effects.swap(effectObjects_);
     for (EffectObject* effect : effects)
-        destroyOwned(effect);
+        delete effect;
 }
 
 // ------------------------------------------------------------------- properties
@@ -470,7 +462,7 @@ bool Scene::update(int dt)
             ++it;
         } else if (effect->allEffectsDone()) {
             it = effectObjects_.erase(it);
-            destroyOwned(effect);
+            delete effect;
         } else {
             if (effect->isVisible())
                 effect->update(dt);
@@ -712,4 +704,26 @@ void Scene::resetAfterLoad()
     sleep();
 }
 
+template <class Archive>
+void Scene::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("dragging_", dragging_);
+    ar& make_nvp("frameBorder_", frameBorder_);
+    ar& make_nvp("walkObjects_", walkObjects_);
+    ar& make_nvp("drawUI_", drawUI_);
+    ar& make_nvp("drawHits_", drawHits_);
+    // origin_ precedes zoomDone_ in snapshots.
+    ar& make_nvp("origin_", origin_);
+    ar& make_nvp("zoomDone_", zoomDone_);
+    ar& make_nvp("autoHintTimer_", autoHintTimer_);
+    ar& make_nvp("emergingType_", emergingType_);
+    ar& make_nvp("emergingPoint_", emergingPoint_);
+    if constexpr (Archive::is_loading::value)
+        resetAfterLoad();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Scene)

@@ -160,26 +160,6 @@ private:
 // then the start and the end view (centre x, centre y, width, height), and the scene's name.
 Step makeViewStep(std::int32_t kind, float time, const Vector4d& from, const Vector4d& to, const std::string& scene);
 
-template <class Archive>
-void Scene::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    using boost::serialization::make_nvp;
-    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("dragging_", dragging_);
-    ar& make_nvp("frameBorder_", frameBorder_);
-    ar& make_nvp("walkObjects_", walkObjects_);
-    ar& make_nvp("drawUI_", drawUI_);
-    ar& make_nvp("drawHits_", drawHits_);
-    // origin_ precedes zoomDone_ in snapshots.
-    ar& make_nvp("origin_", origin_);
-    ar& make_nvp("zoomDone_", zoomDone_);
-    ar& make_nvp("autoHintTimer_", autoHintTimer_);
-    ar& make_nvp("emergingType_", emergingType_);
-    ar& make_nvp("emergingPoint_", emergingPoint_);
-    if constexpr (Archive::is_loading::value)
-        resetAfterLoad();
-}
-
 } // namespace vantor
 
 BOOST_CLASS_VERSION(vantor::Scene, 0)

@@ -96,14 +96,6 @@ Scene* effectScene(const std::string& sceneName)
     return sceneName.empty() ? SceneManager::getCurrentScene(true) : SceneManager::getScene(sceneName);
 }
 
-void destroyOwned(Serializable* object)
-{
-    if (object == nullptr)
-        return;
-    Cursor::forget(object);
-    delete object;
-}
-
 } // namespace
 
 int getFrameTime()
@@ -484,7 +476,7 @@ void SceneManager::removeEffectObject(const std::string& name)
         EffectObject* effect = *it;
         if (effect != nullptr && effect->getName() == name) {
             it = globalEffectObjects_.erase(it);
-            destroyOwned(effect);
+            delete effect;
         } else {
             ++it;
         }
@@ -496,7 +488,7 @@ void SceneManager::clearEffectObjects()
     std::vector<EffectObject*> effects;
     effects.swap(globalEffectObjects_);
     for (EffectObject* effect : effects)
-        destroyOwned(effect);
+        delete effect;
 }
 
 void SceneManager::listsChanged() {}

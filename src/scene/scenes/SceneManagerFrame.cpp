@@ -7,8 +7,9 @@
 #include <box2d/b2_world.h>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/FrameRequests.h"
+#include "scene/core/LevelName.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
@@ -104,7 +105,6 @@ bool SceneManager::update(int dt)
                 ++it;
             } else if (effect->allEffectsDone()) {
                 it = globalEffectObjects_.erase(it);
-                Cursor::forget(effect);
                 delete effect;
             } else {
                 if (effect->isVisible())

@@ -2,15 +2,13 @@
 // the physics world, the snapshot record, and the textures around a device reset.
 #include <iostream>
 
-#include <boost/archive/binary_iarchive.hpp>
-#include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
 #include <box2d/b2_world.h>
 
 #include "platform/win32/Process.h"
-#include "scene/core/EngineClasses.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/ArchiveTypes.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
@@ -43,12 +41,8 @@ void deleteAll(List& objects)
 {
     List taken;
     taken.swap(objects);
-    for (Serializable* object : taken) {
-        if (object == nullptr)
-            continue;
-        Cursor::forget(object);
+    for (Serializable* object : taken)
         delete object;
-    }
 }
 
 void resetRendererState(RendererBase& renderer)
@@ -201,7 +195,6 @@ void SceneManager::serialize(Archive& ar, const unsigned int /*version*/)
     }
 }
 
-template void SceneManager::serialize(boost::archive::binary_iarchive&, const unsigned int);
-template void SceneManager::serialize(boost::archive::binary_oarchive&, const unsigned int);
-
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::SceneManager)

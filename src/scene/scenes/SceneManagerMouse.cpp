@@ -4,15 +4,22 @@
 
 #include <SDL/SDL.h>
 
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
-#include "scene/gui/GUIManager.h"
 #include "scene/gui/UI.h"
-#include "scene/logic/ObjectManager.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/scenes/CursorPressLayer.h"
+#include "scene/scenes/GuiHookLayer.h"
+#include "scene/scenes/HeldItemLayer.h"
+#include "scene/scenes/HiddenListLayer.h"
+#include "scene/scenes/InputLayer.h"
+#include "scene/scenes/JournalLayer.h"
+#include "scene/scenes/MenuDialogLayer.h"
+#include "scene/scenes/PanelLayer.h"
 #include "scene/scenes/Scene.h"
+#include "scene/scenes/SceneLayer.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/Journal.h"
@@ -25,8 +32,6 @@ namespace {
 
 // The flags a screen needs to be hit: enabled and answering the mouse.
 constexpr std::uint64_t HITTABLE = FLAG_ENABLED | FLAG_SENSITIVE;
-// A click on nothing, posted by the top scene.
-constexpr auto EVENT_CLICK_ON_NOTHING = static_cast<ObjectEvent>(30);
 
 // The pump's current mouse event, in logical coordinates.
 IntPoint eventPoint()
@@ -50,11 +55,15 @@ Serializable* hover(IntPoint p)
     return object;
 }
 
-void postClickOnNothing()
+// The pump's current button event as it enters the layers, after the hover is updated.
+MouseInput buttonInput()
 {
-    const Scene* top = SceneManager::getTopScene();
-    ObjectManager::postEvent(
-        Event(top != nullptr ? top->getName() : std::string(), EVENT_CLICK_ON_NOTHING, 0, "", "", ""));
+    MouseInput input;
+    input.point = eventPoint();
+    input.button = SceneManager::event_.button.button;
+    input.hovered = hover(input.point);
+    input.held = Cursor::getDragged();
+    return input;
 }
 
 bool isVisibleAndSensitive(const Serializable* entry)
@@ -161,143 +170,38 @@ bool SceneManager::onMouseMotion()
     return true;
 }
 
+// A new interface layer is one entry here, at its height.
+std::span<InputLayer* const> sceneInputLayers()
+{
+    static GuiHookLayer gui;
+    static CursorPressLayer cursor;
+    static MenuDialogLayer menuDialog;
+    static JournalLayer journal;
+    static HiddenListLayer hiddenList;
+    static PanelLayer panel;
+    static HeldItemLayer heldItem;
+    static SceneLayer scene;
+    static InputLayer* const layers[] = {&gui, &cursor, &menuDialog, &journal, &hiddenList, &panel, &heldItem, &scene};
+    return layers;
+}
+
 bool SceneManager::onMouseButtonDown()
 {
     if (!inputsEnabled_)
         return true;
-    const IntPoint p = eventPoint();
-    Serializable* o = hover(p);
-    GUIManager& gui = GUIManager::instance();
-    Serializable* held = Cursor::getDragged();
-
-    switch (event_.button.button) {
-    case SDL_BUTTON_LEFT: {
-        if (gui.isActive()) {
-            gui.onLDown();
-            return true;
-        }
-        Cursor::onLDown();
-        // Menus and dialogs take their clicks first.
-        if (o != nullptr && (o->getType() == OT_MENU || o->getType() == OT_DIALOG)) {
-            o->onLDown(p.x, p.y);
-            return true;
-        }
-        // A click outside the open journal closes it.
-        if (journalActive_ && !getJournal().isInside(p.x, p.y)) {
-            toggleJournal();
-            return true;
-        }
-        if (!journalActive_) {
-            UI& ui = getUI();
-            if (hiddenActive_) {
-                Hidden& hidden = getHidden();
-                if (hidden.isInside(p.x, p.y) && hidden.isEnabled())
-                    hidden.onLDown(p.x, p.y);
-            } else if (ui.isInside(p.x, p.y) && ui.isEnabled()) {
-                if (held == nullptr) {
-                    if (o != nullptr)
-                        o->onLDown(p.x, p.y);
-                    else
-                        ui.onLDown(p.x, p.y);
-                } else if (!held->dropOn(o) && moveToInventory(held, true)) {
-                    // Refused by what lies in the panel: the item goes back in.
-                    Cursor::dropDragged();
-                }
-                return true;
-            }
-        }
-        if (held != nullptr && o != nullptr) {
-            held->dropOn(o);
-            return true;
-        }
-        if (getTopObjectAt(p.x, p.y) == nullptr) {
-            if (held == nullptr && !journalActive_) {
-                if (!closeZoom())
-                    postClickOnNothing();
-            } else if (held != nullptr && held->isEnabled()) {
-                held->onRDown(p.x, p.y);
-            }
-        }
-        if (o == nullptr) {
-            // An equal queued event is merged by the bus: one click posts it once.
-            if (!journalActive_)
-                postClickOnNothing();
-        } else if (!(o->isEnabled() && o->onLDown(p.x, p.y)) && !journalActive_) {
-            // A click the object does not take is a misclick.
-            closeOpenCollects();
-            Cursor::onMissClick(p.x, p.y);
-            getUI().slideOut();
-        }
-        return true;
-    }
-    case SDL_BUTTON_RIGHT:
-        if (gui.isActive()) {
-            gui.onRDown();
-            return true;
-        }
-        if (held != nullptr) {
-            if (held->isEnabled())
-                held->onRDown(p.x, p.y);
-        } else if (o != nullptr && o->isEnabled()) {
-            o->onRDown(p.x, p.y);
-        }
-        return true;
-    case SDL_BUTTON_WHEELUP:
-    case SDL_BUTTON_WHEELDOWN: {
-        const bool up = event_.button.button == SDL_BUTTON_WHEELUP;
-        if (gui.isActive()) {
-            up ? gui.onWheelUp() : gui.onWheelDown();
-            return true;
-        }
-        if (o != nullptr && (up ? o->onWheelUp(p.x, p.y) : o->onWheelDown(p.x, p.y)))
-            return true;
-        if (!journalActive_ && held == nullptr && !getUI().isInside(p.x, p.y)) {
-            if (Scene* current = getCurrentScene(false))
-                up ? current->onWheelUp(p.x, p.y) : current->onWheelDown(p.x, p.y);
-        } else if (journalActive_) {
-            up ? getJournal().scrollUp() : getJournal().scrollDown();
-        }
-        return true;
-    }
-    default: return true;
-    }
+    MouseInput input = buttonInput();
+    const bool wheel = input.button == SDL_BUTTON_WHEELUP || input.button == SDL_BUTTON_WHEELDOWN;
+    walkInputLayers(sceneInputLayers(), wheel ? &InputLayer::onWheel : &InputLayer::onDown, input);
+    return true;
 }
 
 bool SceneManager::onMouseButtonUp()
 {
     if (!inputsEnabled_)
         return false;
-    const IntPoint p = eventPoint();
-    Serializable* o = hover(p);
-    GUIManager& gui = GUIManager::instance();
-    Serializable* held = Cursor::getDragged();
-
-    switch (event_.button.button) {
-    case SDL_BUTTON_LEFT:
-        if (gui.isActive())
-            return gui.onLUp();
-        if (held != nullptr && o != nullptr) {
-            if (o->acceptsDrop() && held->dropOn(o))
-                return true;
-            Cursor::onLUp();
-            if (o->isEnabled())
-                o->onLUp(p.x, p.y);
-        } else {
-            Cursor::onLUp();
-            if (o != nullptr && o->isEnabled())
-                o->onLUp(p.x, p.y);
-        }
-        return true;
-    case SDL_BUTTON_RIGHT:
-        if (gui.isActive())
-            return gui.onRUp();
-        if (o != nullptr && o->isEnabled())
-            o->onRUp(p.x, p.y);
-        return true;
-    case SDL_BUTTON_WHEELUP: return gui.isActive() ? gui.onWheelUp() : true;
-    case SDL_BUTTON_WHEELDOWN: return gui.isActive() ? gui.onWheelDown() : true;
-    default: return true;
-    }
+    MouseInput input = buttonInput();
+    walkInputLayers(sceneInputLayers(), &InputLayer::onUp, input);
+    return input.answer;
 }
 
 } // namespace vantor

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/logic/Stepper.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/RendererBase.h"

@@ -33,21 +33,7 @@ public:
     virtual bool isPlaying() const { return playing_; }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Placable", boost::serialization::base_object<Placable>(*this));
-        ar& make_nvp("mask_", mask_);
-        ar& make_nvp("videoName_", videoName_);
-        ar& make_nvp("playing_", playing_);
-        ar& make_nvp("rewind_", rewind_);
-        ar& make_nvp("msTime_", msTime_);
-        ar& make_nvp("playCount_", playCount_);
-        ar& make_nvp("playedCount_", playedCount_);
-        ar& make_nvp("restoreFrame_", restoreFrame_);
-        if constexpr (Archive::is_loading::value)
-            forgetFrame();
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     bool playing_ = false;
     bool rewind_ = false;

@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/object/Logger.h"
 
@@ -74,4 +75,24 @@ void Sound::setVolume(int volume)
         Mix_VolumeChunk(chunk, volume);
 }
 
+template <class Archive>
+void SoundSchedule::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("iterations_", iterations_);
+}
+
+template <class Archive>
+void Sound::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("type_", type_);
+    ar& make_nvp("name_", name_);
+    ar& make_nvp("path_", path_);
+    ar& make_nvp("volume_", volume_);
+    ar& make_nvp("channels_", channels_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::SoundSchedule)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Sound)

@@ -22,10 +22,7 @@ struct SoundSchedule {
     std::int32_t level_ = 128;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("iterations_", iterations_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
 // A named sound of the running level: one sample file, which may play on several channels
@@ -50,15 +47,7 @@ public:
     void dropFinishedChannels();
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("type_", type_);
-        ar& make_nvp("name_", name_);
-        ar& make_nvp("path_", path_);
-        ar& make_nvp("volume_", volume_);
-        ar& make_nvp("channels_", channels_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::int32_t type_ = 1; // 1 effect, 2 ambient, 3 music, 0 another category word
     std::string name_;      // sample file below "/sounds/"; the key of the sample cache

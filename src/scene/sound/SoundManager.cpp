@@ -5,6 +5,7 @@
 
 #include <SDL/SDL_mixer.h>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/ProfileSettings.h"
 #include "scene/object/Logger.h"
 
@@ -130,4 +131,12 @@ void SoundManager::playDefault(std::int32_t objectType, ObjectEvent event)
     play(category + "_" + eventName, 1, false, -1);
 }
 
+template <class Archive>
+void SoundManager::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("sounds_", sounds_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::SoundManager)

@@ -65,10 +65,7 @@ public:
 
     // The third item of every level snapshot and save.
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("sounds_", sounds_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::map<std::string, Sound> sounds_; // by the name rules use
     // By category: 0 all, 1 effects, 2 ambience, 3 music; 0 to 128. Not persisted.

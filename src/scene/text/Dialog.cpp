@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
-#include "scene/gui/Cursor.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/DialogManager.h"
@@ -22,8 +22,6 @@ Dialog::~Dialog()
                                 static_cast<Serializable*>(cornerRB_)}) {
         if (piece == nullptr)
             continue;
-        // The cursor keeps plain pointers to what lies under the pointer.
-        Cursor::forget(piece);
         delete piece;
     }
 }
@@ -147,4 +145,62 @@ void Dialog::wakeUp()
     CompositeObject::wakeUp();
 }
 
+template <class Archive>
+void DialogPerson::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("min_", min_);
+    ar& make_nvp("max_", max_);
+}
+
+template <class Archive>
+void DialogElement::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar& boost::serialization::make_nvp("CompositeObject",
+                                       boost::serialization::base_object<CompositeObject>(*this));
+}
+
+template <class Archive>
+void Dialog::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
+    ar& make_nvp("phrase_", phrase_);
+    ar& make_nvp("block_", block_);
+    ar& make_nvp("person_", person_);
+    ar& make_nvp("fontR_", fontR_);
+    ar& make_nvp("fontG_", fontG_);
+    ar& make_nvp("fontB_", fontB_);
+    ar& make_nvp("fontA_", fontA_);
+    ar& make_nvp("fontType_", fontType_);
+    ar& make_nvp("fontHeight_", fontHeight_);
+    ar& make_nvp("textMinMax_", textMinMax_);
+    ar& make_nvp("textMin_", textMin_);
+    ar& make_nvp("textMax_", textMax_);
+    ar& make_nvp("modal_", modal_);
+    ar& make_nvp("active_", active_);
+    ar& make_nvp("frameTexture_", frameTexture_);
+    ar& make_nvp("lineTop_", lineTop_);
+    ar& make_nvp("lineBottom_", lineBottom_);
+    ar& make_nvp("lineLeft_", lineLeft_);
+    ar& make_nvp("lineRight_", lineRight_);
+    ar& make_nvp("cornerLT_", cornerLT_);
+    ar& make_nvp("cornerLB_", cornerLB_);
+    ar& make_nvp("cornerRT_", cornerRT_);
+    ar& make_nvp("cornerRB_", cornerRB_);
+    ar& make_nvp("offset_lt_", offset_lt_);
+    ar& make_nvp("offset_lb_", offset_lb_);
+    ar& make_nvp("offset_rt_", offset_rt_);
+    ar& make_nvp("offset_rb_", offset_rb_);
+    ar& make_nvp("offset_tl_", offset_tl_);
+    ar& make_nvp("offset_tr_", offset_tr_);
+    ar& make_nvp("offset_bl_", offset_bl_);
+    ar& make_nvp("offset_br_", offset_br_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::DialogPerson)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::DialogElement)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Dialog)

@@ -31,13 +31,7 @@ public:
     SDL_Rect getMax() const { return max_; }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-        ar& make_nvp("min_", min_);
-        ar& make_nvp("max_", max_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     SDL_Rect min_{0, 0, 0, 0}; // smallest text box when this person speaks
     SDL_Rect max_{0, 0, 0, 0}; // largest
@@ -50,11 +44,7 @@ public:
     ~DialogElement() override = default;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar& boost::serialization::make_nvp("CompositeObject",
-                                           boost::serialization::base_object<CompositeObject>(*this));
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
 // A dialog box: one phrase at a time in a text block, inside a frame tiled from pieces,
@@ -86,42 +76,7 @@ public:
     void wakeUp() override;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-        ar& make_nvp("phrase_", phrase_);
-        ar& make_nvp("block_", block_);
-        ar& make_nvp("person_", person_);
-        ar& make_nvp("fontR_", fontR_);
-        ar& make_nvp("fontG_", fontG_);
-        ar& make_nvp("fontB_", fontB_);
-        ar& make_nvp("fontA_", fontA_);
-        ar& make_nvp("fontType_", fontType_);
-        ar& make_nvp("fontHeight_", fontHeight_);
-        ar& make_nvp("textMinMax_", textMinMax_);
-        ar& make_nvp("textMin_", textMin_);
-        ar& make_nvp("textMax_", textMax_);
-        ar& make_nvp("modal_", modal_);
-        ar& make_nvp("active_", active_);
-        ar& make_nvp("frameTexture_", frameTexture_);
-        ar& make_nvp("lineTop_", lineTop_);
-        ar& make_nvp("lineBottom_", lineBottom_);
-        ar& make_nvp("lineLeft_", lineLeft_);
-        ar& make_nvp("lineRight_", lineRight_);
-        ar& make_nvp("cornerLT_", cornerLT_);
-        ar& make_nvp("cornerLB_", cornerLB_);
-        ar& make_nvp("cornerRT_", cornerRT_);
-        ar& make_nvp("cornerRB_", cornerRB_);
-        ar& make_nvp("offset_lt_", offset_lt_);
-        ar& make_nvp("offset_lb_", offset_lb_);
-        ar& make_nvp("offset_rt_", offset_rt_);
-        ar& make_nvp("offset_rb_", offset_rb_);
-        ar& make_nvp("offset_tl_", offset_tl_);
-        ar& make_nvp("offset_tr_", offset_tr_);
-        ar& make_nvp("offset_bl_", offset_bl_);
-        ar& make_nvp("offset_br_", offset_br_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     // The phrase row shown: field 0 the persons, field 1 the text.
     std::vector<std::string> phrase_;

@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
-#include "scene/gui/Cursor.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/object/TextHelpers.h"
 
 namespace vantor {
@@ -22,16 +22,12 @@ DialogManager& DialogManager::instance()
 
 void DialogManager::clear()
 {
-    // The cursor keeps plain pointers to what lies under the pointer.
-    for (auto& [name, person] : persons_) {
-        Cursor::forget(person);
+    for (auto& [name, person] : persons_)
         delete person;
-    }
     persons_.clear();
     for (auto& [name, dialog] : dialogs_) {
         if (name == activeDialog_)
             continue;
-        Cursor::forget(dialog);
         delete dialog;
     }
     dialogs_.clear();
@@ -178,4 +174,19 @@ std::vector<PhraseRow> DialogManager::getPhrases(const std::string& name) const
     return found != phrases_.end() ? found->second : std::vector<PhraseRow>();
 }
 
+template <class Archive>
+void DialogManager::save(Archive& ar, const unsigned int /*version*/) const
+{
+    serializeFields(ar, *this);
+}
+
+template <class Archive>
+void DialogManager::load(Archive& ar, const unsigned int /*version*/)
+{
+    serializeFields(ar, *this);
+    init();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::DialogManager)

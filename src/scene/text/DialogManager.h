@@ -60,16 +60,9 @@ public:
     std::vector<PhraseRow> getPhrases(const std::string& name) const;
 
     template <class Archive>
-    void save(Archive& ar, const unsigned int /*version*/) const
-    {
-        serializeFields(ar, *this);
-    }
+    void save(Archive& ar, const unsigned int /*version*/) const;
     template <class Archive>
-    void load(Archive& ar, const unsigned int /*version*/)
-    {
-        serializeFields(ar, *this);
-        init();
-    }
+    void load(Archive& ar, const unsigned int /*version*/);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
     std::map<std::string, DialogPerson*> persons_; // owned

@@ -7,6 +7,7 @@
 #include <boost/iostreams/stream.hpp>
 
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/object/Exception.h"
 #include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
@@ -195,4 +196,38 @@ Font& FontManager::getFont(const std::string& name)
     }
 }
 
+template <class Archive>
+void Letter::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("rect_", rect_);
+    ar& make_nvp("xoff_", xoff_);
+    ar& make_nvp("yoff_", yoff_);
+    ar& make_nvp("xadv_", xadv_);
+}
+
+template <class Archive>
+void Font::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("indent_", indent_);
+    ar& make_nvp("space_", space_);
+    ar& make_nvp("name_", name_);
+    ar& make_nvp("letters_", letters_);
+    ar& make_nvp("texture_", texture_);
+    ar& make_nvp("baseSize_", baseSize_);
+}
+
+template <class Archive>
+void FontManager::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("fonts_", fonts_);
+    ar& make_nvp("currentFont_", currentFont_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Letter)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Font)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::FontManager)

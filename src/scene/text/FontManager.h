@@ -26,14 +26,7 @@ struct Letter {
     std::int32_t xadv_ = 0;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("rect_", rect_);
-        ar& make_nvp("xoff_", xoff_);
-        ar& make_nvp("yoff_", yoff_);
-        ar& make_nvp("xadv_", xadv_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
 // A bitmap font: one page image and the glyph table of its description file. Fonts are
@@ -59,16 +52,7 @@ public:
     static std::string getTabText() { return "    "; }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("indent_", indent_);
-        ar& make_nvp("space_", space_);
-        ar& make_nvp("name_", name_);
-        ar& make_nvp("letters_", letters_);
-        ar& make_nvp("texture_", texture_);
-        ar& make_nvp("baseSize_", baseSize_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     double indent_ = 0.0; // pixels; the line height
     double space_ = 0.0;  // pixels between words at base size
@@ -107,12 +91,7 @@ public:
     static bool loadFont(const std::string& name);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("fonts_", fonts_);
-        ar& make_nvp("currentFont_", currentFont_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     static std::map<std::string, Font> fonts_; // by name, in byte order
     static std::string currentFont_;           // empty: the first font of fonts_

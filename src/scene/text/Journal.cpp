@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "scene/gui/Cursor.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
 
@@ -30,8 +30,6 @@ bool Journal::clearChildren()
     for (JournalPage* page : pages_) {
         if (page == nullptr)
             continue;
-        // The cursor keeps plain pointers to what lies under the pointer.
-        Cursor::forget(page);
         delete page;
     }
     pages_.clear();
@@ -339,4 +337,22 @@ bool Journal::restorePages(const std::vector<std::string>& names)
     return refresh();
 }
 
+template <class Archive>
+void Journal::save(Archive& ar, const unsigned int /*version*/) const
+{
+    serializeFields(ar, const_cast<Journal&>(*this));
+}
+
+template <class Archive>
+void Journal::load(Archive& ar, const unsigned int /*version*/)
+{
+    serializeFields(ar, *this);
+    checkActivePages();
+    for (JournalPage* page : pages_)
+        if (page != nullptr)
+            page->sleep();
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SAVE_LOAD(vantor::Journal)

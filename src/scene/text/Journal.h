@@ -76,10 +76,7 @@ public:
     bool clearChildren() override;
 
     template <class Archive>
-    void save(Archive& ar, const unsigned int /*version*/) const
-    {
-        serializeFields(ar, const_cast<Journal&>(*this));
-    }
+    void save(Archive& ar, const unsigned int /*version*/) const;
     // Refuses active page indices outside pages_; then every page sleeps until it is
     // shown.
     template <class Archive>
@@ -127,16 +124,6 @@ private:
     // One step up (-1) or down (+1) of a page taller than the zone.
     bool scrollStep(float direction);
 };
-
-template <class Archive>
-void Journal::load(Archive& ar, const unsigned int /*version*/)
-{
-    serializeFields(ar, *this);
-    checkActivePages();
-    for (JournalPage* page : pages_)
-        if (page != nullptr)
-            page->sleep();
-}
 
 } // namespace vantor
 

@@ -56,6 +56,20 @@ public:
     // Destroys its words in place.
     ~JournalText() override = default;
 
+    // The words first, in layout order, then the text itself; the new x or y.
+    double moveX(double dx) override
+    {
+        for (JournalWord& word : words_)
+            word.moveX(dx);
+        return Placable::moveX(dx);
+    }
+    double moveY(double dy) override
+    {
+        for (JournalWord& word : words_)
+            word.moveY(dy);
+        return Placable::moveY(dy);
+    }
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
     {
@@ -93,6 +107,22 @@ class JournalPage : public virtual CompositeObject {
 public:
     JournalPage() = default;
     ~JournalPage() override = default;
+
+    // The page itself first, then its content; the page's new x or y. The page moves
+    // through Blitable's setter: the composite's would carry the content along as well,
+    // and the content would move twice.
+    double moveX(double dx) override
+    {
+        Blitable::setX(getX() + dx);
+        CompositeObject::moveX(dx);
+        return getX();
+    }
+    double moveY(double dy) override
+    {
+        Blitable::setY(getY() + dy);
+        CompositeObject::moveY(dy);
+        return getY();
+    }
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)

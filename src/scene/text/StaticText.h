@@ -30,12 +30,7 @@ public:
     virtual double moveY(double dy) { return position_.y_ += dy; }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("word_", word_);
-        ar& make_nvp("position_", position_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::string word_;   // as drawn
     Vector4d position_;  // x_, y_ the top-left corner (not the centre), w_, h_ the measured size
@@ -51,19 +46,7 @@ public:
     ~StaticText() override = default;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Clickable", boost::serialization::base_object<Clickable>(*this));
-        ar& make_nvp("position_", position_);
-        ar& make_nvp("text_", text_);
-        ar& make_nvp("words_", words_);
-        ar& make_nvp("bound_", bound_);
-        ar& make_nvp("fontSize_", fontSize_);
-        ar& make_nvp("fontType_", fontType_);
-        ar& make_nvp("fontColor_", fontColor_);
-        ar& make_nvp("fontColorBase_", fontColorBase_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::int32_t position_ = 0; // an enumeration kept for the stored form; nothing reads it
     std::string text_;          // "^" ends a paragraph, "~" stands for an indent

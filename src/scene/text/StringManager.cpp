@@ -6,6 +6,7 @@
 #include <boost/iostreams/stream.hpp>
 
 #include "platform/win32/Process.h"
+#include "scene/core/ArchiveTypes.h"
 #include "scene/object/TextHelpers.h"
 #include "vfs/PhysFS.h"
 
@@ -48,4 +49,12 @@ void StringManager::load(const std::string& name)
     }
 }
 
+template <class Archive>
+void StringManager::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    ar & boost::serialization::make_nvp("strings_", strings_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::StringManager)

@@ -33,10 +33,7 @@ public:
     void load(const std::string& name);
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        ar & boost::serialization::make_nvp("strings_", strings_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::map<std::string, std::string> strings_;
 };

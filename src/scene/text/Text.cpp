@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/text/FontManager.h"
 
@@ -100,4 +101,43 @@ void TextBlock::layout()
     FontManager::setFont(font_);
 }
 
+template <class Archive>
+void Word::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("content_", content_);
+    ar& make_nvp("interval_", interval_);
+    ar& make_nvp("size_", size_);
+    ar& make_nvp("font_", font_);
+    ar& make_nvp("width_", width_);
+    ar& make_nvp("height_", height_);
+}
+
+template <class Archive>
+void Text::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("text_", text_);
+    ar& make_nvp("words_", words_);
+    ar& make_nvp("font_", font_);
+    ar& make_nvp("size_", size_);
+    ar& make_nvp("color_", color_);
+    ar& make_nvp("align_", align_);
+    ar& make_nvp("interval_", interval_);
+}
+
+template <class Archive>
+void TextBlock::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("Text", boost::serialization::base_object<Text>(*this));
+    ar& make_nvp("rect_", rect_);
+    ar& make_nvp("min_", min_);
+    ar& make_nvp("max_", max_);
+}
+
 } // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Word)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::Text)
+VANTOR_INSTANTIATE_SERIALIZE(vantor::TextBlock)

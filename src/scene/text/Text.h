@@ -36,16 +36,7 @@ public:
     virtual std::size_t getLength() const { return content_.size(); }
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("content_", content_);
-        ar& make_nvp("interval_", interval_);
-        ar& make_nvp("size_", size_);
-        ar& make_nvp("font_", font_);
-        ar& make_nvp("width_", width_);
-        ar& make_nvp("height_", height_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     double interval_ = 0.0; // extra pixels after every character
     double size_ = 0.0;     // text size in pixels
@@ -83,17 +74,7 @@ public:
     virtual SDL_Rect getRect() const;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("text_", text_);
-        ar& make_nvp("words_", words_);
-        ar& make_nvp("font_", font_);
-        ar& make_nvp("size_", size_);
-        ar& make_nvp("color_", color_);
-        ar& make_nvp("align_", align_);
-        ar& make_nvp("interval_", interval_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::string text_; // with its markup: "^" and "~"
     std::vector<std::pair<Word, double>> words_; // each word and the gap after it, pixels
@@ -126,14 +107,7 @@ public:
     ~TextBlock() override = default;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("Text", boost::serialization::base_object<Text>(*this));
-        ar& make_nvp("rect_", rect_);
-        ar& make_nvp("min_", min_);
-        ar& make_nvp("max_", max_);
-    }
+    void serialize(Archive& ar, const unsigned int /*version*/);
 
     SDL_Rect rect_{0, 0, 0, 0}; // where the block is drawn; its right edge wraps
     SDL_Rect min_{0, 0, 0, 0};  // the smallest box it may take

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/core/ProfileFolder.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/Snapshot.h"

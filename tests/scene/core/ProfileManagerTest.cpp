@@ -1,5 +1,6 @@
 #include "scene/core/ProfileManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -7,13 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
+#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileFolder.h"
 #include "scene/core/ProfileSettings.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/Logger.h"
 #include "scene/sound/SoundManager.h"
 
 namespace vantor {
@@ -240,6 +245,36 @@ TEST_F(Profiles, NewGameReplacesTheCurrentSaveByTheLevel)
 
     EXPECT_FALSE(manager().newGame("missing")) << "a level that is not there";
     EXPECT_EQ(test::readWholeFile(savePath("Ann")), "chapter two");
+}
+
+// A new game replaces the save whole: the level goes to a temporary file that is renamed
+// over the save, so a program killed meanwhile never leaves the save cut short. A copy that
+// cannot be written keeps the old save and says so in the log.
+TEST_F(Profiles, NewGameReplacesTheSaveThroughARenameOrKeepsIt)
+{
+    const auto inode = [this] {
+        struct stat info {};
+        EXPECT_EQ(::stat(savePath("Ann").c_str(), &info), 0);
+        return info.st_ino;
+    };
+    scanWith({"Ann"});
+    ASSERT_TRUE(manager().selectProfile("Ann"));
+    test::writeWholeFile(game_.file("chapter2.dat"), "chapter two");
+    const auto before = inode();
+    EXPECT_TRUE(manager().newGame("chapter2"));
+    EXPECT_NE(inode(), before) << "a new file, not the old one rewritten";
+    EXPECT_EQ(test::readWholeFile(savePath("Ann")), "chapter two");
+    EXPECT_FALSE(fs::exists(savePath("Ann") + ".tmp"));
+
+    // A folder where the temporary file would go: the write fails as in a read-only folder.
+    fs::create_directory(savePath("Ann") + ".tmp");
+    test::writeWholeFile(game_.file("chapter3.dat"), "chapter three");
+    EXPECT_FALSE(manager().newGame("chapter3"));
+    EXPECT_EQ(test::readWholeFile(savePath("Ann")), "chapter two");
+    const auto& records = Logger::instance().records();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [this](const LogRecord& record) {
+        return record.text_.starts_with("ERROR: save \"" + savePath("Ann") + "\" not written from \"chapter3.dat\"");
+    }));
 }
 
 TEST_F(Profiles, SavesAndLoadsAreQueuedOnlyForACurrentProfile)

@@ -1,16 +1,23 @@
 #include "scene/core/ProfileSettings.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 #include <optional>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileFolder.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/renderer/RendererBase.h"
@@ -120,6 +127,10 @@ struct RepairCase {
     ElementAttributes expected;
     // The repair leaves a file that passes the check, so the next reading repairs nothing.
     bool soundAfterwards;
+    // Words of the one warning of a damaged file, which is then kept beside the repaired
+    // one; null when nothing the file held was damaged (no file, a new profile, a word
+    // that the repair leaves as it is).
+    const char* damage = nullptr;
 };
 
 class SettingsRepair : public SettingsFile, public ::testing::WithParamInterface<RepairCase> {};
@@ -131,7 +142,26 @@ TEST_P(SettingsRepair, OneReadingRepairsTheFile)
         writeConfig(*c.content);
     ProfileSettings settings("Ann");
     EXPECT_EQ(valuesOf(settings), c.read);
-    EXPECT_EQ(restores(), 1);
+    const std::vector<std::string> texts = log_.takeTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), RESTORE_LINE), 1);
+    const auto warnings = std::count_if(texts.begin(), texts.end(), [](const std::string& text) {
+        return text.starts_with("WARNING: settings file \"");
+    });
+    const std::string damagedCopy = configPath() + ".damaged";
+    if (c.damage != nullptr) {
+        EXPECT_EQ(warnings, 1);
+        const auto warning = std::find_if(texts.begin(), texts.end(),
+                                          [](const std::string& text) { return text.starts_with("WARNING: "); });
+        ASSERT_NE(warning, texts.end());
+        EXPECT_THAT(*warning, ::testing::HasSubstr(configPath()));
+        EXPECT_THAT(*warning, ::testing::HasSubstr(c.damage));
+        EXPECT_THAT(*warning, ::testing::HasSubstr(damagedCopy));
+        ASSERT_TRUE(std::filesystem::exists(damagedCopy));
+        EXPECT_EQ(test::readWholeFile(damagedCopy), *c.content);
+    } else {
+        EXPECT_EQ(warnings, 0);
+        EXPECT_FALSE(std::filesystem::exists(damagedCopy));
+    }
 
     const ElementAttributes elements = readElements(configPath());
     for (const auto& [path, attributes] : c.expected) {
@@ -150,6 +180,9 @@ const std::map<std::string, std::string> ANN_AUDIO = {{"music", "128"}, {"effect
 const std::map<std::string, std::string> ANN_VIDEO = {{"mode", "full"}, {"cursor", "fancy"}, {"low", "off"}};
 const std::map<std::string, std::string> ANN_ADVANCED = {{"difficulty", "medium"}, {"firstStart", "true"}};
 
+constexpr const char* NOT_READABLE = "was damaged: it was no readable settings document";
+constexpr const char* BROKEN_LAYOUT = "was damaged: its layout was broken and was repaired";
+
 const RepairCase REPAIR_CASES[] = {
     {"Missing", std::nullopt, DEFAULTS,
      {{"/gamedata/Quillmoor", {{"version", "1.0"}, {"profile", "Ann"}}},
@@ -157,15 +190,15 @@ const RepairCase REPAIR_CASES[] = {
       {"/gamedata/Quillmoor/profile:Ann/video", ANN_VIDEO},
       {"/gamedata/Quillmoor/profile:Ann/advanced", ANN_ADVANCED}},
      true},
-    {"Empty", "", DEFAULTS, {{"/gamedata/Quillmoor/profile:Ann/video", ANN_VIDEO}}, true},
+    {"Empty", "", DEFAULTS, {{"/gamedata/Quillmoor/profile:Ann/video", ANN_VIDEO}}, true, NOT_READABLE},
     {"Broken", "<gamedata><Quillmoor version=", DEFAULTS,
-     {{"/gamedata/Quillmoor/profile:Ann/advanced", ANN_ADVANCED}}, true},
+     {{"/gamedata/Quillmoor/profile:Ann/advanced", ANN_ADVANCED}}, true, NOT_READABLE},
     // The check and the repair work under any root, but only "gamedata" is read: the
     // settings keep their defaults.
     {"WrongRoot", "<?xml version=\"1.0\"?>\n<settings/>\n", DEFAULTS,
      {{"/settings/Quillmoor", {{"version", "1.0"}, {"profile", "default"}}},
       {"/settings/Quillmoor/profile:Ann/video", ANN_VIDEO}},
-     true},
+     true, BROKEN_LAYOUT},
     {"ExtraAttributesGoValuesStay",
      file("<Quillmoor version=\"1.0\" profile=\"Ann\" colour=\"red\">" +
           profile("Ann\" age=\"9", "<audio music=\"64\" effects=\"32\" bass=\"1\"/>"
@@ -176,7 +209,7 @@ const RepairCase REPAIR_CASES[] = {
      {{"/gamedata/Quillmoor", {{"version", "1.0"}, {"profile", "Ann"}}},
       {"/gamedata/Quillmoor/profile:Ann", {{"name", "Ann"}}},
       {"/gamedata/Quillmoor/profile:Ann/audio", {{"music", "64"}, {"effects", "32"}}}},
-     true},
+     true, BROKEN_LAYOUT},
     // A profile with only some of its parts: the parts appended by the repair carry the
     // settings' values, so the reading gives those rather than what empty attributes mean.
     {"PartialProfileGetsTheMissingParts", file(game("Ann", profile("Ann", "<audio music=\"40\"/>"))),
@@ -184,23 +217,23 @@ const RepairCase REPAIR_CASES[] = {
      {{"/gamedata/Quillmoor/profile:Ann/audio", {{"music", "40"}, {"effects", "128"}}},
       {"/gamedata/Quillmoor/profile:Ann/video", ANN_VIDEO},
       {"/gamedata/Quillmoor/profile:Ann/advanced", ANN_ADVANCED}},
-     true},
+     true, BROKEN_LAYOUT},
     {"PartialProfileKeepsWhatItHas",
      file(game("Ann", profile("Ann", "<video mode=\"windowed\"/><junk/><advanced difficulty=\"easy\"/>"))),
      {128, 128, 1, 0, 0, 0, 1},
      {{"/gamedata/Quillmoor/profile:Ann/audio", ANN_AUDIO},
       {"/gamedata/Quillmoor/profile:Ann/video", {{"mode", "windowed"}, {"cursor", "fancy"}, {"low", "off"}}},
       {"/gamedata/Quillmoor/profile:Ann/advanced", {{"difficulty", "easy"}, {"firstStart", "true"}}}},
-     true},
+     true, BROKEN_LAYOUT},
     {"MissingProfileIsAdded", file(game("Bob", profile("Bob", FULL_BODY))), DEFAULTS,
      {{"/gamedata/Quillmoor/profile:Bob/audio", {{"music", "64"}, {"effects", "32"}}},
       {"/gamedata/Quillmoor/profile:Ann/audio", ANN_AUDIO}},
      true},
     {"GameElementWithoutItsAttributes", file("<Quillmoor>" + profile("Ann", FULL_BODY) + "</Quillmoor>"),
-     FULL_VALUES, {{"/gamedata/Quillmoor", {{"version", "1.0"}, {"profile", "Ann"}}}}, true},
+     FULL_VALUES, {{"/gamedata/Quillmoor", {{"version", "1.0"}, {"profile", "Ann"}}}}, true, BROKEN_LAYOUT},
     {"ElementsThatAreNoProfilesGo",
      file(game("Ann", "<note/>" + profile("", FULL_BODY) + profile("Ann", FULL_BODY))), FULL_VALUES,
-     {{"/gamedata/Quillmoor/profile:Ann", {{"name", "Ann"}}}}, true},
+     {{"/gamedata/Quillmoor/profile:Ann", {{"name", "Ann"}}}}, true, BROKEN_LAYOUT},
     // An upper-case word stays as it is: the check fails on every reading.
     {"UnknownWordStays",
      file(game("Ann", profile("Ann", "<audio music=\"64\" effects=\"32\"/>"
@@ -213,6 +246,62 @@ const RepairCase REPAIR_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsRepair, ::testing::ValuesIn(REPAIR_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The file is written whole through a temporary file renamed over it, so a program killed
+// while writing never leaves it cut short; a reading that changes nothing writes nothing.
+TEST_F(SettingsFile, FileIsReplacedWholeAndOnlyWhenItsTextChanges)
+{
+    const auto identity = [this] {
+        struct stat info {};
+        EXPECT_EQ(::stat(configPath().c_str(), &info), 0);
+        return std::pair(info.st_ino, info.st_mtim.tv_nsec + info.st_mtim.tv_sec * 1000000000LL);
+    };
+    writeConfig(file(game("Ann", profile("Ann", FULL_BODY) + profile("Bob", FULL_BODY))));
+    ProfileSettings ann("Ann");
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"reading the profile recorded already", [] { ProfileSettings("Ann"); }, false},
+        {"removing a profile that is not there", [&ann] { ann.removeProfile("Cleo"); }, false},
+        {"reading another profile records it", [] { ProfileSettings("Bob"); }, true},
+        {"removing a profile", [&ann] { ann.removeProfile("Bob"); }, true},
+    };
+    auto previous = identity();
+    std::string previousText = config();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        const auto now = identity();
+        // A change is a new file renamed over the old one, never the old one rewritten.
+        EXPECT_EQ(now.first != previous.first, step.changes);
+        if (!step.changes) {
+            EXPECT_EQ(now.second, previous.second) << "not written at all";
+        }
+        EXPECT_EQ(config() != previousText, step.changes);
+        EXPECT_FALSE(std::filesystem::exists(configPath() + ".tmp"));
+        previous = now;
+        previousText = config();
+    }
+}
+
+TEST_F(SettingsFile, SettingsThatCannotBeWrittenAreLoggedAndTheFileIsKept)
+{
+    const std::string content = file(game("Ann", profile("Ann", FULL_BODY)));
+    writeConfig(content);
+    // A folder where the temporary file would go: the write fails as in a read-only folder.
+    std::filesystem::create_directory(configPath() + ".tmp");
+    log_.takeTexts();
+    ProfileSettings("Bob");
+    EXPECT_EQ(config(), content);
+    const std::vector<std::string> texts = log_.takeTexts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [this](const std::string& text) {
+        return text.starts_with("ERROR: settings file \"" + configPath() + "\" not written");
+    })) << ::testing::PrintToString(texts);
+}
 
 TEST_F(SettingsFile, DuplicateProfileLosesItsSecondElement)
 {

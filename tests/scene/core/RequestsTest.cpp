@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "scene/core/EngineClasses.h"
-#include "scene/core/GameExceptionHandler.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/ContainerObject.h"

@@ -8,6 +8,8 @@
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
+
+#include "scene/core/ArchiveTypes.h"
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 
 #include "platform/win32/Shell.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/core/ProfileFolder.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"

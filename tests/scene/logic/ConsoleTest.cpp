@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/LevelName.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/ConsoleText.h"

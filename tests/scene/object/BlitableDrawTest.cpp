@@ -13,8 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/GameCore.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/LowPerformance.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
 #include "scene/renderer/ImageManager.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/GameCore.h"
+#include "scene/core/LevelName.h"
 #include "scene/logic/Console.h"
 #include "support/ArchiveRoundTrip.h"
 #include "support/TempDir.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "scene/core/ProfileManager.h"
@@ -159,6 +161,58 @@ TEST(LoggerWithoutFolder, ConsoleStaysWhenTheLogCannotBeOpened)
     EXPECT_EQ(std::cout.rdbuf(), before);
     VLOG(5, "", "") << "still listed" << logEnd;
     ASSERT_EQ(logger.records().size(), 1u);
+}
+
+// The console goes into the log; the lines that end the program are also copied to the
+// standard error it started with, and nothing else is.
+TEST_F(LoggerFile, FatalLinesAlsoReachTheStartingStandardError)
+{
+    EXPECT_EXIT(
+        {
+            Logger::instance();
+            std::cout << "an ordinary line" << std::endl;
+            std::cout << "CRITICAL ERROR: core gone" << std::endl;
+            std::cerr << "BAILING OUT: file not found \"x.png\"" << std::endl;
+            std::cout << "ERROR! Exception : not fatal" << std::endl;
+            std::exit(42);
+        },
+        ::testing::ExitedWithCode(42), "^CRITICAL ERROR: core gone\nBAILING OUT: file not found \"x.png\"\n$");
+    const std::string text = logText();
+    for (const char* line : {"an ordinary line\n", "CRITICAL ERROR: core gone\n", "BAILING OUT: file not found",
+                             "ERROR! Exception : not fatal\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// Warnings and errors logged while the profile manager comes up, before the log opens,
+// are written once it is open.
+TEST_F(LoggerFile, WarningsFromBeforeTheOpenAreWrittenOnceItOpens)
+{
+    EXPECT_EXIT(
+        {
+            // A broken settings file is repaired while the logger is being opened.
+            std::filesystem::create_directories(home_.path() / "Morvane/Quillmoor/1.0");
+            test::writeWholeFile(home_.file("Morvane/Quillmoor/1.0/profile.cfg"), "<gamedata><Quill");
+            Logger::instance();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(logText().find("WARNING: settings file"), std::string::npos) << logText();
+}
+
+TEST(LoggerWithoutFolder, ErrorsGoToStandardErrorWhenTheLogCannotBeOpened)
+{
+    test::TempDir home;
+    test::useUserDataFolder(home);
+    std::filesystem::create_directories(home.path() / "Morvane/Quillmoor/1.0/work.log");
+    EXPECT_EXIT(
+        {
+            Logger::instance();
+            VLOG(5, "src/a", "f") << "ERROR: a save failed" << logEnd;
+            VLOG(LOG_DEBUG, "src/a", "f") << "a progress line" << logEnd;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^ERROR: cannot open the log file \"[^\"]*work.log\"[^\n]*\nE\\[[^\n]*\"ERROR: a save failed\"[^\n]*\n$");
 }
 
 } // namespace

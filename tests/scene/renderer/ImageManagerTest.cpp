@@ -436,6 +436,22 @@ TEST_F(ImageManagerTest, PackRegionWithoutPositionLiesAtTheOrigin)
     expectRegion("rug.png", TexMapping{"atlas.png", 5, 6, 7, 8});
 }
 
+TEST_F(ImageManagerTest, PackLinesOfBlanksAmongAttributesAreSkipped)
+{
+    // Longer than a short string's inline buffer, so that a read before the line's first
+    // byte leaves the heap block and the address sanitizer sees it.
+    const std::string blanks(40, ' ');
+    for (const std::string& blankLine : {blanks, std::string("\t \t"), blanks + "\r"}) {
+        SCOPED_TRACE(static_cast<int>(blankLine.size()));
+        ImageManager::texelMap_.clear();
+        const PackFile pack(textures_.dir(), "\natlas.png\nformat: RGBA8888\nlamp\n" + blankLine +
+                                                 "\n  xy: 5, 6\n" + blankLine + "\n  size: 7, 8\nrug\n  xy: 1, 2\n");
+        ImageManager::parsePack(pack.path);
+        expectRegion("lamp.png", TexMapping{"atlas.png", 5, 6, 7, 8});
+        expectRegion("rug.png", TexMapping{"atlas.png", 1, 2, 0, 0});
+    }
+}
+
 TEST_F(ImageManagerTest, MissingPackAddsNothing)
 {
     ImageManager::parsePack(textures_.dir().file("none.pack"));

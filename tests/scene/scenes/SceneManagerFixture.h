@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gui/Cursor.h"

@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
+#include "scene/core/LevelName.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/object/EffectObject.h"

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/SystemCursor.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/gui/EditBox.h"
 #include "scene/logic/Console.h"
 #include "scene/object/TextHelpers.h"

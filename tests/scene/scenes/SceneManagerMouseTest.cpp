@@ -18,6 +18,7 @@ using test::pushButton;
 using test::pushMotion;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
@@ -198,6 +199,59 @@ TEST_F(SceneManagerMouseTest, LeftClickOnNothingOverAZoomClosesTheZoomInstead)
     EXPECT_TRUE(zoom->hasStep(ST_REVOKE));
     // The zoom is still the top screen while it closes: the event is its own.
     EXPECT_THAT(postedEvents(), ElementsAre("zoom:30"));
+}
+
+// Every event built during a click must reach the bus as an entry of its own: an equal
+// event posted a second time, which the bus merges into the first, shows as a serial
+// number used up without an entry.
+TEST_F(SceneManagerMouseTest, ClickOnNothingPostsItsEventOnceRatherThanTwiceMerged)
+{
+    struct Case {
+        const char* name;
+        void (*build)(SceneManagerMouseTest&);
+        int x, y;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"a plain scene", [](SceneManagerMouseTest& t) { t.addScreen("room", Scene::OT_SCENE); }, 500, 500,
+         {"room:30"}},
+        {"an open zoom, which closes",
+         [](SceneManagerMouseTest& t) {
+             t.addScreen("zoom", Scene::OT_ZOOM);
+             t.addScreen("room", Scene::OT_SCENE);
+         },
+         500, 500, {"zoom:30"}},
+        {"a held item, which goes back",
+         [](SceneManagerMouseTest& t) {
+             ProbeScene* room = t.addScreen("room", Scene::OT_SCENE);
+             auto* held = new ProbeObject("held", 800, 600, 10, 10);
+             room->addObject(held, false);
+             Cursor::heldObject_ = held;
+         },
+         400, 300, {"room:30"}},
+        {"a close-up's item over an empty spot of the scene, which still takes the click",
+         [](SceneManagerMouseTest& t) {
+             t.addScreen("room", Scene::OT_SCENE);
+             Collect* collect = t.addCollect("ring", 3, true);
+             SceneManager::moveToFront(collect);
+             addObject(*collect, "slotItem", 300, 300);
+         },
+         350, 350, {"room:30", "slotItem:7"}},
+    };
+    const auto nextSerial = [] { return Event("", ObjectEvent::None, 0, "", "", "").id_; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLevel();
+        ObjectManager::clear();
+        Cursor::clear();
+        c.build(*this);
+        const std::uint64_t before = nextSerial();
+        click(c.x, c.y);
+        const std::uint64_t built = nextSerial() - before - 1;
+        EXPECT_THAT(postedEvents(), ElementsAreArray(c.events));
+        EXPECT_EQ(built, c.events.size()) << "events built during the click";
+    }
+    Cursor::clear();
 }
 
 TEST_F(SceneManagerMouseTest, ClickTheObjectRefusesIsAMisclick)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"

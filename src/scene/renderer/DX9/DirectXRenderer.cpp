@@ -10,7 +10,7 @@
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/GameExit.h"
 #include "scene/object/Logger.h"
 
 namespace vantor {

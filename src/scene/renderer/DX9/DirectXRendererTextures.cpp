@@ -10,6 +10,7 @@
 #include "platform/win32/Process.h"
 #include "scene/object/Logger.h"
 #include "scene/object/MathHelpers.h"
+#include "scene/renderer/PictureFile.h"
 #include "vfs/PhysFS.h"
 #include "vfs/PhysFSRWops.h"
 
@@ -33,26 +34,17 @@ constexpr std::uint64_t CODE_LOCK_TEXTURE = 0x82D;
 Texture DirectXRenderer::loadTexture(const std::string& name, const std::string& folder)
 {
     const std::string path = folder + name;
-    if (!PhysFS::exists(path)) {
-        LogRecord(std::string(), CODE_MISSING_TEXTURE, FILE_CONST, LOAD_FUNCTION, 309)
-            << writeLogPrefix(CODE_MISSING_TEXTURE) << " '" << path << "'" << logEnd;
-        platform::exitProcess(MISSING_FILE_EXIT);
-    }
-    SDL_RWops* stream = PHYSFSRWOPS_openRead(path.c_str());
-    if (stream == nullptr)
+    const PictureSource source{FILE_CONST, LOAD_FUNCTION};
+    if (!PhysFS::exists(path))
+        bailOutMissingPicture(path, CODE_MISSING_TEXTURE, source, 309, MISSING_FILE_EXIT);
+    // A file that is not a picture gives an empty texture (logged).
+    SDL_Surface* image = decodePicture(path, source);
+    if (image == nullptr)
         return Texture();
-    // A file that is not a picture gives an empty texture, without a message.
-    SDL_Surface* image = IMG_LoadPNG_RW(stream);
-    if (image == nullptr) {
-        SDL_RWclose(stream);
-        return Texture();
-    }
     SDL_Surface* converted = SDL_DisplayFormatAlpha(image);
     SDL_FreeSurface(image);
-    if (converted == nullptr) {
-        SDL_RWclose(stream);
+    if (converted == nullptr)
         return Texture();
-    }
 
     const SDL_PixelFormat& pixelFormat = *converted->format;
     D3DFORMAT format = D3DFMT_A8R8G8B8;
@@ -102,7 +94,6 @@ Texture DirectXRenderer::loadTexture(const std::string& name, const std::string&
     result.atlasRows_ = 1;
     result.atlasCols_ = 1;
     SDL_FreeSurface(converted);
-    SDL_RWclose(stream);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/win32/Process.h"
 #include "scene/object/Logger.h"
 #include "scene/object/MathHelpers.h"
+#include "scene/renderer/PictureFile.h"
 #include "vfs/PhysFS.h"
 #include "vfs/PhysFSRWops.h"
 
@@ -24,16 +25,11 @@ Texture MockRenderer::loadTexture(const std::string& name, const std::string& fo
 {
     const std::string path = folder + name;
     Texture texture;
-    if (!PhysFS::exists(path)) {
-        VLOG(MISSING_TEXTURE_CODE, FILE_CONST, "vantor::MockRenderer::loadTexture")
-            << writeLogPrefix(MISSING_TEXTURE_CODE) << " '" << path << "'" << logEnd;
-        platform::exitProcess(EXIT_FILE_NOT_FOUND);
-    }
-    SDL_RWops* stream = PHYSFSRWOPS_openRead(path.c_str());
-    if (stream == nullptr)
-        return texture;
-    // An image that does not decode is no error: the texture stays empty.
-    if (SDL_Surface* image = IMG_LoadPNG_RW(stream)) {
+    const PictureSource source{FILE_CONST, "vantor::MockRenderer::loadTexture"};
+    if (!PhysFS::exists(path))
+        bailOutMissingPicture(path, MISSING_TEXTURE_CODE, source, __LINE__, EXIT_FILE_NOT_FOUND);
+    // An image that does not decode leaves the texture empty (logged).
+    if (SDL_Surface* image = decodePicture(path, source)) {
         texture.path_ = path;
         texture.width_ = image->w;
         texture.height_ = image->h;
@@ -41,7 +37,6 @@ Texture MockRenderer::loadTexture(const std::string& name, const std::string& fo
         texture.tyc_ = static_cast<float>(image->h) / static_cast<float>(nextPowerOfTwo(image->h));
         SDL_FreeSurface(image);
     }
-    SDL_RWclose(stream);
     return texture;
 }
 

@@ -18,6 +18,7 @@
 #include "scene/object/Logger.h"
 #include "scene/object/MathHelpers.h"
 #include "scene/renderer/OpenGL/OpenGLRendererDetail.h"
+#include "scene/renderer/PictureFile.h"
 #include "vfs/PhysFS.h"
 #include "vfs/PhysFSRWops.h"
 
@@ -88,14 +89,10 @@ Texture OpenGLRenderer::loadTexture(const std::string& name, const std::string& 
         std::cout << "BAILING OUT: file not found \"" << path << "\"" << std::endl;
         platform::exitProcess(EXIT_FILE_NOT_FOUND);
     }
-    SDL_RWops* stream = PHYSFSRWOPS_openRead(path.c_str());
-    if (stream == nullptr)
+    // A file that is not a picture gives an empty texture (logged).
+    SDL_Surface* image = decodePicture(path, PictureSource{FILE_CONST, "vantor::OpenGLRenderer::loadTexture"});
+    if (image == nullptr)
         return Texture();
-    SDL_Surface* image = IMG_LoadPNG_RW(stream);
-    if (image == nullptr) {
-        SDL_RWclose(stream);
-        return Texture();
-    }
 
     SDL_Surface* source = image;
     int bytes = image->format->BytesPerPixel;
@@ -122,7 +119,6 @@ Texture OpenGLRenderer::loadTexture(const std::string& name, const std::string& 
         source = SDL_ConvertSurface(image, &rgba, SDL_SWSURFACE);
         if (source == nullptr) {
             SDL_FreeSurface(image);
-            SDL_RWclose(stream);
             return Texture();
         }
         bytes = 4;
@@ -160,7 +156,6 @@ Texture OpenGLRenderer::loadTexture(const std::string& name, const std::string& 
     if (source != image)
         SDL_FreeSurface(source);
     SDL_FreeSurface(image);
-    SDL_RWclose(stream);
     return texture;
 }
 

@@ -9,7 +9,7 @@
 
 #include "platform/d3d9/Direct3D9.h"
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/object/Logger.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/ImageManager.h"

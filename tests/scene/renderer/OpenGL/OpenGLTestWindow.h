@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/core/Configuration.h"
-#include "scene/core/GameExceptionHandler.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/OpenGL/OpenGLRenderer.h"
 #include "support/PngWriter.h"

@@ -1,4 +1,4 @@
-#include "scene/core/GameCore.h"
+#include "scene/core/LevelName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace vantor {
 
 class RendererBase;
@@ -23,14 +21,5 @@ RendererBase& getRenderer();
 // Makes a kind current: the old kind's renderer is stopped and the new one started; the
 // current kind is restarted and started again. True.
 bool setRenderer(int kind);
-
-namespace Game {
-
-// The orderly shutdown: sounds, audio, the object, dialog and scene managers, the cursor,
-// the virtual file system and SDL, in that order; a code other than 0 is logged; then the
-// process ends with the code's low 32 bits as its exit code.
-[[noreturn]] void game_exit(std::uint64_t code);
-
-} // namespace Game
 
 } // namespace vantor

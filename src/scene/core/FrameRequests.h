@@ -1,32 +1,7 @@
 #pragma once
 
-#include <string>
-
-namespace vantor {
-
-// The current module name: the name of the scene the player is in, kept from the last
-// scene that had one. Events posted without a module, the console and the key bindings
-// take it.
-std::string getLevelName();
-
-// Called by the scene manager with the name of its current scene (the first visible entry
-// of its list that is not a collectable item). A non-empty name becomes the current module
-// name; an empty one (no such scene) leaves the remembered name as it is.
-void rememberLevelName(const std::string& sceneName);
-
-} // namespace vantor
-
-namespace vantor {
-
-// The low-performance mode (off at start): while it is on, drawable objects not marked
-// for it are not drawn and give their textures back. Set from the player's profile and
-// by the "low_performance" option.
-bool isLowPerformance();
-void setLowPerformance(bool on);
-
-} // namespace vantor
-
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vantor {
@@ -69,11 +44,5 @@ bool isLoadPending();
 // Carries out the frame's requests in this order: queued rules, screen mode, cursor, save,
 // load, snapshot mode. So a save requested with a load writes the old level first.
 void processRequests();
-
-// Invokes the first scene of the scene list whose name is exactly `name`; false (nothing
-// changed) when none has it.
-bool startScene(const std::string& name);
-// Destroys the particle systems attached to objects (start-up, before "core.dat").
-void clearParticles();
 
 } // namespace vantor

@@ -1,14 +1,14 @@
-#include "scene/core/GameCore.h"
+#include "scene/core/FrameRequests.h"
 
 #include <iostream>
 #include <utility>
 
 #include "platform/win32/Process.h"
-#include "scene/core/GameExceptionHandler.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/ProfileSettings.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
-#include "scene/effects/ParticleManager.h"
+#include "scene/core/StartUpSteps.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Roster.h"
 #include "scene/logic/Action.h"
@@ -19,48 +19,6 @@
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManager.h"
-
-namespace vantor {
-
-namespace {
-
-// Never cleared: between two scenes (or with none shown) the last module name still holds.
-std::string currentModuleName;
-
-} // namespace
-
-std::string getLevelName()
-{
-    return currentModuleName;
-}
-
-void rememberLevelName(const std::string& sceneName)
-{
-    if (!sceneName.empty())
-        currentModuleName = sceneName;
-}
-
-} // namespace vantor
-
-namespace vantor {
-
-namespace {
-
-bool lowPerformance = false;
-
-} // namespace
-
-bool isLowPerformance()
-{
-    return lowPerformance;
-}
-
-void setLowPerformance(bool on)
-{
-    lowPerformance = on;
-}
-
-} // namespace vantor
 
 namespace vantor {
 
@@ -276,22 +234,6 @@ void processRequests()
     processCompileRequest();
     processLoadRequest();
     applySnapshotMode();
-}
-
-bool startScene(const std::string& name)
-{
-    for (Serializable* scene : SceneManager::scenes_) {
-        if (scene != nullptr && scene->getName() == name) {
-            scene->invoke();
-            return true;
-        }
-    }
-    return false;
-}
-
-void clearParticles()
-{
-    ParticleManager::instance().clear();
 }
 
 } // namespace vantor

@@ -1,0 +1,51 @@
+#include "scene/core/FileReplacement.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace vantor {
+
+bool replaceFile(const std::string& path, const std::function<void(std::ostream&)>& write, std::string& failure)
+{
+    const std::string temporary = path + ".tmp";
+    bool written = false;
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file.is_open()) {
+            failure = "cannot create \"" + temporary + "\"";
+        } else {
+            try {
+                write(file);
+                file.flush();
+                file.close();
+                if (file.fail())
+                    failure = "cannot write \"" + temporary + "\"";
+                else
+                    written = true;
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        }
+    }
+    if (written) {
+        std::error_code error;
+        std::filesystem::rename(temporary, path, error);
+        if (!error)
+            return true;
+        failure = "cannot replace \"" + path + "\": " + error.message();
+    }
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+}
+
+bool replaceFileContent(const std::string& path, std::string_view content, std::string& failure)
+{
+    return replaceFile(
+        path, [content](std::ostream& out) { out.write(content.data(), static_cast<std::streamsize>(content.size())); },
+        failure);
+}
+
+} // namespace vantor

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace vantor {
+
+// Steps of the program's start-up; a requested load starts its first scene the same way.
+
+// Invokes the first scene of the scene list whose name is exactly `name`; false (nothing
+// changed) when none has it.
+bool startScene(const std::string& name);
+// Destroys the particle systems attached to objects (start-up, before "core.dat").
+void clearParticles();
+
+} // namespace vantor

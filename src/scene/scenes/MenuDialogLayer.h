@@ -1,0 +1,14 @@
+#pragma once
+
+#include "scene/scenes/InputLayer.h"
+
+namespace vantor {
+
+// A menu or a dialog under the pointer takes its left presses itself.
+class MenuDialogLayer final : public InputLayer {
+public:
+    std::string_view name() const override { return "menu-dialog"; }
+    bool onDown(MouseInput& input) override;
+};
+
+} // namespace vantor
