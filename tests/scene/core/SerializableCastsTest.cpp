@@ -8,12 +8,11 @@
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
-
-#include "scene/core/ArchiveTypes.h"
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/RegisteredClasses.h"
 #include "scene/core/SerializableCasts.h"
 #include "scene/core/TypeRegistration.h"
