@@ -1,6 +1,8 @@
 // How fast a level snapshot is written and read back: a generated level of 10,000 objects
 // of mixed kinds (composites holding dynamic, static, timer and animation objects), and,
-// for comparison, inflating the same file alone. Counters: items_per_second is objects.
+// for comparison, inflating the same file alone, and reading and writing with the archive
+// library's own search for each object's root instead of the engine's table of casts.
+// Counters: items_per_second is objects.
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "scene/core/EngineClasses.h"
+#include "scene/core/SerializableCasts.h"
 #include "scene/core/Snapshot.h"
 #include "scene/scenes/SceneManager.h"
 
@@ -52,25 +55,31 @@ std::string benchFile()
     return (std::filesystem::temp_directory_path() / "vantor-snapshot-bench.dat").string();
 }
 
-void WriteSnapshot(benchmark::State& state)
+void WriteSnapshot(benchmark::State& state, bool table)
 {
     buildLevel();
+    vantor::useSerializableCastTable(table);
     for (auto _ : state)
         benchmark::DoNotOptimize(vantor::compileLevel(benchFile()));
+    vantor::useSerializableCastTable(true);
     state.SetItemsProcessed(state.iterations() * OBJECTS);
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(benchFile()));
 }
-BENCHMARK(WriteSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteSnapshot, table, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WriteSnapshot, library, false)->Unit(benchmark::kMillisecond);
 
-void ReadSnapshot(benchmark::State& state)
+void ReadSnapshot(benchmark::State& state, bool table)
 {
     buildLevel();
     vantor::compileLevel(benchFile());
+    vantor::useSerializableCastTable(table);
     for (auto _ : state)
         benchmark::DoNotOptimize(vantor::loadLevel(benchFile(), false, false));
+    vantor::useSerializableCastTable(true);
     state.SetItemsProcessed(state.iterations() * OBJECTS);
 }
-BENCHMARK(ReadSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSnapshot, table, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadSnapshot, library, false)->Unit(benchmark::kMillisecond);
 
 void InflateOnly(benchmark::State& state)
 {

@@ -6,6 +6,7 @@
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/object/Serializable.h"
 

@@ -8,6 +8,8 @@
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
+
+#include "scene/core/ArchiveTypes.h"
 #include <boost/serialization/nvp.hpp>
 
 #include "scene/core/EngineClasses.h"

@@ -27,3 +27,30 @@
 #define VANTOR_INSTANTIATE_SAVE_LOAD(T)                            \
     VANTOR_FOR_EACH_INPUT_ARCHIVE(VANTOR_INSTANTIATE_LOAD_FOR, T) \
     VANTOR_FOR_EACH_OUTPUT_ARCHIVE(VANTOR_INSTANTIATE_SAVE_FOR, T)
+
+// Objects stored through a Serializable pointer (a scene's children, the scene stack) are
+// turned between their own class and the root by the engine's table of registered classes
+// (scene/core/SerializableCasts.h) instead of the archive library's search through every
+// registered base-class relation, which dominates reading a level when every class reaches
+// the root through virtual bases. A class the table does not hold takes the library's own
+// path. The specializations must be seen wherever a Serializable pointer is read or written:
+// every unit that instantiates serialization includes this header.
+namespace vantor {
+class Serializable;
+} // namespace vantor
+
+#define VANTOR_DECLARE_ROOT_POINTER_LOAD(Unused, Archive)                                          \
+    namespace boost::archive::detail {                                                             \
+    template <>                                                                                    \
+    template <>                                                                                    \
+    vantor::Serializable* load_pointer_type<Archive>::pointer_tweak<vantor::Serializable>(         \
+        const boost::serialization::extended_type_info& eti, void const* const t, const vantor::Serializable&); \
+    }
+#define VANTOR_DECLARE_ROOT_POINTER_SAVE(Unused, Archive)                                          \
+    namespace boost::archive::detail {                                                             \
+    template <>                                                                                    \
+    template <>                                                                                    \
+    void save_pointer_type<Archive>::polymorphic::save<vantor::Serializable>(Archive & ar, vantor::Serializable & t); \
+    }
+VANTOR_FOR_EACH_INPUT_ARCHIVE(VANTOR_DECLARE_ROOT_POINTER_LOAD, )
+VANTOR_FOR_EACH_OUTPUT_ARCHIVE(VANTOR_DECLARE_ROOT_POINTER_SAVE, )

@@ -247,3 +247,4 @@ public:
 } // namespace vantor
 
 BOOST_CLASS_VERSION(vantor::Serializable, 0)
+

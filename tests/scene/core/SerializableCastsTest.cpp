@@ -1,0 +1,140 @@
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/vector.hpp>
+#include <gtest/gtest.h>
+
+#include "scene/core/ArchiveTypes.h"
+#include "scene/core/RegisteredClasses.h"
+#include "scene/core/SerializableCasts.h"
+#include "scene/core/TypeRegistration.h"
+
+namespace vantor {
+
+// A scene-object class that the registration list does not hold, registered by hand after
+// the list: its objects can only reach the root through the archive library's own search.
+class LeftOutObject : public virtual DynamicObject {
+public:
+    std::int32_t payload_ = 0;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar & boost::serialization::make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
+        ar & BOOST_SERIALIZATION_NVP(payload_);
+    }
+};
+
+namespace {
+
+// Owns the objects a read gives back; an object stored twice comes back once.
+struct Objects {
+    std::vector<Serializable*> list;
+    Objects() = default;
+    Objects(const Objects&) = delete;
+    Objects& operator=(const Objects&) = delete;
+    ~Objects()
+    {
+        for (Serializable* object : std::set<Serializable*>(list.begin(), list.end()))
+            delete object;
+    }
+};
+
+// One default-made object of every scene-object class of the registration list.
+void makeOneOfEach(Objects& objects)
+{
+    RegisteredClasses::forEach([&objects]<class T>() {
+        if constexpr (std::is_base_of_v<Serializable, T> && !std::is_abstract_v<T>)
+            objects.list.push_back(new T());
+    });
+}
+
+std::string writeAll(const std::vector<Serializable*>& objects, bool table)
+{
+    useSerializableCastTable(table);
+    std::ostringstream buffer;
+    {
+        boost::archive::binary_oarchive out(buffer, 0);
+        registerTypes(out);
+        out.register_type<LeftOutObject>();
+        out << objects;
+    }
+    useSerializableCastTable(true);
+    return buffer.str();
+}
+
+void readAll(const std::string& data, bool table, Objects& objects)
+{
+    useSerializableCastTable(table);
+    std::istringstream buffer(data);
+    boost::archive::binary_iarchive in(buffer, 0);
+    registerTypes(in);
+    in.register_type<LeftOutObject>();
+    in >> objects.list;
+    useSerializableCastTable(true);
+}
+
+TEST(SerializableCastsTest, EveryRegisteredClassReadsAndWritesAlikeThroughTheTableAndTheLibrary)
+{
+    Objects original;
+    makeOneOfEach(original);
+    ASSERT_FALSE(original.list.empty());
+    // The same object twice: the second is a reference back to the first.
+    original.list.push_back(original.list.front());
+
+    const std::string bytes = writeAll(original.list, true);
+    EXPECT_EQ(writeAll(original.list, false), bytes) << "the table changed what is written";
+
+    Objects viaTable;
+    Objects viaLibrary;
+    readAll(bytes, true, viaTable);
+    readAll(bytes, false, viaLibrary);
+    ASSERT_EQ(viaTable.list.size(), original.list.size());
+    ASSERT_EQ(viaLibrary.list.size(), original.list.size());
+    for (std::size_t i = 0; i < original.list.size(); ++i) {
+        Serializable& mine = *original.list[i];
+        ASSERT_NE(viaTable.list[i], nullptr) << typeid(mine).name();
+        ASSERT_NE(viaLibrary.list[i], nullptr) << typeid(mine).name();
+        EXPECT_EQ(typeid(*viaTable.list[i]), typeid(mine));
+        EXPECT_EQ(typeid(*viaLibrary.list[i]), typeid(mine));
+        // The root pointer is the root of the whole object the archive made.
+        EXPECT_EQ(dynamic_cast<void*>(viaTable.list[i]),
+                  static_cast<void*>(dynamic_cast<Serializable*>(viaTable.list[i])))
+            << typeid(mine).name();
+    }
+    EXPECT_EQ(viaTable.list.back(), viaTable.list.front());
+    EXPECT_EQ(viaLibrary.list.back(), viaLibrary.list.front());
+    EXPECT_EQ(writeAll(viaTable.list, true), bytes);
+    EXPECT_EQ(writeAll(viaLibrary.list, true), bytes);
+}
+
+TEST(SerializableCastsTest, AClassOutsideTheTableTakesTheLibrarysPath)
+{
+    LeftOutObject object;
+    object.setName("outsider");
+    object.payload_ = 1234;
+    Objects original;
+    original.list = {new LeftOutObject(object), new DynamicObject()};
+
+    for (const bool table : {true, false}) {
+        Objects back;
+        readAll(writeAll(original.list, table), table, back);
+        ASSERT_EQ(back.list.size(), 2U);
+        auto* outsider = dynamic_cast<LeftOutObject*>(back.list[0]);
+        ASSERT_NE(outsider, nullptr) << "table " << table;
+        EXPECT_EQ(outsider->getName(), "outsider");
+        EXPECT_EQ(outsider->payload_, 1234);
+        EXPECT_NE(dynamic_cast<DynamicObject*>(back.list[1]), nullptr);
+    }
+}
+
+} // namespace
+} // namespace vantor
