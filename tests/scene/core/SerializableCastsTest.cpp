@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/vector.hpp>
@@ -75,7 +75,7 @@ void readAll(const std::string& data, bool table, Objects& objects)
 {
     useSerializableCastTable(table);
     std::istringstream buffer(data);
-    boost::archive::binary_iarchive in(buffer, 0);
+    vantor::SnapshotIArchive in(buffer, 0);
     registerTypes(in);
     in.register_type<LeftOutObject>();
     in >> objects.list;
@@ -105,10 +105,13 @@ TEST(SerializableCastsTest, EveryRegisteredClassReadsAndWritesAlikeThroughTheTab
         ASSERT_NE(viaLibrary.list[i], nullptr) << typeid(mine).name();
         EXPECT_EQ(typeid(*viaTable.list[i]), typeid(mine));
         EXPECT_EQ(typeid(*viaLibrary.list[i]), typeid(mine));
-        // The root pointer is the root of the whole object the archive made.
-        EXPECT_EQ(dynamic_cast<void*>(viaTable.list[i]),
-                  static_cast<void*>(dynamic_cast<Serializable*>(viaTable.list[i])))
-            << typeid(mine).name();
+        // The root pointer is the root of the whole object the archive made: it sits where
+        // the root sits in an object of that class made by hand.
+        const auto rootOffset = [](Serializable* root) {
+            return static_cast<char*>(static_cast<void*>(root)) - static_cast<char*>(dynamic_cast<void*>(root));
+        };
+        EXPECT_EQ(rootOffset(viaTable.list[i]), rootOffset(&mine)) << typeid(mine).name();
+        EXPECT_EQ(rootOffset(viaLibrary.list[i]), rootOffset(&mine)) << typeid(mine).name();
     }
     EXPECT_EQ(viaTable.list.back(), viaTable.list.front());
     EXPECT_EQ(viaLibrary.list.back(), viaLibrary.list.front());
@@ -118,11 +121,11 @@ TEST(SerializableCastsTest, EveryRegisteredClassReadsAndWritesAlikeThroughTheTab
 
 TEST(SerializableCastsTest, AClassOutsideTheTableTakesTheLibrarysPath)
 {
-    LeftOutObject object;
-    object.setName("outsider");
-    object.payload_ = 1234;
+    auto* object = new LeftOutObject();
+    object->setName("outsider");
+    object->payload_ = 1234;
     Objects original;
-    original.list = {new LeftOutObject(object), new DynamicObject()};
+    original.list = {object, new DynamicObject()};
 
     for (const bool table : {true, false}) {
         Objects back;
