@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 
 namespace vantor::test {
@@ -18,7 +18,7 @@ T binaryRoundTrip(const T& value)
         out << value;
     }
     T back;
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     in >> back;
     return back;
 }

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 
 #include "scene/core/ArchiveTypes.h"
@@ -29,7 +29,7 @@ inline std::string writeThroughPointer(const Serializable* object)
 inline Serializable* readThroughPointer(const std::string& data)
 {
     std::istringstream buffer(data);
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     Serializable* object = nullptr;
     in >> object;

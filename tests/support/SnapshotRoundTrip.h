@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 
 #include "scene/core/ArchiveTypes.h"
@@ -30,7 +30,7 @@ std::unique_ptr<Base> snapshotRoundTrip(const Base* object)
         out << boost::serialization::make_nvp("object", object);
     }
     Base* back = nullptr;
-    boost::archive::binary_iarchive in(buffer, 0);
+    vantor::SnapshotIArchive in(buffer, 0);
     registerTypes(in);
     in >> boost::serialization::make_nvp("object", back);
     return std::unique_ptr<Base>(back);

@@ -4,11 +4,12 @@
 // serialize (or save and load) in its own .cpp and instantiates it there for these archives,
 // so the units that read and write whole files only call the bodies, and a changed class
 // recompiles alone. An archive is added or replaced by editing one of the two lists below.
-#include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 
+#include "scene/core/SnapshotIArchive.h"
+
 // M(T, Archive) for every archive that reads, then for every archive that writes.
-#define VANTOR_FOR_EACH_INPUT_ARCHIVE(M, T) M(T, boost::archive::binary_iarchive)
+#define VANTOR_FOR_EACH_INPUT_ARCHIVE(M, T) M(T, vantor::SnapshotIArchive)
 #define VANTOR_FOR_EACH_OUTPUT_ARCHIVE(M, T) M(T, boost::archive::binary_oarchive)
 
 #define VANTOR_INSTANTIATE_SERIALIZE_FOR(T, Archive) \

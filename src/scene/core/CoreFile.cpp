@@ -45,10 +45,22 @@ std::unique_ptr<SnapshotReader> openCoreFile()
     }
 }
 
-void readConfiguration(boost::archive::binary_iarchive& archive)
+void readConfiguration(SnapshotIArchive& archive)
 {
     progress() << "Unserializing Configuration" << logEnd;
     snapshot::readItem(archive, "configuration_", configuration_, " ");
+}
+
+// The game cannot go on without its core file: an item that cannot be read (logged by the
+// item) ends the process.
+template <class Read>
+void readOrExit(Read read)
+{
+    try {
+        read();
+    } catch (const std::exception&) {
+        platform::exitProcess(42);
+    }
 }
 
 } // namespace
@@ -56,14 +68,14 @@ void readConfiguration(boost::archive::binary_iarchive& archive)
 void loadConfiguration()
 {
     const std::unique_ptr<SnapshotReader> reader = openCoreFile();
-    readConfiguration(reader->archive());
+    readOrExit([&reader] { readConfiguration(reader->archive()); });
 }
 
 void loadCore()
 {
     const std::unique_ptr<SnapshotReader> reader = openCoreFile();
-    boost::archive::binary_iarchive& archive = reader->archive();
-    readConfiguration(archive);
+    SnapshotIArchive& archive = reader->archive();
+    readOrExit([&archive] { readConfiguration(archive); });
 
     progress() << "Unserializing ImageManager" << logEnd;
     ImageManager::instance();
@@ -77,12 +89,14 @@ void loadCore()
             platform::exitProcess(42);
         }
     }
-    readStatic<FontManager>(archive, "FontManager");
-    readIntoCopy<StringManager>(archive, "StringManager");
-    readIntoCopy<ParticleManager>(archive, "ParticleManager");
-    readIntoCopy<TaskManager>(archive, "TaskManager");
-    readIntoCopy<SplineManager>(archive, "SplineManager");
-    readStatic<Cursor>(archive, "Cursor", " ");
+    readOrExit([&archive] {
+        readStatic<FontManager>(archive, "FontManager");
+        readIntoCopy<StringManager>(archive, "StringManager");
+        readIntoCopy<ParticleManager>(archive, "ParticleManager");
+        readIntoCopy<TaskManager>(archive, "TaskManager");
+        readIntoCopy<SplineManager>(archive, "SplineManager");
+        readStatic<Cursor>(archive, "Cursor", " ");
+    });
     progress() << "Loading " << CORE_FILE_NAME << " done!" << logEnd;
 }
 

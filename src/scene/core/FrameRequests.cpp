@@ -30,6 +30,7 @@ struct Requests {
     std::string loadPath;
     bool keepJournal = true;
     bool keepInventory = false;
+    bool mainMenuLoaded = false; // the main menu has been loaded once
     bool compilePending = false;
     std::string compilePath;
     bool screenModePending = false;
@@ -131,11 +132,16 @@ void processLoadRequest()
     requests.loadPending = false;
 
     SceneManager::drawCover(0.0f);
+    // The first main menu still belongs to start-up: the game has nothing to go back to when
+    // its items cannot be read.
+    const bool mainMenu = path == "./main.dat" || path == "main.dat";
+    const bool startUp = mainMenu && !requests.mainMenuLoaded;
     // A missing or damaged file leaves the running level as it was (logged).
-    if (!loadLevel(path, keepJournal, keepInventory))
+    if (!loadLevel(path, keepJournal, keepInventory, startUp))
         return;
     resetView();
-    if (path == "./main.dat" || path == "main.dat") {
+    if (mainMenu) {
+        requests.mainMenuLoaded = true;
         startScene("main_menu");
         ProfileManager::instance().scanProfiles();
         refreshRosters();

@@ -3,11 +3,12 @@
 #include <span>
 
 namespace boost::archive {
-class binary_iarchive;
 class binary_oarchive;
 } // namespace boost::archive
 
 namespace vantor {
+
+class SnapshotIArchive;
 
 // One thing a level holds: a manager stored as one item of every level and save snapshot.
 // The table of them drives clearing a level, reading a snapshot and writing one, so a new
@@ -15,7 +16,7 @@ namespace vantor {
 struct LevelItem {
     const char* name;         // the item's name in the archive and in "Unserializing " lines
     const char* announcement; // the progress line logged before it is written
-    void (*read)(boost::archive::binary_iarchive& archive, const char* name);
+    void (*read)(SnapshotIArchive& archive, const char* name);
     void (*write)(boost::archive::binary_oarchive& archive, const char* name, const char* announcement);
     void (*clear)(); // null: the next snapshot's item replaces the state as it is
 };

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include <zlib.h>
 
 #include <boost/archive/archive_exception.hpp>
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
@@ -114,11 +115,6 @@ std::string inflateSnapshotFile(const std::string& path)
     return inflateSnapshot(compressed, path);
 }
 
-SnapshotReader::Buffer::Buffer(std::string& data)
-{
-    setg(data.data(), data.data(), data.data() + data.size());
-}
-
 SnapshotReader::SnapshotReader(const std::string& path) : path_(path), data_(inflateSnapshotFile(path))
 {
     // The signature is checked by hand first: the archive library would take the length
@@ -131,23 +127,25 @@ SnapshotReader::SnapshotReader(const std::string& path) : path_(path), data_(inf
         || data_.compare(sizeof length, signatureLength, signature) != 0)
         throw SnapshotError("\"" + path_ + "\" is not a snapshot: no archive signature");
     // A throw-away archive reads and checks the rest of the header now, before the caller acts.
-    Buffer probe(data_);
     try {
-        boost::archive::binary_iarchive header(probe, 0);
+        SnapshotIArchive header(data_, 0);
     } catch (const boost::archive::archive_exception& e) {
+        throw SnapshotError("\"" + path_ + "\" is not a snapshot: " + e.what());
+    } catch (const SnapshotError& e) {
         throw SnapshotError("\"" + path_ + "\" is not a snapshot: " + e.what());
     }
 }
 
 SnapshotReader::~SnapshotReader() = default;
 
-boost::archive::binary_iarchive& SnapshotReader::openArchive()
+SnapshotIArchive& SnapshotReader::openArchive()
 {
     archive_.reset();
-    buffer_ = std::make_unique<Buffer>(data_);
     try {
-        archive_ = std::make_unique<boost::archive::binary_iarchive>(*buffer_, 0);
+        archive_ = std::make_unique<SnapshotIArchive>(data_, 0);
     } catch (const boost::archive::archive_exception& e) {
+        throw SnapshotError("\"" + path_ + "\" is not a snapshot: " + e.what());
+    } catch (const SnapshotError& e) {
         throw SnapshotError("\"" + path_ + "\" is not a snapshot: " + e.what());
     }
     return *archive_;
@@ -201,7 +199,34 @@ void postLevelLoaded()
     ObjectManager::postEvent(Event("__system", ObjectEvent::LevelLoaded, 0, "", "", ""));
 }
 
-bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
+namespace {
+
+// The running level as the engine writes it, kept in memory; empty when it could not be written.
+std::string levelInMemory()
+{
+    std::ostringstream bytes;
+    try {
+        boost::archive::binary_oarchive archive(bytes, 0);
+        registerTypes(archive);
+        for (const LevelItem& item : levelItems())
+            item.write(archive, item.name, nullptr);
+    } catch (const std::exception& e) {
+        logError("vantor::loadLevel", std::string("the running level cannot be kept: ") + e.what());
+        return std::string();
+    }
+    return bytes.str();
+}
+
+void readLevelItems(SnapshotIArchive& archive)
+{
+    registerTypes(archive);
+    for (const LevelItem& item : levelItems())
+        item.read(archive, item.name);
+}
+
+} // namespace
+
+bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bool startUp)
 {
     progress() << "Loading level " << path << logEnd;
 
@@ -217,6 +242,9 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
 
     const std::vector<std::string> inventory = SceneManager::getInventoryNames();
     const std::vector<std::string> journalPages = SceneManager::getJournalPageNames();
+    // An archive can still turn out damaged item by item, after the level is cleared: during
+    // play the running level is kept to be put back then.
+    const std::string running = startUp ? std::string() : levelInMemory();
 
     progress() << "clearLevel()" << logEnd;
     clearLevel();
@@ -226,7 +254,7 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
     progress() << "Pushing decompressor" << logEnd;
     progress() << "Pushing input stream" << logEnd;
     progress() << "Creating archive" << logEnd;
-    boost::archive::binary_iarchive* archive = nullptr;
+    SnapshotIArchive* archive = nullptr;
     try {
         archive = &reader->openArchive();
     } catch (const SnapshotError& e) {
@@ -237,8 +265,25 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory)
     registerTypes(*archive);
     progress() << "Loading level file " << path << logEnd;
 
-    for (const LevelItem& item : levelItems())
-        item.read(*archive, item.name);
+    try {
+        for (const LevelItem& item : levelItems())
+            item.read(*archive, item.name);
+    } catch (const std::exception& e) {
+        // The item has logged the failure.
+        if (running.empty())
+            platform::exitProcess(42);
+        clearLevel();
+        try {
+            SnapshotIArchive copy(running, 0);
+            readLevelItems(copy);
+        } catch (const std::exception& again) {
+            progress() << "Exception " << again.what() << logEnd;
+            platform::exitProcess(42);
+        }
+        logError("vantor::loadLevel", "level \"" + path + "\" not loaded: " + e.what()
+                                          + "; the running level goes on");
+        return false;
+    }
 
     if (keepInventory)
         SceneManager::restoreInventory(inventory);
@@ -257,9 +302,10 @@ bool compileLevel(const std::string& path)
     });
 }
 
-bool loadLevelFile(const std::string& name, const std::string& extension, bool keepJournal, bool keepInventory)
+bool loadLevelFile(const std::string& name, const std::string& extension, bool keepJournal, bool keepInventory,
+                   bool startUp)
 {
-    return loadLevel(name + "." + extension, keepJournal, keepInventory);
+    return loadLevel(name + "." + extension, keepJournal, keepInventory, startUp);
 }
 
 bool compileLevelFile(const std::string& name, const std::string& extension)
@@ -269,7 +315,7 @@ bool compileLevelFile(const std::string& name, const std::string& extension)
 
 void loadLevelFileOrExit(const std::string& name, const std::string& extension)
 {
-    if (!loadLevelFile(name, extension, false, false)) {
+    if (!loadLevelFile(name, extension, false, false, true)) {
         std::cout << "CRITICAL ERROR: cannot load the level \"" << name << "." << extension << "\"" << std::endl;
         platform::exitProcess(42);
     }

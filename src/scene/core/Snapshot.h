@@ -4,15 +4,15 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <streambuf>
 #include <string>
 
 namespace boost::archive {
-class binary_iarchive;
 class binary_oarchive;
 } // namespace boost::archive
 
 namespace vantor {
+
+class SnapshotIArchive;
 
 // --- the snapshot file encoding, shared by levels, saves and "core.dat" ---
 // A plain binary file holding one gzip stream (deflate, level -1, window 15 bits, memory
@@ -52,22 +52,15 @@ public:
 
     // Creates the archive over the data (the header is read again); registerTypes and the
     // items follow. Throws SnapshotError.
-    boost::archive::binary_iarchive& openArchive();
-    boost::archive::binary_iarchive& archive() { return *archive_; }
+    SnapshotIArchive& openArchive();
+    SnapshotIArchive& archive() { return *archive_; }
 
     const std::string& data() const { return data_; }
 
 private:
-    // Reads straight out of data_, without a copy.
-    class Buffer : public std::streambuf {
-    public:
-        explicit Buffer(std::string& data);
-    };
-
     std::string path_;
     std::string data_;
-    std::unique_ptr<Buffer> buffer_;
-    std::unique_ptr<boost::archive::binary_iarchive> archive_;
+    std::unique_ptr<SnapshotIArchive> archive_;
 };
 
 // Writes a snapshot: the archive (classes registered) is handed to `items`, which writes
@@ -82,14 +75,17 @@ bool writeSnapshotFile(const std::string& path,
 
 // Replaces the running level by the snapshot at the path. The file is read and checked
 // before the level is cleared: a missing or damaged file is logged with an "ERROR: " line,
-// leaves the running level untouched and gives false. A file that passes the checks but
-// whose items cannot be read ends the process (exit code 42), since the level is already gone.
-bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory);
+// leaves the running level untouched and gives false. A file that passes those checks but
+// whose items turn out damaged is refused the same way: the running level, kept in memory
+// before it was cleared, is read back. At start-up (`startUp`) there is no level to go back
+// to: such a file ends the process (exit code 42).
+bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bool startUp = false);
 // Writes the running level to a snapshot at the path, replacing any file there only when
 // the new one is complete. False (logged) when it could not be written.
 bool compileLevel(const std::string& path);
 // loadLevel / compileLevel of name + "." + extension.
-bool loadLevelFile(const std::string& name, const std::string& extension, bool keepJournal, bool keepInventory);
+bool loadLevelFile(const std::string& name, const std::string& extension, bool keepJournal, bool keepInventory,
+                   bool startUp = false);
 bool compileLevelFile(const std::string& name, const std::string& extension);
 // A level the game cannot go on without (the first level at start-up): a missing or
 // damaged file ends the program with a "CRITICAL ERROR: " line and exit code 42.

@@ -3,11 +3,10 @@
 #include <exception>
 #include <string>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/nvp.hpp>
 
-#include "platform/win32/Process.h"
 #include "scene/object/Logger.h"
 
 namespace vantor::snapshot {
@@ -19,17 +18,16 @@ inline LogRecord progress()
     return LogRecord(std::string(), LOG_DEBUG, std::string(), std::string(), 0);
 }
 
-// Reads one item of a checked file. A failure here comes after the running state was
-// replaced in part, so there is nothing to go back to: "Exception " and the text (plus
-// `suffix`) are logged and the process ends with exit code 42.
+// Reads one item of a checked file. A failure is logged as "Exception " and the text (plus
+// `suffix`) and passed on: the caller decides whether the game can go on without the file.
 template <class Item>
-void readItem(boost::archive::binary_iarchive& archive, const char* name, Item& item, const char* suffix = "")
+void readItem(SnapshotIArchive& archive, const char* name, Item& item, const char* suffix = "")
 {
     try {
         archive >> boost::serialization::make_nvp(name, item);
     } catch (const std::exception& e) {
         progress() << "Exception " << e.what() << suffix << logEnd;
-        platform::exitProcess(42);
+        throw;
     }
 }
 
@@ -53,17 +51,24 @@ void writeItem(boost::archive::binary_oarchive& archive, const char* name, const
 
 // Instance managers: read into a copy of the live object, which then takes the copy.
 template <class Manager>
-void readIntoCopy(boost::archive::binary_iarchive& archive, const char* name)
+void readIntoCopy(SnapshotIArchive& archive, const char* name)
 {
     progress() << "Unserializing " << name << logEnd;
     Manager copy(Manager::instance());
-    readItem(archive, name, copy);
+    try {
+        readItem(archive, name, copy);
+    } catch (...) {
+        // What was read so far goes to the manager all the same, so that clearing the
+        // level releases it.
+        Manager::instance() = copy;
+        throw;
+    }
     Manager::instance() = copy;
 }
 
 // Managers whose data are static members: read straight into them.
 template <class Manager>
-void readInPlace(boost::archive::binary_iarchive& archive, const char* name)
+void readInPlace(SnapshotIArchive& archive, const char* name)
 {
     progress() << "Unserializing " << name << logEnd;
     readItem(archive, name, Manager::instance());
@@ -72,7 +77,7 @@ void readInPlace(boost::archive::binary_iarchive& archive, const char* name)
 // Static-state managers read through a temporary object, after the first use has
 // initialised the class.
 template <class Manager>
-void readStatic(boost::archive::binary_iarchive& archive, const char* name, const char* suffix = "")
+void readStatic(SnapshotIArchive& archive, const char* name, const char* suffix = "")
 {
     progress() << "Unserializing " << name << logEnd;
     Manager::instance();
@@ -80,11 +85,13 @@ void readStatic(boost::archive::binary_iarchive& archive, const char* name, cons
     readItem(archive, name, handle, suffix);
 }
 
-// Instance managers are written from a copy of the live object.
+// Instance managers are written from a copy of the live object. A null announcement writes
+// without a progress line (a copy of the running level kept in memory).
 template <class Manager>
 void writeCopy(boost::archive::binary_oarchive& archive, const char* name, const char* announcement)
 {
-    progress() << announcement << logEnd;
+    if (announcement != nullptr)
+        progress() << announcement << logEnd;
     const Manager copy(Manager::instance());
     writeItem(archive, name, copy);
 }
@@ -92,7 +99,8 @@ void writeCopy(boost::archive::binary_oarchive& archive, const char* name, const
 template <class Manager>
 void writeInPlace(boost::archive::binary_oarchive& archive, const char* name, const char* announcement)
 {
-    progress() << announcement << logEnd;
+    if (announcement != nullptr)
+        progress() << announcement << logEnd;
     writeItem(archive, name, Manager::instance());
 }
 

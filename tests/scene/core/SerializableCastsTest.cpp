@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/vector.hpp>
@@ -75,7 +75,7 @@ void readAll(const std::string& data, bool table, Objects& objects)
 {
     useSerializableCastTable(table);
     std::istringstream buffer(data);
-    boost::archive::binary_iarchive in(buffer, 0);
+    vantor::SnapshotIArchive in(buffer, 0);
     registerTypes(in);
     in.register_type<LeftOutObject>();
     in >> objects.list;
@@ -110,6 +110,13 @@ TEST(SerializableCastsTest, EveryRegisteredClassReadsAndWritesAlikeThroughTheTab
         // A root pointer at the wrong place in the object would read another name.
         EXPECT_EQ(viaTable.list[i]->getName(), mine.getName());
         EXPECT_EQ(viaLibrary.list[i]->getName(), mine.getName());
+        // The root pointer is the root of the whole object the archive made: it sits where
+        // the root sits in an object of that class made by hand.
+        const auto rootOffset = [](Serializable* root) {
+            return static_cast<char*>(static_cast<void*>(root)) - static_cast<char*>(dynamic_cast<void*>(root));
+        };
+        EXPECT_EQ(rootOffset(viaTable.list[i]), rootOffset(&mine)) << typeid(mine).name();
+        EXPECT_EQ(rootOffset(viaLibrary.list[i]), rootOffset(&mine)) << typeid(mine).name();
     }
     EXPECT_EQ(viaTable.list.back(), viaTable.list.front());
     EXPECT_EQ(viaLibrary.list.back(), viaLibrary.list.front());

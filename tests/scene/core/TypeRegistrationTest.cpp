@@ -96,7 +96,7 @@ TEST(TypeRegistrationTest, ReaderAndWriterNumberAlike)
         const Serializable* pointer = timer.get();
         out << pointer;
     }
-    boost::archive::binary_iarchive in(buffer, 0);
+    vantor::SnapshotIArchive in(buffer, 0);
     registerTypes(in);
     Serializable* back = nullptr;
     in >> back;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ void valueRoundTrip(const T& object, T& back)
         registerTypes(out);
         out << object;
     }
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     in >> back;
 }
@@ -40,7 +40,7 @@ std::unique_ptr<Base> pointerRoundTrip(Base* object)
         Base* const saved = object;
         out << saved;
     }
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     Base* back = nullptr;
     in >> back;

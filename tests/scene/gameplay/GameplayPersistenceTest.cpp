@@ -523,7 +523,7 @@ template <class T>
 void readByValue(const std::string& data, T& object)
 {
     std::istringstream buffer(data);
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     in >> object;
 }

@@ -514,7 +514,7 @@ TEST(InventoryPositionPersistence, ASlotComesBackWithItsItemOrEmpty)
         InventoryPosition* read = nullptr;
         {
             std::istringstream in(out.str());
-            boost::archive::binary_iarchive archive(in);
+            vantor::SnapshotIArchive archive(in);
             registerTypes(archive);
             archive >> read;
         }
@@ -698,7 +698,7 @@ protected:
     static void read(const std::string& data)
     {
         std::istringstream buffer(data);
-        boost::archive::binary_iarchive in(buffer);
+        vantor::SnapshotIArchive in(buffer);
         registerTypes(in);
         Cursor cursor;
         in >> cursor;

@@ -1,7 +1,7 @@
 #include <sstream>
 #include <string>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST(LogicManagerPersistenceTest, OnlyTheVariableTreeTravels)
     live.set("other", "2");
     live.stack_ = LogicVarBucket();
     {
-        boost::archive::binary_iarchive in(buffer);
+        vantor::SnapshotIArchive in(buffer);
         registerTypes(in);
         LogicManager copy(live);
         in >> copy;
@@ -142,7 +142,7 @@ TEST(LogicManagerPersistenceTest, ReadingASnapshotEmptiesTheStack)
     live.set("door", "locked");
     live.push("door");
     {
-        boost::archive::binary_iarchive in(buffer);
+        vantor::SnapshotIArchive in(buffer);
         registerTypes(in);
         LogicManager copy(live);
         in >> copy;
@@ -196,7 +196,7 @@ TEST_F(ObjectManagerPersistenceTest, RegistryRulesAndBusComeBackSharingTheScenes
     ObjectManager::clear();
     SceneManager::clear();
     {
-        boost::archive::binary_iarchive in(buffer);
+        vantor::SnapshotIArchive in(buffer);
         registerTypes(in);
         SceneManager sceneManager;
         in >> sceneManager;

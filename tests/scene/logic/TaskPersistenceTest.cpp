@@ -1,7 +1,7 @@
 #include <sstream>
 #include <vector>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TaskManager roundTrip(const TaskManager& manager)
         registerTypes(out);
         out << boost::serialization::make_nvp("TaskManager", manager);
     }
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     TaskManager back;
     in >> boost::serialization::make_nvp("TaskManager", back);

@@ -1,7 +1,7 @@
 #include <sstream>
 #include <string>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ void roundTrip(const SplineManager& manager, SplineManager& back)
         registerTypes(out);
         out << boost::serialization::make_nvp("SplineManager", manager);
     }
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     in >> boost::serialization::make_nvp("SplineManager", back);
 }

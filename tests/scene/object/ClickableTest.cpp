@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -515,7 +515,7 @@ TEST_F(ClickableMaskTest, ReadingAnObjectRebuildsItsMaskFromTheFileName)
     }
     Clickable back;
     {
-        boost::archive::binary_iarchive in(buffer);
+        vantor::SnapshotIArchive in(buffer);
         in >> back;
     }
     EXPECT_EQ(back.getPosition(), original.getPosition());

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <box2d/box2d.h>
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ std::unique_ptr<Base> pointerRoundTrip(Base* object)
         Base* const saved = object;
         out << saved;
     }
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     Base* back = nullptr;
     in >> back;
@@ -51,7 +51,7 @@ void valueRoundTrip(const T& object, T& back)
         registerTypes(out);
         out << object;
     }
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     in >> back;
 }

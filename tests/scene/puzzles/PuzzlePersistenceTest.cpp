@@ -12,7 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -52,7 +52,7 @@ Serializable* roundTrip(Serializable* const object)
         out << object;
     }
     Serializable* back = nullptr;
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     in >> back;
     return back;
@@ -75,7 +75,7 @@ template <class T>
 void readInto(const std::string& bytes, T& object)
 {
     std::stringstream buffer(bytes);
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     in >> object;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <gmock/gmock.h>
@@ -698,7 +698,7 @@ TEST_F(TextureCacheTest, ReadingTheRegionMapFirstEmptiesTheManager)
     const Texture held = ImageManager::getTexture("a.png", TEXTURES);
     ImageManager::retainTexture(held);
     {
-        boost::archive::binary_iarchive in(stream);
+        vantor::SnapshotIArchive in(stream);
         ImageManager manager;
         in >> boost::serialization::make_nvp("ImageManager", manager);
     }

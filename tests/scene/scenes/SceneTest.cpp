@@ -4,7 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <box2d/b2_world.h>
 #include <gtest/gtest.h>
@@ -197,7 +197,7 @@ std::string writeSceneManager()
 void readSceneManager(const std::string& bytes)
 {
     std::istringstream buffer(bytes);
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     SceneManager live;
     SceneManager copy(live);

@@ -2,7 +2,7 @@
 #include <sstream>
 #include <string>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ void valueRoundTrip(const T& object, T& back)
         registerTypes(out);
         out << object;
     }
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     in >> back;
 }
@@ -118,7 +118,7 @@ TEST(SoundPersistenceTest, PlayerComesBackThroughTheRootPointer)
             Serializable* const saved = original.get();
             out << saved;
         }
-        boost::archive::binary_iarchive in(buffer);
+        vantor::SnapshotIArchive in(buffer);
         registerTypes(in);
         Serializable* raw = nullptr;
         in >> raw;

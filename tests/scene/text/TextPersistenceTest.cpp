@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include <boost/archive/binary_iarchive.hpp>
+#include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ std::unique_ptr<Serializable> pointerRoundTrip(const Serializable* object)
         registerTypes(out);
         out << object;
     }
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     Serializable* back = nullptr;
     in >> back;
@@ -76,7 +76,7 @@ void registeredRoundTrip(const T& value, T& back)
         registerTypes(out);
         out << value;
     }
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     in >> back;
 }
@@ -313,7 +313,7 @@ TEST_F(FontManagerPersistence, ClassWideFontsTravelThroughAHandle)
     FontManager::fonts_["stale"] = someFont("stale");
     FontManager::currentFont_ = "stale";
 
-    boost::archive::binary_iarchive in(buffer);
+    vantor::SnapshotIArchive in(buffer);
     registerTypes(in);
     FontManager handle;
     in >> handle;
@@ -1055,7 +1055,7 @@ TEST(TextOwnership, JournalWithActivePageOutsideItsPagesIsRefused)
             registerTypes(out);
             out << static_cast<const Journal&>(journal);
         }
-        boost::archive::binary_iarchive in(buffer);
+        vantor::SnapshotIArchive in(buffer);
         registerTypes(in);
         Journal loaded;
         try {

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <map>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <boost/archive/binary_iarchive_impl.hpp>
+#include <boost/archive/detail/register_archive.hpp>
+#include <boost/serialization/array_optimization.hpp>
+#include <boost/serialization/array_wrapper.hpp>
+#include <boost/serialization/collection_size_type.hpp>
+#include <boost/serialization/extended_type_info.hpp>
+#include <boost/serialization/singleton.hpp>
+#include <boost/serialization/type_info_implementation.hpp>
+
+namespace boost::archive::detail {
+class basic_iserializer;
+class basic_pointer_iserializer;
+} // namespace boost::archive::detail
+
+namespace vantor {
+
+namespace detail {
+
+// The bytes an input archive reads and what it has learnt from them so far. A base of the
+// archive so that it exists before the archive library reads the header.
+class SnapshotInput {
+protected:
+    // Reads straight out of the bytes, without a copy.
+    class Buffer : public std::streambuf {
+    public:
+        Buffer(const char* begin, std::size_t size);
+        std::size_t left() const { return static_cast<std::size_t>(egptr() - gptr()); }
+    };
+
+    struct ClassLess {
+        bool operator()(const boost::serialization::extended_type_info* a,
+                        const boost::serialization::extended_type_info* b) const
+        {
+            return *a < *b;
+        }
+    };
+
+    // An object being read through a pointer.
+    struct PointerFrame {
+        const boost::serialization::extended_type_info* expected = nullptr; // the pointer's class
+        const boost::archive::detail::basic_pointer_iserializer* declared = nullptr;
+        void** slot = nullptr; // the pointer being filled
+        void* before = nullptr;
+        const boost::archive::detail::basic_iserializer* stored = nullptr; // the class in the file
+        bool constructed = false;
+        bool misfit = false;
+    };
+
+    SnapshotInput(std::string_view bytes);
+    SnapshotInput(std::istream& in);
+
+    std::string owned_;
+    Buffer buffer_;
+    // Class ids as the archive library gives them out, and the class each object id was read as.
+    std::vector<const boost::archive::detail::basic_iserializer*> classes_;
+    std::map<const boost::serialization::extended_type_info*, int, ClassLess> classIds_;
+    std::vector<const boost::serialization::extended_type_info*> objects_;
+    const boost::archive::detail::basic_iserializer* current_ = nullptr; // the class whose id comes next
+    const boost::serialization::extended_type_info* expected_ = nullptr; // set by a pointer's load
+    bool classNameFollows_ = false;
+    std::vector<PointerFrame> frames_;
+};
+
+} // namespace vantor::detail
+
+// The engine's input archive: the binary archive format, read from bytes in memory, refusing
+// what the engine's writer never produces instead of trusting it. A length or count larger
+// than the bytes left, a bool byte other than 0 or 1, a class or object id that skips ahead
+// of those read so far, an object read back as another class than it was first read as, or
+// an object stored through a pointer whose class does not derive from the pointer's class
+// ends the read with a SnapshotError that says what was wrong. A pointer being filled when
+// the read fails is left null or pointing at a whole object of its own class, so the owner
+// of what was read so far can still release it.
+class SnapshotIArchive : private detail::SnapshotInput,
+                         public boost::archive::binary_iarchive_impl<SnapshotIArchive, char, std::char_traits<char>> {
+    using Impl = boost::archive::binary_iarchive_impl<SnapshotIArchive, char, std::char_traits<char>>;
+
+public:
+    // Reads `bytes`, which must outlive the archive.
+    explicit SnapshotIArchive(std::string_view bytes, unsigned int flags = 0);
+    // Reads what is left in the stream (taken whole at once).
+    explicit SnapshotIArchive(std::istream& in, unsigned int flags = 0);
+    ~SnapshotIArchive() override;
+
+    std::size_t bytesLeft() const { return buffer_.left(); }
+
+    // --- what the archive library calls on the archive ---
+    template <class T>
+    void load_override(T& t)
+    {
+        if constexpr (std::is_pointer_v<T>) {
+            using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+            const auto* const saved = expected_;
+            expected_ = &boost::serialization::singleton<
+                typename boost::serialization::type_info_implementation<Pointee>::type>::get_const_instance();
+            try {
+                Impl::load_override(t);
+            } catch (...) {
+                expected_ = saved;
+                throw;
+            }
+            expected_ = saved;
+        } else {
+            if constexpr (std::is_class_v<T>)
+                objectStarts(&t);
+            Impl::load_override(t);
+        }
+    }
+    void load_override(boost::archive::class_id_type& t);
+    void load_override(boost::archive::class_id_reference_type& t);
+    void load_override(boost::archive::object_id_type& t);
+    void load_override(boost::archive::class_name_type& t);
+    void load_override(boost::archive::tracking_type& t);
+    void load_override(boost::archive::version_type& t);
+    void load_override(boost::serialization::collection_size_type& t);
+
+    using Impl::load;
+    void load(bool& t);
+    void load(std::string& s);
+
+    template <class ValueType>
+    void load_array(boost::serialization::array_wrapper<ValueType>& a, unsigned int version)
+    {
+        requireBytes(a.count(), sizeof(ValueType), "array");
+        Impl::load_array(a, version);
+        if constexpr (std::is_same_v<std::remove_cv_t<ValueType>, bool>)
+            checkBools(a.address(), a.count());
+    }
+
+    void register_basic_serializer(const boost::archive::detail::basic_iserializer& bis);
+    void load_object(void* t, const boost::archive::detail::basic_iserializer& bis);
+    const boost::archive::detail::basic_pointer_iserializer* load_pointer(
+        void*& t, const boost::archive::detail::basic_pointer_iserializer* bpis,
+        const boost::archive::detail::basic_pointer_iserializer* (*finder)(
+            const boost::serialization::extended_type_info& type));
+
+private:
+    void objectStarts(const void* address);
+    void requireBytes(std::size_t count, std::size_t size, const char* what) const;
+    static void checkBools(const bool* values, std::size_t count);
+    int remember(const boost::archive::detail::basic_iserializer& bis);
+};
+
+} // namespace vantor
+
+BOOST_SERIALIZATION_REGISTER_ARCHIVE(vantor::SnapshotIArchive)
+BOOST_SERIALIZATION_USE_ARRAY_OPTIMIZATION(vantor::SnapshotIArchive)

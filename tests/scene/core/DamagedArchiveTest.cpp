@@ -1,0 +1,351 @@
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+#include <gtest/gtest.h>
+
+#include "scene/core/ArchiveTypes.h"
+#include "scene/core/CoreFile.h"
+#include "scene/core/EngineClasses.h"
+#include "scene/core/LevelItems.h"
+#include "scene/core/Snapshot.h"
+#include "scene/core/TypeRegistration.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
+#include "scene/object/Logger.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+namespace vantor {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path fixtures()
+{
+    const char* folder = std::getenv("VANTOR_TEST_FIXTURES");
+    return folder != nullptr ? fs::path(folder) / "damaged" : fs::path();
+}
+
+// The running level as the engine writes it: equal bytes, equal level.
+std::string levelBytes()
+{
+    std::ostringstream bytes;
+    {
+        boost::archive::binary_oarchive archive(bytes, 0);
+        registerTypes(archive);
+        for (const LevelItem& item : levelItems())
+            item.write(archive, item.name, nullptr);
+    }
+    return bytes.str();
+}
+
+bool errorLineNaming(const std::vector<LogRecord>& records, const std::string& path)
+{
+    for (const LogRecord& record : records)
+        if (record.level_ == LEVEL_ERROR && record.text_.rfind("ERROR: ", 0) == 0
+            && record.text_.find(path) != std::string::npos)
+            return true;
+    return false;
+}
+
+class DamagedLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SceneManager::instance();
+        clearLevel();
+        ObjectManager::ruleset_.clear();
+    }
+    void TearDown() override { clearLevel(); }
+
+    // A scene holding a shelf that holds a key, shared with the object registry; a rule and
+    // a variable.
+    static void buildLevel()
+    {
+        auto* scene = new Scene();
+        scene->setName("room");
+        auto* shelf = new CompositeObject();
+        shelf->setName("shelf");
+        auto* key = new DynamicObject();
+        key->setName("key");
+        shelf->addObject(key, false);
+        scene->addObject(shelf, false);
+        SceneManager::scenes_.push_back(scene);
+        ObjectManager::objects_["key"] = key;
+        ObjectManager::ruleset_.push_back(Rule("key", static_cast<ObjectEvent>(7), 3, ""));
+        LogicManager::instance().set("door.open", "yes");
+    }
+
+    test::LogCapture log_;
+};
+
+// Every damaged file found so far, loaded during play: refused with an error line that names
+// it, and the level that was running goes on as it was.
+TEST_F(DamagedLevelTest, EveryDamagedFileIsRefusedAndTheRunningLevelGoesOn)
+{
+    std::vector<fs::path> files;
+    for (const char* kind : {"level", "core"})
+        for (const fs::directory_entry& entry : fs::directory_iterator(fixtures() / kind))
+            files.push_back(entry.path());
+    ASSERT_GE(files.size(), 8u);
+
+    // The level as a load leaves it (a level built by hand holds state no file carries).
+    test::TempDir dir;
+    buildLevel();
+    ASSERT_TRUE(compileLevel(dir.file("running.sav")));
+    ASSERT_TRUE(loadLevel(dir.file("running.sav"), true, true));
+    const std::string before = levelBytes();
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        log_.take();
+        EXPECT_FALSE(loadLevel(file.string(), true, true));
+        EXPECT_TRUE(errorLineNaming(log_.take(), file.string()));
+        EXPECT_EQ(levelBytes(), before);
+        ASSERT_EQ(SceneManager::scenes_.size(), 1u);
+        EXPECT_EQ(SceneManager::scenes_[0]->getName(), "room");
+        ASSERT_NE(ObjectManager::objects_["key"], nullptr);
+        EXPECT_EQ(ObjectManager::objects_["key"]->getName(), "key");
+        ASSERT_EQ(ObjectManager::ruleset_.size(), 1u);
+        EXPECT_EQ(LogicManager::instance().get("door.open"), "yes");
+    }
+}
+
+// After a refused file the level can still be saved and a good file loaded.
+TEST_F(DamagedLevelTest, GoodFileLoadsAfterARefusedOne)
+{
+    test::TempDir dir;
+    buildLevel();
+    const std::string good = dir.file("good.sav");
+    ASSERT_TRUE(compileLevel(good));
+    ASSERT_FALSE(loadLevel((fixtures() / "level" / "ub-wrong-type-loads.sav").string(), true, true));
+    LogicManager::instance().set("door.open", "no");
+    ASSERT_TRUE(loadLevel(good, false, false));
+    EXPECT_EQ(LogicManager::instance().get("door.open"), "yes");
+}
+
+// At start-up there is no level to go back to: the damaged first level and core file end
+// the process as before, without a crash.
+TEST_F(DamagedLevelTest, DamagedFilesAtStartUpEndWithCode42)
+{
+    test::TempDir dir;
+    fs::copy_file(fixtures() / "level" / "ub-wrong-type-loads.sav", dir.file("intro.dat"));
+    EXPECT_EXIT(loadLevelFileOrExit(dir.file("intro"), "dat"), ::testing::ExitedWithCode(42), "");
+
+    fs::copy_file(fixtures() / "core" / "huge-string-length.dat", dir.file(CORE_FILE_NAME));
+    EXPECT_EXIT(
+        {
+            fs::current_path(dir.path());
+            loadCore();
+        },
+        ::testing::ExitedWithCode(42), "");
+}
+
+// --- the archive's own checks, each on a small archive damaged by hand ---
+
+std::string headerBytes()
+{
+    std::ostringstream bytes;
+    {
+        boost::archive::binary_oarchive archive(bytes, 0);
+        registerTypes(archive);
+    }
+    return bytes.str();
+}
+
+// Objects read through pointers in a case; released whatever happened.
+struct ReadObjects {
+    std::vector<Serializable*> read;
+    ~ReadObjects()
+    {
+        std::set<Serializable*> distinct(read.begin(), read.end());
+        for (Serializable* object : distinct)
+            delete object;
+    }
+};
+
+struct ArchiveDamage {
+    const char* name;
+    std::function<void(boost::archive::binary_oarchive&)> write;
+    std::function<void(SnapshotIArchive&, ReadObjects&)> read;
+    std::function<void(std::string& bytes, std::size_t header)> damage;
+    const char* reason; // part of the error text
+};
+
+void putAt(std::string& bytes, std::size_t at, const void* value, std::size_t size)
+{
+    ASSERT_LE(at + size, bytes.size());
+    std::memcpy(bytes.data() + at, value, size);
+}
+
+template <class T>
+void putValue(std::string& bytes, std::size_t at, T value)
+{
+    putAt(bytes, at, &value, sizeof value);
+}
+
+std::int16_t classIdOf(const Serializable* object)
+{
+    const std::size_t header = headerBytes().size();
+    std::ostringstream bytes;
+    {
+        boost::archive::binary_oarchive archive(bytes, 0);
+        registerTypes(archive);
+        archive << object;
+    }
+    std::int16_t id = -1;
+    std::memcpy(&id, bytes.str().data() + header, sizeof id);
+    return id;
+}
+
+TEST(SnapshotIArchiveTest, RefusesWhatTheWriterNeverProduces)
+{
+    DynamicObject key;
+    key.setName("key");
+    Scene room;
+    room.setName("room");
+    const Serializable* keyPointer = &key;
+    const Serializable* roomPointer = &room;
+    // The key, the room, then the key again: the last six bytes are the back-reference's
+    // class id and object id.
+    const auto writeShared = [&](boost::archive::binary_oarchive& out) {
+        out << keyPointer << roomPointer << keyPointer;
+    };
+    const auto readThree = [](SnapshotIArchive& in, ReadObjects& objects) {
+        for (int i = 0; i < 3; ++i) {
+            Serializable* object = nullptr;
+            in >> object;
+            objects.read.push_back(object);
+        }
+    };
+
+    const std::vector<ArchiveDamage> cases = {
+        {"bool other than 0 or 1", [](auto& out) { out << true; },
+         [](auto& in, auto&) {
+             bool flag = false;
+             in >> flag;
+         },
+         [](std::string& b, std::size_t) { b.back() = 2; }, "bool stored as 2"},
+        {"string longer than the file", [](auto& out) { out << std::string("hello"); },
+         [](auto& in, auto&) {
+             std::string text;
+             in >> text;
+         },
+         [](std::string& b, std::size_t h) { putValue<std::uint64_t>(b, h, std::uint64_t{1} << 40); },
+         "a string of 1099511627776 bytes"},
+        {"collection larger than the file", [](auto& out) { out << std::vector<std::string>{"a", "b"}; },
+         [](auto& in, auto&) {
+             std::vector<std::string> texts;
+             in >> texts;
+         },
+         [](std::string& b, std::size_t h) {
+             // The count follows the collection's class preamble: the first 64-bit 2.
+             const std::size_t at = b.find(std::string("\x02\0\0\0\0\0\0\0", 8), h);
+             ASSERT_NE(at, std::string::npos);
+             putValue<std::uint64_t>(b, at, std::uint64_t{1} << 33);
+         },
+         "a collection of 8589934592 elements"},
+        {"class id beyond those read so far", writeShared, readThree,
+         [](std::string& b, std::size_t h) { putValue<std::int16_t>(b, h, REGISTERED_CLASS_COUNT + 3); },
+         "class id"},
+        {"negative class id", writeShared, readThree,
+         [](std::string& b, std::size_t h) { putValue<std::int16_t>(b, h, -7); }, "class id -7"},
+        {"tracking flag other than 0 or 1", writeShared, readThree,
+         [](std::string& b, std::size_t h) { b[h + 2] = 9; }, "tracking flag stored as 9"},
+        {"object id beyond those read so far", writeShared, readThree,
+         [](std::string& b, std::size_t) { putValue<std::uint32_t>(b, b.size() - 4, 100000); },
+         "object id 100000"},
+        {"object read back as another class", writeShared, readThree,
+         [&](std::string& b, std::size_t) { putValue<std::int16_t>(b, b.size() - 6, classIdOf(&room)); },
+         "was read as"},
+        {"object stored through a pointer of an unrelated class",
+         [&](auto& out) { out << keyPointer; },
+         [](auto& in, auto&) {
+             Scene* scene = nullptr;
+             try {
+                 in >> scene;
+             } catch (...) {
+                 delete scene;
+                 throw;
+             }
+             delete scene;
+         },
+         [](std::string&, std::size_t) {}, "stored through a pointer to"},
+    };
+
+    const std::size_t header = headerBytes().size();
+    for (const ArchiveDamage& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream written;
+        {
+            boost::archive::binary_oarchive out(written, 0);
+            registerTypes(out);
+            c.write(out);
+        }
+        std::string bytes = written.str();
+        c.damage(bytes, header);
+
+        ReadObjects objects;
+        try {
+            SnapshotIArchive in(bytes, 0);
+            registerTypes(in);
+            c.read(in, objects);
+            ADD_FAILURE() << "read without an error";
+        } catch (const SnapshotError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The same archives undamaged read back (the checks refuse nothing the writer produces).
+TEST(SnapshotIArchiveTest, ReadsWhatTheWriterProduces)
+{
+    DynamicObject key;
+    key.setName("key");
+    Scene room;
+    room.setName("room");
+    const Serializable* keyPointer = &key;
+    const Serializable* roomPointer = &room;
+    std::ostringstream written;
+    {
+        boost::archive::binary_oarchive out(written, 0);
+        registerTypes(out);
+        out << true << std::string("hello") << std::vector<std::string>{"a", "b"};
+        out << keyPointer << roomPointer << keyPointer;
+    }
+    const std::string bytes = written.str();
+    SnapshotIArchive in(bytes, 0);
+    registerTypes(in);
+    bool flag = false;
+    std::string text;
+    std::vector<std::string> texts;
+    in >> flag >> text >> texts;
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(text, "hello");
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "b"}));
+    ReadObjects objects;
+    for (int i = 0; i < 3; ++i) {
+        Serializable* object = nullptr;
+        in >> object;
+        objects.read.push_back(object);
+    }
+    ASSERT_NE(objects.read[0], nullptr);
+    EXPECT_EQ(objects.read[0]->getName(), "key");
+    EXPECT_EQ(objects.read[1]->getName(), "room");
+    EXPECT_EQ(objects.read[2], objects.read[0]);
+    EXPECT_EQ(in.bytesLeft(), 0u);
+}
+
+} // namespace
+} // namespace vantor
