@@ -25,6 +25,7 @@
 #include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
+#include "support/SmallLevel.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -60,36 +61,7 @@ bool errorLineNaming(const std::vector<LogRecord>& records, const std::string& p
     return false;
 }
 
-class DamagedLevelTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SceneManager::instance();
-        clearLevel();
-        ObjectManager::ruleset_.clear();
-    }
-    void TearDown() override { clearLevel(); }
-
-    // A scene holding a shelf that holds a key, shared with the object registry; a rule and
-    // a variable.
-    static void buildLevel()
-    {
-        auto* scene = new Scene();
-        scene->setName("room");
-        auto* shelf = new CompositeObject();
-        shelf->setName("shelf");
-        auto* key = new DynamicObject();
-        key->setName("key");
-        shelf->addObject(key, false);
-        scene->addObject(shelf, false);
-        SceneManager::scenes_.push_back(scene);
-        ObjectManager::objects_["key"] = key;
-        ObjectManager::ruleset_.push_back(Rule("key", static_cast<ObjectEvent>(7), 3, ""));
-        LogicManager::instance().set("door.open", "yes");
-    }
-
-    test::LogCapture log_;
-};
+class DamagedLevelTest : public test::SmallLevelTest {};
 
 // Every damaged file found so far, loaded during play: refused with an error line that names
 // it, and the level that was running goes on as it was.

@@ -21,6 +21,7 @@
 #include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
+#include "support/SmallLevel.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -49,36 +50,9 @@ bool anyErrorLine(const std::vector<LogRecord>& records)
     return false;
 }
 
-class SnapshotTest : public ::testing::Test {
+class SnapshotTest : public test::SmallLevelTest {
 protected:
-    void SetUp() override
-    {
-        SceneManager::instance();
-        clearLevel();
-        ObjectManager::ruleset_.clear();
-    }
-    void TearDown() override { clearLevel(); }
-
-    // A scene holding a shelf (a composite) that holds a key; the key is also in the
-    // object registry, and a rule listens to it.
-    static void buildLevel()
-    {
-        auto* scene = new Scene();
-        scene->setName("room");
-        auto* shelf = new CompositeObject();
-        shelf->setName("shelf");
-        auto* key = new DynamicObject();
-        key->setName("key");
-        shelf->addObject(key, false);
-        scene->addObject(shelf, false);
-        SceneManager::scenes_.push_back(scene);
-        ObjectManager::objects_["key"] = key;
-        ObjectManager::ruleset_.push_back(Rule("key", static_cast<ObjectEvent>(7), 3, ""));
-        LogicManager::instance().set("door.open", "yes");
-    }
-
     test::TempDir dir_;
-    test::LogCapture log_;
 };
 
 TEST_F(SnapshotTest, LevelWithNestedCompositesAndSharedObjectsSurvives)
