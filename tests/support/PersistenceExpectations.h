@@ -9,6 +9,7 @@
 
 #include "scene/object/Serializable.h"
 #include "scene/object/Vectors.h"
+#include "support/DynamicType.h"
 
 // Field-by-field expectations shared by the persistence tests of the object families.
 namespace vantor::test {
@@ -28,7 +29,7 @@ inline void expectSameObject(const Serializable* written, const Serializable* re
     ASSERT_EQ(read == nullptr, written == nullptr);
     if (written == nullptr)
         return;
-    EXPECT_EQ(typeid(*read), typeid(*written));
+    EXPECT_EQ(test::dynamicType(read), test::dynamicType(written));
     EXPECT_EQ(read->name_, written->name_);
 }
 

@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::int32_t OT_COLLECTOBJECT = 6;
 constexpr std::int32_t OT_COLLECTGROUP = 7;
-constexpr std::int32_t DRAG_IGNORE = 3;
 
 } // namespace
 

@@ -30,7 +30,7 @@ public:
     virtual bool insertChar(char character);
     // Removes the last character, when there is one. True.
     virtual bool erase();
-    virtual std::string getText() const { return text_; }
+    std::string getText() const override { return text_; }
 
     // --- Serializable ---
     // The box holds the keyboard while it is visible and enabled.

@@ -27,8 +27,6 @@ namespace vantor::commands {
 
 namespace {
 
-constexpr const char* FILE_CONST = "src/scene/ObjectManager";
-constexpr std::uint64_t CODE_NO_TARGET = 0x1000000080000000ULL; // a warning
 
 constexpr std::int32_t OT_EDITBOX = 46;
 constexpr std::int32_t OT_POPUPMESSAGE = 50;

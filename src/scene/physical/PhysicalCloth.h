@@ -113,7 +113,6 @@ private:
     // that breaks this is refused (std::runtime_error) rather than read out of range.
     void checkGrid() const;
 
-    b2Body* anchorBody_ = nullptr;  // run-time only
     Grid<b2Body*> clothBodies_;     // run-time only
     std::vector<b2Joint*> links_;   // run-time only: the joints between grid bodies
     b2World* world_ = nullptr;      // owned; run-time only

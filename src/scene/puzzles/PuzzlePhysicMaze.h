@@ -33,6 +33,10 @@ public:
     ~PuzzlePhysicMaze() override;
 
     // --- own operations ---
+    // The maze's world is its own, beside the one the physics binding of a scene object
+    // keeps: these two hide the binding's operations of the same names on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
     // Replaces the maze's world by a new one with gravity_, drawn for debugging by the
     // current renderer. Throws the engine exception when the world cannot be made.
     void createWorld();
@@ -43,6 +47,7 @@ public:
     void addWall(double x, double y, double w, double h, double angle);
 
     b2World* getWorld() const { return world_; }
+#pragma GCC diagnostic pop
     b2Body* getActorBody() const { return actorBody_; }
     const std::vector<b2Body*>& getWalls() const { return walls_; }
 

@@ -18,6 +18,7 @@
 #include "scene/object/TimerObject.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/core/ObjectModelFieldCases.h"
+#include "support/DynamicType.h"
 #include "support/PngWriter.h"
 #include "support/PolymorphicRoundTrip.h"
 #include "support/TextureFolder.h"
@@ -97,7 +98,7 @@ TEST_F(ObjectModelPersistenceTest, DefaultObjectsStartUndefinedAndComeBackAsThei
         const std::string bytes = writeThroughPointer(object.get());
         std::unique_ptr<Serializable> back(readThroughPointer(bytes));
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(typeid(*back), typeid(*object));
+        EXPECT_EQ(test::dynamicType(back), test::dynamicType(object));
         EXPECT_EQ(writeThroughPointer(back.get()), bytes);
     }
 }
@@ -118,7 +119,7 @@ TEST_F(ObjectModelPersistenceTest, EveryPersistedMemberIsStoredAndReadIntoItsPla
             EXPECT_NE(bytes, plainBytes) << "member not stored";
             std::unique_ptr<Serializable> back(readThroughPointer(bytes));
             ASSERT_NE(back, nullptr);
-            EXPECT_EQ(typeid(*back), typeid(*object));
+            EXPECT_EQ(test::dynamicType(back), test::dynamicType(object));
             EXPECT_EQ(writeThroughPointer(back.get()), bytes) << "member not read back into its place";
         }
     }
@@ -135,7 +136,7 @@ TEST_F(ObjectModelPersistenceTest, ObjectWithEveryMemberChangedSurvivesARoundTri
         const std::string bytes = writeThroughPointer(object.get());
         std::unique_ptr<Serializable> back(readThroughPointer(bytes));
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(typeid(*back), typeid(*object));
+        EXPECT_EQ(test::dynamicType(back), test::dynamicType(object));
         EXPECT_EQ(back->getName(), "changed");
         EXPECT_EQ(back->getType(), object->getType());
         EXPECT_EQ(back->flags_, object->flags_);
@@ -155,13 +156,13 @@ TEST_F(ObjectModelPersistenceTest, OwnedPartsComeBackAsTheirClassesAndOwned)
     auto& read = dynamic_cast<DynamicObject&>(*back);
 
     ASSERT_EQ(read.frames_.size(), 1u);
-    EXPECT_EQ(typeid(*read.frames_[0]), typeid(Blitable));
+    EXPECT_EQ(test::dynamicType(read.frames_[0]), typeid(Blitable));
     EXPECT_EQ(read.frames_[0]->animTime_, 33.0f);
     ASSERT_EQ(read.overlays_.size(), 1u);
-    EXPECT_EQ(typeid(*read.overlays_[0].first), typeid(StaticObject));
+    EXPECT_EQ(test::dynamicType(read.overlays_[0].first), typeid(StaticObject));
     EXPECT_FALSE(read.overlays_[0].second);
     ASSERT_EQ(read.underlays_.size(), 1u);
-    EXPECT_EQ(typeid(*read.underlays_[0].first), typeid(DynamicObject));
+    EXPECT_EQ(test::dynamicType(read.underlays_[0].first), typeid(DynamicObject));
     EXPECT_TRUE(read.underlays_[0].second);
     ASSERT_NE(read.getPhysical(), nullptr);
     EXPECT_EQ(read.getPhysical()->physicType_, 6);

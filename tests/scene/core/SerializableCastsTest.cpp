@@ -16,6 +16,7 @@
 #include "scene/core/RegisteredClasses.h"
 #include "scene/core/SerializableCasts.h"
 #include "scene/core/TypeRegistration.h"
+#include "support/DynamicType.h"
 
 namespace vantor {
 
@@ -105,8 +106,8 @@ TEST(SerializableCastsTest, EveryRegisteredClassReadsAndWritesAlikeThroughTheTab
         Serializable& mine = *original.list[i];
         ASSERT_NE(viaTable.list[i], nullptr) << typeid(mine).name();
         ASSERT_NE(viaLibrary.list[i], nullptr) << typeid(mine).name();
-        EXPECT_EQ(typeid(*viaTable.list[i]), typeid(mine));
-        EXPECT_EQ(typeid(*viaLibrary.list[i]), typeid(mine));
+        EXPECT_EQ(test::dynamicType(viaTable.list[i]), typeid(mine));
+        EXPECT_EQ(test::dynamicType(viaLibrary.list[i]), typeid(mine));
         // A root pointer at the wrong place in the object would read another name.
         EXPECT_EQ(viaTable.list[i]->getName(), mine.getName());
         EXPECT_EQ(viaLibrary.list[i]->getName(), mine.getName());

@@ -20,6 +20,7 @@
 #include "scene/logic/Rule.h"
 #include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/DynamicType.h"
 #include "support/LogCapture.h"
 #include "support/SmallLevel.h"
 #include "support/TempDir.h"
@@ -69,14 +70,14 @@ TEST_F(SnapshotTest, LevelWithNestedCompositesAndSharedObjectsSurvives)
     ASSERT_TRUE(loadLevel(path, false, false));
     ASSERT_EQ(SceneManager::scenes_.size(), 1u);
     Serializable* scene = SceneManager::scenes_[0];
-    ASSERT_EQ(typeid(*scene), typeid(Scene));
+    ASSERT_EQ(test::dynamicType(scene), typeid(Scene));
     EXPECT_EQ(scene->getName(), "room");
     auto* shelf = dynamic_cast<CompositeObject*>(dynamic_cast<CompositeObject*>(scene)->findObject("shelf"));
     ASSERT_NE(shelf, nullptr);
-    EXPECT_EQ(typeid(*shelf), typeid(CompositeObject));
+    EXPECT_EQ(test::dynamicType(shelf), typeid(CompositeObject));
     Serializable* key = shelf->findObject("key");
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(typeid(*key), typeid(DynamicObject));
+    EXPECT_EQ(test::dynamicType(key), typeid(DynamicObject));
     // One object again, shared by the shelf and the registry.
     EXPECT_EQ(ObjectManager::objects_["key"], key);
     ASSERT_EQ(ObjectManager::ruleset_.size(), 1u);

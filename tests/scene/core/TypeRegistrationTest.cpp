@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DynamicType.h"
 #include "support/SnapshotRoundTrip.h"
 
 namespace vantor {
@@ -58,7 +59,7 @@ TEST(TypeRegistrationTest, ObjectsComeBackAsTheirOwnDynamicClass)
         std::unique_ptr<Serializable> object(c.make());
         std::unique_ptr<Serializable> back = test::snapshotRoundTrip<Serializable>(object.get());
         ASSERT_NE(back, nullptr) << c.name;
-        EXPECT_EQ(typeid(*back), typeid(*object)) << c.name;
+        EXPECT_EQ(test::dynamicType(back), test::dynamicType(object)) << c.name;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "scene/effects/EParticle.h"
 #include "scene/effects/EParticleDef.h"
 #include "scene/effects/ParticleManager.h"
+#include "support/DynamicType.h"
 
 namespace vantor {
 namespace {
@@ -469,7 +470,7 @@ TEST(ParticlePersistenceTest, RunningEffectsComeBackAsTheSameClass)
         std::unique_ptr<EParticleParams> original(c.make());
         std::unique_ptr<EParticleParams> back = pointerRoundTrip(original.get());
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(typeid(*back), typeid(*original));
+        EXPECT_EQ(test::dynamicType(back), test::dynamicType(original));
         expectSameParams(*original, *back);
         if (auto* effect = dynamic_cast<EParticle*>(back.get())) {
             // Neither the layers nor the name are stored.

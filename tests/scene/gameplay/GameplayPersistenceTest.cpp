@@ -23,6 +23,7 @@
 #include "scene/gameplay/WalkObject.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/object/StaticObject.h"
+#include "support/DynamicType.h"
 #include "support/PersistenceExpectations.h"
 #include "support/OwnershipCase.h"
 #include "support/PolymorphicRoundTrip.h"
@@ -492,7 +493,7 @@ TEST_P(GameplayRoundTrip, ComesBackThroughASerializablePointerAsTheSameClassWith
     Serializable* written = c.make();
     Serializable* read = test::readThroughPointer(test::writeThroughPointer(written));
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(typeid(*read), typeid(*written));
+    EXPECT_EQ(test::dynamicType(read), test::dynamicType(written));
     c.expectSame(*written, *read);
     // Both graphs are freed through their owners; ASan reports anything left or freed twice.
     c.release(read);

@@ -24,6 +24,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/object/StaticObject.h"
+#include "support/DynamicType.h"
 #include "support/PersistenceExpectations.h"
 #include "support/OwnershipCase.h"
 #include "support/PolymorphicRoundTrip.h"
@@ -489,7 +490,7 @@ TEST_P(GuiRoundTrip, ComesBackThroughASerializablePointerAsTheSameClassWithEqual
     Serializable* written = c.make();
     Serializable* read = test::readThroughPointer(test::writeThroughPointer(written));
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(typeid(*read), typeid(*written));
+    EXPECT_EQ(test::dynamicType(read), test::dynamicType(written));
     c.expectSame(*written, *read);
     // Both graphs are freed through their owners; ASan reports anything left or freed twice.
     c.release(read);
@@ -519,7 +520,7 @@ TEST(InventoryPositionPersistence, ASlotComesBackWithItsItemOrEmpty)
             archive >> read;
         }
         ASSERT_NE(read, nullptr);
-        EXPECT_EQ(typeid(*read), typeid(InventoryPosition));
+        EXPECT_EQ(test::dynamicType(read), typeid(InventoryPosition));
         expectSameInventoryPosition(*written, *read);
         releaseInventoryPosition(read);
         releaseInventoryPosition(written);

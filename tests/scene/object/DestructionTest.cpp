@@ -28,7 +28,9 @@
 #include "scene/object/Serializable.h"
 #include "scene/object/StaticObject.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/Sanitizers.h"
+
+#if VANTOR_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #define VANTOR_SEES_FREED_BLOCKS 1
 #else

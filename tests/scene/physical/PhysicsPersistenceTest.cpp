@@ -18,6 +18,7 @@
 #include "scene/physical/PhysicalCloth.h"
 #include "scene/physical/PhysicalCollect.h"
 #include "scene/physical/PhysicalWorld.h"
+#include "support/DynamicType.h"
 
 namespace vantor {
 namespace {
@@ -174,7 +175,7 @@ TEST(PhysicsPersistenceTest, BindingsComeBackAsTheSameClassWithTheirFields)
             fillPhysical(*original);
         std::unique_ptr<Physical> back = pointerRoundTrip(original.get());
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(typeid(*back), typeid(*original));
+        EXPECT_EQ(test::dynamicType(back), test::dynamicType(original));
         expectSamePhysical(*original, *back);
         // A loaded binding has no body or world and steps its own world until it joins
         // a named one again, whatever was stored.
@@ -208,7 +209,7 @@ TEST(PhysicsPersistenceTest, DrawableCarriesItsBody)
     auto* drawable = dynamic_cast<Blitable*>(back.get());
     ASSERT_NE(drawable, nullptr);
     ASSERT_NE(drawable->getPhysical(), nullptr);
-    EXPECT_EQ(typeid(*drawable->getPhysical()), typeid(PhysicalCollectSlot));
+    EXPECT_EQ(test::dynamicType(drawable->getPhysical()), typeid(PhysicalCollectSlot));
     expectSamePhysical(*body, *drawable->getPhysical());
 }
 
@@ -248,7 +249,7 @@ TEST(PhysicsPersistenceTest, WorldIsBuiltAgainWithItsGravityAndBoxes)
         std::unique_ptr<Serializable> back = pointerRoundTrip(original.get());
         auto* loaded = dynamic_cast<PhysicalWorld*>(back.get());
         ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(typeid(*back), typeid(PhysicalWorld));
+        EXPECT_EQ(test::dynamicType(back), typeid(PhysicalWorld));
         EXPECT_EQ(loaded->getName(), "floor");
         EXPECT_EQ(loaded->physScale_, c.scale);
         expectVec(loaded->gravity_, c.gravity);
@@ -330,7 +331,7 @@ TEST(PhysicsPersistenceTest, ClothComesBackWithItsGridWindAndTiles)
         std::unique_ptr<Serializable> back = pointerRoundTrip(original.get());
         auto* loaded = dynamic_cast<PhysicalCloth*>(back.get());
         ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(typeid(*back), typeid(PhysicalCloth));
+        EXPECT_EQ(test::dynamicType(back), typeid(PhysicalCloth));
         EXPECT_EQ(loaded->getName(), cloth->getName());
         EXPECT_EQ(loaded->density_, cloth->density_);
         ASSERT_EQ(loaded->storageClothPositions_.size(), cloth->storageClothPositions_.size());

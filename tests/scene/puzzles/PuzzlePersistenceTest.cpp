@@ -35,6 +35,7 @@
 #include "scene/puzzles/PuzzlePhysicMaze.h"
 #include "scene/puzzles/PuzzleSequence.h"
 #include "scene/puzzles/PuzzleShift.h"
+#include "support/DynamicType.h"
 
 namespace vantor {
 namespace {
@@ -953,7 +954,7 @@ TEST_F(PuzzlePersistenceTest, DefaultAndFullObjectsComeBackAsTheSameClassWithEqu
             Serializable* original = full ? c.makeFull() : c.makeDefault();
             Serializable* back = roundTrip(original);
             ASSERT_NE(back, nullptr);
-            EXPECT_EQ(typeid(*back), typeid(*original));
+            EXPECT_EQ(test::dynamicType(back), test::dynamicType(original));
             EXPECT_EQ(back->name_, original->name_);
             EXPECT_EQ(back->type_, original->type_);
             EXPECT_EQ(back->flags_, original->flags_);

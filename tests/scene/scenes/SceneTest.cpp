@@ -21,6 +21,7 @@
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/Journal.h"
+#include "support/DynamicType.h"
 #include "support/PngWriter.h"
 #include "support/PolymorphicRoundTrip.h"
 #include "support/TextureFolder.h"
@@ -140,7 +141,7 @@ TEST_F(SceneTest, EveryPersistedMemberIsStoredAndReadIntoItsPlace)
         EXPECT_NE(bytes, plainBytes) << "member not stored";
         std::unique_ptr<Serializable> back(readThroughPointer(bytes));
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(typeid(*back), typeid(Scene));
+        EXPECT_EQ(test::dynamicType(back), typeid(Scene));
         EXPECT_EQ(writeThroughPointer(back.get()), bytes) << "member not read back into its place";
     }
 }
@@ -264,7 +265,7 @@ TEST_F(SceneManagerPersistenceTest, RecordRoundTripRestoresEveryMember)
 
     ASSERT_EQ(SceneManager::scenes_.size(), 2u);
     ASSERT_NE(SceneManager::scenes_[0], nullptr);
-    EXPECT_EQ(typeid(*SceneManager::scenes_[0]), typeid(Scene));
+    EXPECT_EQ(test::dynamicType(SceneManager::scenes_[0]), typeid(Scene));
     EXPECT_EQ(SceneManager::scenes_[1], nullptr);
     EXPECT_EQ(SceneManager::getOriginSceneName(), "hall");
     ASSERT_EQ(SceneManager::getUI().objects_.size(), 1u);

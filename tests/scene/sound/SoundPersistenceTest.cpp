@@ -11,6 +11,7 @@
 #include "scene/object/Clickable.h"
 #include "scene/sound/Player.h"
 #include "scene/sound/SoundManager.h"
+#include "support/DynamicType.h"
 
 namespace vantor {
 namespace {
@@ -125,13 +126,13 @@ TEST(SoundPersistenceTest, PlayerComesBackThroughTheRootPointer)
         std::unique_ptr<Serializable> back(raw);
         auto* loaded = dynamic_cast<Player*>(back.get());
         ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(typeid(*back), typeid(Player));
+        EXPECT_EQ(test::dynamicType(back), typeid(Player));
         // The mask belongs to its scene; here the test owns the copy the archive made.
         std::unique_ptr<Serializable> loadedMask(loaded->mask_);
         EXPECT_EQ(loaded->getName(), player->getName());
         EXPECT_EQ(loaded->mask_ != nullptr, filled);
         if (filled) {
-            EXPECT_EQ(typeid(*loaded->mask_), typeid(Blitable));
+            EXPECT_EQ(test::dynamicType(loaded->mask_), typeid(Blitable));
             EXPECT_EQ(loaded->mask_->getName(), "mask");
         }
         EXPECT_EQ(loaded->videoName_, player->videoName_);

@@ -21,6 +21,7 @@
 #include "scene/text/StaticText.h"
 #include "scene/text/Text.h"
 #include "support/ArchiveRoundTrip.h"
+#include "support/DynamicType.h"
 
 namespace vantor {
 namespace {
@@ -404,7 +405,7 @@ void expectSamePerson(const Serializable& original, const Serializable& loaded)
     ASSERT_EQ(a.objects_.size(), b.objects_.size());
     for (std::size_t i = 0; i < a.objects_.size(); ++i) {
         ASSERT_NE(b.objects_[i], nullptr);
-        EXPECT_EQ(typeid(*a.objects_[i]), typeid(*b.objects_[i]));
+        EXPECT_EQ(test::dynamicType(a.objects_[i]), test::dynamicType(b.objects_[i]));
         EXPECT_EQ(a.objects_[i]->name_, b.objects_[i]->name_);
     }
 }
@@ -487,7 +488,7 @@ void expectSamePiece(const Serializable* a, const Serializable* b)
         return;
     }
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(typeid(*a), typeid(*b));
+    EXPECT_EQ(test::dynamicType(a), test::dynamicType(b));
     EXPECT_EQ(a->name_, b->name_);
 }
 
@@ -735,7 +736,7 @@ TEST_P(SceneObjectPersistence, DefaultAndFilledObjectsComeBackAsTheSameClass)
         std::unique_ptr<Serializable> original(make());
         std::unique_ptr<Serializable> loaded = pointerRoundTrip(original.get());
         ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(typeid(*loaded), typeid(*original));
+        EXPECT_EQ(test::dynamicType(loaded), test::dynamicType(original));
         EXPECT_EQ(loaded->name_, original->name_);
         EXPECT_EQ(loaded->type_, original->type_);
         EXPECT_EQ(loaded->flags_ & ~FLAG_INVOKED_ONCE, original->flags_ & ~FLAG_INVOKED_ONCE);

@@ -21,6 +21,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/DynamicType.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "vfs/PhysFS.h"
@@ -137,7 +138,7 @@ TEST_F(SampleGameTest, EveryLevelLoadsWithItsScreensObjectsAndRules)
         std::vector<std::string> screens;
         for (Serializable* screen : SceneManager::scenes_) {
             ASSERT_NE(screen, nullptr);
-            EXPECT_EQ(typeid(*screen), typeid(Scene));
+            EXPECT_EQ(test::dynamicType(screen), typeid(Scene));
             EXPECT_EQ(screen->getType(), Scene::OT_SCENE);
             // Every screen waits hidden until the game opens it.
             EXPECT_FALSE(screen->isVisible()) << screen->getName();

@@ -23,7 +23,9 @@
 #include "support/TempDir.h"
 #include "support/TextureFolder.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/Sanitizers.h"
+
+#if VANTOR_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -34,7 +36,7 @@ namespace vantor::test {
 // lives, what the current thread allocates is left out of the leak check.
 class IgnoringSystemLeaks {
 public:
-#if defined(__SANITIZE_ADDRESS__)
+#if VANTOR_ADDRESS_SANITIZER
     IgnoringSystemLeaks() { __lsan_disable(); }
     ~IgnoringSystemLeaks() { __lsan_enable(); }
 #else
