@@ -273,6 +273,8 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bo
         if (running.empty())
             platform::exitProcess(42);
         clearLevel();
+        // What a damaged file made that nothing took in is freed now, not left behind.
+        archive->deleteUnclaimed();
         try {
             SnapshotIArchive copy(running, 0);
             readLevelItems(copy);

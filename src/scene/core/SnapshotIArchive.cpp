@@ -18,6 +18,7 @@
 
 #include "scene/core/SerializableCasts.h"
 #include "scene/core/Snapshot.h"
+#include "scene/object/DestructionHooks.h"
 #include "scene/object/Serializable.h"
 
 namespace boost::archive {
@@ -65,6 +66,13 @@ void* partOf(const extended_type_info& stored, const extended_type_info& expecte
     return const_cast<void*>(boost::serialization::void_upcast(stored, expected, whole));
 }
 
+// The archives alive now, which the destruction hook tells of objects that end.
+std::vector<SnapshotIArchive*>& liveArchives()
+{
+    static std::vector<SnapshotIArchive*> archives;
+    return archives;
+}
+
 } // namespace
 
 namespace detail {
@@ -89,14 +97,39 @@ SnapshotIArchive::SnapshotIArchive(std::string_view bytes, unsigned int flags)
     : detail::SnapshotInput(bytes), Impl(buffer_, flags)
 {
     init(flags);
+    static const bool hooked = DestructionHooks::add(&SnapshotIArchive::forget);
+    (void)hooked;
+    liveArchives().push_back(this);
 }
 
 SnapshotIArchive::SnapshotIArchive(std::istream& in, unsigned int flags) : detail::SnapshotInput(in), Impl(buffer_, flags)
 {
     init(flags);
+    static const bool hooked = DestructionHooks::add(&SnapshotIArchive::forget);
+    (void)hooked;
+    liveArchives().push_back(this);
 }
 
-SnapshotIArchive::~SnapshotIArchive() = default;
+SnapshotIArchive::~SnapshotIArchive()
+{
+    std::erase(liveArchives(), this);
+}
+
+void SnapshotIArchive::forget(Serializable* object) noexcept
+{
+    for (SnapshotIArchive* archive : liveArchives())
+        std::erase_if(archive->unclaimed_, [object](const Unclaimed& u) { return u.root == object; });
+}
+
+void SnapshotIArchive::deleteUnclaimed()
+{
+    // Deleting one can end others it held (the hook then drops them), so one at a time.
+    while (!unclaimed_.empty()) {
+        const Unclaimed object = unclaimed_.back();
+        unclaimed_.pop_back();
+        object.stored->destroy(object.whole);
+    }
+}
 
 void SnapshotIArchive::requireBytes(std::size_t count, std::size_t size, const char* what) const
 {
@@ -274,11 +307,16 @@ void SnapshotIArchive::objectStarts(const void* address)
         return;
     // The object the pointer was just given, before any of its own data.
     frame.constructed = true;
-    if (frame.expected != nullptr
-        && partOf(frame.stored->get_eti(), *frame.expected, const_cast<void*>(address)) == nullptr) {
+    void* const whole = const_cast<void*>(address);
+    if (frame.expected != nullptr && partOf(frame.stored->get_eti(), *frame.expected, whole) == nullptr) {
         frame.misfit = true;
         refuse("an object of class " + className(frame.stored->get_eti()) + " stored through a pointer to "
                + className(*frame.expected));
+    }
+    if (frame.reference) {
+        // Watched only when it is one of the engine's objects, whose end the hooks tell.
+        if (auto* root = static_cast<Serializable*>(partOf(frame.stored->get_eti(), rootType(), whole)))
+            unclaimed_.push_back(Unclaimed{whole, root, frame.stored});
     }
 }
 
@@ -291,6 +329,7 @@ const ba::detail::basic_pointer_iserializer* SnapshotIArchive::load_pointer(
     frame.declared = bpis;
     frame.slot = &t;
     frame.before = t;
+    frame.reference = frames_.size() == referenceDepth_;
     expected_ = nullptr;
     frames_.push_back(frame);
     const ba::detail::basic_pointer_iserializer* result = nullptr;
@@ -314,6 +353,9 @@ const ba::detail::basic_pointer_iserializer* SnapshotIArchive::load_pointer(
     }
     const PointerFrame done = frames_.back();
     frames_.pop_back();
+    // An owning pointer takes the object: it is no longer a stray.
+    if (!done.reference && t != nullptr)
+        std::erase_if(unclaimed_, [t](const Unclaimed& u) { return u.whole == t; });
     // An object read earlier, now referred to again: it must fit this pointer too.
     if (t != nullptr && !done.constructed && done.expected != nullptr && done.stored != nullptr
         && partOf(done.stored->get_eti(), *done.expected, t) == nullptr) {

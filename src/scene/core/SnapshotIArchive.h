@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <boost/archive/binary_iarchive_impl.hpp>
@@ -15,6 +16,7 @@
 #include <boost/serialization/array_wrapper.hpp>
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/extended_type_info.hpp>
+#include <boost/serialization/nvp.hpp>
 #include <boost/serialization/singleton.hpp>
 #include <boost/serialization/type_info_implementation.hpp>
 
@@ -24,6 +26,8 @@ class basic_pointer_iserializer;
 } // namespace boost::archive::detail
 
 namespace vantor {
+
+class Serializable;
 
 namespace detail {
 
@@ -55,7 +59,16 @@ protected:
         const boost::archive::detail::basic_iserializer* stored = nullptr; // the class in the file
         bool constructed = false;
         bool misfit = false;
+        bool reference = false; // the pointer does not own what it points to
     };
+
+    // An object made for a pointer that does not own it, which no owning pointer has taken.
+    struct Unclaimed {
+        void* whole = nullptr;        // the object, as its own class
+        Serializable* root = nullptr; // its root part, as the destruction hooks see it
+        const boost::archive::detail::basic_iserializer* stored = nullptr;
+    };
+    static constexpr std::size_t NO_REFERENCES = static_cast<std::size_t>(-1);
 
     SnapshotInput(std::string_view bytes);
     SnapshotInput(std::istream& in);
@@ -70,6 +83,9 @@ protected:
     const boost::serialization::extended_type_info* expected_ = nullptr; // set by a pointer's load
     bool classNameFollows_ = false;
     std::vector<PointerFrame> frames_;
+    // Pointers read at this depth of frames_ do not own (see SnapshotIArchive::References).
+    std::size_t referenceDepth_ = NO_REFERENCES;
+    std::vector<Unclaimed> unclaimed_;
 };
 
 } // namespace vantor::detail
@@ -94,6 +110,32 @@ public:
     ~SnapshotIArchive() override;
 
     std::size_t bytesLeft() const { return buffer_.left(); }
+
+    // While one lives, the pointers read directly (not those inside the objects they bring)
+    // do not own what they point to: the registry, hover and "belongs to" links. An object
+    // first met through such a pointer belongs to whatever owning pointer takes it later in
+    // the file; in a damaged file nothing may, and deleteUnclaimed frees it.
+    class References {
+    public:
+        explicit References(SnapshotIArchive& archive)
+            : archive_(archive), saved_(std::exchange(archive.referenceDepth_, archive.frames_.size()))
+        {
+        }
+        ~References() { archive_.referenceDepth_ = saved_; }
+        References(const References&) = delete;
+        References& operator=(const References&) = delete;
+
+    private:
+        SnapshotIArchive& archive_;
+        std::size_t saved_;
+    };
+
+    // Deletes the objects this archive made for pointers that do not own them and that no
+    // owning pointer took, as far as they are still alive. After a read that failed and once
+    // everything that took objects in has been released, these are what nothing else frees.
+    // No such object owns another (owning is taking), so each is deleted once.
+    void deleteUnclaimed();
+    std::size_t unclaimedCount() const { return unclaimed_.size(); }
 
     // --- what the archive library calls on the archive ---
     template <class T>
@@ -146,11 +188,31 @@ public:
             const boost::serialization::extended_type_info& type));
 
 private:
+    friend class References;
+    // The destruction hook: an object that ends is no longer this archive's to free.
+    static void forget(Serializable* object) noexcept;
     void objectStarts(const void* address);
     void requireBytes(std::size_t count, std::size_t size, const char* what) const;
     static void checkBools(const bool* values, std::size_t count);
     int remember(const boost::archive::detail::basic_iserializer& bis);
 };
+
+} // namespace vantor
+
+namespace vantor {
+
+// Reads or writes, under the name, pointers that do not own what they point to: one pointer
+// or a container of them. The bytes are those of plain pointers.
+template <class Archive, class T>
+void serializeReferences(Archive& ar, const char* name, T& pointers)
+{
+    if constexpr (std::is_same_v<Archive, SnapshotIArchive>) {
+        const SnapshotIArchive::References references(ar);
+        ar& boost::serialization::make_nvp(name, pointers);
+    } else {
+        ar& boost::serialization::make_nvp(name, pointers);
+    }
+}
 
 } // namespace vantor
 

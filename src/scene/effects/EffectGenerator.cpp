@@ -211,7 +211,7 @@ void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("varDelay_", varDelay_);
     ar& make_nvp("generate_", generate_);
     ar& make_nvp("position_", position_);
-    ar& make_nvp("zone_", zone_);
+    serializeReferences(ar, "zone_", zone_);
     if constexpr (Archive::is_loading::value) {
         particles.clear();
         for (std::int32_t i = 0; i < count; ++i)

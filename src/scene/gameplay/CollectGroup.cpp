@@ -20,7 +20,7 @@ void CollectGroup::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("CollectObject", boost::serialization::base_object<CollectObject>(*this));
     ar& make_nvp("combineInSitu_", combineInSitu_);
     ar& make_nvp("components_", components_);
-    ar& make_nvp("parent_", parent_);
+    serializeReferences(ar, "parent_", parent_);
     ar& make_nvp("groupName_", groupName_);
     ar& make_nvp("groupCount_", groupCount_);
     ar& make_nvp("groupInventory_", groupInventory_);

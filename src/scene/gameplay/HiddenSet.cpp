@@ -113,7 +113,7 @@ template <class Archive>
 void HiddenObject::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
-    ar& make_nvp("object_", object_);
+    serializeReferences(ar, "object_", object_);
     ar& make_nvp("activated_", activated_);
     ar& make_nvp("collected_", collected_);
 }

@@ -23,7 +23,7 @@ void Indicator::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("curTimer_", curTimer_);
     ar& make_nvp("maxTimer_", maxTimer_);
     ar& make_nvp("timerActive_", timerActive_);
-    ar& make_nvp("pointer_", pointer_);
+    serializeReferences(ar, "pointer_", pointer_);
     ar& make_nvp("center_", center_);
     ar& make_nvp("direction_", direction_);
     ar& make_nvp("perspective_", perspective_);

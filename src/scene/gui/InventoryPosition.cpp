@@ -13,7 +13,7 @@ void InventoryPosition::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("content_", content_);
+    serializeReferences(ar, "content_", content_);
 }
 
 bool InventoryPosition::onLUp(int /*x*/, int /*y*/)

@@ -178,7 +178,7 @@ void RosterPosition::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("hovered_", hovered_);
     ar& make_nvp("selected_", selected_);
     ar& make_nvp("position_", slotPosition_);
-    ar& make_nvp("roster_", roster_);
+    serializeReferences(ar, "roster_", roster_);
 }
 
 template <class Archive>

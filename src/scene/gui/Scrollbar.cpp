@@ -50,9 +50,9 @@ void Scrollbar::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("point_", point_);
-    ar& make_nvp("bar_", bar_);
-    ar& make_nvp("tile_", tile_);
+    serializeReferences(ar, "point_", point_);
+    serializeReferences(ar, "bar_", bar_);
+    serializeReferences(ar, "tile_", tile_);
     ar& make_nvp("tileBase_", tileBase_);
     ar& make_nvp("area_", area_);
     ar& make_nvp("inverted_", inverted_);

@@ -17,7 +17,6 @@ namespace vantor {
 
 namespace {
 
-constexpr const char* FILE_CONST = "src/scene/ObjectManager";
 constexpr std::uint64_t EXIT_REGISTER_EXCEPTION = 4;
 constexpr std::uint64_t EXIT_ALREADY_REGISTERED = 5;
 
@@ -243,9 +242,9 @@ void ObjectManager::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("uidModuleName_", uidModuleName_);
-    ar& make_nvp("uid_", uid_);
-    ar& make_nvp("objects_", objects_);
-    ar& make_nvp("observers_", observers_);
+    serializeReferences(ar, "uid_", uid_);
+    serializeReferences(ar, "objects_", objects_);
+    serializeReferences(ar, "observers_", observers_);
     ar& make_nvp("bus_", bus_);
     ar& make_nvp("ruleset_", ruleset_);
     ar& make_nvp("customRules_", customRules_);

@@ -33,7 +33,7 @@ void LockPanel::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
     ar& make_nvp("key_", key_);
     ar& make_nvp("indicator_", indicator_);
-    ar& make_nvp("digits_", digits_);
+    serializeReferences(ar, "digits_", digits_);
     ar& make_nvp("locked_", locked_);
     ar& make_nvp("limit_", limit_);
     ar& make_nvp("autoCheckByLength_", autoCheckByLength_);

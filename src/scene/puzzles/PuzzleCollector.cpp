@@ -80,7 +80,7 @@ void PuzzleCollector::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("sourceZoneTPF_", sourceZoneTPF_);
     ar& make_nvp("sourceZoneIndex_", sourceZoneIndex_);
     ar& make_nvp("sourceZoneTime_", sourceZoneTime_);
-    ar& make_nvp("drawList_", drawList_);
+    serializeReferences(ar, "drawList_", drawList_);
     ar& make_nvp("status_", status_);
     ar& make_nvp("meanDelay_", meanDelay_);
     ar& make_nvp("varDelay_", varDelay_);

@@ -14,7 +14,7 @@ void PuzzleSequence::zoneElement::serialize(Archive& ar, const unsigned int /*ve
     using boost::serialization::make_nvp;
     ar& make_nvp("name_", name_);
     ar& make_nvp("cursor_", cursor_);
-    ar& make_nvp("zones_", zones_);
+    serializeReferences(ar, "zones_", zones_);
     ar& make_nvp("checked_", checked_);
     ar& make_nvp("fixedNum_", fixedNum_);
     ar& make_nvp("num_", num_);

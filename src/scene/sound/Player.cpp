@@ -22,7 +22,7 @@ void Player::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("Placable", boost::serialization::base_object<Placable>(*this));
-    ar& make_nvp("mask_", mask_);
+    serializeReferences(ar, "mask_", mask_);
     ar& make_nvp("videoName_", videoName_);
     ar& make_nvp("playing_", playing_);
     ar& make_nvp("rewind_", rewind_);

@@ -168,7 +168,7 @@ void Dialog::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
     ar& make_nvp("phrase_", phrase_);
     ar& make_nvp("block_", block_);
-    ar& make_nvp("person_", person_);
+    serializeReferences(ar, "person_", person_);
     ar& make_nvp("fontR_", fontR_);
     ar& make_nvp("fontG_", fontG_);
     ar& make_nvp("fontB_", fontB_);

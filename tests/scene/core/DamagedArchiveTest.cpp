@@ -319,5 +319,98 @@ TEST(SnapshotIArchiveTest, ReadsWhatTheWriterProduces)
     EXPECT_EQ(in.bytesLeft(), 0u);
 }
 
+// A holder with one pointer that does not own and one that does, as the engine's classes
+// store "belongs to" links beside the objects they own.
+struct Links {
+    Serializable* reference = nullptr;
+    Serializable* owner = nullptr;
+
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        serializeReferences(ar, "reference", reference);
+        ar& boost::serialization::make_nvp("owner", owner);
+    }
+};
+
+struct StrayCase {
+    const char* name;
+    bool ownerTakesIt;      // the owning pointer refers to the object too
+    bool cutBeforeOwner;    // the bytes end before the owning pointer
+    std::size_t unclaimed;  // strays after the read
+};
+
+class StrayObjects : public ::testing::TestWithParam<StrayCase> {};
+
+// An object first met through a pointer that does not own it belongs to the owning pointer
+// that takes it later; when none does (a damaged or cut file), the archive frees it, once.
+TEST_P(StrayObjects, ObjectsNoOwnerTookAreFreedOnce)
+{
+    const StrayCase& c = GetParam();
+    DynamicObject key;
+    key.setName("key");
+    Links written{&key, c.ownerTakesIt ? &key : nullptr};
+    std::ostringstream out;
+    {
+        boost::archive::binary_oarchive archive(out, 0);
+        registerTypes(archive);
+        archive << written;
+    }
+    std::string bytes = out.str();
+    if (c.cutBeforeOwner)
+        bytes.resize(bytes.size() - 2); // the owning pointer's class id
+
+    Links read;
+    {
+        SnapshotIArchive in(bytes, 0);
+        registerTypes(in);
+        if (c.cutBeforeOwner)
+            EXPECT_ANY_THROW(in >> read);
+        else
+            in >> read;
+        ASSERT_NE(read.reference, nullptr);
+        EXPECT_EQ(read.reference->getName(), "key");
+        EXPECT_EQ(in.unclaimedCount(), c.unclaimed);
+        if (c.ownerTakesIt) {
+            EXPECT_EQ(read.owner, read.reference);
+            in.deleteUnclaimed();
+            EXPECT_EQ(read.reference->getName(), "key") << "an owned object is not the archive's to free";
+            delete read.owner;
+        } else {
+            in.deleteUnclaimed(); // the leak check fails the test if the stray is kept
+            EXPECT_EQ(in.unclaimedCount(), 0u);
+            in.deleteUnclaimed(); // and a second call frees nothing twice
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrayObjects,
+                         ::testing::Values(StrayCase{"OwnerTakesIt", true, false, 0},
+                                           StrayCase{"NoOwnerInTheFile", false, false, 1},
+                                           StrayCase{"FileCutBeforeTheOwner", false, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An object that ends before the strays are freed (its level was cleared) is not freed again.
+TEST(StrayObjectsTest, ObjectDeletedMeanwhileIsNotFreedAgain)
+{
+    DynamicObject key;
+    Links written{&key, nullptr};
+    std::ostringstream out;
+    {
+        boost::archive::binary_oarchive archive(out, 0);
+        registerTypes(archive);
+        archive << written;
+    }
+    const std::string bytes = out.str();
+    SnapshotIArchive in(bytes, 0);
+    registerTypes(in);
+    Links read;
+    in >> read;
+    ASSERT_EQ(in.unclaimedCount(), 1u);
+    delete read.reference;
+    EXPECT_EQ(in.unclaimedCount(), 0u);
+    in.deleteUnclaimed();
+}
+
 } // namespace
 } // namespace vantor
