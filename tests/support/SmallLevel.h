@@ -9,6 +9,7 @@
 #include "scene/logic/Rule.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
+#include "support/SmallLevelContent.h"
 
 namespace vantor::test {
 
@@ -24,23 +25,7 @@ protected:
     }
     void TearDown() override { clearLevel(); }
 
-    // A scene holding a shelf (a composite) that holds a key; the key is also in the
-    // object registry, a rule listens to it and a variable is set.
-    static void buildLevel()
-    {
-        auto* scene = new Scene();
-        scene->setName("room");
-        auto* shelf = new CompositeObject();
-        shelf->setName("shelf");
-        auto* key = new DynamicObject();
-        key->setName("key");
-        shelf->addObject(key, false);
-        scene->addObject(shelf, false);
-        SceneManager::scenes_.push_back(scene);
-        ObjectManager::objects_["key"] = key;
-        ObjectManager::ruleset_.push_back(Rule("key", static_cast<ObjectEvent>(7), 3, ""));
-        LogicManager::instance().set("door.open", "yes");
-    }
+    static void buildLevel() { buildSmallLevel(); }
 
     LogCapture log_;
 };

@@ -71,11 +71,9 @@ void loadConfiguration()
     readOrExit([&reader] { readConfiguration(reader->archive()); });
 }
 
-void loadCore()
+void readCore(SnapshotIArchive& archive)
 {
-    const std::unique_ptr<SnapshotReader> reader = openCoreFile();
-    SnapshotIArchive& archive = reader->archive();
-    readOrExit([&archive] { readConfiguration(archive); });
+    readConfiguration(archive);
 
     progress() << "Unserializing ImageManager" << logEnd;
     ImageManager::instance();
@@ -86,17 +84,21 @@ void loadCore()
         } catch (const std::exception& e) {
             progress() << "Error reading ImageManager: " << CORE_FILE_NAME << logEnd;
             progress() << "Exception " << e.what() << logEnd;
-            platform::exitProcess(42);
+            throw;
         }
     }
-    readOrExit([&archive] {
-        readStatic<FontManager>(archive, "FontManager");
-        readIntoCopy<StringManager>(archive, "StringManager");
-        readIntoCopy<ParticleManager>(archive, "ParticleManager");
-        readIntoCopy<TaskManager>(archive, "TaskManager");
-        readIntoCopy<SplineManager>(archive, "SplineManager");
-        readStatic<Cursor>(archive, "Cursor", " ");
-    });
+    readStatic<FontManager>(archive, "FontManager");
+    readIntoCopy<StringManager>(archive, "StringManager");
+    readIntoCopy<ParticleManager>(archive, "ParticleManager");
+    readIntoCopy<TaskManager>(archive, "TaskManager");
+    readIntoCopy<SplineManager>(archive, "SplineManager");
+    readStatic<Cursor>(archive, "Cursor", " ");
+}
+
+void loadCore()
+{
+    const std::unique_ptr<SnapshotReader> reader = openCoreFile();
+    readOrExit([&reader] { readCore(reader->archive()); });
     progress() << "Loading " << CORE_FILE_NAME << " done!" << logEnd;
 }
 

@@ -2,6 +2,8 @@
 
 namespace vantor {
 
+class SnapshotIArchive;
+
 // "core.dat" in the working folder: the configuration map and the managers shared by all
 // levels (texture-atlas regions, fonts, strings, particle-effect definitions, tasks,
 // splines, the cursor), eight items in that order, in the snapshot encoding.
@@ -14,6 +16,9 @@ void loadConfiguration();
 // damaged file ends the program as above; an item that cannot be read is logged and ends
 // it with exit code 42.
 void loadCore();
+// Reads the eight items from an opened core file (classes registered). An item that cannot
+// be read is logged and throws; what was read before it stays.
+void readCore(SnapshotIArchive& archive);
 // Writes all eight items from memory, replacing "core.dat" only when the new file is
 // complete; false (logged) when it could not be written.
 bool compileCore();

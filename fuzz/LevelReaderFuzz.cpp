@@ -1,0 +1,38 @@
+// The level and save reader: every input is loaded as a save while a small level runs, as
+// the player's "continue" or a level change does. A file that is refused must leave the
+// running level as it was; one that loads is played for a frame's worth of start-up work
+// and cleared.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "scene/core/Snapshot.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/SmallLevelContent.h"
+
+using namespace vantor;
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    fuzz::useScratchUserFolder();
+    SceneManager::instance();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string path = fuzz::scratchFile("input.sav");
+    const std::string file = fuzz::asSnapshotFile(data, size);
+    fuzz::writeFile(path, reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+
+    clearLevel();
+    ObjectManager::ruleset_.clear();
+    test::buildSmallLevel();
+    loadLevel(path, false, false);
+    clearLevel();
+    ObjectManager::ruleset_.clear();
+    return 0;
+}
