@@ -12,6 +12,7 @@
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 
+#include "platform/win32/Process.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/object/Logger.h"
 
@@ -33,10 +34,21 @@ void removeScratchRoot()
     fs::remove_all(scratchRoot(), ignored);
 }
 
+[[noreturn]] void endInput(int status)
+{
+    throw ProcessEnded(status);
+}
+
 } // namespace
+
+ProcessEnded::ProcessEnded(int status)
+    : std::runtime_error("the engine ended the process with status " + std::to_string(status)), status_(status)
+{
+}
 
 void useScratchUserFolder()
 {
+    platform::setExitHandler(&endInput);
     std::string pattern = (fs::temp_directory_path() / "vantor-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a scratch folder under " + fs::temp_directory_path().string());

@@ -2,14 +2,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace vantor::fuzz {
 
-// Gives the process a per-user data folder of its own under the system's temporary folder
-// (the engine writes its log, settings and saves there), removed again at exit. The log
-// file is thrown away and no record is kept in memory, so a long run neither fills the disk
-// nor grows. Call first, before anything of the engine starts.
+// What the engine's fatal endings (a missing picture, a damaged start-up file) throw instead
+// of ending the process: one input ends, not the run. An exception like the engine's
+// others, so a reader's own handling of a failed read runs as it does for any error.
+class ProcessEnded : public std::runtime_error {
+public:
+    explicit ProcessEnded(int status);
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+
+// Prepares the process for running inputs: a per-user data folder of its own under the
+// system's temporary folder (the engine writes its log, settings and saves there), removed
+// again at exit; the log file thrown away and no record kept in memory, so a long run
+// neither fills the disk nor grows; fatal endings throw ProcessEnded. Call first, before
+// anything of the engine starts.
 void useScratchUserFolder();
 
 // A path in the scratch folder.

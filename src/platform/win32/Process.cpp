@@ -9,7 +9,8 @@ namespace vantor::platform {
 
 namespace {
 constexpr const char* FILE_NAME = "src/platform/win32/Process";
-}
+ExitHandler exitHandler = nullptr;
+} // namespace
 
 int reportedExitStatus(std::uint64_t code)
 {
@@ -29,7 +30,14 @@ void exitProcess(std::uint64_t code)
     }
     std::cout.flush();
     std::cerr.flush();
+    if (exitHandler != nullptr)
+        exitHandler(status);
     std::exit(status);
+}
+
+void setExitHandler(ExitHandler handler)
+{
+    exitHandler = handler;
 }
 
 } // namespace vantor::platform

@@ -13,4 +13,11 @@ int reportedExitStatus(std::uint64_t code);
 // code when the system cannot report it as it is, and runs the exit-time destructors.
 [[noreturn]] void exitProcess(std::uint64_t code);
 
+// What ends the process once the streams are flushed: std::exit, unless replaced. A program
+// that runs the engine's readers on many inputs in one process (the fuzz targets) replaces
+// it with one that throws, so that the engine's fatal endings end one input, not the run.
+// The replacement must not return.
+using ExitHandler = void (*)(int status);
+void setExitHandler(ExitHandler handler);
+
 } // namespace vantor::platform
