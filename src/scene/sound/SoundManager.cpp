@@ -91,7 +91,7 @@ void SoundManager::freeChunks()
 void SoundManager::loadConfig(const std::string& name)
 {
     const std::string path = "/textual/" + name;
-    if (!PhysFS::exists(path)) {
+    if (!PhysFS::isInit() || !PhysFS::exists(path)) {
         std::cout << "BAILING OUT: sound config not found \"" << name << "\"" << std::endl;
         platform::exitProcess(EXIT_FILE_NOT_FOUND);
     }

@@ -19,6 +19,7 @@
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/GameExit.h"
+#include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SampleFile.h"
 #include "scene/sound/SoundManager.h"
