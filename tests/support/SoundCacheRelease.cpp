@@ -21,8 +21,7 @@ public:
     }
 };
 
-[[maybe_unused]] ::testing::Environment* const RELEASE =
-    ::testing::AddGlobalTestEnvironment(new SoundCacheRelease);
+[[maybe_unused]] ::testing::Environment* const RELEASE = ::testing::AddGlobalTestEnvironment(new SoundCacheRelease);
 
 } // namespace
 } // namespace vantor::test

@@ -79,9 +79,9 @@ bool writeNewGameLevel(const std::string& path)
     level.decoration(cottage, "moth", "moth.png", 260, 220);
     addMenuButton(level, cottage);
     level.variable("cottage.lamp", "unlit");
-    level.rule("lamp", ObjectEvent::LDownOpened,
-               {"$soundplay chime=1", "$vset cottage.lamp=lit", "$invoke glow", "$revoke shadow",
-                "$move moth{x=590;y=330}"});
+    level.rule(
+        "lamp", ObjectEvent::LDownOpened,
+        {"$soundplay chime=1", "$vset cottage.lamp=lit", "$invoke glow", "$revoke shadow", "$move moth{x=590;y=330}"});
     level.rule("door", ObjectEvent::LDownOpened, {"$goto garden", "$reset"});
 
     Scene& garden = level.scene("garden", "garden_bg.png");

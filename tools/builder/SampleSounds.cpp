@@ -102,8 +102,8 @@ std::vector<short> theme()
             const double t = static_cast<double>(i) / RATE;
             const double envelope = std::sin(PI * i / beat);
             const double f = notes[n];
-            const double v = 0.25 * std::sin(2 * PI * f * t) + 0.1 * std::sin(2 * PI * f * 2 * t) +
-                             0.05 * std::sin(2 * PI * f * 3 * t);
+            const double v = 0.25 * std::sin(2 * PI * f * t) + 0.1 * std::sin(2 * PI * f * 2 * t)
+                             + 0.05 * std::sin(2 * PI * f * 3 * t);
             out[n * static_cast<std::size_t>(beat) + static_cast<std::size_t>(i)] = toSample(v * envelope);
         }
     }

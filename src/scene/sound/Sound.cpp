@@ -77,8 +77,9 @@ void Sound::stop(bool fade, int fadeMs)
         // The mixer fades out only a channel it can hear: a silent one (muted, or at the
         // very start of a fade-in) would go on playing with nothing left to stop it, so it
         // is halted. One fading out already keeps its fade.
-        const bool fading = fade && (Mix_FadeOutChannel(schedule.channel_, ms) > 0 ||
-                                     Mix_FadingChannel(schedule.channel_) == MIX_FADING_OUT);
+        const bool fading = fade
+                            && (Mix_FadeOutChannel(schedule.channel_, ms) > 0
+                                || Mix_FadingChannel(schedule.channel_) == MIX_FADING_OUT);
         if (!fading)
             Mix_HaltChannel(schedule.channel_);
     }

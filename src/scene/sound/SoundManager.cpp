@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string_view>
 
-#include <boost/iostreams/stream.hpp>
 #include <SDL/SDL_mixer.h>
+#include <boost/iostreams/stream.hpp>
 
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"

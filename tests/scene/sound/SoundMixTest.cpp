@@ -30,7 +30,7 @@
 namespace vantor {
 namespace {
 
-constexpr short LOUD = 8000; // the amplitude of the test tones
+constexpr short LOUD = 8000;   // the amplitude of the test tones
 constexpr int LONG_MS = 20000; // long enough to play through any test
 
 // The manager with audio open and an empty registry; samples are written as the test needs
@@ -469,8 +469,8 @@ TEST_F(SoundEnd, TheExitStopsTheSoundsFreesTheSamplesAndClosesAudio)
             if (Mix_Playing(-1) != 2)
                 std::_Exit(8);
             std::atexit([] {
-                const bool done = SoundManager::instance().sounds_.empty() && Sound::chunks_.empty() &&
-                                  Mix_QuerySpec(nullptr, nullptr, nullptr) == 0;
+                const bool done = SoundManager::instance().sounds_.empty() && Sound::chunks_.empty()
+                                  && Mix_QuerySpec(nullptr, nullptr, nullptr) == 0;
                 if (!done)
                     std::_Exit(9);
             });
@@ -481,8 +481,8 @@ TEST_F(SoundEnd, TheExitStopsTheSoundsFreesTheSamplesAndClosesAudio)
 
 struct FatalSample {
     const char* what;
-    const char* file;        // written under "/sounds/" unless empty
-    const char* asked;       // the sample asked for
+    const char* file;  // written under "/sounds/" unless empty
+    const char* asked; // the sample asked for
     bool decoderThrows;
     int status;
     std::string line;

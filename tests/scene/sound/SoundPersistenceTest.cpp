@@ -14,8 +14,8 @@
 #include "scene/core/TypeRegistration.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Clickable.h"
-#include "scene/sound/Player.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/sound/Player.h"
 #include "scene/sound/SoundManager.h"
 #include "support/LogCapture.h"
 #include "support/SoundFolder.h"
@@ -66,8 +66,10 @@ TEST(SoundPersistenceTest, SoundsComeBackByNameWithTheirPlayCounts)
     const std::map<std::string, Sound> maps[] = {
         {},
         {{"click", click}},
-        {{"rain", sound(2, "rain.ogg", 40, {0})}, {"theme", sound(3, "theme.ogg", 128, {3, 1})},
-         {"odd", sound(0, "odd.wav", 0, {2})}, {"bell", sound(1, "click.wav", 7, {1})}},
+        {{"rain", sound(2, "rain.ogg", 40, {0})},
+         {"theme", sound(3, "theme.ogg", 128, {3, 1})},
+         {"odd", sound(0, "odd.wav", 0, {2})},
+         {"bell", sound(1, "click.wav", 7, {1})}},
     };
     for (const auto& sounds : maps) {
         SCOPED_TRACE(sounds.size());
