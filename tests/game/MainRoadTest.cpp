@@ -1,8 +1,10 @@
 #include <GL/glew.h>
 
 #include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -30,6 +33,8 @@
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/OpenGL/OpenGLTestWindow.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/sound/SoundManager.h"
+#include "support/MixProbe.h"
 #include "support/TempDir.h"
 #include "vfs/PhysFS.h"
 
@@ -468,6 +473,115 @@ TEST_F(MainRoad, FirstFramesShowTheIntroThroughOpenGL)
             screen.at(x, y) = {p[0], p[1], p[2], 255};
         }
     EXPECT_LE(largestDifference(screen, expectedIntro()), SCREENSHOT_TOLERANCE);
+}
+
+// --------------------------------------------------------------------- the game heard
+// The sample game's sounds through the real program, on SDL's dummy audio driver, heard
+// after mixing.
+
+class HeardRoad : public MainRoad {
+protected:
+    static Sound& sound(const std::string& name) { return SoundManager::instance().sounds_.at(name); }
+    static bool knows(const std::string& name) { return SoundManager::instance().sounds_.count(name) == 1; }
+    // Fades run on the mixer's clock, not the game's frames: waits out the sample game's
+    // fade times (a second each).
+    static void waitForFades() { std::this_thread::sleep_for(std::chrono::milliseconds(1300)); }
+    // The sound's channels that are still playing.
+    static std::vector<int> playing(const std::string& name)
+    {
+        std::vector<int> channels;
+        for (const SoundSchedule& schedule : sound(name).channels_)
+            if (Mix_Playing(schedule.channel_) == 1)
+                channels.push_back(schedule.channel_);
+        return channels;
+    }
+};
+
+TEST_F(HeardRoad, TheMenusMusicPlaysAndFadesOutWhenTheMenuIsLeft)
+{
+    start();
+    frames(1);
+    click(BEGIN);
+    ASSERT_EQ(scene(), "main_menu");
+    ASSERT_TRUE(knows("theme"));
+    const std::vector<int> music = playing("theme");
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_EQ(sound("theme").channels_[0].iterations_, 0) << "the music loops";
+    test::MixProbe probe;
+    EXPECT_GT(probe.loudestOfNext(2), 0);
+
+    click(NEW_GAME);
+    ASSERT_EQ(scene(), "cottage");
+    EXPECT_FALSE(knows("theme"));
+    EXPECT_EQ(Mix_FadingChannel(music[0]), MIX_FADING_OUT);
+}
+
+TEST_F(HeardRoad, TheLampChimesWhenClicked)
+{
+    start();
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    ASSERT_EQ(scene(), "cottage");
+    waitForFades();
+    test::MixProbe probe;
+    EXPECT_EQ(probe.loudestOfNext(1), 0) << "the cottage is quiet";
+    click(LAMP);
+    EXPECT_EQ(playing("chime").size(), 1u);
+    EXPECT_GT(probe.loudestOfNext(1), 1000);
+}
+
+TEST_F(HeardRoad, TheMoorsWindBlowsAgainAfterASaveAndALoad)
+{
+    start();
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    click(DOOR);
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    ASSERT_EQ(playing("wind").size(), 1u);
+    EXPECT_EQ(sound("wind").channels_[0].iterations_, 0);
+
+    // The menu button saves with the wind blowing and opens the menu, where it fades out.
+    const int before = playing("wind")[0];
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    EXPECT_EQ(Mix_FadingChannel(before), MIX_FADING_OUT);
+
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "moor");
+    // One wind: started again from the save, faded in; the moor's rule does not run twice.
+    const std::vector<int> wind = playing("wind");
+    ASSERT_EQ(wind.size(), 1u);
+    EXPECT_EQ(sound("wind").channels_[0].iterations_, 0);
+    // What the menu left has faded away, so what is heard is the moor's.
+    waitForFades();
+    test::MixProbe probe;
+    EXPECT_GT(probe.loudestOfNext(2), 0);
+}
+
+// The player's volumes from "profile.cfg" reach the categories and the sounds heard.
+TEST_F(HeardRoad, TheProfilesVolumesReachTheirCategories)
+{
+    std::filesystem::create_directories(dataFolder());
+    std::ofstream(dataFolder() / "profile.cfg")
+        << "<?xml version=\"1.0\"?>\n<gamedata><Quillmoor version=\"1.0\" profile=\"Player\">"
+           "<profile name=\"Player\"><audio music=\"40\" effects=\"90\"/></profile></Quillmoor></gamedata>\n";
+    start();
+    frames(1);
+    click(BEGIN);
+    ASSERT_EQ(scene(), "main_menu");
+    const SoundManager& sounds = SoundManager::instance();
+    EXPECT_EQ(sounds.getVolume(3), 40);
+    EXPECT_EQ(sounds.getVolume(1), 90);
+    EXPECT_EQ(sound("theme").volume_, 40);
+    EXPECT_EQ(Mix_VolumeChunk(sound("theme").getChunk(), -1), 40);
+    click(NEW_GAME);
+    click(LAMP);
+    EXPECT_EQ(sound("chime").volume_, 90);
+    ASSERT_EQ(playing("chime").size(), 1u);
+    EXPECT_EQ(Mix_Volume(playing("chime")[0], -1), 90);
 }
 
 } // namespace

@@ -16,6 +16,24 @@ void addMenuButton(LevelBuilder& level, Scene& scene)
     level.rule(name, ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
 }
 
+// --- sounds ---
+
+// The menu's music loops, faded in, from the moment the menu is loaded; leaving the menu
+// loads another level, whose clearing fades it out. Its buttons click.
+void addMainMenuSounds(LevelBuilder& level)
+{
+    level.sound("theme", "theme.wav", 3);
+    level.sound("click", "click.wav", 1);
+    level.rule("__system", ObjectEvent::LevelLoaded, {"$soundplayf theme"});
+}
+
+// The wind starts, faded in, the first time the moor is loaded. The rule runs once: a saved
+// game brings the wind back through the sounds it recorded as playing.
+void addMoorAmbience(LevelBuilder& level)
+{
+    level.rule("__system", ObjectEvent::LevelLoaded, {"$soundplayf wind"});
+}
+
 } // namespace
 
 bool writeIntroLevel(const std::string& path)
@@ -42,9 +60,10 @@ bool writeMainMenuLevel(const std::string& path)
                  "roster_selected.png");
     // A new game copies "start.dat" over the player's save and loads it; continuing loads
     // the save as it is.
-    level.rule("new_game", ObjectEvent::LDownOpened, {"$game_start start"});
-    level.rule("continue", ObjectEvent::LDownOpened, {"$game_start"});
+    level.rule("new_game", ObjectEvent::LDownOpened, {"$soundplay click=1", "$game_start start"});
+    level.rule("continue", ObjectEvent::LDownOpened, {"$soundplay click=1", "$game_start"});
     level.rule("quit", ObjectEvent::LDownOpened, {"$quit"});
+    addMainMenuSounds(level);
     return level.write(path);
 }
 
@@ -60,8 +79,9 @@ bool writeNewGameLevel(const std::string& path)
     level.decoration(cottage, "moth", "moth.png", 260, 220);
     addMenuButton(level, cottage);
     level.variable("cottage.lamp", "unlit");
-    level.rule("lamp", ObjectEvent::LDownOpened,
-               {"$vset cottage.lamp=lit", "$invoke glow", "$revoke shadow", "$move moth{x=590;y=330}"});
+    level.rule(
+        "lamp", ObjectEvent::LDownOpened,
+        {"$soundplay chime=1", "$vset cottage.lamp=lit", "$invoke glow", "$revoke shadow", "$move moth{x=590;y=330}"});
     level.rule("door", ObjectEvent::LDownOpened, {"$goto garden", "$reset"});
 
     Scene& garden = level.scene("garden", "garden_bg.png");
@@ -85,6 +105,7 @@ bool writeMoorLevel(const std::string& path)
     // The will-o'-the-wisp drifts away from the hand that reaches for it.
     level.rule("wisp", ObjectEvent::LDownOpened, {"$move wisp{x=380;y=350}"});
     level.sound("wind", "wind.wav", 2);
+    addMoorAmbience(level);
     return level.write(path);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace vantor::tools {
 
@@ -89,6 +90,26 @@ std::vector<short> wind()
     return out;
 }
 
+// The main menu's music: a slow arpeggio of soft organ-like notes, four seconds that loop
+// without a seam (every note fades in and out within its own beat).
+std::vector<short> theme()
+{
+    const double notes[] = {261.63, 329.63, 392.00, 329.63, 220.00, 261.63, 329.63, 261.63}; // C E G E A C E C
+    const int beat = RATE / 2;
+    std::vector<short> out(static_cast<std::size_t>(beat) * std::size(notes));
+    for (std::size_t n = 0; n < std::size(notes); ++n) {
+        for (int i = 0; i < beat; ++i) {
+            const double t = static_cast<double>(i) / RATE;
+            const double envelope = std::sin(PI * i / beat);
+            const double f = notes[n];
+            const double v = 0.25 * std::sin(2 * PI * f * t) + 0.1 * std::sin(2 * PI * f * 2 * t)
+                             + 0.05 * std::sin(2 * PI * f * 3 * t);
+            out[n * static_cast<std::size_t>(beat) + static_cast<std::size_t>(i)] = toSample(v * envelope);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string encodeWav(const std::vector<short>& samples, int rate)
@@ -117,6 +138,7 @@ std::vector<std::pair<std::string, std::string>> synthesizeSampleSounds()
         {"click.wav", encodeWav(click(), RATE)},
         {"chime.wav", encodeWav(chime(), RATE)},
         {"wind.wav", encodeWav(wind(), RATE)},
+        {"theme.wav", encodeWav(theme(), RATE)},
     };
 }
 

@@ -19,33 +19,17 @@ namespace {
 constexpr const char* FILE_CONST = "src/scene/GameExceptionHandler";
 constexpr int EXIT_RECORD_LINE = 40;
 
-// Hooks into neighbours whose shutdown steps arrive with their own work; until a build has
-// them, the step does only what the neighbour already offers.
-template <class S = SoundManager>
-void stopAndForgetSounds()
-{
-    if constexpr (requires(S& s) { s.clear(); })
-        S::instance().clear();
-    else
-        S::instance().sounds_.clear();
-}
-
-template <class S = SoundManager>
-void freeSamples()
-{
-    if constexpr (requires(S& s) { s.freeChunks(); })
-        S::instance().freeChunks();
-}
-
-
 } // namespace
 
 namespace Game {
 
 void game_exit(std::uint64_t code)
 {
-    stopAndForgetSounds();
-    freeSamples();
+    // Every channel starts fading out (the process ends before the fade does), then the
+    // samples go, which silences whatever still uses them, and audio closes.
+    SoundManager& sounds = SoundManager::instance();
+    sounds.clear();
+    sounds.freeChunks();
     Mix_CloseAudio();
     ObjectManager::clear();
     DialogManager::instance().clear();

@@ -20,23 +20,13 @@ using snapshot::readIntoCopy;
 using snapshot::writeCopy;
 using snapshot::writeInPlace;
 
-// The sound manager's own clearing (which also stops what plays) arrives with its own
-// work; until then the level forgets its sounds.
-template <class T = SoundManager>
-void clearSounds()
-{
-    if constexpr (requires(T& t) { t.clear(); })
-        T::instance().clear();
-    else
-        T::instance().sounds_.clear();
-}
-
 constexpr LevelItem LEVEL_ITEMS[] = {
     {"SceneManager", "COMPILING SCENEMANAGER", &readIntoCopy<SceneManager>, &writeCopy<SceneManager>,
      &SceneManager::clear},
     {"ObjectManager", "COMPILING OBJECTMANAGER", &readInPlace<ObjectManager>, &writeInPlace<ObjectManager>,
      &ObjectManager::clear},
-    {"SoundManager", "COMPILING SOUNDMANAGER", &readIntoCopy<SoundManager>, &writeCopy<SoundManager>, &clearSounds<>},
+    {"SoundManager", "COMPILING SOUNDMANAGER", &readIntoCopy<SoundManager>, &writeCopy<SoundManager>,
+     [] { SoundManager::instance().clear(); }},
     // Logic variables are not cleared: the next snapshot's item replaces them whole.
     {"LogicManager", "COMPILING LOGICMANAGER", &readIntoCopy<LogicManager>, &writeCopy<LogicManager>, nullptr},
     {"DialogManager", "COMPILING DIALOGMANAGER", &readIntoCopy<DialogManager>, &writeCopy<DialogManager>,

@@ -89,15 +89,6 @@ std::optional<std::string> profileOfSave(const fs::directory_entry& entry)
     return name;
 }
 
-// The volumes reach the sounds through the scene manager; its first use starts SDL.
-template <class S = SceneManager>
-void applySceneSoundVolumes(const ProfileSettings& settings)
-{
-    [[maybe_unused]] S& scenes = S::instance();
-    if constexpr (requires(S& s) { s.applySoundVolumes(settings); })
-        scenes.applySoundVolumes(settings);
-}
-
 } // namespace
 
 std::string trimProfileName(std::string_view name)
@@ -303,7 +294,9 @@ void ProfileManager::loadProfile(const std::string& name)
 {
     const ProfileSettings settings(name);
 
-    applySceneSoundVolumes(settings);
+    // The volumes reach the sounds through the scene manager, whose first use starts SDL.
+    SceneManager::instance();
+    SceneManager::applySoundVolumes(settings);
     SoundManager::instance().setProfileVolumes(settings);
     requestSystemCursor(settings.video_.systemCursor == 1);
     requestFullScreen(settings.video_.windowed == 0);

@@ -19,6 +19,7 @@ class Collect;
 class EffectObject;
 class Hidden;
 class Journal;
+class ProfileSettings;
 class Scene;
 class Serializable;
 class UI;
@@ -225,6 +226,9 @@ public:
     // Minimised or without focus: the sounds pause and the frame loop idles. True.
     static bool suspend();
     static bool resumeFromSuspend();
+    // A player's profile takes effect: its music volume goes to the music sounds, then its
+    // effects volume to the effects (each clamped to 0..128 by the sound manager).
+    static void applySoundVolumes(const ProfileSettings& settings);
     // Paused by "$game_pause": only window events are handled.
     static bool isPaused() { return paused_; }
     static void setPaused(bool paused) { paused_ = paused; }

@@ -11,6 +11,7 @@
 #include "scene/core/FrameRequests.h"
 #include "scene/core/GameExit.h"
 #include "scene/core/LevelName.h"
+#include "scene/core/ProfileSettings.h"
 #include "scene/core/RendererSelection.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/EditBox.h"
@@ -154,6 +155,13 @@ bool SceneManager::resumeFromSuspend()
     suspended_ = false;
     SoundManager::instance().resume(0);
     return true;
+}
+
+void SceneManager::applySoundVolumes(const ProfileSettings& settings)
+{
+    SoundManager& sounds = SoundManager::instance();
+    sounds.setMusicVolume(settings.audio_.music);
+    sounds.setEffectVolume(settings.audio_.effects);
 }
 
 bool SceneManager::onKeyDown()

@@ -8,12 +8,23 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/object/Logger.h"
+#include "scene/sound/SampleFile.h"
 
 namespace vantor {
 
 namespace {
+
 constexpr const char* FILE_CONST = "src/scene/Sound";
+constexpr std::int32_t AMBIENT = 2;
+constexpr std::int32_t MUSIC = 3;
+
+// SDL_mixer's own decoder, which leaves the stream to its caller.
+Mix_Chunk* decodeWithMixer(SDL_RWops* stream, int freeStream)
+{
+    return Mix_LoadWAV_RW(stream, freeStream);
 }
+
+} // namespace
 
 Mix_Chunk* Sound::getChunk() const
 {
@@ -36,12 +47,18 @@ void Sound::play(int count, bool fade, int fadeMs)
     }
     // SDL_mixer counts extra loops: -1 is endless.
     const int loops = count >= 0 ? count - 1 : 0;
-    int channel = -1;
+    // The first free channel, found here rather than by the mixer so that its volume can
+    // be set before the sample starts: a channel keeps the volume its last sound left, and
+    // a fade-in rises to the volume the channel has when it starts. With none free, -1
+    // lets the mixer refuse and say why.
+    int channel = Mix_GroupAvailable(-1);
+    if (channel >= 0)
+        Mix_Volume(channel, volume_);
     if (fade) {
         const int ms = fadeMs >= 0 ? fadeMs : getConfigInt("fadein_time", 0);
-        channel = Mix_FadeInChannelTimed(-1, chunk, loops, ms, -1);
+        channel = Mix_FadeInChannelTimed(channel, chunk, loops, ms, -1);
     } else {
-        channel = Mix_PlayChannelTimed(-1, chunk, loops, -1);
+        channel = Mix_PlayChannelTimed(channel, chunk, loops, -1);
     }
     if (channel >= 0) {
         channels_.push_back(SoundSchedule{channel, count, 128});
@@ -57,9 +74,13 @@ void Sound::stop(bool fade, int fadeMs)
     dropFinishedChannels();
     const int ms = fadeMs >= 0 ? fadeMs : getConfigInt("fadeout_time", 0);
     for (const SoundSchedule& schedule : channels_) {
-        if (fade)
-            Mix_FadeOutChannel(schedule.channel_, ms);
-        else
+        // The mixer fades out only a channel it can hear: a silent one (muted, or at the
+        // very start of a fade-in) would go on playing with nothing left to stop it, so it
+        // is halted. One fading out already keeps its fade.
+        const bool fading = fade
+                            && (Mix_FadeOutChannel(schedule.channel_, ms) > 0
+                                || Mix_FadingChannel(schedule.channel_) == MIX_FADING_OUT);
+        if (!fading)
             Mix_HaltChannel(schedule.channel_);
     }
     channels_.clear();
@@ -73,6 +94,35 @@ void Sound::setVolume(int volume)
         Mix_Volume(schedule.channel_, volume);
     if (Mix_Chunk* chunk = getChunk())
         Mix_VolumeChunk(chunk, volume);
+}
+
+void Sound::pause()
+{
+    dropFinishedChannels();
+    for (const SoundSchedule& schedule : channels_)
+        Mix_Pause(schedule.channel_);
+}
+
+void Sound::resume()
+{
+    dropFinishedChannels();
+    for (const SoundSchedule& schedule : channels_)
+        Mix_Resume(schedule.channel_);
+}
+
+void Sound::load()
+{
+    if (chunks_.find(name_) == chunks_.end())
+        chunks_[name_] = loadSample("/sounds/" + name_, &decodeWithMixer);
+    volume_ = MIX_MAX_VOLUME;
+    // The recorded channel numbers belong to the run that wrote the snapshot; only the
+    // play counts mean something here.
+    std::vector<SoundSchedule> recorded;
+    recorded.swap(channels_);
+    if (type_ != MUSIC && type_ != AMBIENT)
+        return;
+    for (const SoundSchedule& schedule : recorded)
+        play(schedule.iterations_, true, -1);
 }
 
 template <class Archive>
@@ -90,6 +140,8 @@ void Sound::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("path_", path_);
     ar& make_nvp("volume_", volume_);
     ar& make_nvp("channels_", channels_);
+    if constexpr (Archive::is_loading::value)
+        load();
 }
 
 } // namespace vantor

@@ -33,9 +33,16 @@ public:
     Mix_Chunk* getChunk() const;
     bool isValid() const { return getChunk() != nullptr; }
 
+    // Runs after the sound was read from a snapshot: decodes the sample into the cache
+    // unless it is there already (a sample missing from the packs ends the program), puts
+    // the volume back to full and starts again, faded in, the music and ambience channels
+    // the snapshot recorded. Effects are not restarted.
+    void load();
+
     // Starts the sample on the first free channel: count N > 0 plays N times, 0 loops
     // until stopped, a negative count plays once. With fade, a negative fadeMs means the
-    // configured "fadein_time".
+    // configured "fadein_time". The channel plays at the sound's own volume, whatever an
+    // earlier sound left on that channel number.
     void play(int count, bool fade, int fadeMs);
     // Stops every channel of the sound, fading out over fadeMs (the configured
     // "fadeout_time" when negative) or at once, and forgets them.
@@ -43,6 +50,9 @@ public:
     // Keeps the volume (0 to 128) and gives it to the sound's channels and to its sample,
     // which every sound of the same file shares.
     void setVolume(int volume);
+    // Pause or resume every channel of the sound.
+    void pause();
+    void resume();
     // Forgets the channels whose sample has ended.
     void dropFinishedChannels();
 
@@ -55,7 +65,8 @@ public:
     std::int32_t volume_ = 128;
     std::vector<SoundSchedule> channels_;
 
-    // File name -> decoded sample, for the life of the process.
+    // File name -> decoded sample (null when it decoded to nothing), for the life of the
+    // process; emptied only by SoundManager::freeChunks.
     static inline std::map<std::string, Mix_Chunk*> chunks_;
 };
 

@@ -1,19 +1,40 @@
 #include "scene/sound/SoundManager.h"
 
 #include <algorithm>
+#include <iostream>
 #include <string_view>
 
 #include <SDL/SDL_mixer.h>
+#include <boost/iostreams/stream.hpp>
 
+#include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/ProfileSettings.h"
 #include "scene/object/Logger.h"
+#include "scene/object/TextHelpers.h"
+#include "vfs/PhysFS.h"
 
 namespace vantor {
 
 namespace {
 
 constexpr const char* FILE_CONST = "src/scene/SoundManager";
+constexpr std::uint64_t LOG_ERROR_CODE = 1;
+constexpr std::uint64_t EXIT_FILE_NOT_FOUND = 2000;
+
+// The mixer's output format.
+constexpr int MIX_RATE = 22050;
+constexpr int MIX_OUTPUT_CHANNELS = 2;
+constexpr int MIX_BUFFER_SAMPLES = 4096;
+
+// The category of a definition file's third column.
+struct CategoryWord {
+    std::string_view word;
+    std::int32_t category;
+};
+constexpr CategoryWord categoryWords[] = {{"music", 3}, {"ambient", 2}};
+constexpr std::int32_t EFFECT_CATEGORY = 1;
+constexpr std::int32_t OTHER_CATEGORY = 0;
 
 struct SoundCategory {
     std::int32_t objectType;
@@ -30,8 +51,74 @@ constexpr SoundCategory soundCategories[] = {
 
 SoundManager& SoundManager::instance()
 {
-    static SoundManager manager;
+    static SoundManager manager = [] {
+        SoundManager made;
+        made.init();
+        return made;
+    }();
     return manager;
+}
+
+void SoundManager::init()
+{
+    if (Mix_OpenAudio(MIX_RATE, AUDIO_S16LSB, MIX_OUTPUT_CHANNELS, MIX_BUFFER_SAMPLES) != 0) {
+        VLOG(LOG_ERROR_CODE, FILE_CONST, "vantor::SoundManager::init")
+            << "ERROR: cannot open audio, the game plays without sound: " << Mix_GetError() << logEnd;
+    }
+    volumes_.fill(MIX_MAX_VOLUME);
+}
+
+void SoundManager::applyVolumes()
+{
+    for (auto& [name, sound] : sounds_)
+        sound.setVolume(getVolume(sound.type_));
+}
+
+void SoundManager::clear()
+{
+    stop("*", true, -1);
+    sounds_.clear();
+}
+
+void SoundManager::freeChunks()
+{
+    for (auto& [name, chunk] : Sound::chunks_)
+        if (chunk != nullptr)
+            Mix_FreeChunk(chunk);
+    Sound::chunks_.clear();
+}
+
+void SoundManager::loadConfig(const std::string& name)
+{
+    const std::string path = "/textual/" + name;
+    if (!PhysFS::isInit() || !PhysFS::exists(path)) {
+        std::cout << "BAILING OUT: sound config not found \"" << name << "\"" << std::endl;
+        platform::exitProcess(EXIT_FILE_NOT_FOUND);
+    }
+    boost::iostreams::stream<PhysFS::FileDevice> in(path, PhysFS::OM_READ);
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> fields = split(line, "\t");
+        if (fields.size() < 2 || fields[0].front() == '#')
+            continue;
+        Sound sound;
+        sound.name_ = fields[1];
+        sound.path_ = "/sounds/";
+        sound.type_ = EFFECT_CATEGORY;
+        if (fields.size() > 2) {
+            sound.type_ = OTHER_CATEGORY;
+            for (const CategoryWord& entry : categoryWords)
+                if (fields[2] == entry.word)
+                    sound.type_ = entry.category;
+        }
+        sound.load();
+        sounds_[fields[0]] = sound;
+    }
+}
+
+void SoundManager::setStoredVolume(const std::string& name, int volume)
+{
+    for (Sound* sound : findSounds(name))
+        sound->volume_ = volume;
 }
 
 std::int32_t SoundManager::getVolume(std::int32_t category) const
@@ -49,25 +136,29 @@ void SoundManager::setProfileVolumes(const ProfileSettings& settings)
 
 namespace {
 
-template <class F>
-void forEachChannelOfGroup(std::map<std::string, Sound>& sounds, std::int32_t group, F&& f)
+// Runs the operation on every sound of the group (0: every sound); true when there was one.
+bool forEachSoundOfGroup(std::map<std::string, Sound>& sounds, std::int32_t group, void (Sound::*operation)())
 {
-    for (auto& [name, sound] : sounds)
-        if (group == 0 || sound.type_ == group)
-            for (const SoundSchedule& schedule : sound.channels_)
-                f(schedule.channel_);
+    bool matched = false;
+    for (auto& [name, sound] : sounds) {
+        if (group == 0 || sound.type_ == group) {
+            (sound.*operation)();
+            matched = true;
+        }
+    }
+    return matched;
 }
 
 } // namespace
 
-void SoundManager::pause(std::int32_t group)
+bool SoundManager::pause(std::int32_t group)
 {
-    forEachChannelOfGroup(sounds_, group, [](int channel) { Mix_Pause(channel); });
+    return forEachSoundOfGroup(sounds_, group, &Sound::pause);
 }
 
-void SoundManager::resume(std::int32_t group)
+bool SoundManager::resume(std::int32_t group)
 {
-    forEachChannelOfGroup(sounds_, group, [](int channel) { Mix_Resume(channel); });
+    return forEachSoundOfGroup(sounds_, group, &Sound::resume);
 }
 
 void SoundManager::stop(const std::string& name, bool fade, int fadeMs)
@@ -135,6 +226,8 @@ template <class Archive>
 void SoundManager::serialize(Archive& ar, const unsigned int /*version*/)
 {
     ar& boost::serialization::make_nvp("sounds_", sounds_);
+    if constexpr (Archive::is_loading::value)
+        applyVolumes();
 }
 
 } // namespace vantor

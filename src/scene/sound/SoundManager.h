@@ -21,8 +21,14 @@ class ProfileSettings;
 // play sounds through it by name.
 class SoundManager {
 public:
-    // The one manager, built on first use and destroyed at exit.
+    // The one manager, built on first use (which opens audio, see init) and destroyed at
+    // exit.
     static SoundManager& instance();
+
+    // Opens the audio device (22050 Hz, 16-bit, stereo, 4096-sample buffer) and sets every
+    // category to full volume. Where no device opens, an "ERROR: " line says why and the
+    // game runs on silently: every later sound call then does nothing audible.
+    void init();
 
     SoundManager() = default;
     SoundManager(const SoundManager&) = default;
@@ -47,9 +53,27 @@ public:
     void setAmbientVolume(int volume) { setVolume(2, volume); }
     void setMusicVolume(int volume) { setVolume(3, volume); }
     // Pause or resume the channels of every sound of a group (1 effect, 2 ambient, 3 music);
-    // group 0 takes every sound. The window's suspend and resume use group 0.
-    void pause(std::int32_t group);
-    void resume(std::int32_t group);
+    // group 0 takes every sound. The window's suspend and resume use group 0. True when
+    // some sound belongs to the group.
+    bool pause(std::int32_t group);
+    bool resume(std::int32_t group);
+    // Gives every sound the volume kept for its own category (a sound of category 0 the
+    // total): after a snapshot's sounds were read, and to bring kept volumes to the sounds.
+    void applyVolumes();
+    // The level's end: every channel fades out over the configured "fadeout_time" and the
+    // sounds are forgotten. Decoded samples stay cached.
+    void clear();
+    // The program's end: frees every cached sample. Nothing may play them any more.
+    void freeChunks();
+    // Adds the sounds of a definition file under "/textual/": per line, tab-separated, the
+    // sound's name, its file below "/sounds/" and optionally its category word ("music",
+    // "ambient"; any other word gives category 0; none gives an effect). Lines whose first
+    // field begins with "#" and lines of one field are skipped. A missing file ends the
+    // program ("BAILING OUT", exit code 2000), as does a missing sample.
+    void loadConfig(const std::string& name);
+    // Writes the volume kept by the sound of that name without touching its channels or
+    // its sample.
+    void setStoredVolume(const std::string& name, int volume);
     // The sounds of exactly that name: none or one.
     std::vector<Sound*> findSounds(const std::string& name);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -327,6 +328,44 @@ TEST_F(Profiles, AppliedProfileReachesTheGameAndTheRules)
         EXPECT_EQ(event.value_, expected[i].value);
     }
     setLowPerformance(false);
+}
+
+// Switching player brings the new player's volumes to the sounds of the running level,
+// not only to the volumes kept for the next load.
+TEST_F(Profiles, SelectingAPlayerBringsItsVolumesToTheRunningSounds)
+{
+    scanWith({"Ann"});
+    writeConfig("<?xml version=\"1.0\"?>\n<gamedata><Quillmoor version=\"1.0\" profile=\"Ann\">"
+                "<profile name=\"Ann\"><audio music=\"40\" effects=\"90\"/></profile></Quillmoor></gamedata>\n");
+    SoundManager& sounds = SoundManager::instance();
+    ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << Mix_GetError();
+    std::vector<Uint8> silence(22050 * 4 * 10, 0);
+    const struct {
+        const char* name;
+        std::int32_t category;
+        int volume; // after the switch
+    } cases[] = {{"theme", 3, 40}, {"bell", 1, 90}, {"wind", 2, 128}};
+    for (const auto& c : cases) {
+        Sound::chunks_[c.name] = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+        Sound made;
+        made.name_ = c.name;
+        made.type_ = c.category;
+        sounds.sounds_[c.name] = made;
+        sounds.play(c.name, 0, false, -1);
+    }
+    ASSERT_TRUE(manager().selectProfile("Ann"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sound& s = sounds.sounds_.at(c.name);
+        EXPECT_EQ(s.volume_, c.volume);
+        EXPECT_EQ(Mix_Volume(s.channels_.at(0).channel_, -1), c.volume);
+    }
+    EXPECT_EQ(sounds.getVolume(3), 40);
+    EXPECT_EQ(sounds.getVolume(1), 90);
+    Mix_HaltChannel(-1);
+    sounds.sounds_.clear();
+    sounds.freeChunks();
+    sounds.volumes_ = {128, 128, 128, 128};
 }
 
 TEST_F(Profiles, SavingOptionsWritesTheRunningValues)

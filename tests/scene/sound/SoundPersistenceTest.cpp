@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -6,12 +7,20 @@
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
+#include <SDL/SDL_mixer.h>
+
+#include "scene/core/Configuration.h"
+#include "scene/core/Snapshot.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Clickable.h"
+#include "scene/scenes/SceneManager.h"
 #include "scene/sound/Player.h"
 #include "scene/sound/SoundManager.h"
 #include "support/DynamicType.h"
+#include "support/LogCapture.h"
+#include "support/SoundFolder.h"
+#include "support/TempDir.h"
 
 namespace vantor {
 namespace {
@@ -49,11 +58,19 @@ Sound sound(std::int32_t type, const char* name, std::int32_t volume, std::vecto
 
 TEST(SoundPersistenceTest, SoundsComeBackByNameWithTheirPlayCounts)
 {
+    SoundManager::instance(); // opens audio
+    const test::SoundFolder folder;
+    for (const char* file : {"click.wav", "rain.ogg", "theme.ogg", "odd.wav"})
+        folder.writeSample(file, test::SoundFolder::tone(20000));
+    Sound click;
+    click.name_ = "click.wav";
     const std::map<std::string, Sound> maps[] = {
         {},
-        {{"click", Sound()}},
-        {{"rain", sound(2, "rain.ogg", 40, {0})}, {"theme", sound(3, "theme.ogg", 128, {3, 1})},
-         {"odd", sound(0, "odd.wav", 0, {})}},
+        {{"click", click}},
+        {{"rain", sound(2, "rain.ogg", 40, {0})},
+         {"theme", sound(3, "theme.ogg", 128, {3, 1})},
+         {"odd", sound(0, "odd.wav", 0, {2})},
+         {"bell", sound(1, "click.wav", 7, {1})}},
     };
     for (const auto& sounds : maps) {
         SCOPED_TRACE(sounds.size());
@@ -61,6 +78,7 @@ TEST(SoundPersistenceTest, SoundsComeBackByNameWithTheirPlayCounts)
         stored.sounds_ = sounds;
         SoundManager back;
         back.sounds_ = {{"stale", Sound()}};
+        back.volumes_ = {90, 11, 22, 33};
         valueRoundTrip(stored, back);
         ASSERT_EQ(back.sounds_.size(), sounds.size());
         for (const auto& [name, s] : sounds) {
@@ -69,16 +87,56 @@ TEST(SoundPersistenceTest, SoundsComeBackByNameWithTheirPlayCounts)
             EXPECT_EQ(got.type_, s.type_);
             EXPECT_EQ(got.name_, s.name_);
             EXPECT_EQ(got.path_, s.path_);
-            EXPECT_EQ(got.volume_, s.volume_);
-            ASSERT_EQ(got.channels_.size(), s.channels_.size());
-            for (std::size_t i = 0; i < s.channels_.size(); ++i) {
-                EXPECT_EQ(got.channels_[i].iterations_, s.channels_[i].iterations_);
-                // The channel number of another run and the level are not stored.
-                EXPECT_EQ(got.channels_[i].channel_, 0);
-                EXPECT_EQ(got.channels_[i].level_, 128);
+            // Read, the sound takes the volume the reading manager keeps for its category.
+            EXPECT_EQ(got.volume_, back.volumes_[static_cast<std::size_t>(s.type_)]);
+            // Music and ambience start again with their play counts; effects and sounds of
+            // other categories do not.
+            std::vector<std::int32_t> restarted;
+            if (s.type_ == 2 || s.type_ == 3)
+                for (const SoundSchedule& schedule : s.channels_)
+                    restarted.push_back(schedule.iterations_);
+            std::vector<std::int32_t> counts;
+            for (const SoundSchedule& schedule : got.channels_) {
+                counts.push_back(schedule.iterations_);
+                EXPECT_EQ(Mix_Playing(schedule.channel_), 1);
+                EXPECT_EQ(schedule.level_, 128);
             }
+            EXPECT_EQ(counts, restarted);
         }
+        Mix_HaltChannel(-1);
     }
+}
+
+// The stored fields are the ones written: each changes the bytes of the archive.
+TEST(SoundPersistenceTest, EveryStoredFieldReachesTheArchive)
+{
+    const auto bytesOf = [](const Sound& s) {
+        std::stringstream buffer;
+        {
+            boost::archive::binary_oarchive out(buffer);
+            out << s;
+        }
+        return buffer.str();
+    };
+    const Sound base = sound(2, "rain.ogg", 40, {0});
+    const std::vector<std::function<void(Sound&)>> changes = {
+        [](Sound& s) { s.type_ = 3; },
+        [](Sound& s) { s.name_ = "wind.ogg"; },
+        [](Sound& s) { s.path_ = "/other/"; },
+        [](Sound& s) { s.volume_ = 41; },
+        [](Sound& s) { s.channels_[0].iterations_ = 2; },
+        [](Sound& s) { s.channels_.push_back(SoundSchedule{}); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        Sound changed = base;
+        changes[i](changed);
+        EXPECT_NE(bytesOf(changed), bytesOf(base)) << i;
+    }
+    // The channel number and level of a schedule belong to the run, not to the file.
+    Sound runOnly = base;
+    runOnly.channels_[0].channel_ = 6;
+    runOnly.channels_[0].level_ = 3;
+    EXPECT_EQ(bytesOf(runOnly), bytesOf(base));
 }
 
 TEST(SoundPersistenceTest, NewRecordsStartAsEffectsAtFullVolume)
@@ -143,6 +201,115 @@ TEST(SoundPersistenceTest, PlayerComesBackThroughTheRootPointer)
         EXPECT_EQ(loaded->playedCount_, player->playedCount_);
         EXPECT_EQ(loaded->restoreFrame_, player->restoreFrame_);
     }
+}
+
+// ------------------------------------------------------------- sounds across level loads
+
+// Levels written and read through the engine's own level files, with samples in a mounted
+// sounds folder and audio open.
+class SoundsAcrossLevels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SceneManager::instance();
+        SoundManager::instance();
+        clearLevel();
+        configuration_["fadein_time"] = "60000";
+        configuration_["fadeout_time"] = "60000";
+        for (const char* file : {"theme.wav", "rain.wav", "bell.wav", "odd.wav"})
+            folder_.writeSample(file, test::SoundFolder::tone(20000));
+    }
+    void TearDown() override
+    {
+        clearLevel();
+        Mix_HaltChannel(-1);
+        SoundManager::instance().volumes_ = {128, 128, 128, 128};
+        configuration_.erase("fadein_time");
+        configuration_.erase("fadeout_time");
+    }
+    static SoundManager& sounds() { return SoundManager::instance(); }
+    static void add(const std::string& name, const char* file, std::int32_t category)
+    {
+        Sound made = sound(category, file, 128, {});
+        made.load();
+        sounds().sounds_[name] = made;
+    }
+    static const Sound& get(const std::string& name) { return sounds().sounds_.at(name); }
+
+    test::LogCapture log_;
+    test::SoundFolder folder_;
+    test::TempDir dir_;
+};
+
+TEST_F(SoundsAcrossLevels, MusicAndAmbienceThatPlayedWhenSavedStartAgainFadedIn)
+{
+    add("theme", "theme.wav", 3);
+    add("rain", "rain.wav", 2);
+    add("bell", "bell.wav", 1);
+    add("odd", "odd.wav", 0);
+    add("quiet", "theme.wav", 3); // music that was not playing
+    for (const char* name : {"theme", "rain", "bell", "odd"})
+        sounds().play(name, 0, false, -1);
+    sounds().play("rain", 2, false, -1);
+    // The music has ended but is still recorded: it starts again all the same.
+    Mix_HaltChannel(get("theme").channels_.at(0).channel_);
+    const std::string path = dir_.file("saved.dat");
+    ASSERT_TRUE(compileLevel(path));
+
+    // The player's volumes are kept across loads.
+    sounds().volumes_ = {128, 100, 70, 40};
+    ASSERT_TRUE(loadLevel(path, false, false));
+    const struct {
+        const char* name;
+        std::vector<int> counts; // of the channels started again
+        int volume;
+    } expected[] = {
+        {"theme", {0}, 40}, {"rain", {0, 2}, 70}, {"bell", {}, 100}, {"odd", {}, 128}, {"quiet", {}, 40},
+    };
+    ASSERT_EQ(sounds().sounds_.size(), std::size(expected));
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        const Sound& s = get(e.name);
+        std::vector<int> counts;
+        for (const SoundSchedule& schedule : s.channels_) {
+            counts.push_back(schedule.iterations_);
+            EXPECT_EQ(Mix_Playing(schedule.channel_), 1);
+            EXPECT_EQ(Mix_FadingChannel(schedule.channel_), MIX_FADING_IN);
+        }
+        EXPECT_EQ(counts, e.counts);
+        EXPECT_EQ(s.volume_, e.volume);
+        EXPECT_EQ(Mix_VolumeChunk(s.getChunk(), -1), e.volume);
+    }
+    // Samples already decoded are taken from the cache.
+    EXPECT_EQ(Sound::chunks_.size(), 4u);
+}
+
+// Loading another level leaves nothing of the old one playing unheld: what played fades
+// out, and the new level's sounds are the only ones known.
+TEST_F(SoundsAcrossLevels, ALoadFadesTheOldLevelsSoundsOut)
+{
+    const std::string path = dir_.file("next.dat");
+    add("bell", "bell.wav", 1);
+    ASSERT_TRUE(compileLevel(path));
+    clearLevel();
+
+    add("rain", "rain.wav", 2);
+    add("theme", "theme.wav", 3);
+    add("odd", "odd.wav", 0);
+    sounds().play("rain", 0, false, -1);
+    sounds().play("theme", 0, true, 10000); // its fade-in has hardly begun: still silent
+    sounds().play("odd", 0, false, -1);
+    sounds().sounds_.at("odd").setVolume(0); // muted
+    const int rain = get("rain").channels_.at(0).channel_;
+    const int theme = get("theme").channels_.at(0).channel_;
+    const int odd = get("odd").channels_.at(0).channel_;
+    ASSERT_TRUE(loadLevel(path, false, false));
+    EXPECT_EQ(Mix_FadingChannel(rain), MIX_FADING_OUT);
+    // The mixer cannot fade out what it does not hear: silent channels stop at once.
+    EXPECT_EQ(Mix_Playing(theme), 0);
+    EXPECT_EQ(Mix_Playing(odd), 0);
+    ASSERT_EQ(sounds().sounds_.size(), 1u);
+    EXPECT_EQ(sounds().sounds_.count("bell"), 1u);
 }
 
 } // namespace

@@ -90,14 +90,14 @@ const std::vector<LevelCase>& levelCases()
          {"main_menu"},
          "",
          {"main_menu", "new_game", "continue", "quit", "__roster"},
-         {"new_game", "continue", "quit"}},
+         {"new_game", "continue", "quit", "__system"}},
         {"start.dat",
          {"cottage", "garden"},
          "cottage",
          {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
           "garden_menu"},
          {"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost"}},
-        {"moor.dat", {"moor"}, "moor", {"moor", "wisp", "moor_menu"}, {"moor_menu", "wisp"}},
+        {"moor.dat", {"moor"}, "moor", {"moor", "wisp", "moor_menu"}, {"moor_menu", "wisp", "__system"}},
     };
     return cases;
 }
