@@ -19,9 +19,6 @@ namespace vantor::step_kinds {
 
 namespace {
 
-constexpr const char* FILE_CONST = "src/scene/Stepper";
-constexpr const char* EXECUTE = "vantor::Step::execute";
-
 constexpr std::int32_t PANEL_HIDDEN = 2;
 constexpr std::int32_t PANEL_SHOWN = 3;
 constexpr std::int32_t PANEL_SLIDING_OUT = 5;
@@ -98,7 +95,8 @@ bool fromUI(Step& /*step*/, Serializable* object)
 // effect marks the item instead.
 bool hintToReceiver(Step& step, Serializable* object)
 {
-    const auto* receiver = dynamic_cast<const PutObject*>(SceneManager::findObject(object->getName(), 20));
+    const auto* receiver =
+        dynamic_cast<const PutObject*>(SceneManager::findObject(object->getName(), scene_types::OT_PUTOBJECT));
     const auto* item = dynamic_cast<const Blitable*>(object);
     float ms = 0.0f;
     if (receiver != nullptr && item != nullptr && flightTime(step, ms)) {

@@ -20,9 +20,6 @@ namespace vantor::step_kinds {
 
 namespace {
 
-constexpr const char* FILE_CONST = "src/scene/Stepper";
-constexpr const char* EXECUTE = "vantor::Step::execute";
-
 // The length of one hint blink in ms; the step's clock runs through it once.
 constexpr float BLINK_TIME = 500.0f;
 
@@ -148,8 +145,12 @@ bool runFlightLook(Step& step, Serializable* object, float share)
     }
     const float left = step.var_ / d;
     switch (step.type_) {
-    case ST_TELEPORT_OUT: drawn->setDrawEffectProgress(1.0f - left); break;
-    case ST_TELEPORT_IN: drawn->setDrawEffectProgress(left); break;
+    case ST_TELEPORT_OUT:
+        drawn->setDrawEffectProgress(1.0f - left);
+        break;
+    case ST_TELEPORT_IN:
+        drawn->setDrawEffectProgress(left);
+        break;
     default: {
         const float sweeps = 5.0f * left;
         drawn->setDrawEffectProgress(2.0f * (sweeps - std::floor(sweeps)) - 1.0f);

@@ -22,8 +22,7 @@
 namespace vantor {
 namespace {
 
-constexpr const char* NO_RECEIVER =
-    "WARNING : no receiver for object \"key\" or no param \"put_hint_moveeffecttime\"";
+constexpr const char* NO_RECEIVER = "WARNING : no receiver for object \"key\" or no param \"put_hint_moveeffecttime\"";
 constexpr const char* NO_KEY = "WARNING : no inventored object in \"lock\"or no param \"put_hint_moveeffecttime\"";
 
 // The hall is the current scene. Its lock (a put target at rest) takes a key whose part
@@ -229,8 +228,7 @@ TEST_P(PanelStates, TheTargetsHintWaitsForAShownPanelAndHoldsItOpen)
     EXPECT_EQ(ui().countDown_, GetParam().state == 4 ? 300 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Slide, PanelStates,
-                         ::testing::Values(PanelCase{2, 4}, PanelCase{5, 4}, PanelCase{4, 4}),
+INSTANTIATE_TEST_SUITE_P(Slide, PanelStates, ::testing::Values(PanelCase{2, 4}, PanelCase{5, 4}, PanelCase{4, 4}),
                          [](const ::testing::TestParamInfo<PanelCase>& info) {
                              return "State" + std::to_string(info.param.state);
                          });

@@ -123,10 +123,10 @@ struct MoveCase {
     std::int32_t kind;
     std::vector<float> argv;
     const char* str;
-    int frames;     // the frame in which the step finishes
-    double x, y;    // where the object stands then
+    int frames;  // the frame in which the step finishes
+    double x, y; // where the object stands then
     bool stillMoving;
-    bool leftDone;  // the motion's done mark is left as the motion set it
+    bool leftDone; // the motion's done mark is left as the motion set it
 };
 
 class MoveSteps : public MotionSteps, public ::testing::WithParamInterface<MoveCase> {};
@@ -309,13 +309,12 @@ TEST_P(ScaleSteps, TheScaleChangesByTheRateUntilItReachesTheFactor)
 }
 
 // A rate of 156.25 changes the scale by 1/32 in a frame of 20 ms.
-INSTANTIATE_TEST_SUITE_P(
-    Factors, ScaleSteps,
-    ::testing::Values(ScaleCase{"Doubles", 1.0f, 156.25f, 2.0f, 32, 2.0f},
-                      ScaleCase{"Halves", 2.0f, 156.25f, 0.5f, 32, 1.0f},
-                      ScaleCase{"PassesTheTarget", 1.0f, 300.0f, 1.5f, 9, 1.54f}, // 0.06 a frame
-                      ScaleCase{"IsThereAlready", 1.0f, 100.0f, 1.0f, 1, 1.0f}),
-    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Factors, ScaleSteps,
+                         ::testing::Values(ScaleCase{"Doubles", 1.0f, 156.25f, 2.0f, 32, 2.0f},
+                                           ScaleCase{"Halves", 2.0f, 156.25f, 0.5f, 32, 1.0f},
+                                           ScaleCase{"PassesTheTarget", 1.0f, 300.0f, 1.5f, 9, 1.54f}, // 0.06 a frame
+                                           ScaleCase{"IsThereAlready", 1.0f, 100.0f, 1.0f, 1, 1.0f}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ looks of the flight
 
@@ -324,9 +323,9 @@ struct LookCase {
     std::int32_t kind;
     const char* str;
     bool startsVisible;
-    int effect;        // drawing effect while it runs
-    float progress;    // its progress after the first run
-    int frames;        // the frame in which the step finishes
+    int effect;     // drawing effect while it runs
+    float progress; // its progress after the first run
+    int frames;     // the frame in which the step finishes
     bool endsVisible;
 };
 
@@ -347,15 +346,14 @@ TEST_P(LookSteps, TheDrawingEffectRunsOverTheFlightTimeWithTheFade)
     EXPECT_EQ(box_->isVisible(), c.endsVisible);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, LookSteps,
-    ::testing::Values(LookCase{"TeleportOut", ST_TELEPORT_OUT, "", true, 1, 0.2f, 5, false},
-                      LookCase{"TeleportIn", ST_TELEPORT_IN, "", false, 1, 0.8f, 5, true},
-                      // var_ 180 of 200: 2 * frac(4.5) - 1 = 0.
-                      LookCase{"DistortHiding", ST_DISTORT, "hide", true, 2, 0.0f, 10, false},
-                      LookCase{"DistortShowing", ST_DISTORT, "show", false, 2, 0.0f, 10, true},
-                      LookCase{"DistortOnly", ST_DISTORT, "other", false, 2, 0.0f, 10, false}),
-    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, LookSteps,
+                         ::testing::Values(LookCase{"TeleportOut", ST_TELEPORT_OUT, "", true, 1, 0.2f, 5, false},
+                                           LookCase{"TeleportIn", ST_TELEPORT_IN, "", false, 1, 0.8f, 5, true},
+                                           // var_ 180 of 200: 2 * frac(4.5) - 1 = 0.
+                                           LookCase{"DistortHiding", ST_DISTORT, "hide", true, 2, 0.0f, 10, false},
+                                           LookCase{"DistortShowing", ST_DISTORT, "show", false, 2, 0.0f, 10, true},
+                                           LookCase{"DistortOnly", ST_DISTORT, "other", false, 2, 0.0f, 10, false}),
+                         [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MotionSteps, WithoutAFlightTimeTheLooksEndAtOnce)
 {
