@@ -288,6 +288,21 @@ TEST_F(MotionSteps, ThePulseGrowsShrinksGrowsAndFadesOutOverItsDuration)
     EXPECT_EQ(box_->getX(), 100.0);
 }
 
+TEST_F(MotionSteps, ADelayedPulseStartsItsClockInTheFrameItActs)
+{
+    box_->addStep(Step(ST_ELASTIC_PULSE, {100, 0.5f, 1.0f, 0.6f, 1.0f, 0.7f, 1.0f, 1.0f}, 50));
+    box_->updateStepper();
+    box_->updateStepper();
+    EXPECT_EQ(box_->getPosition().w_, 40.0); // 10 ms of delay left
+    EXPECT_FLOAT_EQ(box_->stepper_.steps_[0].var_, -1.0f);
+    box_->updateStepper();
+    EXPECT_EQ(box_->getPosition().w_, 60.0); // s = 0.2: growing
+    EXPECT_FLOAT_EQ(box_->stepper_.steps_[0].var_, 20.0f);
+    for (int frame = 4; frame <= 6; ++frame)
+        EXPECT_FALSE(box_->updateStepper()) << frame;
+    EXPECT_TRUE(box_->updateStepper()); // s = 1 in the fifth frame that acts
+}
+
 struct ScaleCase {
     const char* name;
     float scale;
