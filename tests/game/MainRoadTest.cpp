@@ -356,6 +356,32 @@ TEST_F(MainRoad, TheLanternsHintMakesTheFireflyBlinkOnceAndSettle)
     expectAt("firefly", Spot{820, 250});
 }
 
+TEST_F(MainRoad, AGameSavedMidBlinkFinishesTheBlinkAfterContinuing)
+{
+    start();
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    click(DOOR);
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    click(LANTERN);
+    click(MENU); // saves while the firefly is half-way through its blink
+    ASSERT_EQ(scene(), "main_menu");
+
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "moor");
+    auto& firefly = dynamic_cast<Blitable&>(object("firefly"));
+    ASSERT_TRUE(firefly.hasStep(ST_BLINK));
+    EXPECT_GT(firefly.stepper_.steps_.front().var_, -1.0f); // resumed, not started anew
+    int frame = 0;
+    for (; frame < 60 && firefly.hasStep(ST_BLINK); ++frame)
+        frames(1);
+    EXPECT_LT(frame, 20);
+    EXPECT_FLOAT_EQ(firefly.getOpacity(), 1.0f);
+    EXPECT_FALSE(firefly.isMoving());
+}
+
 TEST_F(MainRoad, QuitEndsTheProgramWithExitCodeZero)
 {
     EXPECT_EXIT(
