@@ -97,7 +97,11 @@ const std::vector<LevelCase>& levelCases()
          {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
           "garden_menu"},
          {"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost"}},
-        {"moor.dat", {"moor"}, "moor", {"moor", "wisp", "moor_menu"}, {"moor_menu", "wisp", "__system"}},
+        {"moor.dat",
+         {"moor"},
+         "moor",
+         {"moor", "wisp", "moor_menu", "firefly", "lantern"},
+         {"moor_menu", "wisp", "lantern", "__system"}},
     };
     return cases;
 }
