@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <ios>
 #include <istream>
 
 #include <boost/iostreams/stream.hpp>
@@ -99,6 +100,10 @@ bool Font::configure(const std::string& name)
             indent_ = baseSize_;
             space_ = baseSize_;
         }
+        // A read that failed part way (a folder under the file's name, say) leaves the
+        // stream bad rather than throwing.
+        if (in.bad())
+            throw std::ios_base::failure("read failed");
     } catch (const std::exception&) {
         VLOG(CODE_DESCRIPTION_MISSING, FILE_CONST, "vantor::Font::configure")
             << " '" << path << "' cannot be read" << logEnd;
