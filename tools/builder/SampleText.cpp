@@ -141,7 +141,7 @@ Image drawParchment()
 
 constexpr const char* PARCHMENT = "note.png";
 constexpr double NOTE_X = 790;
-constexpr double NOTE_Y = 250;
+constexpr double NOTE_Y = 345; // below the window, above the table
 
 } // namespace
 
