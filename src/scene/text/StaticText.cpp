@@ -182,8 +182,7 @@ bool StaticText::fadeIn(int ms)
 {
     if (isVisible())
         return true;
-    changeVisibleStateTimer_ = ms;
-    changeVisibleStateTotalTime_ = ms;
+    setFadeTime(ms);
     changeVisibleStateModificator_ = 1;
     show();
     setOwnOpacity(0.0f);
@@ -193,8 +192,7 @@ bool StaticText::fadeIn(int ms)
 bool StaticText::fadeOut(int ms)
 {
     if (isVisible()) {
-        changeVisibleStateTimer_ = ms;
-        changeVisibleStateTotalTime_ = ms;
+        setFadeTime(ms);
         changeVisibleStateModificator_ = -1;
     }
     return true;

@@ -33,29 +33,38 @@ struct GlyphTexels {
 };
 
 // The current font and its page, ready for drawing; `ok` false when the page cannot be
-// drawn.
+// drawn. The glyph's texture coordinates are its rectangle over the page's size (what
+// Font::getLetterTexCoords gives), mapped into the part of the device texture that holds
+// the page; worked out here with one glyph lookup, as this runs for every glyph drawn.
 struct Pen {
     Font& font;
     const Texture& texture;
     bool ok;
-    float du, dv;
+    bool sized;       // the page has a size: glyphs have texture coordinates
+    float uPerPixel;  // texture units per page pixel
+    float vPerPixel;
 
     Pen() : font(FontManager::getCurrentFont()), texture(font.getTexture()), ok(texture.isValid())
     {
-        du = texture.txc_ - texture.txo_;
-        dv = texture.tyc_ - texture.tyo_;
+        sized = texture.width_ > 0 && texture.height_ > 0;
+        uPerPixel = sized ? (texture.txc_ - texture.txo_) / static_cast<float>(texture.width_) : 0.0f;
+        vPerPixel = sized ? (texture.tyc_ - texture.tyo_) / static_cast<float>(texture.height_) : 0.0f;
     }
 
     // The glyph of a character, or null when it has none (then it is skipped).
     const Letter* glyph(std::uint32_t id, GlyphTexels& texels) const
     {
-        if (!font.getLetterTexCoords(id, texels.uL, texels.vT, texels.uR, texels.vB))
+        if (!sized)
             return nullptr;
-        texels.uL = texture.txo_ + texels.uL * du;
-        texels.uR = texture.txo_ + texels.uR * du;
-        texels.vT = texture.tyo_ + texels.vT * dv;
-        texels.vB = texture.tyo_ + texels.vB * dv;
-        return font.findLetter(id);
+        const Letter* letter = font.findLetter(id);
+        if (letter == nullptr)
+            return nullptr;
+        const SDL_Rect& r = letter->rect_;
+        texels.uL = texture.txo_ + static_cast<float>(r.x) * uPerPixel;
+        texels.uR = texture.txo_ + static_cast<float>(r.x + r.w) * uPerPixel;
+        texels.vT = texture.tyo_ + static_cast<float>(r.y) * vPerPixel;
+        texels.vB = texture.tyo_ + static_cast<float>(r.y + r.h) * vPerPixel;
+        return letter;
     }
 };
 
