@@ -36,6 +36,7 @@
 #include "scene/renderer/OpenGL/OpenGLTestWindow.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
+#include "scene/text/StaticText.h"
 #include "support/MixProbe.h"
 #include "support/TempDir.h"
 #include "vfs/PhysFS.h"
@@ -641,6 +642,77 @@ TEST_F(HeardRoad, TheProfilesVolumesReachTheirCategories)
     EXPECT_EQ(sound("chime").volume_, 90);
     ASSERT_EQ(playing("chime").size(), 1u);
     EXPECT_EQ(Mix_Volume(playing("chime")[0], -1), 90);
+}
+
+// ------------------------------------------------------------ the cottage's note
+
+// The screen of the default renderer's software device.
+std::vector<std::uint32_t> deviceScreen()
+{
+    auto* renderer = dynamic_cast<DirectXRenderer*>(&getRenderer());
+    std::vector<std::uint32_t> pixels;
+    if (renderer == nullptr)
+        return pixels;
+    const IDirect3DDevice9& device = *renderer->getDevice();
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            pixels.push_back(device.pixel(x, y) & 0xFFFFFFu);
+    return pixels;
+}
+
+TEST_F(MainRoad, TheCottageNoteIsDrawnWordByWordOnItsParchment)
+{
+    start();
+    movePointer(POINTER_AT_REST);
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    ASSERT_EQ(scene(), "cottage");
+    movePointer(POINTER_AT_REST);
+    auto& note = dynamic_cast<StaticText&>(object("cottage_note"));
+    ASSERT_TRUE(note.isVisible());
+    ASSERT_FALSE(note.words_.empty());
+
+    frames(1);
+    const std::vector<std::uint32_t> withNote = deviceScreen();
+    ASSERT_EQ(withNote.size(), 1024u * 768u);
+    note.hide();
+    frames(1);
+    const std::vector<std::uint32_t> withoutNote = deviceScreen();
+
+    // Where the text changes the picture: in every word's place, and nowhere else on the
+    // parchment; the ink is darker than the parchment.
+    const auto inAWord = [&note](int x, int y) {
+        for (const StaticWord& word : note.words_) {
+            const Vector4d& at = word.position_;
+            if (x >= at.x_ - 1 && x <= at.x_ + at.w_ + 1 && y >= at.y_ - 1 && y <= at.y_ + at.h_ + 1)
+                return true;
+        }
+        return false;
+    };
+    const auto brightness = [](std::uint32_t rgb) { return (rgb >> 16 & 0xFF) + (rgb >> 8 & 0xFF) + (rgb & 0xFF); };
+    const SDL_Rect area = note.getRect();
+    int strayPixels = 0;
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * 1024 + x;
+            if (withNote[at] == withoutNote[at])
+                continue;
+            if (!inAWord(x, y))
+                ++strayPixels;
+            EXPECT_LT(brightness(withNote[at]), brightness(withoutNote[at])) << x << "," << y;
+        }
+    EXPECT_EQ(strayPixels, 0);
+    for (const StaticWord& word : note.words_) {
+        const Vector4d& at = word.position_;
+        int inked = 0;
+        for (int y = static_cast<int>(at.y_); y < static_cast<int>(at.y_ + at.h_); ++y)
+            for (int x = static_cast<int>(at.x_); x < static_cast<int>(at.x_ + at.w_); ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * 1024 + x;
+                inked += withNote[i] != withoutNote[i] ? 1 : 0;
+            }
+        EXPECT_GT(inked, 20) << word.word_;
+    }
 }
 
 } // namespace

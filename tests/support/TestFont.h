@@ -1,15 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "scene/text/FontManager.h"
 
 namespace vantor::test {
 
+// One glyph of a made-up font: its rectangle on the page and its metrics at base size.
+struct TestGlyph {
+    std::uint32_t id;
+    Sint16 x, y;
+    Uint16 w, h;
+    std::int32_t xoff, yoff, xadv;
+};
+
 // Puts fonts with made-up metrics into the font manager for the life of the object and
-// gives the manager its earlier fonts back afterwards. The fonts have no page image: they
-// measure text but draw nothing.
+// gives the manager its earlier fonts back afterwards. Fonts made by add have no page
+// image: they measure words but cannot be drawn or measured with the pen. Fonts made by
+// addDrawable have a made-up device page (an OpenGL id and a size), which the recording
+// renderer accepts.
 class TestFonts {
 public:
     TestFonts() : savedFonts_(FontManager::fonts_), savedCurrent_(FontManager::currentFont_)
@@ -42,6 +54,27 @@ public:
         }
         return FontManager::fonts_.insert_or_assign(name, font).first->second;
     }
+
+    // A drawable font: the glyphs on a page of pageWidth x pageHeight pixels.
+    static Font& addDrawable(const std::string& name, std::uint32_t baseSize, double space,
+                             const std::vector<TestGlyph>& glyphs, int pageWidth = 100, int pageHeight = 80)
+    {
+        Font& font = add(name, baseSize, space, {});
+        for (const TestGlyph& g : glyphs) {
+            Letter letter;
+            letter.rect_ = SDL_Rect{g.x, g.y, g.w, g.h};
+            letter.xoff_ = g.xoff;
+            letter.yoff_ = g.yoff;
+            letter.xadv_ = g.xadv;
+            font.letters_[g.id] = letter;
+        }
+        font.texture_ = Texture(PAGE_ID, pageWidth, pageHeight, pageWidth, pageHeight);
+        font.texture_.path_ = "/textures/" + name + ".png";
+        return font;
+    }
+
+    // The device id of every made-up page.
+    static constexpr std::uint32_t PAGE_ID = 77;
 
 private:
     std::map<std::string, Font> savedFonts_;

@@ -121,6 +121,35 @@ Roster& LevelBuilder::roster(Scene& owner, const std::string& name, double x, do
     return *roster;
 }
 
+StaticText& LevelBuilder::staticText(Scene& owner, const std::string& name, const std::string& areaPicture, double x,
+                                     double y, const std::string& textKey, const std::string& font, int size,
+                                     const std::string& colour)
+{
+    auto* text = new StaticText();
+    owner.addObject(text, true);
+    text->setName(name);
+    text->useCustomArea_ = true;
+    text->loadMask(areaPicture);
+    if (text->maskWidth_ <= 0 || text->maskHeight_ <= 0)
+        throw std::runtime_error("picture \"" + areaPicture + "\" is not in the textures pack");
+    text->setRect(SDL_Rect{static_cast<Sint16>(x - text->maskWidth_ / 2), static_cast<Sint16>(y - text->maskHeight_ / 2),
+                           static_cast<Uint16>(text->maskWidth_), static_cast<Uint16>(text->maskHeight_)});
+    text->setParam("font", font);
+    text->setParam("size", std::to_string(size));
+    text->setParam("color", colour);
+    text->setParam("text", textKey);
+    if (text->text_.empty())
+        throw std::runtime_error("the string table has no text \"" + textKey + "\"");
+    // Shown, its area answers while the words are placed; then clicks go to what lies
+    // under it.
+    text->show();
+    if (!text->prepare())
+        throw std::runtime_error("the font \"" + font + "\" cannot lay out \"" + name + "\"");
+    text->setInsensitive();
+    registerObject(*text, name);
+    return *text;
+}
+
 void LevelBuilder::rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions)
 {
     Rule rule(source, type, 0, "");

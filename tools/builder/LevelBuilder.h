@@ -14,6 +14,7 @@ class Roster;
 class Scene;
 class Serializable;
 class StaticObject;
+class StaticText;
 } // namespace vantor
 
 namespace vantor::tools {
@@ -43,6 +44,11 @@ public:
     // looks are the named pictures (disabled, enabled, hovered, selected).
     Roster& roster(Scene& owner, const std::string& name, double x, double y, const std::string& disabled,
                    const std::string& enabled, const std::string& hovered, const std::string& selected);
+    // A static text whose area is the opaque part of the picture (its click mask), centred
+    // on (x, y), with the string-table text of `textKey` laid out in it at the font, size
+    // and colour (0xRRGGBBAA). It is shown and takes no clicks.
+    StaticText& staticText(Scene& owner, const std::string& name, const std::string& areaPicture, double x, double y,
+                           const std::string& textKey, const std::string& font, int size, const std::string& colour);
     // A rule that runs the action lines, in order, when `source` posts the event kind.
     void rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions);
     void variable(const std::string& path, const std::string& value);

@@ -6,6 +6,7 @@
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
 #include "builder/SampleCore.h"
+#include "builder/SampleText.h"
 
 namespace vantor::tools {
 
@@ -345,6 +346,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     pictures.emplace_back("cursor.png", pointer());
     for (const std::string& font : sampleFontNames())
         pictures.emplace_back(font + ".png", drawFontPage());
+    for (auto& picture : drawSampleTextPictures())
+        pictures.push_back(std::move(picture));
     return pictures;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "builder/PixelFont.h"
+#include "builder/SampleText.h"
 #include "scene/gui/Cursor.h"
 #include "scene/object/StaticObject.h"
 #include "scene/renderer/ImageManager.h"
@@ -83,6 +84,9 @@ void fillSampleCore()
     for (const std::string& name : sampleFontNames())
         FontManager::fonts_[name] = makeFont(name);
     FontManager::currentFont_ = "times";
+    // The lettering of the sample's written texts, and the texts.
+    FontManager::fonts_[TEXT_FONT] = makeSampleTextFont();
+    addSampleStrings();
 
     // The pointer's picture is centred on the pointer: its tip is the picture's centre.
     Cursor::instance();

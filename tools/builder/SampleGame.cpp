@@ -86,6 +86,8 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
         for (const Level& level : LEVELS)
             if (!level.write(level.file))
                 throw std::runtime_error(std::string("cannot write ") + level.file);
+        // Click masks are read from decoded pictures the image manager keeps.
+        ImageManager::freeSurfaces();
     }
 
     std::vector<GameFile> files;

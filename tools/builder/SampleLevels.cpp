@@ -1,6 +1,7 @@
 #include "builder/SampleLevels.h"
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleText.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/scenes/SceneManager.h"
@@ -109,6 +110,7 @@ bool writeNewGameLevel(const std::string& path)
     level.decoration(cottage, "glow", "lamp_glow.png", 550, 400, false);
     level.decoration(cottage, "moth", "moth.png", 260, 220);
     addMenuButton(level, cottage);
+    addCottageNote(level, cottage);
     level.variable("cottage.lamp", "unlit");
     level.rule(
         "lamp", ObjectEvent::LDownOpened,

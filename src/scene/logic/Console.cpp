@@ -1,10 +1,12 @@
 #include "scene/logic/Console.h"
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 
 #include "scene/core/Configuration.h"
 #include "scene/core/LevelName.h"
+#include "platform/win32/Process.h"
 #include "scene/core/RendererSelection.h"
 #include "scene/logic/Action.h"
 #include "scene/object/Exception.h"
@@ -14,17 +16,22 @@
 #include "scene/renderer/Texture.h"
 #include "scene/renderer/Vertex.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/TextDrawing.h"
 
 namespace vantor {
 
 namespace {
 
 constexpr const char* FILE_CONST = "src/scene/Console";
-constexpr std::uint64_t CODE_NOT_IMPLEMENTED = 0x105;
+constexpr std::uint64_t EXIT_NO_FONT = 42;
 
 // The panel is as many lines high as it holds; a line is the screen height over this.
 constexpr double LINES_PER_SCREEN = static_cast<double>(consoleMaxLines) + 5.0;
 constexpr float PANEL_OPACITY = 0.7f;
+constexpr int TEXT_LEFT = 5; // pixels
+constexpr std::uint32_t CARET_SHOWN_MS = 500;
+constexpr std::uint32_t CARET_CYCLE_MS = 1000;
 
 struct ConsoleState {
     bool visible = false;
@@ -34,7 +41,6 @@ struct ConsoleState {
     std::deque<std::u16string> history;
     std::int32_t historyIndex = 0;
     std::uint32_t blinkTime = 0; // ms into the input cursor's blink cycle
-    bool textWarned = false;
 };
 
 // The input line back to the bare prompt. (Assigning the one-character literal trips a
@@ -201,7 +207,13 @@ bool consoleDraw()
         return true;
     auto& console = state();
 
+    const Font& font = FontManager::getCurrentFont();
+    if (font.getName().empty() || font.getBaseSize() == 0.0) {
+        std::cout << "FONT " << font.getName() << " not found" << std::endl;
+        platform::exitProcess(EXIT_NO_FONT);
+    }
     const double lineHeight = SceneManager::getHeight() / LINES_PER_SCREEN;
+    const double scale = lineHeight / font.getBaseSize();
     const auto width = static_cast<float>(SceneManager::getWidth());
     const auto height = static_cast<float>(static_cast<int>(static_cast<double>(console.lines.size()) * lineHeight));
 
@@ -214,16 +226,21 @@ bool consoleDraw()
                       corner(-1.0f, height + 1.0f), Texture());
     renderer.flushQuads();
 
-    // The lines and the input are printed with the current font, which the engine cannot
-    // print yet: say so once instead of every frame.
-    if (!console.textWarned) {
-        console.textWarned = true;
-        VLOG(CODE_NOT_IMPLEMENTED, FILE_CONST, "vantor::consoleDraw")
-            << "ERROR: console text printing is not implemented yet" << logEnd;
+    // White lines, oldest first, each print moving the pen one line down.
+    int x = TEXT_LEFT;
+    int y = 0;
+    for (const std::u16string& line : console.lines) {
+        x = TEXT_LEFT;
+        printWideText(x, y, line, scale, 255, 255, 255, false, false, true);
     }
     if (console.inputActive) {
+        x = TEXT_LEFT;
+        printWideText(x, y, console.input, scale, 255, 255, 255, false, true, false);
+        // The caret shows for the first half of a cycle of about a second.
         console.blinkTime += static_cast<std::uint32_t>(getFrameTime());
-        if (console.blinkTime > 1000)
+        if (console.blinkTime < CARET_SHOWN_MS)
+            printWideText(x, y, u"_", scale, 255, 255, 255, false, false, false);
+        if (console.blinkTime > CARET_CYCLE_MS)
             console.blinkTime = 0;
     }
     return true;

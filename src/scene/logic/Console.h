@@ -56,7 +56,10 @@ bool consoleIsVisible();
 // Shown with its input line active: it takes the keyboard.
 bool consoleHasFocus();
 
-// Draws the console over the frame while it is enabled and shown; always true.
+// Draws the console over the frame while it is enabled and shown: a dark panel as tall as
+// its lines, the lines in white with the current font, and the input line with a blinking
+// caret while it takes input. Always true; a current font without a name or a line height
+// ends the program.
 bool consoleDraw();
 
 // Read access to the console's state.

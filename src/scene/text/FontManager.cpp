@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <ios>
 #include <istream>
 
 #include <boost/iostreams/stream.hpp>
@@ -51,12 +52,15 @@ T readField(const std::string& field, const char* pattern)
 
 Font::Font(const std::string& name)
 {
-    VLOG(CODE_FONT_CREATED, FILE_CONST, "vantor::Font::Font") << logEnd;
+    // A trace of every font made: not an error.
+    VLOG(LOG_DEBUG + CODE_FONT_CREATED, FILE_CONST, "vantor::Font::Font") << logEnd;
     name_ = name.empty() ? "times" : name;
     texture_ = ImageManager::getTexture(name_ + ".png", "/textures/");
     if (!texture_.isValid())
         throw Exception(FILE_CONST, "vantor::Font::Font", __LINE__, CODE_FONT_PAGE);
-    configure(name_);
+    // A description that cannot be read gives no font: loadFont reports it.
+    if (!configure(name_))
+        throw Exception(FILE_CONST, "vantor::Font::Font", __LINE__, CODE_DESCRIPTION_MISSING);
     // The font holds its page for its whole life.
     ImageManager::retainTexture(texture_);
 }
@@ -96,8 +100,14 @@ bool Font::configure(const std::string& name)
             indent_ = baseSize_;
             space_ = baseSize_;
         }
+        // A read that failed part way (a folder under the file's name, say) leaves the
+        // stream bad rather than throwing.
+        if (in.bad())
+            throw std::ios_base::failure("read failed");
     } catch (const std::exception&) {
-        // A file that exists but cannot be read leaves the font without glyphs.
+        VLOG(CODE_DESCRIPTION_MISSING, FILE_CONST, "vantor::Font::configure")
+            << " '" << path << "' cannot be read" << logEnd;
+        return false;
     }
     return true;
 }
@@ -106,6 +116,68 @@ Letter Font::getLetter(std::uint32_t id) const
 {
     const auto found = letters_.find(id);
     return found != letters_.end() ? found->second : Letter();
+}
+
+bool Font::getLetterTexCoords(std::uint32_t id, float& uL, float& vT, float& uR, float& vB) const
+{
+    if (texture_.width_ <= 0 || texture_.height_ <= 0)
+        return false;
+    const Letter* letter = findLetter(id);
+    if (letter == nullptr) {
+        uL = vT = uR = vB = -1.0f;
+        return false;
+    }
+    const auto width = static_cast<float>(texture_.width_);
+    const auto height = static_cast<float>(texture_.height_);
+    uL = letter->rect_.x / width;
+    vT = letter->rect_.y / height;
+    uR = (letter->rect_.x + letter->rect_.w) / width;
+    vB = (letter->rect_.y + letter->rect_.h) / height;
+    return true;
+}
+
+const Texture& Font::getTexture()
+{
+    if (texture_.isValid())
+        return texture_;
+    Texture page = ImageManager::getTexture(texture_.path_, std::string());
+    if (!page.isValid()) {
+        VLOG(CODE_FONT_PAGE, FILE_CONST, "vantor::Font::getTexture")
+            << " '" << name_ << "'" << ", texture_.path_ = " << texture_.path_ << logEnd;
+        platform::exitProcess(EXIT_FATAL);
+    }
+    // A page in an atlas region keeps its region.
+    if (texture_.customTexels_) {
+        page.customTexels_ = true;
+        page.width_ = texture_.width_;
+        page.height_ = texture_.height_;
+        page.txo_ = texture_.txo_;
+        page.tyo_ = texture_.tyo_;
+        page.txc_ = texture_.txc_;
+        page.tyc_ = texture_.tyc_;
+    }
+    texture_ = std::move(page);
+    ImageManager::retainTexture(texture_);
+    return texture_;
+}
+
+bool Font::sleep()
+{
+    if (sleeping_ || texture_.getHandle() == 0)
+        return true;
+    ImageManager::releaseTexture(texture_.getHandle());
+    texture_.clearHandle();
+    sleeping_ = true;
+    return true;
+}
+
+bool Font::wakeUp()
+{
+    if (!sleeping_)
+        return true;
+    getTexture();
+    sleeping_ = false;
+    return true;
 }
 
 // ---------------------------------------------------------------- FontManager
@@ -128,24 +200,14 @@ void FontManager::init() {}
 
 void FontManager::sleep()
 {
-    for (auto& [name, font] : fonts_) {
-        if (font.sleeping_ || font.texture_.getHandle() == 0)
-            continue;
-        ImageManager::releaseTexture(font.texture_.getHandle());
-        font.texture_.clearHandle();
-        font.sleeping_ = true;
-    }
+    for (auto& [name, font] : fonts_)
+        font.sleep();
 }
 
 void FontManager::wakeUp()
 {
-    for (auto& [name, font] : fonts_) {
-        if (!font.sleeping_)
-            continue;
-        font.texture_ = ImageManager::getTexture(font.name_ + ".png", "/textures/");
-        ImageManager::retainTexture(font.texture_);
-        font.sleeping_ = false;
-    }
+    for (auto& [name, font] : fonts_)
+        font.wakeUp();
 }
 
 bool FontManager::loadFont(const std::string& name)

@@ -41,8 +41,8 @@ public:
     explicit Font(const std::string& name);
 
     // Reads the glyph table, the space width and the line height from "/fonts/<name>.fnt"
-    // (BMFont text format). A missing file ends the program; one that cannot be opened
-    // leaves the font without glyphs. True.
+    // (BMFont text format). A missing file ends the program; one that exists but cannot be
+    // read is logged and gives false.
     bool configure(const std::string& name);
     std::string getName() const { return name_; }
     double getBaseSize() const { return static_cast<double>(baseSize_); }
@@ -50,6 +50,26 @@ public:
     Letter getLetter(std::uint32_t id) const;
     // What "~" stands for at the start of a word: an indent of four blanks.
     static std::string getTabText() { return "    "; }
+    // The glyph's texture coordinates on the page (left, top, right, bottom, 0 to 1 of the
+    // page or atlas region); true when written. A page without a size leaves them as they
+    // are; a byte without a glyph writes -1 four times. Both give false.
+    bool getLetterTexCoords(std::uint32_t id, float& uL, float& vT, float& uR, float& vB) const;
+    // The page texture, taken again from the image manager when the renderer cannot use the
+    // one held (a font read from "core.dat", or one woken after a device reset). A page that
+    // cannot be had ends the program.
+    const Texture& getTexture();
+    // Gives the page back to the image manager before a device reset, and takes it again
+    // after it. A font that never took its page has nothing to give back. True.
+    bool sleep();
+    bool wakeUp();
+    bool isSleeping() const { return sleeping_; }
+    // The glyph of a byte, or null; what the drawing loops use, so one lookup serves both
+    // the coordinates and the metrics.
+    const Letter* findLetter(std::uint32_t id) const
+    {
+        const auto found = letters_.find(id);
+        return found != letters_.end() ? &found->second : nullptr;
+    }
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
@@ -73,7 +93,7 @@ public:
     // Nothing to set up: the fonts arrive from "core.dat" or are loaded on demand.
     static void init();
     // Every font gives its page texture back (before a device reset) and takes it again
-    // (after it); a font that holds no texture is left as it is.
+    // (after it), in name order.
     static void sleep();
     static void wakeUp();
 

@@ -7,6 +7,7 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/text/FontManager.h"
+#include "scene/text/TextDrawing.h"
 
 namespace vantor {
 
@@ -25,11 +26,33 @@ double currentScale(double size)
 Word::Word(std::string content, std::string font, double size, double interval)
     : interval_(interval), size_(size), font_(std::move(font)), content_(std::move(content)), height_(size)
 {
+    measure();
+}
+
+void Word::measure()
+{
     FontManager::setFont(font_);
     const Font& current = FontManager::getCurrentFont();
     const double scale = currentScale(size_);
+    width_ = 0.0;
     for (const char byte : content_)
         width_ += current.getLetter(static_cast<unsigned char>(byte)).xadv_ * scale + interval_;
+}
+
+void Word::setInterval(double interval)
+{
+    interval_ = interval;
+    measure();
+}
+
+bool Word::draw(double x, double y, double size, const RGBQUAD& colour) const
+{
+    // A font without a line height has no scale: it draws nothing.
+    const double scale = currentScale(size);
+    if (scale > 0.0)
+        drawText(static_cast<int>(x), static_cast<int>(y), content_, scale, colour.r_, colour.g_, colour.b_,
+                 colour.a_);
+    return true;
 }
 
 Text::Text(const std::string& text, const std::string& font, double size, RGBQUAD color)
@@ -67,6 +90,89 @@ SDL_Rect Text::getRect() const
     return SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
 }
 
+bool Text::overflows(double /*x*/) const
+{
+    return false;
+}
+
+bool Text::fitsIn(const SDL_Rect& r) const
+{
+    const SDL_Rect extent = getRect();
+    return extent.w <= r.w && extent.h <= r.h;
+}
+
+double Text::lineSpacing(double size) const
+{
+    switch (interval_) {
+    case 0: return size;
+    case 1: return 1.5 * size_;
+    case 2: return 2.0 * size_;
+    case 3: return size_;
+    default: return 0.0; // every line over the first
+    }
+}
+
+void Text::drawRun(std::size_t first, std::size_t last, double x, double y, double size, const RGBQUAD& colour) const
+{
+    double penX = x;
+    for (std::size_t i = first; i < last; ++i) {
+        if (i > first && words_[i - 1].second > 0.0)
+            penX += words_[i - 1].second;
+        words_[i].first.draw(penX, y, size, colour);
+        penX += words_[i].first.getWidth();
+    }
+}
+
+bool Text::drawColored(double x, double y, double size, const RGBQUAD& colour)
+{
+    if (align_ != ALIGN_LEFT && align_ != ALIGN_CENTRE)
+        return true;
+    FontManager::setFont(font_);
+    double penY = y;
+    if (align_ == ALIGN_LEFT) {
+        double penX = x;
+        std::size_t lineStart = 0;
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            const Word& word = words_[i].first;
+            // Tested for the very first word too: a first word wider than the block starts
+            // one line lower.
+            if (overflows(penX + word.getWidth())) {
+                penY += lineSpacing(size);
+                penX = x;
+                lineStart = i;
+            }
+            if (i != lineStart && words_[i - 1].second > 0.0)
+                penX += words_[i - 1].second;
+            word.draw(penX, penY, size, colour);
+            penX += word.getWidth();
+        }
+        return true;
+    }
+    const SDL_Rect area = getRect();
+    std::size_t next = 0;
+    while (next < words_.size()) {
+        // A line takes words while they fit, and always at least one.
+        const std::size_t first = next;
+        double lineWidth = words_[first].first.getWidth();
+        for (++next; next < words_.size(); ++next) {
+            const double width = words_[next].first.getWidth();
+            if (overflows(area.x + lineWidth + width))
+                break;
+            lineWidth += width;
+            if (words_[next - 1].second > 0.0)
+                lineWidth += words_[next - 1].second;
+        }
+        drawRun(first, next, area.x + area.w / 2.0 - lineWidth / 2.0, penY, size, colour);
+        penY += lineSpacing(size);
+    }
+    return true;
+}
+
+bool Text::draw(double x, double y, double size)
+{
+    return drawColored(x, y, size, color_);
+}
+
 TextBlock::TextBlock()
 {
     size_ = 32.0;
@@ -99,6 +205,23 @@ void TextBlock::fitRect()
 void TextBlock::layout()
 {
     FontManager::setFont(font_);
+}
+
+bool TextBlock::overflows(double x) const
+{
+    return rect_.x + rect_.w < x;
+}
+
+bool TextBlock::drawInRectColored(const RGBQUAD& colour)
+{
+    drawColored(rect_.x, rect_.y, size_, colour);
+    return true;
+}
+
+bool TextBlock::drawInRect()
+{
+    draw(rect_.x, rect_.y, size_);
+    return true;
 }
 
 template <class Archive>

@@ -31,9 +31,14 @@ public:
     virtual double getWidth() const { return width_; }
     virtual double getHeight() const { return height_; }
     virtual double getInterval() const { return interval_; }
+    // Sets the letter spacing and measures the word again.
+    virtual void setInterval(double interval);
     virtual double getSize() const { return size_; }
     // Bytes of the word.
     virtual std::size_t getLength() const { return content_.size(); }
+    // Draws the word with its top-left corner at (x, y), cut to whole pixels, at the text
+    // size with the current font (the caller selects it). True.
+    virtual bool draw(double x, double y, double size, const RGBQUAD& colour) const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
@@ -69,9 +74,20 @@ public:
     // Replaces the text and measures its words with the current font: "^" and blanks cut
     // words, a word starting with "~" is indented by four blanks.
     void setText(const std::string& text);
+
+    // Draws the words from (x, y) at the text size in the colour: lines start at x
+    // (align_ 0) or are centred on getRect (align_ 1; x unused), a line is as far below the
+    // last as interval_ says, and a word that would pass the wrapping edge starts a line.
+    virtual bool drawColored(double x, double y, double size, const RGBQUAD& colour);
+    // drawColored in the text's own colour.
+    virtual bool draw(double x, double y, double size);
+    // Whether a right edge at x passes the wrapping edge; a bare text never wraps.
+    virtual bool overflows(double x) const;
     // The measured extent at 0, 0: the words and the gaps between them side by side, as
     // high as the font's line (its base size, whatever the text size).
     virtual SDL_Rect getRect() const;
+    // Whether getRect is no wider and no higher than r.
+    virtual bool fitsIn(const SDL_Rect& r) const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
@@ -84,6 +100,12 @@ public:
     std::int32_t align_ = ALIGN_LEFT;
     // Line spacing: 0 the drawing size, 1 1.5 x size_, 2 2 x size_, 3 size_, other none.
     std::int32_t interval_ = 0;
+
+private:
+    // How far below a line the next one starts.
+    double lineSpacing(double size) const;
+    // Draws words [first, last) left to right from (x, y) with the gaps between them.
+    void drawRun(std::size_t first, std::size_t last, double x, double y, double size, const RGBQUAD& colour) const;
 };
 
 // A text placed in a rectangle whose right edge wraps its lines, sized between a smallest
@@ -97,11 +119,16 @@ public:
 
     // The block's own rectangle.
     SDL_Rect getRect() const override;
+    // Past the block's right edge (the edge itself still fits).
+    bool overflows(double x) const override;
     // Sizes rect_ to the text within min_ and max_, flush with the side of max_ that min_
     // lies nearer to; then lays the text out.
     void fitRect();
     // Selects the block's font.
     void layout();
+    // Draws the text from the rectangle's top-left corner, in the given or its own colour.
+    bool drawInRectColored(const RGBQUAD& colour);
+    bool drawInRect();
     TextBlock(const TextBlock&) = default;
     TextBlock& operator=(const TextBlock&) = default;
     ~TextBlock() override = default;

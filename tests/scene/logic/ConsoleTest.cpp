@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "support/ConsoleText.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/LogCapture.h"
+#include "support/TestFont.h"
 
 namespace vantor {
 namespace {
@@ -190,6 +192,9 @@ TEST_F(ConsoleExecution, IsDrawnAsADarkPanelAsTallAsItsLinesOnlyWhileEnabledAndS
     test::CurrentRecordingRenderer* renderer = test::CurrentRecordingRenderer::install();
     if (renderer == nullptr)
         GTEST_SKIP() << "another renderer was made first in this process";
+    // A font without glyphs: the lines print nothing, the panel alone is drawn.
+    test::TestFonts fonts;
+    test::TestFonts::addDrawable("times", 20, 5.0, {});
     for (int i = 0; i < 10; ++i)
         consolePrint("line");
     renderer->clearCalls();
@@ -214,6 +219,74 @@ TEST_F(ConsoleExecution, IsDrawnAsADarkPanelAsTallAsItsLinesOnlyWhileEnabledAndS
     consoleSetVisible(true);
     consoleDraw();
     EXPECT_TRUE(renderer->callsNamed("drawQuadImp").empty());
+}
+
+TEST_F(ConsoleExecution, PrintsItsLinesInWhiteAndTheInputWithABlinkingCaret)
+{
+    test::CurrentRecordingRenderer* renderer = test::CurrentRecordingRenderer::install();
+    if (renderer == nullptr)
+        GTEST_SKIP() << "another renderer was made first in this process";
+    // Glyphs whose top-left corner is the pen; ">" has none and takes no room.
+    test::TestFonts fonts;
+    test::TestFonts::addDrawable("times", 20, 5.0,
+                                 {{'A', 0, 0, 8, 20, 0, 0, 8}, {'B', 8, 0, 8, 20, 0, 0, 9}, {'_', 16, 0, 8, 20, 0, 0, 8}});
+    consolePrint("A");
+    consolePrint("AB");
+    consoleAppendChar(u'B');
+    // A line is a 37th of the screen height; the glyphs are scaled to it.
+    const double line = SceneManager::getHeight() / 37.0;
+    const double scale = line / 20.0;
+    const auto textQuads = [&] {
+        std::vector<std::string> places;
+        for (const auto& quad : renderer->callsNamed("drawQuadImp"))
+            if (quad.textured)
+                places.push_back(std::to_string(static_cast<int>(quad.corners[1].x_)) + ","
+                                 + std::to_string(static_cast<int>(quad.corners[1].y_)));
+        return places;
+    };
+    const std::string secondLine = std::to_string(static_cast<int>(line));
+    const std::string inputLine = std::to_string(static_cast<int>(static_cast<int>(line) + line));
+    const std::string afterB = std::to_string(static_cast<int>(5 + 9 * scale));
+    const std::string afterAB = std::to_string(static_cast<int>(5 + 8 * scale));
+
+    struct Frame {
+        int frameTime;
+        bool caret;
+    };
+    // The caret shows for the first half of every cycle of about a second.
+    const Frame frames[] = {{100, true}, {300, true}, {200, false}, {401, false}, {20, true}};
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.frameTime);
+        setFrameTime(frame.frameTime);
+        renderer->clearCalls();
+        EXPECT_TRUE(consoleDraw());
+        std::vector<std::string> expected = {"5,0", "5," + secondLine, afterAB + "," + secondLine, "5," + inputLine};
+        if (frame.caret)
+            expected.push_back(afterB + "," + inputLine);
+        EXPECT_EQ(textQuads(), expected);
+        for (const auto& quad : renderer->callsNamed("drawQuadImp")) {
+            if (quad.textured) {
+                EXPECT_EQ(quad.corners[0].r_ + quad.corners[0].g_ + quad.corners[0].b_ + quad.corners[0].a_, 4.0f);
+            }
+        }
+    }
+    // Without the input line there is neither input nor caret.
+    consoleSetInputActive(false);
+    renderer->clearCalls();
+    consoleDraw();
+    EXPECT_EQ(textQuads().size(), 3u);
+}
+
+TEST_F(ConsoleExecution, AFontWithoutALineHeightEndsTheProgramWhenTheConsoleIsDrawn)
+{
+    EXPECT_EXIT(
+        {
+            test::TestFonts fonts;
+            test::TestFonts::add("times", 0, 5.0, {});
+            consoleDraw();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(42), "");
 }
 
 } // namespace

@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 #include <string>
 
+#include "scene/object/Logger.h"
+#include "scene/renderer/ImageManager.h"
+#include "scene/text/TextDrawing.h"
+#include "support/CurrentRecordingRenderer.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestFont.h"
 #include "support/TextureFolder.h"
@@ -133,6 +140,105 @@ TEST_F(FontDescription, AMissingDescriptionEndsTheProgram)
             std::exit(0);
         },
         ::testing::ExitedWithCode(2000 & 0xFF), "");
+}
+
+// A font's two files: its page "/textures/serif.png" (8 x 8) and its description
+// "/fonts/serif.fnt", drawn through the recording renderer, whose textures have ids.
+class FontFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        renderer_ = test::CurrentRecordingRenderer::install();
+        if (renderer_ == nullptr)
+            GTEST_SKIP() << "another renderer was made first in this process";
+        PhysFS::mount(fonts_.path().string(), "/fonts", true);
+        textures_.writePng("serif.png", test::TestImage(8, 8, test::Rgba{255, 255, 255, 255}));
+    }
+    void TearDown() override { ImageManager::reset(); }
+
+    void describe(const std::string& text) const { test::writeWholeFile(fonts_.file("serif.fnt"), text); }
+
+    test::TestFonts held_;
+    test::LogCapture log_;
+    test::TextureFolder textures_;
+    test::TempDir fonts_;
+    test::CurrentRecordingRenderer* renderer_ = nullptr;
+};
+
+const char* const GLYPH_A = "char id=65 x=0 y=0 width=4 height=8 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=15\n";
+
+TEST_F(FontFiles, AFontHoldsItsPageAndItsMakingIsNoError)
+{
+    describe(std::string(COMMON) + GLYPH_A);
+    log_.take();
+    ASSERT_TRUE(FontManager::loadFont("serif"));
+    Font& font = FontManager::getFont("serif");
+    EXPECT_EQ(font.getName(), "serif");
+    EXPECT_EQ(font.getBaseSize(), 32.0);
+    EXPECT_EQ(font.texture_.path_, "/textures/serif.png");
+    EXPECT_EQ(ImageManager::getUseCount(font.texture_.getHandle()), 1);
+    bool traced = false;
+    for (const LogRecord& record : log_.take()) {
+        EXPECT_LT(record.level_, LEVEL_WARNING) << record.text_;
+        traced = traced || record.code_ == LOG_DEBUG + 2869;
+    }
+    EXPECT_TRUE(traced);
+}
+
+TEST_F(FontFiles, ADescriptionThatCannotBeReadGivesNoFont)
+{
+    // There is something under the description's name, but no file to read.
+    std::filesystem::create_directory(fonts_.file("serif.fnt"));
+    ASSERT_TRUE(PhysFS::exists("/fonts/serif.fnt"));
+    Font font;
+    log_.take();
+    EXPECT_FALSE(font.configure("serif"));
+    EXPECT_TRUE(font.letters_.empty());
+    bool reported = false;
+    for (const LogRecord& record : log_.take())
+        reported = reported || (record.level_ == LEVEL_ERROR && record.text_.find("/fonts/serif.fnt") != std::string::npos);
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(FontManager::loadFont("serif"));
+    EXPECT_EQ(FontManager::fonts_.count("serif"), 0u);
+}
+
+TEST_F(FontFiles, APageGivenBackBeforeADeviceResetIsTakenAgainAndDrawsAfterIt)
+{
+    describe(std::string(COMMON) + GLYPH_A);
+    ASSERT_TRUE(FontManager::loadFont("serif"));
+    FontManager::setFont("serif");
+    Font& font = FontManager::getCurrentFont();
+    // The page as an atlas region of its picture: the region outlives the reset.
+    font.texture_.customTexels_ = true;
+    font.texture_.txo_ = 0.5f;
+    font.texture_.txc_ = 1.0f;
+    font.texture_.width_ = 4;
+    const std::uint64_t before = font.texture_.getHandle();
+
+    FontManager::sleep();
+    EXPECT_TRUE(font.isSleeping());
+    EXPECT_EQ(font.texture_.getHandle(), 0u);
+    EXPECT_EQ(renderer_->deleted_, std::vector<std::uint32_t>{static_cast<std::uint32_t>(before)});
+    // Asleep twice gives back nothing more.
+    EXPECT_TRUE(font.sleep());
+    EXPECT_EQ(renderer_->deleted_.size(), 1u);
+
+    FontManager::wakeUp();
+    EXPECT_FALSE(font.isSleeping());
+    ASSERT_TRUE(font.texture_.isValid());
+    EXPECT_NE(font.texture_.getHandle(), before);
+    EXPECT_EQ(ImageManager::getUseCount(font.texture_.getHandle()), 1);
+    EXPECT_EQ(font.texture_.width_, 4);
+    EXPECT_FLOAT_EQ(font.texture_.txo_, 0.5f);
+
+    renderer_->clearCalls();
+    EXPECT_TRUE(drawText(0, 0, "A", 1.0, 255, 255, 255, 255));
+    const auto quads = renderer_->callsNamed("drawQuadImp");
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texturePath, "/textures/serif.png");
+    // Glyph columns 0..4 of a region 4 wide, mapped into the right half of the picture.
+    EXPECT_FLOAT_EQ(quads[0].corners[0].u_, 0.5f);
+    EXPECT_FLOAT_EQ(quads[0].corners[2].u_, 1.0f);
 }
 
 } // namespace

@@ -21,6 +21,9 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/StaticText.h"
+#include "scene/text/StringManager.h"
 #include "support/DynamicType.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -95,7 +98,7 @@ const std::vector<LevelCase>& levelCases()
          {"cottage", "garden"},
          "cottage",
          {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
-          "garden_menu"},
+          "garden_menu", "note", "cottage_note"},
          {"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost"}},
         {"moor.dat",
          {"moor"},
@@ -122,6 +125,8 @@ protected:
     void TearDown() override
     {
         clearLevel();
+        // Click masks are read from decoded pictures the image manager keeps.
+        ImageManager::freeSurfaces();
         if (PhysFS::isInit())
             PhysFS::deinit();
         std::filesystem::current_path(previous_);
@@ -302,6 +307,7 @@ TEST_F(SampleGameTest, NewGameStartsWithTheLampUnlitAndItsLightHidden)
     const Look looks[] = {
         {"lamp", true, true},    {"door", true, true},   {"cottage_menu", true, true},
         {"glow", false, false},  {"shadow", true, false}, {"moth", true, false},
+        {"note", true, false},   {"cottage_note", true, false},
     };
     for (const Look& look : looks) {
         Serializable* object = ObjectManager::objects_[look.object];
@@ -310,6 +316,60 @@ TEST_F(SampleGameTest, NewGameStartsWithTheLampUnlitAndItsLightHidden)
         EXPECT_EQ(object->isSensitive() && object->isEnabled(), look.takesClicks) << look.object;
         EXPECT_EQ(object->getOwner(), "cottage") << look.object;
     }
+}
+
+TEST_F(SampleGameTest, TheTextFontHasEveryPrintableCharacterAndSomeCyrillicLetters)
+{
+    loadCore();
+    ASSERT_EQ(FontManager::fonts_.count("quill"), 1u);
+    const Font& font = FontManager::fonts_.at("quill");
+    EXPECT_EQ(font.texture_.path_, "/textures/quill.png");
+    EXPECT_GT(font.baseSize_, 0u);
+    for (std::uint32_t id = 32; id < 127; ++id)
+        EXPECT_EQ(font.letters_.count(id), 1u) << id;
+    std::size_t cyrillic = 0;
+    for (const auto& [id, letter] : font.letters_) {
+        EXPECT_LE(letter.rect_.x + letter.rect_.w, font.texture_.width_) << id;
+        EXPECT_LE(letter.rect_.y + letter.rect_.h, font.texture_.height_) << id;
+        EXPECT_GT(letter.xadv_, 0) << id;
+        cyrillic += id >= 192 && id <= 255 ? 1 : 0;
+        EXPECT_TRUE(id < 127 || (id >= 192 && id <= 255)) << id;
+    }
+    EXPECT_GE(cyrillic, 20u);
+    // A small letter shares its capital's glyph; letters of their own shape differ.
+    EXPECT_EQ(font.letters_.at(0xEF).rect_.x, font.letters_.at(0xCF).rect_.x);
+    EXPECT_NE(font.letters_.at(0xCF).rect_.x, font.letters_.at(0xC1).rect_.x);
+    // The Cyrillic capital A is the Latin one.
+    EXPECT_EQ(font.letters_.at(0xC0).rect_.x, font.letters_.at('A').rect_.x);
+    const std::string note = StringManager::instance().getString("cottage_note");
+    EXPECT_NE(note.find('^'), std::string::npos);
+    EXPECT_NE(note.find('~'), std::string::npos);
+}
+
+TEST_F(SampleGameTest, TheCottageNoteIsLaidOutInsideItsParchment)
+{
+    ASSERT_TRUE(loadLevel(path("start.dat"), false, false));
+    auto* note = dynamic_cast<StaticText*>(ObjectManager::findObject("cottage_note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->fontType_, "quill");
+    ASSERT_GT(note->maskWidth_, 0);
+    ASSERT_GE(note->words_.size(), 8u);
+    bool upperCodePage = false;
+    bool indented = false;
+    for (const StaticWord& word : note->words_) {
+        SCOPED_TRACE(word.word_);
+        const Vector4d& at = word.position_;
+        // All four corners on the parchment's opaque pixels.
+        for (double dx : {0.0, at.w_})
+            for (double dy : {0.0, at.h_})
+                EXPECT_TRUE(note->hitTest(at.x_ + dx, at.y_ + dy)) << dx << "," << dy;
+        for (const char c : word.word_)
+            upperCodePage = upperCodePage || static_cast<unsigned char>(c) >= 192;
+        indented = indented || word.word_.rfind("    ", 0) == 0;
+        EXPECT_EQ(word.word_.find_first_of("^~"), std::string::npos);
+    }
+    EXPECT_TRUE(upperCodePage);
+    EXPECT_TRUE(indented);
 }
 
 } // namespace
