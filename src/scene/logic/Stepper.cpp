@@ -5,178 +5,90 @@
 #include <utility>
 
 #include "scene/core/ArchiveTypes.h"
-#include "scene/core/FrameRequests.h"
-#include "scene/gameplay/CollectObject.h"
-#include "scene/gui/Cursor.h"
-#include "scene/object/Serializable.h"
-#include "scene/renderer/ScreenMode.h"
-#include "scene/scenes/Scene.h"
+#include "scene/logic/StepperKinds.h"
 #include "scene/scenes/SceneManager.h"
-#include "scene/scenes/SceneObjectTypes.h"
 
 namespace vantor {
 
 namespace {
 
-// Kinds that set or clear flag bits of the owning object, and nothing else.
-struct FlagKind {
-    std::int32_t kind;
-    std::uint64_t set;
-    std::uint64_t clear;
+using step_kinds::Row;
+
+// Every kind with what runs it. Kinds without a row, and kinds outside 1 to 48, finish at
+// once without acting.
+constexpr Row STEP_KINDS[] = {
+    {ST_DESTROY, &step_kinds::destroy, true},
+    {ST_ENABLE, &step_kinds::enable, true},
+    {ST_DISABLE, &step_kinds::disable, true},
+    {ST_SHOW, &step_kinds::show, true},
+    {ST_HIDE, &step_kinds::hide, true},
+    {ST_SENSITIVE, &step_kinds::sensitive, true},
+    {ST_INSENSITIVE, &step_kinds::insensitive, true},
+    {ST_INVOKE, &step_kinds::invoke, true},
+    {ST_REVOKE, &step_kinds::revoke, true},
+    {ST_SPLINE_MOVE, &step_kinds::finishAtOnce, false},
+    {ST_MOVE_TO_RECT, &step_kinds::finishAtOnce, false},
+    {ST_SLIDE_TO_RECT, &step_kinds::finishAtOnce, false},
+    {ST_NOP_13, &step_kinds::finishAtOnce, false},
+    {ST_FLY_TO_RECT, &step_kinds::finishAtOnce, false},
+    {ST_NOP_15, &step_kinds::finishAtOnce, false},
+    {ST_SPIN_FADE_OUT, &step_kinds::finishAtOnce, false},
+    {ST_TO_INVENTORY, &step_kinds::toInventory, true},
+    {ST_TO_UI, &step_kinds::finishAtOnce, false},
+    {ST_FROM_UI, &step_kinds::finishAtOnce, false},
+    {ST_BLINK, &step_kinds::finishAtOnce, false},
+    {ST_SLEEP, &step_kinds::sleep, true},
+    {ST_WAKE_UP, &step_kinds::wakeUp, true},
+    {ST_SHOW_UNDERLAYS, &step_kinds::finishAtOnce, false},
+    {ST_HIDE_UNDERLAYS, &step_kinds::finishAtOnce, false},
+    {ST_SHOW_OVERLAYS, &step_kinds::finishAtOnce, false},
+    {ST_HIDE_OVERLAYS, &step_kinds::finishAtOnce, false},
+    {ST_DIM_IN, &step_kinds::dimIn, false},
+    {ST_DIM_OUT, &step_kinds::dimOut, false},
+    {ST_AUTOSAVE, &step_kinds::autosave, false},
+    {ST_SWITCH_SCENE, &step_kinds::switchScene, false},
+    {ST_SHOW_SCENE, &step_kinds::showScene, false},
+    {ST_SKIP_SCENE_DRAW, &step_kinds::skipSceneDraw, false},
+    {ST_MOVE_ELASTIC_FADE_IN, &step_kinds::finishAtOnce, false},
+    {ST_MOVE_TO_POINT, &step_kinds::finishAtOnce, false},
+    {ST_NOP_35, &step_kinds::finishAtOnce, false},
+    {ST_WAIT_SNAPSHOT, &step_kinds::finishAtOnce, false},
+    {ST_ZOOM_VIEW, &step_kinds::viewMove, false},
+    {ST_NOP_38, &step_kinds::finishAtOnce, false},
+    {ST_ELASTIC_PULSE, &step_kinds::finishAtOnce, false},
+    {ST_HINT_FROM_INVENTORY, &step_kinds::finishAtOnce, false},
+    {ST_HINT_TO_RECEIVER, &step_kinds::finishAtOnce, false},
+    {ST_SCALE, &step_kinds::finishAtOnce, false},
+    {ST_VIEW_MOVE, &step_kinds::viewMove, false},
+    {ST_TELEPORT_OUT, &step_kinds::finishAtOnce, false},
+    {ST_TELEPORT_IN, &step_kinds::finishAtOnce, false},
+    {ST_DISTORT, &step_kinds::finishAtOnce, false},
+    {ST_INPUTS_ON, &step_kinds::finishAtOnce, false},
+    {ST_INPUTS_OFF, &step_kinds::finishAtOnce, false},
 };
 
-constexpr FlagKind flagKinds[] = {
-    {ST_ENABLE, FLAG_ENABLED, 0},   {ST_DISABLE, 0, FLAG_ENABLED},       {ST_SHOW, FLAG_VISIBLE, 0},
-    {ST_HIDE, 0, FLAG_VISIBLE},     {ST_SENSITIVE, FLAG_SENSITIVE, 0}, {ST_INSENSITIVE, 0, FLAG_SENSITIVE},
-};
+constexpr std::int32_t FIRST_KIND = ST_DESTROY;
+constexpr std::int32_t LAST_KIND = ST_INPUTS_OFF;
 
-Vector4d viewArgs(const std::vector<float>& argv, std::size_t first)
+// The rows in kind order, so that a kind finds its row by index.
+constexpr bool rowsInKindOrder()
 {
-    return Vector4d(argv[first], argv[first + 1], argv[first + 2], argv[first + 3]);
+    std::int32_t expected = FIRST_KIND;
+    for (const Row& row : STEP_KINDS)
+        if (row.kind != expected++)
+            return false;
+    return expected == LAST_KIND + 1;
 }
+static_assert(rowsInKindOrder(), "one row per step kind, in kind order");
 
-// A scene's view moving from one rectangle to another over the step's time: the zoom into
-// or out of a scene (37, whose end view is kept inside the whole screen) and the fly of a
-// screen from or to a point (43). Finished when the end view is reached.
-bool runViewMove(Step& step, Serializable* object)
-{
-    Scene* scene = SceneManager::getScene(step.str_);
-    if (scene == nullptr || scene != object || step.argv_.size() != 9)
-        return true;
-    const float time = step.argv_[0];
-    const Vector4d start = viewArgs(step.argv_, 1);
-    Vector4d end = viewArgs(step.argv_, 5);
-    if (end.w_ == 0.0 || end.h_ == 0.0)
-        return true;
-    if (step.var_ < 0.0f) {
-        step.var_ = 1.0f;
-        if (step.type_ == ST_VIEW_MOVE) {
-            scene->setViewRect(start);
-        } else {
-            const Vector4d saved = getSavedView();
-            end.w_ = std::min(end.w_, saved.w_);
-            end.h_ = std::min(end.h_, saved.h_);
-            if (end.x_ + end.w_ / 2 > saved.w_)
-                end.x_ = saved.w_ - end.w_ / 2;
-            if (end.y_ + end.h_ / 2 > saved.h_)
-                end.y_ = saved.h_ - end.h_ / 2;
-            if (end.x_ - end.w_ / 2 < 0)
-                end.x_ = end.w_ / 2;
-            if (end.y_ - end.h_ / 2 < 0)
-                end.y_ = end.h_ / 2;
-            step.argv_[5] = static_cast<float>(end.x_);
-            step.argv_[6] = static_cast<float>(end.y_);
-            step.argv_[7] = static_cast<float>(end.w_);
-            step.argv_[8] = static_cast<float>(end.h_);
-        }
-    }
-    if (time <= 0.0f) {
-        scene->setViewRect(end);
-        return true;
-    }
-    step.var_ -= static_cast<float>(getFrameTime()) / time;
-    if (step.var_ > 0.0f) {
-        const double t = 1.0 - step.var_;
-        scene->setViewRect(Vector4d(start.x_ + (end.x_ - start.x_) * t, start.y_ + (end.y_ - start.y_) * t,
-                                    start.w_ + (end.w_ - start.w_) * t, start.h_ + (end.h_ - start.h_) * t));
-        return false;
-    }
-    scene->setViewRect(end);
-    return true;
-}
-
-// A stored coordinate as the 16-bit field of a screen rectangle: truncated, then wrapped
-// as the narrow field wraps (a value outside any integer becomes 0).
-template <class Field>
-Field rectField(const std::vector<float>& argv, std::size_t index)
-{
-    if (index >= argv.size() || !std::isfinite(argv[index]) || std::fabs(argv[index]) >= 2147483648.0f)
-        return 0;
-    return static_cast<Field>(static_cast<std::int32_t>(argv[index]));
-}
-
-// The walking scene switches (30 closes every screen first, 31 does not): the view is
-// reset and the scene str_ is shown with the rectangle of the four arguments (missing
-// ones read 0). Finished at once, whether or not the scene exists.
-bool runSceneSwitch(const Step& step)
-{
-    resetView();
-    if (step.type_ == ST_SWITCH_SCENE) {
-        SceneManager::revokeAllScenes();
-        Cursor::setAnimation("");
-    }
-    const SDL_Rect rect{rectField<Sint16>(step.argv_, 0), rectField<Sint16>(step.argv_, 1),
-                        rectField<Uint16>(step.argv_, 2), rectField<Uint16>(step.argv_, 3)};
-    SceneManager::showScene(step.str_, rect);
-    return true;
-}
-
-// Sends an item into the inventory panel: its drag type becomes "to inventory"; without
-// arguments the panel slides in for it. Finished whatever the answer; anything but an item
-// is left alone.
-void toInventory(const Step& step, Serializable* object)
-{
-    const std::int32_t type = object->getType();
-    if (type != scene_types::OT_COLLECTOBJECT && type != scene_types::OT_COLLECTGROUP)
-        return;
-    auto* item = dynamic_cast<CollectObject*>(object);
-    if (item == nullptr)
-        return;
-    item->setDragType(scene_types::DRAG_TO_INVENTORY);
-    item->moveToInventory(step.argv_.empty());
-}
-
-// The kinds that act on the owning object alone finish at once and do nothing without
-// an object; the dimming, view and skipped-draw kinds run over several frames. The motion,
-// the other hand-over and snapshot kinds come with the subsystems they drive; until then
-// they finish at once without acting.
 bool runKind(Step& step, Serializable* object)
 {
-    switch (step.type_) {
-    case ST_AUTOSAVE: saveGame(); return true;
-    case ST_SWITCH_SCENE:
-    case ST_SHOW_SCENE: return runSceneSwitch(step);
-    case ST_SKIP_SCENE_DRAW:
-        // The first run keeps the scenes out of this frame's picture; the next one ends it.
-        if (step.var_ < 0.0f) {
-            SceneManager::skipNextSceneDraw();
-            step.var_ = 0.0f;
-            return false;
-        }
+    if (step.type_ < FIRST_KIND || step.type_ > LAST_KIND)
         return true;
-    case ST_DIM_IN:
-        if (SceneManager::isDimmedIn())
-            return true;
-        SceneManager::dimInStep();
-        return false;
-    case ST_DIM_OUT:
-        if (SceneManager::isDimmedOut())
-            return true;
-        SceneManager::dimOutStep();
-        return false;
-    case ST_ZOOM_VIEW:
-    case ST_VIEW_MOVE: return runViewMove(step, object);
-    default: break;
-    }
-    if (object == nullptr)
+    const Row& row = STEP_KINDS[step.type_ - FIRST_KIND];
+    if (row.needsObject && object == nullptr)
         return true;
-    for (const FlagKind& flagKind : flagKinds) {
-        if (flagKind.kind == step.type_) {
-            object->setFlags(flagKind.set);
-            object->clearFlags(flagKind.clear);
-            return true;
-        }
-    }
-    switch (step.type_) {
-    case ST_DESTROY: object->setDestroy(true); break;
-    case ST_INVOKE: object->invoke(); break;
-    case ST_REVOKE: object->revoke(); break;
-    case ST_SLEEP: object->sleep(); break;
-    case ST_WAKE_UP: object->wakeUp(); break;
-    case ST_TO_INVENTORY: toInventory(step, object); break;
-    default: break;
-    }
-    return true;
+    return row.run(step, object);
 }
 
 } // namespace
