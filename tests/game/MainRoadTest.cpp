@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "scene/core/Snapshot.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/math/SplineManager.h"
 #include "scene/object/Placable.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/ImageManager.h"
@@ -468,6 +470,52 @@ TEST_F(MainRoad, FirstFramesShowTheIntroThroughOpenGL)
             screen.at(x, y) = {p[0], p[1], p[2], 255};
         }
     EXPECT_LE(largestDifference(screen, expectedIntro()), SCREENSHOT_TOLERANCE);
+}
+
+// ---------------------------------------------------------------- the garden's butterfly
+
+constexpr Spot BUTTERFLY{600, 300};
+
+// A click sends the butterfly once round its loop; the game is saved half-way through the
+// flight, and continuing it picks the flight up where it was saved until the butterfly is
+// back where it rested.
+TEST_F(MainRoad, TheButterflysLoopGoesOnAfterASaveHalfWay)
+{
+    start();
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    click(DOOR);
+    ASSERT_EQ(scene(), "garden");
+    EXPECT_EQ(variable("garden.butterfly"), "resting");
+    click(BUTTERFLY);
+    EXPECT_EQ(variable("garden.butterfly"), "flying");
+    frames(60);
+    const auto where = [] { return dynamic_cast<Placable&>(object("butterfly")).getPosition(); };
+    const Vector5d before = where();
+    EXPECT_GT(std::hypot(before.x_ - BUTTERFLY.x, before.y_ - BUTTERFLY.y), 50.0);
+    EXPECT_NE(SplineManager::instance().find("butterfly"), nullptr);
+
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    // The garden's objects went with the level, and their path with them.
+    EXPECT_EQ(SplineManager::instance().find("butterfly"), nullptr);
+
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "garden");
+    EXPECT_EQ(variable("garden.butterfly"), "flying");
+    EXPECT_NE(SplineManager::instance().find("butterfly"), nullptr);
+    // The flight was saved a few frames after the position taken above (2.4 pixels a
+    // frame) and has gone on for the frames of the click since.
+    const Vector5d after = where();
+    EXPECT_LT(std::hypot(after.x_ - before.x_, after.y_ - before.y_), 40.0);
+    int count = 0;
+    while (variable("garden.butterfly") != "landed") {
+        frames(1);
+        ASSERT_LT(++count, 400);
+    }
+    expectAt("butterfly", BUTTERFLY);
+    EXPECT_EQ(SplineManager::instance().find("butterfly"), nullptr);
 }
 
 } // namespace

@@ -94,8 +94,8 @@ const std::vector<LevelCase>& levelCases()
          {"cottage", "garden"},
          "cottage",
          {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
-          "garden_menu"},
-         {"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost"}},
+          "garden_menu", "butterfly"},
+         {"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost", "butterfly", "butterfly", "butterfly"}},
         {"moor.dat", {"moor"}, "moor", {"moor", "wisp", "moor_menu"}, {"moor_menu", "wisp"}},
     };
     return cases;
