@@ -171,6 +171,17 @@ protected:
         frames(4);
     }
 
+    // The program from its start through a new game into the garden.
+    void startNewGameInTheGarden()
+    {
+        start();
+        frames(1);
+        click(BEGIN);
+        click(NEW_GAME);
+        click(DOOR);
+        ASSERT_EQ(scene(), "garden");
+    }
+
     static std::string scene() { return SceneManager::getCurrentSceneName(); }
     static std::string variable(const std::string& path) { return LogicManager::instance().get(path); }
     static Serializable& object(const std::string& name)
@@ -313,12 +324,9 @@ INSTANTIATE_TEST_SUITE_P(Renderers, RoadOnEachRenderer, ::testing::Values(false,
 
 TEST_F(MainRoad, SignpostLoadsTheMoorLevelAtItsOrigin)
 {
-    start();
-    frames(1);
-    click(BEGIN);
-    click(NEW_GAME);
-    click(DOOR);
-    ASSERT_EQ(scene(), "garden");
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
     click(SIGNPOST);
     EXPECT_EQ(scene(), "moor");
     EXPECT_TRUE(SceneManager::isStarted());
@@ -481,12 +489,9 @@ constexpr Spot BUTTERFLY{600, 300};
 // back where it rested.
 TEST_F(MainRoad, TheButterflysLoopGoesOnAfterASaveHalfWay)
 {
-    start();
-    frames(1);
-    click(BEGIN);
-    click(NEW_GAME);
-    click(DOOR);
-    ASSERT_EQ(scene(), "garden");
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(variable("garden.butterfly"), "resting");
     click(BUTTERFLY);
     EXPECT_EQ(variable("garden.butterfly"), "flying");

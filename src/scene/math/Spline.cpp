@@ -157,28 +157,30 @@ CMSpline::Location CMSpline::locate(float d) const
     return {last, knotsAt(last)[2]};
 }
 
-Vector3d CMSpline::getPosition(float d) const
+CMSplinePoint CMSpline::pointAt(float d) const
 {
     const Location at = locate(d);
-    return interpolate(at.window, at.t).position_;
+    return interpolate(at.window, at.t);
+}
+
+Vector3d CMSpline::getPosition(float d) const
+{
+    return pointAt(d).position_;
 }
 
 float CMSpline::getAlpha(float d) const
 {
-    const Location at = locate(d);
-    return interpolate(at.window, at.t).alpha_;
+    return pointAt(d).alpha_;
 }
 
 float CMSpline::getSpeed(float d) const
 {
-    const Location at = locate(d);
-    return interpolate(at.window, at.t).speed_;
+    return pointAt(d).speed_;
 }
 
 float CMSpline::getScale(float d) const
 {
-    const Location at = locate(d);
-    return interpolate(at.window, at.t).scale_;
+    return pointAt(d).scale_;
 }
 
 int CMSpline::segmentAt(float d) const

@@ -89,6 +89,7 @@ private:
         float t;
     };
     Location locate(float d) const;
+    CMSplinePoint pointAt(float d) const;
 };
 
 } // namespace vantor
