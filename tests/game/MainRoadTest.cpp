@@ -26,7 +26,9 @@
 #include "scene/core/Snapshot.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/logic/Stepper.h"
 #include "scene/math/SplineManager.h"
+#include "scene/object/Blitable.h"
 #include "scene/object/Placable.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/ImageManager.h"
@@ -331,6 +333,63 @@ TEST_F(MainRoad, SignpostLoadsTheMoorLevelAtItsOrigin)
     EXPECT_EQ(scene(), "moor");
     EXPECT_TRUE(SceneManager::isStarted());
     EXPECT_EQ(ObjectManager::findObject("lamp"), nullptr);
+}
+
+// --- the moor's glimmer hint: the lantern asks for a hint, and the firefly among the
+// things to find blinks once, as its step sequence runs in the firefly's own update.
+constexpr Spot LANTERN{180, 600};
+
+TEST_F(MainRoad, TheLanternsHintMakesTheFireflyBlinkOnceAndSettle)
+{
+    start();
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    click(DOOR);
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    auto& firefly = dynamic_cast<Blitable&>(object("firefly"));
+    EXPECT_FLOAT_EQ(firefly.getOpacity(), 1.0f);
+
+    click(LANTERN); // the blink starts with the press and has run a few frames since
+    ASSERT_TRUE(firefly.isCurrentStep(ST_BLINK));
+    float faintest = firefly.getOpacity();
+    int frame = 0;
+    for (; frame < 60 && firefly.hasStep(ST_BLINK); ++frame) {
+        frames(1);
+        faintest = std::min(faintest, firefly.getOpacity());
+    }
+    EXPECT_LT(frame, 30); // half a second of 20 ms frames, not an endless blink
+    EXPECT_LT(faintest, 0.1f);
+    EXPECT_FLOAT_EQ(firefly.getOpacity(), 1.0f);
+    EXPECT_FALSE(firefly.isMoving());
+    expectAt("firefly", Spot{820, 250});
+}
+
+TEST_F(MainRoad, AGameSavedMidBlinkFinishesTheBlinkAfterContinuing)
+{
+    start();
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    click(DOOR);
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    click(LANTERN);
+    click(MENU); // saves while the firefly is half-way through its blink
+    ASSERT_EQ(scene(), "main_menu");
+
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "moor");
+    auto& firefly = dynamic_cast<Blitable&>(object("firefly"));
+    ASSERT_TRUE(firefly.hasStep(ST_BLINK));
+    EXPECT_GT(firefly.stepper_.steps_.front().var_, -1.0f); // resumed, not started anew
+    int frame = 0;
+    for (; frame < 60 && firefly.hasStep(ST_BLINK); ++frame)
+        frames(1);
+    EXPECT_LT(frame, 20);
+    EXPECT_FLOAT_EQ(firefly.getOpacity(), 1.0f);
+    EXPECT_FALSE(firefly.isMoving());
 }
 
 TEST_F(MainRoad, QuitEndsTheProgramWithExitCodeZero)

@@ -4,9 +4,11 @@
 
 #include "builder/LevelBuilder.h"
 #include "scene/core/EngineClasses.h"
+#include "scene/gameplay/Hidden.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
+#include "scene/scenes/SceneManager.h"
 
 namespace vantor::tools {
 
@@ -48,6 +50,35 @@ void addButterfly(LevelBuilder& level, Scene& garden)
     ObjectManager::addRule(std::move(click));
     level.rule("butterfly", static_cast<ObjectEvent>(59), {"$vset garden.butterfly=flying"});
     level.rule("butterfly", ObjectEvent::PathDone, {"$vset garden.butterfly=landed"});
+}
+
+// --- the moor's glimmer hint ---
+// A firefly sits among the moor's things to find, the one item of the current hidden-object
+// set "glimmers"; the lantern's rule asks for a hint, and the firefly blinks once: two
+// fades to nothing and back over half a second, ending at full opacity.
+void addGlimmerHint(LevelBuilder& level, Scene& moor)
+{
+    StaticObject& firefly = level.decoration(moor, "firefly", "moth.png", 820, 250);
+    level.clickable(moor, "lantern", "lamp.png", 180, 600);
+    level.rule("lantern", ObjectEvent::LDownOpened, {"$hiddenhint 1"});
+
+    HiddenItem item;
+    item.name_ = "firefly";
+    item.wname_ = "firefly";
+    item.initted_ = true;
+    item.active_ = true;
+    item.persistent_ = true;
+    HiddenObject entry;
+    entry.object_ = &firefly;
+    entry.activated_ = true;
+    item.objects_.push_back(entry);
+    HiddenSet set;
+    set.name_ = "glimmers";
+    set.initted_ = true;
+    set.items_.push_back(item);
+    Hidden& hidden = SceneManager::getHidden();
+    hidden.repo_[set.name_] = set;
+    hidden.currSet_ = set.name_;
 }
 
 } // namespace
@@ -119,6 +150,7 @@ bool writeMoorLevel(const std::string& path)
     addMenuButton(level, moor);
     // The will-o'-the-wisp drifts away from the hand that reaches for it.
     level.rule("wisp", ObjectEvent::LDownOpened, {"$move wisp{x=380;y=350}"});
+    addGlimmerHint(level, moor);
     level.sound("wind", "wind.wav", 2);
     return level.write(path);
 }

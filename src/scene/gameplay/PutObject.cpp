@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <iterator>
 
 #include "scene/core/ArchiveTypes.h"
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gui/UI.h"
+#include "scene/scenes/SceneManager.h"
 
 namespace vantor {
 
@@ -21,6 +25,31 @@ bool PutObject::isComplete() const
 {
     return std::all_of(serializeCollection_.begin(), serializeCollection_.end(),
                        [](bool placed) { return placed; });
+}
+
+CollectObject* PutObject::randomInventoryKey() const
+{
+    const UI& ui = SceneManager::getUI();
+    std::vector<CollectObject*> keys;
+    for (const Serializable* part : objects_)
+        if (part != nullptr && ui.hasInInventory(part->getName()))
+            keys.push_back(ui.findInInventory(part->getName()));
+    if (keys.empty())
+        return nullptr;
+    return keys[static_cast<std::size_t>(std::rand()) % keys.size()];
+}
+
+Vector5d PutObject::getTargetPosition(const std::string& name) const
+{
+    if (zone_ != nullptr)
+        return zone_->getPosition();
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        const auto* part = dynamic_cast<const Placable*>(objects_[i]);
+        const bool placed = i < serializeCollection_.size() && serializeCollection_[i];
+        if (part != nullptr && !placed && part->getName() == name)
+            return part->getPosition();
+    }
+    return Vector5d();
 }
 
 bool PutObject::removeObject(Serializable* object)

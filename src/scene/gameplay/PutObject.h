@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <boost/serialization/base_object.hpp>
@@ -11,8 +12,11 @@
 #include "scene/gameplay/CollectionMismatch.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/CompositeObject.h"
+#include "scene/object/Vectors.h"
 
 namespace vantor {
+
+class CollectObject;
 
 // A put target: a scene object that takes inventory items ("keys") into its parts, its
 // children named like the items that fit them. Each part has a placed flag; the target is
@@ -30,6 +34,12 @@ public:
 
     // --- own virtual operations ---
     virtual Blitable* getZone() const { return zone_; }
+    // An item of the inventory panel that fits one of the parts (placed or not), chosen at
+    // random; null when none does.
+    virtual CollectObject* randomInventoryKey() const;
+    // Where a key of that name goes: the zone's position when there is a zone, else that of
+    // the first unplaced part of that name; the zero position when there is none.
+    virtual Vector5d getTargetPosition(const std::string& name) const;
     // True when every part is placed (also with no parts).
     virtual bool isComplete() const;
     virtual bool isHoverOn() const { return hoverOn_; }

@@ -348,6 +348,14 @@ bool UI::slideOut()
     return true;
 }
 
+bool UI::slideIn()
+{
+    if (status_ == 2 || status_ == 5)
+        status_ = 4;
+    countDown_ = 0;
+    return true;
+}
+
 void UI::showOverlay(const std::string& name)
 {
     if (name.empty())
@@ -454,6 +462,19 @@ void UI::scrollTo(const std::string& name)
     else if (slots + cursor_ <= found)
         cursor_ = static_cast<std::int32_t>(found - slots + 1);
     refreshInventory();
+}
+
+bool UI::hasInInventory(const std::string& name) const
+{
+    return findInInventory(name) != nullptr;
+}
+
+CollectObject* UI::findInInventory(const std::string& name) const
+{
+    for (CollectObject* item : inventory_)
+        if (item != nullptr && item->getName() == name)
+            return item;
+    return nullptr;
 }
 
 std::vector<std::string> UI::getInventoryNames() const

@@ -81,6 +81,11 @@ public:
     virtual bool drawOverlays(const SDL_Rect* clip);
     // The panel slides out now. True.
     virtual bool slideOut();
+    // A panel slid out or sliding out starts sliding in; either way no countdown runs. True.
+    virtual bool slideIn();
+    // Holds a shown panel open: while set, it does not count down towards sliding out.
+    void setFreezState(bool freeze) { freezState_ = freeze; }
+    bool getFreezState() const { return freezState_; }
     // Shows the first fixed frame overlay of that name ("none" first hides them all; an
     // empty name does nothing).
     virtual void showOverlay(const std::string& name);
@@ -102,6 +107,9 @@ public:
     void scrollToEnd();
     // Makes the last item of that name visible in the slots.
     void scrollTo(const std::string& name);
+    // Whether an item of that name is in the inventory; the first such item, else null.
+    virtual bool hasInInventory(const std::string& name) const;
+    virtual CollectObject* findInInventory(const std::string& name) const;
     const std::vector<Serializable*>& getFixed() const { return fixed_; }
 
     // --- carrying the inventory over a level load ---

@@ -17,6 +17,10 @@ namespace step_kinds {
 
 using Run = bool (*)(Step& step, Serializable* object);
 
+// Where the kinds' log records say they come from.
+inline constexpr const char* FILE_CONST = "src/scene/Stepper";
+inline constexpr const char* EXECUTE = "vantor::Step::execute";
+
 // One row of the kind table: the kind, what runs it and whether it needs an object (a
 // step of such a kind run without one finishes at once without acting).
 struct Row {

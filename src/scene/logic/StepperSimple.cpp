@@ -9,6 +9,7 @@
 #include "scene/gui/Cursor.h"
 #include "scene/logic/Stepper.h"
 #include "scene/logic/StepperKinds.h"
+#include "scene/object/Blitable.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManager.h"
@@ -47,6 +48,15 @@ bool runSceneSwitch(const Step& step, bool closeAll)
     const SDL_Rect rect{rectField<Sint16>(step.argv_, 0), rectField<Sint16>(step.argv_, 1),
                         rectField<Uint16>(step.argv_, 2), rectField<Uint16>(step.argv_, 3)};
     SceneManager::showScene(step.str_, rect);
+    return true;
+}
+
+// The layers drawn under or over a drawable are switched on or off; an object that has
+// none is left alone.
+bool switchLayers(Serializable* object, bool (Blitable::*change)())
+{
+    if (auto* drawable = dynamic_cast<Blitable*>(object))
+        (drawable->*change)();
     return true;
 }
 
@@ -157,6 +167,53 @@ bool skipSceneDraw(Step& step, Serializable* /*object*/)
         step.var_ = 0.0f;
         return false;
     }
+    return true;
+}
+
+bool showUnderlays(Step& /*step*/, Serializable* object)
+{
+    return switchLayers(object, &Blitable::showUnderlays);
+}
+
+bool hideUnderlays(Step& /*step*/, Serializable* object)
+{
+    return switchLayers(object, &Blitable::hideUnderlays);
+}
+
+bool showOverlays(Step& /*step*/, Serializable* object)
+{
+    return switchLayers(object, &Blitable::showOverlays);
+}
+
+bool hideOverlays(Step& /*step*/, Serializable* object)
+{
+    return switchLayers(object, &Blitable::hideOverlays);
+}
+
+// Waits until the scene str_ has been drawn alone for a snapshot, then leaves its name as
+// the program-wide text. Only one request is pending at a time: a step whose scene is not
+// the pending one keeps waiting (and asks again) even when the other one has been served.
+bool waitSnapshot(Step& step, Serializable* /*object*/)
+{
+    if (step.str_.empty())
+        return true; // no scene to wait for
+    SceneManager::requestSnapshot(step.str_);
+    if (SceneManager::getSnapshotRequest() != step.str_ || !SceneManager::isSnapshotDone())
+        return false;
+    SceneManager::instance().setCommonString(step.str_);
+    SceneManager::clearSnapshotRequest();
+    return true;
+}
+
+bool inputsOn(Step& /*step*/, Serializable* /*object*/)
+{
+    SceneManager::setInputsEnabled(true);
+    return true;
+}
+
+bool inputsOff(Step& /*step*/, Serializable* /*object*/)
+{
+    SceneManager::setInputsEnabled(false);
     return true;
 }
 

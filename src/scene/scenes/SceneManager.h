@@ -190,6 +190,8 @@ public:
     // request is pending.
     static void requestSnapshot(const std::string& sceneName);
     static bool isSnapshotDone() { return snapshotDone_; }
+    // The scene of the pending request; "" when none is pending.
+    static const std::string& getSnapshotRequest() { return snapshotSceneName_; }
     static void clearSnapshotRequest();
     // The next drawn frame paints no scene.
     static void skipNextSceneDraw() { skipScenesOnce_ = true; }

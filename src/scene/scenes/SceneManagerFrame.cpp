@@ -387,7 +387,9 @@ void SceneManager::setCover(const std::string& name, const Vector5d& rect)
 
 void SceneManager::requestSnapshot(const std::string& sceneName)
 {
-    if (!snapshotDone_ && !snapshotSceneName_.empty())
+    // A request stays pending, served or not, until it is cleared: the step that waits for
+    // it must still find its own scene there once the draw has served it.
+    if (!snapshotSceneName_.empty())
         return;
     snapshotSceneName_ = sceneName;
     snapshotDone_ = false;

@@ -158,7 +158,8 @@ TEST_F(StepperTest, ToInventorySendsItemsInAndSlidesThePanelOnlyWithoutArguments
 TEST_F(StepperTest, ObjectKindsWithoutAnObjectFinishQuietly)
 {
     Stepper stepper;
-    for (std::int32_t kind : {ST_DESTROY, ST_SHOW, ST_INVOKE, ST_SLEEP, ST_WAKE_UP})
+    for (std::int32_t kind : {ST_DESTROY, ST_SHOW, ST_INVOKE, ST_SLEEP, ST_WAKE_UP, ST_MOVE_TO_RECT, ST_BLINK, ST_SCALE,
+                              ST_TO_UI, ST_FROM_UI, ST_HINT_FROM_INVENTORY, ST_HINT_TO_RECEIVER, ST_DISTORT})
         stepper.steps_.push_back(Step(kind, 0));
     EXPECT_TRUE(stepper.update(nullptr));
 }

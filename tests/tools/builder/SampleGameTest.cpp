@@ -96,7 +96,11 @@ const std::vector<LevelCase>& levelCases()
          {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
           "garden_menu", "butterfly"},
          {"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost", "butterfly", "butterfly", "butterfly"}},
-        {"moor.dat", {"moor"}, "moor", {"moor", "wisp", "moor_menu"}, {"moor_menu", "wisp"}},
+        {"moor.dat",
+         {"moor"},
+         "moor",
+         {"moor", "wisp", "moor_menu", "firefly", "lantern"},
+         {"moor_menu", "wisp", "lantern"}},
     };
     return cases;
 }
