@@ -131,11 +131,16 @@ std::optional<double> readText(const std::string& text, Reader reader)
         return static_cast<double>(first);
     };
     switch (reader) {
-    case Reader::Double: return agreed(parseDouble(text, 0.0), parseDouble(text, 1.0));
-    case Reader::Float: return agreed(parseFloat(text, 0.0f), parseFloat(text, 1.0f));
-    case Reader::Int: return agreed(parseInt(text, 0), parseInt(text, 1));
-    case Reader::Bool: return agreed(parseBool(text, false), parseBool(text, true));
-    case Reader::ExactTrue: return text == "true" ? 1.0 : 0.0;
+    case Reader::Double:
+        return agreed(parseDouble(text, 0.0), parseDouble(text, 1.0));
+    case Reader::Float:
+        return agreed(parseFloat(text, 0.0f), parseFloat(text, 1.0f));
+    case Reader::Int:
+        return agreed(parseInt(text, 0), parseInt(text, 1));
+    case Reader::Bool:
+        return agreed(parseBool(text, false), parseBool(text, true));
+    case Reader::ExactTrue:
+        return text == "true" ? 1.0 : 0.0;
     }
     return std::nullopt;
 }
@@ -178,37 +183,50 @@ std::string sourceOrHead(const Action& action, const OptionBlock& block, const s
 }
 
 struct OscillationOptions {
-    double time = 0.0;        // ms
+    double time = 0.0; // ms
     double speed = 0.0;
-    double amplitude = 0.0;   // px, along the object's oscillation direction
-    double rate = 0.0;        // rad/s
-    double fadeDelay = 0.0;   // ms after the move before the amplitude falls
-    double fadeTime = 0.0;    // ms over which it falls to 0
+    double amplitude = 0.0; // px, along the object's oscillation direction
+    double rate = 0.0;      // rad/s
+    double fadeDelay = 0.0; // ms after the move before the amplitude falls
+    double fadeTime = 0.0;  // ms over which it falls to 0
 };
 
 constexpr Parameter<OscillationOptions> oscillationParameters[] = {
     {.key = "time", .reader = Reader::Double, .number = &OscillationOptions::time, .absentSetting = "anim_time"},
-    {.key = "speed", .reader = Reader::Double, .number = &OscillationOptions::speed,
+    {.key = "speed",
+     .reader = Reader::Double,
+     .number = &OscillationOptions::speed,
      .absentSetting = "object_move_speed"},
-    {.key = "oscillationAmplitude", .reader = Reader::Double, .number = &OscillationOptions::amplitude,
+    {.key = "oscillationAmplitude",
+     .reader = Reader::Double,
+     .number = &OscillationOptions::amplitude,
      .unreadable = 5.0},
     {.key = "oscillationSpeed", .reader = Reader::Double, .number = &OscillationOptions::rate, .unreadable = 1.0},
     {.key = "normalOscillationTime", .reader = Reader::Double, .number = &OscillationOptions::fadeDelay},
-    {.key = "dampingDurationTime", .reader = Reader::Double, .number = &OscillationOptions::fadeTime, .absent = 1.0,
+    {.key = "dampingDurationTime",
+     .reader = Reader::Double,
+     .number = &OscillationOptions::fadeTime,
+     .absent = 1.0,
      .unreadable = 1.0},
 };
 
 struct RandomrectOptions {
-    double time = 0.0;  // ms
+    double time = 0.0; // ms
     double speed = 0.0;
     bool nowait = false;
 };
 
 constexpr Parameter<RandomrectOptions> randomrectParameters[] = {
-    {.key = "time", .reader = Reader::Double, .number = &RandomrectOptions::time, .absentSetting = "anim_time",
+    {.key = "time",
+     .reader = Reader::Double,
+     .number = &RandomrectOptions::time,
+     .absentSetting = "anim_time",
      .unreadable = AS_ABSENT},
-    {.key = "speed", .reader = Reader::Double, .number = &RandomrectOptions::speed,
-     .absentSetting = "object_randomrect_speed", .unreadable = AS_ABSENT},
+    {.key = "speed",
+     .reader = Reader::Double,
+     .number = &RandomrectOptions::speed,
+     .absentSetting = "object_randomrect_speed",
+     .unreadable = AS_ABSENT},
     {.key = "nowait", .reader = Reader::Bool, .flag = &RandomrectOptions::nowait},
 };
 
@@ -219,9 +237,15 @@ struct WavingOptions {
 };
 
 constexpr Parameter<WavingOptions> wavingParameters[] = {
-    {.key = "period", .reader = Reader::Int, .number = &WavingOptions::period, .absentSetting = "pendulum_period",
+    {.key = "period",
+     .reader = Reader::Int,
+     .number = &WavingOptions::period,
+     .absentSetting = "pendulum_period",
      .unreadable = AS_ABSENT},
-    {.key = "divider", .reader = Reader::Float, .number = &WavingOptions::divider, .absent = 1.0,
+    {.key = "divider",
+     .reader = Reader::Float,
+     .number = &WavingOptions::divider,
+     .absent = 1.0,
      .unreadable = AS_ABSENT},
     {.key = "start", .reader = Reader::ExactTrue, .flag = &WavingOptions::start, .absent = 1.0},
 };
@@ -229,18 +253,21 @@ constexpr Parameter<WavingOptions> wavingParameters[] = {
 constexpr double RADIANS_PER_DEGREE = PI / 180.0;
 
 struct RotateOptions {
-    double angle = 0.0;     // rad: the turn to make, or the angle to stop at; 0 no end
-    double speed = 0.0;     // rad/s, its sign the direction
-    double runTime = 0.0;   // ms to full speed
-    double stopTime = 0.0;  // ms to a stop
-    bool spin = true;       // the object turns about itself too
+    double angle = 0.0;    // rad: the turn to make, or the angle to stop at; 0 no end
+    double speed = 0.0;    // rad/s, its sign the direction
+    double runTime = 0.0;  // ms to full speed
+    double stopTime = 0.0; // ms to a stop
+    bool spin = true;      // the object turns about itself too
     bool nowait = true;
 };
 
 // A speed given in the block is in degrees per second; the configured one is used as it is.
 constexpr Parameter<RotateOptions> rotateParameters[] = {
     {.key = "angle", .reader = Reader::Float, .number = &RotateOptions::angle, .unit = RADIANS_PER_DEGREE},
-    {.key = "speed", .reader = Reader::Float, .number = &RotateOptions::speed, .absentSetting = "collect_rotate_speed",
+    {.key = "speed",
+     .reader = Reader::Float,
+     .number = &RotateOptions::speed,
+     .absentSetting = "collect_rotate_speed",
      .unit = RADIANS_PER_DEGREE},
     {.key = "runTime", .reader = Reader::Double, .number = &RotateOptions::runTime},
     {.key = "stopTime", .reader = Reader::Double, .number = &RotateOptions::stopTime},
@@ -489,8 +516,7 @@ bool funcMoveWaving(Action& action, const std::string& /*source*/, const std::st
     std::vector<Vector2d> waypoints;
     for (const Vector5d& point : action.points5d_)
         waypoints.emplace_back(point.x_, point.y_);
-    for (Serializable* object :
-         referencedTargets(action, block.head(), module, "vantor::Action::funcMoveWaving")) {
+    for (Serializable* object : referencedTargets(action, block.head(), module, "vantor::Action::funcMoveWaving")) {
         if (object == nullptr)
             continue;
         const std::int32_t type = object->getType();
@@ -551,9 +577,9 @@ bool funcScale(Action& action, const std::string& source, const std::string& mod
         return true;
     // Looked up on every call: the objects may come and go while the rule waits.
     const std::vector<Serializable*> objects =
-        action.firstRun_ ? referencedTargets(action, sourceOrHead(action, block, source), module,
-                                             "vantor::Action::funcScale")
-                         : Action::findTargets(sourceOrHead(action, block, source), module);
+        action.firstRun_
+            ? referencedTargets(action, sourceOrHead(action, block, source), module, "vantor::Action::funcScale")
+            : Action::findTargets(sourceOrHead(action, block, source), module);
     bool scaling = false;
     for (Serializable* object : objects) {
         if (object == nullptr)

@@ -43,8 +43,7 @@ void expectPoint(const Vector3d& got, double x, double y)
 // continue each value at the same rate and the knots are evenly spaced.
 TEST(SplinePath, AStraightTwoPointPathIsLinearInEveryValueAndClampedAtItsEnds)
 {
-    const CMSpline spline =
-        built({at(0, 0, 0.0, 1.0f, 100.0f, 1.0f), at(100, 0, 1.0, 0.0f, 300.0f, 2.0f)});
+    const CMSpline spline = built({at(0, 0, 0.0, 1.0f, 100.0f, 1.0f), at(100, 0, 1.0, 0.0f, 300.0f, 2.0f)});
     ASSERT_EQ(spline.points_.size(), 4u);
     EXPECT_FALSE(spline.looped_);
     EXPECT_TRUE(spline.isReady());
@@ -88,10 +87,9 @@ TEST(SplinePath, KnotSpacingShapesTheWindowAsItsTypeSays)
         double x; // worked out from the window -10, 0, 10, 100
     };
     const Case cases[] = {
-        {CMSpline::TYPE_CHORDAL, 10, 0},  // knots 0, 10, 20, 110: x = t - 10
-        {CMSpline::TYPE_CHORDAL, 15, 5},
-        {CMSpline::TYPE_CHORDAL, 20, 10},
-        {CMSpline::TYPE_UNIFORM, 1, 0},   // knots 0, 1, 2, 3
+        {CMSpline::TYPE_CHORDAL, 10, 0}, // knots 0, 10, 20, 110: x = t - 10
+        {CMSpline::TYPE_CHORDAL, 15, 5},   {CMSpline::TYPE_CHORDAL, 20, 10},
+        {CMSpline::TYPE_UNIFORM, 1, 0},    // knots 0, 1, 2, 3
         {CMSpline::TYPE_UNIFORM, 1.5f, 0}, // the long last step pulls the middle back
         {CMSpline::TYPE_UNIFORM, 2, 10},
     };
@@ -238,8 +236,8 @@ TEST(SplinePath, CoincidentNeighbouringPointsGiveDefinedPositions)
 
     // A point given twice: the segment between the two copies has no length and no
     // distance falls in it.
-    const CMSpline twice = built({at(0, 0, 0, 1, 100, 1), at(50, 0, 0, 0.5f, 100, 1), at(50, 0, 0, 0.5f, 100, 1),
-                                  at(100, 0, 0, 0, 100, 1)});
+    const CMSpline twice = built(
+        {at(0, 0, 0, 1, 100, 1), at(50, 0, 0, 0.5f, 100, 1), at(50, 0, 0, 0.5f, 100, 1), at(100, 0, 0, 0, 100, 1)});
     const float middle = twice.points_[2].param_;
     EXPECT_EQ(twice.points_[3].param_, middle);
     for (float d = 0; d <= twice.getLength(); d += 2.5f)
