@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Stepper.h"
+#include "scene/math/SplineManager.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Placable.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
@@ -177,6 +179,17 @@ protected:
         frames(4);
     }
 
+    // The program from its start through a new game into the garden.
+    void startNewGameInTheGarden()
+    {
+        start();
+        frames(1);
+        click(BEGIN);
+        click(NEW_GAME);
+        click(DOOR);
+        ASSERT_EQ(scene(), "garden");
+    }
+
     static std::string scene() { return SceneManager::getCurrentSceneName(); }
     static std::string variable(const std::string& path) { return LogicManager::instance().get(path); }
     static Serializable& object(const std::string& name)
@@ -319,12 +332,9 @@ INSTANTIATE_TEST_SUITE_P(Renderers, RoadOnEachRenderer, ::testing::Values(false,
 
 TEST_F(MainRoad, SignpostLoadsTheMoorLevelAtItsOrigin)
 {
-    start();
-    frames(1);
-    click(BEGIN);
-    click(NEW_GAME);
-    click(DOOR);
-    ASSERT_EQ(scene(), "garden");
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
     click(SIGNPOST);
     EXPECT_EQ(scene(), "moor");
     EXPECT_TRUE(SceneManager::isStarted());
@@ -713,6 +723,48 @@ TEST_F(MainRoad, TheCottageNoteIsDrawnWordByWordOnItsParchment)
             }
         EXPECT_GT(inked, 20) << word.word_;
     }
+
+// ---------------------------------------------------------------- the garden's butterfly
+
+constexpr Spot BUTTERFLY{600, 300};
+
+// A click sends the butterfly once round its loop; the game is saved half-way through the
+// flight, and continuing it picks the flight up where it was saved until the butterfly is
+// back where it rested.
+TEST_F(MainRoad, TheButterflysLoopGoesOnAfterASaveHalfWay)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(variable("garden.butterfly"), "resting");
+    click(BUTTERFLY);
+    EXPECT_EQ(variable("garden.butterfly"), "flying");
+    frames(60);
+    const auto where = [] { return dynamic_cast<Placable&>(object("butterfly")).getPosition(); };
+    const Vector5d before = where();
+    EXPECT_GT(std::hypot(before.x_ - BUTTERFLY.x, before.y_ - BUTTERFLY.y), 50.0);
+    EXPECT_NE(SplineManager::instance().find("butterfly"), nullptr);
+
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    // The garden's objects went with the level, and their path with them.
+    EXPECT_EQ(SplineManager::instance().find("butterfly"), nullptr);
+
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "garden");
+    EXPECT_EQ(variable("garden.butterfly"), "flying");
+    EXPECT_NE(SplineManager::instance().find("butterfly"), nullptr);
+    // The flight was saved a few frames after the position taken above (2.4 pixels a
+    // frame) and has gone on for the frames of the click since.
+    const Vector5d after = where();
+    EXPECT_LT(std::hypot(after.x_ - before.x_, after.y_ - before.y_), 40.0);
+    int count = 0;
+    while (variable("garden.butterfly") != "landed") {
+        frames(1);
+        ASSERT_LT(++count, 400);
+    }
+    expectAt("butterfly", BUTTERFLY);
+    EXPECT_EQ(SplineManager::instance().find("butterfly"), nullptr);
 }
 
 } // namespace

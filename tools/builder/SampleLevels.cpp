@@ -1,9 +1,14 @@
 #include "builder/SampleLevels.h"
 
+#include <utility>
+
 #include "builder/LevelBuilder.h"
 #include "builder/SampleText.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/Hidden.h"
+#include "scene/logic/Action.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor::tools {
@@ -35,6 +40,35 @@ void addMainMenuSounds(LevelBuilder& level)
 void addMoorAmbience(LevelBuilder& level)
 {
     level.rule("__system", ObjectEvent::LevelLoaded, {"$soundplayf wind"});
+}
+
+// ---------------------------------------------------------------- the garden's butterfly
+
+// A butterfly rests among the garden's flowers; a click sends it once round a loop that
+// ends where it started, and the garden's variable tells how far it has got ("resting",
+// "flying", "landed"). The loop takes about five seconds, long enough to be saved half-way.
+constexpr double BUTTERFLY_X = 600.0;
+constexpr double BUTTERFLY_Y = 300.0;
+
+void addButterfly(LevelBuilder& level, Scene& garden)
+{
+    level.clickable(garden, "butterfly", "moth.png", BUTTERFLY_X, BUTTERFLY_Y);
+    level.variable("garden.butterfly", "resting");
+
+    // The path is stored data of the action: its points, and per point the angle, the
+    // opacity, the speed (px/s) and the scale. It closes where the butterfly sits.
+    Action flight("$move_composite butterfly", "butterfly");
+    const double loop[][2] = {{0, 0}, {100, -100}, {200, 0}, {100, 100}, {0, 0}};
+    for (const auto& point : loop) {
+        flight.points5d_.emplace_back(BUTTERFLY_X + point[0], BUTTERFLY_Y + point[1]);
+        for (const float value : {0.0f, 1.0f, 120.0f, 1.0f})
+            flight.params_.push_back(value);
+    }
+    Rule click("butterfly", ObjectEvent::LDownOpened, 0, "");
+    click.addAction(flight);
+    ObjectManager::addRule(std::move(click));
+    level.rule("butterfly", static_cast<ObjectEvent>(59), {"$vset garden.butterfly=flying"});
+    level.rule("butterfly", ObjectEvent::PathDone, {"$vset garden.butterfly=landed"});
 }
 
 // --- the moor's glimmer hint ---
@@ -123,6 +157,7 @@ bool writeNewGameLevel(const std::string& path)
     addMenuButton(level, garden);
     level.rule("gate", ObjectEvent::LDownOpened, {"$goto cottage", "$reset"});
     level.rule("signpost", ObjectEvent::LDownOpened, {"$game_load moor"});
+    addButterfly(level, garden);
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);

@@ -26,7 +26,7 @@ constexpr Row STEP_KINDS[] = {
     {ST_INSENSITIVE, &step_kinds::insensitive, true},
     {ST_INVOKE, &step_kinds::invoke, true},
     {ST_REVOKE, &step_kinds::revoke, true},
-    {ST_SPLINE_MOVE, &step_kinds::finishAtOnce, false},
+    {ST_SPLINE_MOVE, &step_kinds::splineMove, true},
     {ST_MOVE_TO_RECT, &step_kinds::moveToRect, true},
     {ST_SLIDE_TO_RECT, &step_kinds::slideToRect, true},
     {ST_NOP_13, &step_kinds::finishAtOnce, false},

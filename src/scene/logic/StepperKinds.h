@@ -72,6 +72,9 @@ bool scale(Step& step, Serializable* object);
 bool teleport(Step& step, Serializable* object);
 bool distort(Step& step, Serializable* object);
 
+// --- the path move (StepperPath.cpp) ---
+bool splineMove(Step& step, Serializable* object);
+
 // --- hand-overs and hint flights ---
 bool toInventory(Step& step, Serializable* object);
 bool toUI(Step& step, Serializable* object);

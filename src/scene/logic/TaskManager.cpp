@@ -1,9 +1,11 @@
 #include "scene/logic/TaskManager.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/object/Exception.h"
+#include "scene/object/TextHelpers.h"
 
 namespace vantor {
 
@@ -11,6 +13,7 @@ namespace {
 
 constexpr const char* FILE_CONST = "src/scene/TaskManager";
 constexpr std::uint64_t CODE_UNKNOWN_TASK = 812;
+constexpr std::uint64_t CODE_TASK_EXISTS = 1068;
 
 } // namespace
 
@@ -18,6 +21,43 @@ TaskManager& TaskManager::instance()
 {
     static TaskManager manager;
     return manager;
+}
+
+void TaskManager::create(const std::string& name, const std::string& text)
+{
+    const auto same = [&](const Task& t) { return t.name_ == name; };
+    if (std::any_of(tasks_.begin(), tasks_.end(), same))
+        throw Exception(FILE_CONST, "vantor::TaskManager::create", __LINE__, CODE_TASK_EXISTS);
+    tasks_.emplace_back(name, text);
+}
+
+std::vector<Task> TaskManager::getActiveTasks(int first, int count) const
+{
+    const auto size = static_cast<std::int64_t>(tasks_.size());
+    const std::int64_t from = first < 0 || first >= size ? 0 : first;
+    const std::int64_t to = count < 0 ? size : std::min(size, from + count);
+    std::vector<Task> active;
+    for (std::int64_t i = from; i < to; ++i)
+        if (tasks_[static_cast<std::size_t>(i)].isActive())
+            active.push_back(tasks_[static_cast<std::size_t>(i)]);
+    return active;
+}
+
+void TaskManager::load(const std::string& path)
+{
+    // Read as a text file: a line ends at a line feed, a carriage return before it
+    // included.
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> fields = split(line, "\t");
+        if (fields.size() == 2)
+            create(fields[0], fields[1]);
+    }
 }
 
 void TaskManager::activateTask(const std::string& name)

@@ -25,6 +25,16 @@ public:
     SplineManager& operator=(const SplineManager&) = default;
     virtual ~SplineManager();
 
+    // Stores a copy under the name; false, keeping the stored one, when the name is taken.
+    bool add(const std::string& name, const CMSpline& spline);
+    // A copy of the named spline; an unknown name throws the engine's Exception (code 818,
+    // logged as it is built).
+    CMSpline get(const std::string& name) const;
+    // The named spline, or null; for callers that treat a missing one as normal.
+    const CMSpline* find(const std::string& name) const;
+    // Forgets the name; false when it was not stored.
+    bool remove(const std::string& name);
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
 

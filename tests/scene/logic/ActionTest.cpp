@@ -204,7 +204,7 @@ TEST_F(ActionExecution, TheTraceStaysOffWhileTheConsoleIsDisabled)
 
 TEST_F(ActionExecution, ACommandWithoutItsBodyIsLoggedAndFinishes)
 {
-    for (const char* word : {"$lens", "$b2d_addBox", "$scale"}) {
+    for (const char* word : {"$lens", "$b2d_addBox", "$move_fixer"}) {
         SCOPED_TRACE(word);
         Action action(std::string(word) + " x", "");
         EXPECT_TRUE(action.execute("door", "hall"));
