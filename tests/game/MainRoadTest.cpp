@@ -347,11 +347,9 @@ constexpr Spot LANTERN{180, 600};
 
 TEST_F(MainRoad, TheLanternsHintMakesTheFireflyBlinkOnceAndSettle)
 {
-    start();
-    frames(1);
-    click(BEGIN);
-    click(NEW_GAME);
-    click(DOOR);
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
     click(SIGNPOST);
     ASSERT_EQ(scene(), "moor");
     auto& firefly = dynamic_cast<Blitable&>(object("firefly"));
@@ -374,11 +372,9 @@ TEST_F(MainRoad, TheLanternsHintMakesTheFireflyBlinkOnceAndSettle)
 
 TEST_F(MainRoad, AGameSavedMidBlinkFinishesTheBlinkAfterContinuing)
 {
-    start();
-    frames(1);
-    click(BEGIN);
-    click(NEW_GAME);
-    click(DOOR);
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
     click(SIGNPOST);
     ASSERT_EQ(scene(), "moor");
     click(LANTERN);
@@ -603,11 +599,9 @@ TEST_F(HeardRoad, TheLampChimesWhenClicked)
 
 TEST_F(HeardRoad, TheMoorsWindBlowsAgainAfterASaveAndALoad)
 {
-    start();
-    frames(1);
-    click(BEGIN);
-    click(NEW_GAME);
-    click(DOOR);
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
     click(SIGNPOST);
     ASSERT_EQ(scene(), "moor");
     ASSERT_EQ(playing("wind").size(), 1u);
@@ -723,6 +717,7 @@ TEST_F(MainRoad, TheCottageNoteIsDrawnWordByWordOnItsParchment)
             }
         EXPECT_GT(inked, 20) << word.word_;
     }
+}
 
 // ---------------------------------------------------------------- the garden's butterfly
 

@@ -23,7 +23,6 @@ namespace vantor {
 
 namespace {
 
-constexpr const char* FILE_CONST = "src/scene/Console";
 constexpr std::uint64_t EXIT_NO_FONT = 42;
 
 // The panel is as many lines high as it holds; a line is the screen height over this.

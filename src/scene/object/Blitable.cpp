@@ -381,16 +381,8 @@ bool Blitable::setTexture(Texture texture)
 {
     if (!texture.isValid())
         return false;
-    if (texture_.customTexels_) {
-        // The object shows a region of its page: the new page keeps showing that region.
-        texture.txo_ = texture_.txo_;
-        texture.tyo_ = texture_.tyo_;
-        texture.txc_ = texture_.txc_;
-        texture.tyc_ = texture_.tyc_;
-        texture.width_ = texture_.width_;
-        texture.height_ = texture_.height_;
-        texture.customTexels_ = true;
-    }
+    // The object shows a region of its page: the new page keeps showing that region.
+    texture.keepRegionOf(texture_);
     texture_ = std::move(texture);
     return true;
 }

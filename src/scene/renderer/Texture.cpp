@@ -44,4 +44,17 @@ void Texture::releasePixels()
     }
 }
 
+void Texture::keepRegionOf(const Texture& shown)
+{
+    if (!shown.customTexels_)
+        return;
+    txo_ = shown.txo_;
+    tyo_ = shown.tyo_;
+    txc_ = shown.txc_;
+    tyc_ = shown.tyc_;
+    width_ = shown.width_;
+    height_ = shown.height_;
+    customTexels_ = true;
+}
+
 } // namespace vantor

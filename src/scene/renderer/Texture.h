@@ -48,6 +48,9 @@ public:
     bool isValid() const;
     // Frees the pixel block, when there is one.
     void releasePixels();
+    // A page taken again for something that shows a region of it keeps showing that region:
+    // takes the region (texture coordinates and size) of `shown` when it has one.
+    void keepRegionOf(const Texture& shown);
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)

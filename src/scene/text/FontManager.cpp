@@ -147,15 +147,7 @@ const Texture& Font::getTexture()
         platform::exitProcess(EXIT_FATAL);
     }
     // A page in an atlas region keeps its region.
-    if (texture_.customTexels_) {
-        page.customTexels_ = true;
-        page.width_ = texture_.width_;
-        page.height_ = texture_.height_;
-        page.txo_ = texture_.txo_;
-        page.tyo_ = texture_.tyo_;
-        page.txc_ = texture_.txc_;
-        page.tyc_ = texture_.tyc_;
-    }
+    page.keepRegionOf(texture_);
     texture_ = std::move(page);
     ImageManager::retainTexture(texture_);
     return texture_;
