@@ -579,7 +579,10 @@ TEST_F(HeardRoad, TheMenusMusicPlaysAndFadesOutWhenTheMenuIsLeft)
     click(NEW_GAME);
     ASSERT_EQ(scene(), "cottage");
     EXPECT_FALSE(knows("theme"));
-    EXPECT_EQ(Mix_FadingChannel(music[0]), MIX_FADING_OUT);
+    // Leaving the menu ends the music within the fade time (whether the mixer is still
+    // fading it or has ended it already depends on how far its own clock has run).
+    waitForFades();
+    EXPECT_EQ(Mix_Playing(music[0]), 0);
 }
 
 TEST_F(HeardRoad, TheLampChimesWhenClicked)
