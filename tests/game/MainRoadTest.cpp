@@ -579,8 +579,9 @@ TEST_F(HeardRoad, TheMenusMusicPlaysAndFadesOutWhenTheMenuIsLeft)
     click(NEW_GAME);
     ASSERT_EQ(scene(), "cottage");
     EXPECT_FALSE(knows("theme"));
-    // Leaving the menu ends the music within the fade time (whether the mixer is still
-    // fading it or has ended it already depends on how far its own clock has run).
+    // Leaving the menu fades the music out on the mixer's own clock, which runs on while
+    // the next level loads: in a checked build the load alone outlasts the fade (about
+    // 1.5 s against 1 s), so the music is checked ended once the fade time has passed.
     waitForFades();
     EXPECT_EQ(Mix_Playing(music[0]), 0);
 }
