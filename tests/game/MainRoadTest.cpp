@@ -596,9 +596,16 @@ TEST_F(HeardRoad, TheLampChimesWhenClicked)
     waitForFades();
     test::MixProbe probe;
     EXPECT_EQ(probe.loudestOfNext(1), 0) << "the cottage is quiet";
+    // The chime is mixed on the mixer's own clock while the click's frames run: on a busy
+    // machine its loud start can already be mixed when they end, so every buffer from the
+    // click on is heard.
+    const std::size_t beforeClick = probe.mixed();
     click(LAMP);
     EXPECT_EQ(playing("chime").size(), 1u);
-    EXPECT_GT(probe.loudestOfNext(1), 1000);
+    int loudest = 0;
+    for (const test::MixProbe::Buffer& buffer : probe.buffersAfter(beforeClick, 3))
+        loudest = std::max(loudest, buffer.loudest);
+    EXPECT_GT(loudest, 1000);
 }
 
 TEST_F(HeardRoad, TheMoorsWindBlowsAgainAfterASaveAndALoad)
