@@ -333,6 +333,18 @@ struct Links {
     }
 };
 
+// The links as the engine's writer stores them.
+std::string linkBytes(const Links& links)
+{
+    std::ostringstream out;
+    {
+        boost::archive::binary_oarchive archive(out, 0);
+        registerTypes(archive);
+        archive << links;
+    }
+    return out.str();
+}
+
 struct StrayCase {
     const char* name;
     bool ownerTakesIt;      // the owning pointer refers to the object too
@@ -349,14 +361,7 @@ TEST_P(StrayObjects, ObjectsNoOwnerTookAreFreedOnce)
     const StrayCase& c = GetParam();
     DynamicObject key;
     key.setName("key");
-    Links written{&key, c.ownerTakesIt ? &key : nullptr};
-    std::ostringstream out;
-    {
-        boost::archive::binary_oarchive archive(out, 0);
-        registerTypes(archive);
-        archive << written;
-    }
-    std::string bytes = out.str();
+    std::string bytes = linkBytes(Links{&key, c.ownerTakesIt ? &key : nullptr});
     if (c.cutBeforeOwner)
         bytes.resize(bytes.size() - 2); // the owning pointer's class id
 
@@ -394,14 +399,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrayObjects,
 TEST(StrayObjectsTest, ObjectDeletedMeanwhileIsNotFreedAgain)
 {
     DynamicObject key;
-    Links written{&key, nullptr};
-    std::ostringstream out;
-    {
-        boost::archive::binary_oarchive archive(out, 0);
-        registerTypes(archive);
-        archive << written;
-    }
-    const std::string bytes = out.str();
+    const std::string bytes = linkBytes(Links{&key, nullptr});
     SnapshotIArchive in(bytes, 0);
     registerTypes(in);
     Links read;
