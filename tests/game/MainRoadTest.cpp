@@ -597,13 +597,13 @@ TEST_F(HeardRoad, TheLampChimesWhenClicked)
     test::MixProbe probe;
     EXPECT_EQ(probe.loudestOfNext(1), 0) << "the cottage is quiet";
     // The chime is mixed on the mixer's own clock while the click's frames run: on a busy
-    // machine its loud start can already be mixed when they end, so every buffer from the
-    // click on is heard.
+    // machine the whole chime (a second and a half) can be mixed before they end, so it is
+    // checked started once, and every buffer from the click on is heard.
     const std::size_t beforeClick = probe.mixed();
     click(LAMP);
-    EXPECT_EQ(playing("chime").size(), 1u);
+    EXPECT_EQ(sound("chime").channels_.size(), 1u);
     int loudest = 0;
-    for (const test::MixProbe::Buffer& buffer : probe.buffersAfter(beforeClick, 3))
+    for (const test::MixProbe::Buffer& buffer : probe.buffersAfter(beforeClick, probe.mixed() - beforeClick + 3))
         loudest = std::max(loudest, buffer.loudest);
     EXPECT_GT(loudest, 1000);
 }
@@ -619,10 +619,14 @@ TEST_F(HeardRoad, TheMoorsWindBlowsAgainAfterASaveAndALoad)
     EXPECT_EQ(sound("wind").channels_[0].iterations_, 0);
 
     // The menu button saves with the wind blowing and opens the menu, where it fades out.
+    // The fade runs on the mixer's clock while the menu loads, and on a busy machine the
+    // load outlasts it: the wind is checked fading or already ended, then ended.
     const int before = playing("wind")[0];
     click(MENU);
     ASSERT_EQ(scene(), "main_menu");
-    EXPECT_EQ(Mix_FadingChannel(before), MIX_FADING_OUT);
+    EXPECT_TRUE(Mix_FadingChannel(before) == MIX_FADING_OUT || Mix_Playing(before) == 0);
+    waitForFades();
+    EXPECT_EQ(Mix_Playing(before), 0);
 
     click(CONTINUE);
     ASSERT_EQ(scene(), "moor");
