@@ -1,0 +1,219 @@
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/FrameLoop.h"
+#include "game/Program.h"
+#include "scene/core/RendererSelection.h"
+#include "scene/core/Snapshot.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Placable.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/renderer/ImageManager.h"
+#include "scene/renderer/OpenGL/OpenGLTestWindow.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/TempDir.h"
+#include "vfs/PhysFS.h"
+
+// The real program on the sample game, played through SDL events frame by frame: the
+// fixture of the end-to-end tests.
+namespace vantor {
+
+// The frame clock of these tests: every wait passes at once, so frames cost only their
+// work while the game still sees frames of 20 ms.
+class InstantClock : public FrameClock {
+public:
+    std::uint32_t ticks() override { return now_; }
+    void delay(std::uint32_t ms) override { now_ += ms; }
+
+private:
+    std::uint32_t now_ = 1000;
+};
+
+// Where the sample's screens put their buttons (centres, in game pixels).
+struct Spot {
+    int x;
+    int y;
+};
+constexpr Spot BEGIN{512, 560};
+constexpr Spot NOTHING_IN_THE_INTRO{80, 720};
+constexpr Spot NEW_GAME{512, 270};
+constexpr Spot CONTINUE{512, 350};
+constexpr Spot QUIT{512, 430};
+constexpr Spot LAMP{550, 414};
+constexpr Spot DOOR{140, 430};
+constexpr Spot GATE{860, 470};
+constexpr Spot SIGNPOST{190, 560};
+constexpr Spot MENU{950, 34};
+// Where the screenshots have the pointer: out of the way, over plain ground, and left out
+// of their comparison.
+constexpr Spot POINTER_AT_REST{990, 730};
+// Where the lamp's rule sends the moth.
+constexpr Spot MOTH_AT_THE_LIGHT{590, 330};
+
+// The real program, started in-process on the sample game the build made, with its own
+// per-user folder; clicks go in as SDL events and frames run one by one.
+class MainRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* game = std::getenv("VANTOR_SAMPLE_GAME");
+        ASSERT_NE(game, nullptr) << "VANTOR_SAMPLE_GAME names no game folder";
+        test::useUserDataFolder(home_);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(game);
+    }
+    void TearDown() override
+    {
+        // What the program's own exit frees: the level and the pictures of the renderer.
+        if (program_ != nullptr) {
+            clearLevel();
+            ImageManager::reset();
+            if (PhysFS::isInit())
+                PhysFS::deinit();
+        }
+        std::filesystem::current_path(previous_);
+    }
+
+    void start(const std::vector<std::string>& arguments = {})
+    {
+        std::vector<std::string> line{std::filesystem::read_symlink("/proc/self/exe").string()};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        std::vector<const char*> argv;
+        for (const std::string& argument : line)
+            argv.push_back(argument.c_str());
+        program_ = std::make_unique<Program>(ProgramArguments(static_cast<int>(argv.size()), argv.data()));
+        program_->startUp();
+        loop_.start();
+    }
+
+    // The program with "-opengl" on the X display (a virtual one in the tests); skips the
+    // test (fails it in CI) when no OpenGL window can be had.
+    void startWithOpenGL()
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        const char* display = std::getenv("DISPLAY");
+        VANTOR_REQUIRE_GL(display != nullptr && *display != '\0', "DISPLAY is not set");
+        {
+            const test::IgnoringSystemLeaks ignoring;
+            // A virtual X server now and then refuses a connection for a moment, and the
+            // program ends when its first SDL start fails: the video is brought up here
+            // first, with a few tries, and the program's own start then finds it running.
+            bool video = false;
+            for (int attempt = 0; attempt < 10 && !video; ++attempt) {
+                video = SDL_Init(SDL_INIT_VIDEO) == 0;
+                if (!video)
+                    SDL_Delay(20);
+            }
+            VANTOR_REQUIRE_GL(video, SDL_GetError());
+            start({"-opengl"});
+            test::keepOpenGLDriversLoaded();
+        }
+        VANTOR_REQUIRE_GL(getRenderer().getDeviceState() == DEVICE_READY, SDL_GetError());
+    }
+
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(loop_.runPass(), FrameLoop::Pass::Frame);
+    }
+
+    static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError(); }
+
+    // The pointer (the system's, where there is one, and the game's) goes to the spot.
+    static void movePointer(Spot at)
+    {
+        SDL_WarpMouse(static_cast<Uint16>(at.x), static_cast<Uint16>(at.y));
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = static_cast<Uint16>(at.x);
+        motion.motion.y = static_cast<Uint16>(at.y);
+        push(motion);
+    }
+
+    // The pointer moves there, the left button goes down and up a frame later, and the
+    // game gets a few frames to carry out what the click asked for (a load happens at the
+    // end of a frame, the loaded level's first events in the next).
+    void click(Spot at)
+    {
+        movePointer(at);
+        frames(1);
+        SDL_Event button{};
+        button.type = SDL_MOUSEBUTTONDOWN;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = SDL_PRESSED;
+        button.button.x = static_cast<Uint16>(at.x);
+        button.button.y = static_cast<Uint16>(at.y);
+        push(button);
+        frames(1);
+        button.type = SDL_MOUSEBUTTONUP;
+        button.button.state = SDL_RELEASED;
+        push(button);
+        frames(4);
+    }
+
+    // The program from its start through a new game into the garden.
+    void startNewGameInTheGarden()
+    {
+        start();
+        frames(1);
+        click(BEGIN);
+        click(NEW_GAME);
+        click(DOOR);
+        ASSERT_EQ(scene(), "garden");
+    }
+
+    static std::string scene() { return SceneManager::getCurrentSceneName(); }
+    static std::string variable(const std::string& path) { return LogicManager::instance().get(path); }
+    static Serializable& object(const std::string& name)
+    {
+        Serializable* found = ObjectManager::findObject(name);
+        if (found == nullptr)
+            throw std::runtime_error("no object " + name);
+        return *found;
+    }
+    static bool shown(const std::string& name) { return object(name).isVisible(); }
+    // The object's centre is within half a pixel of the spot (a motion may end a little
+    // short of its target in floating point).
+    static void expectAt(const std::string& name, Spot spot)
+    {
+        const Vector5d at = dynamic_cast<Placable&>(object(name)).getPosition();
+        EXPECT_NEAR(at.x_, spot.x, 0.5) << name;
+        EXPECT_NEAR(at.y_, spot.y, 0.5) << name;
+    }
+
+    std::filesystem::path dataFolder() const { return home_.path() / "Morvane" / "Quillmoor" / "1.0"; }
+
+    // The lines of "work.log" that hold one of the texts, in the order they were written.
+    std::vector<std::string> logged(const std::vector<std::string>& texts) const
+    {
+        std::ifstream log(dataFolder() / "work.log");
+        std::vector<std::string> seen;
+        for (std::string line; std::getline(log, line);)
+            for (const std::string& text : texts)
+                if (line.find('"' + text + '"') != std::string::npos)
+                    seen.push_back(text);
+        return seen;
+    }
+
+    test::TempDir home_;
+    std::filesystem::path previous_;
+    std::unique_ptr<Program> program_;
+    InstantClock clock_;
+    EngineFrameWork work_;
+    FrameLoop loop_{clock_, work_};
+};
+
+} // namespace vantor
