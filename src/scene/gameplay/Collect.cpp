@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <iostream>
 
+#include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
 
 namespace vantor {
@@ -56,6 +58,19 @@ bool Collect::isComplete() const
         if (!collected)
             return false;
     return true;
+}
+
+bool Collect::isCollected(const std::string& name) const
+{
+    const std::vector<Serializable*> children = getObjects();
+    if (collection_.size() != children.size()) {
+        std::cout << "CIRITICAL: " << getName() << " collection size and objects' count mismatch!" << std::endl;
+        platform::exitProcess(42);
+    }
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i] != nullptr && children[i]->getName() == name)
+            return collection_[i];
+    return false;
 }
 
 void Collect::setCenter(const Vector2d& center)

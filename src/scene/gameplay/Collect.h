@@ -33,6 +33,9 @@ public:
 
     // Every child has been brought (an empty collection counts as complete).
     bool isComplete() const;
+    // Whether the first child of that name has been brought; false when none has it. A
+    // collection that does not hold one flag per child is fatal ("CIRITICAL: ", exit 42).
+    bool isCollected(const std::string& name) const;
     // The ring's centre; a centre fixed by the content (useCustomCenter_) stays.
     void setCenter(const Vector2d& center);
     Vector2d getCenter() const { return customCenter_; }

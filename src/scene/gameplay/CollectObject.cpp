@@ -8,8 +8,21 @@
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
+#include "scene/core/RendererSelection.h"
+#include "scene/gameplay/Hidden.h"
+#include "scene/gui/Cursor.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/Console.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Stepper.h"
+#include "scene/object/EffectObject.h"
+#include "scene/object/Event.h"
+#include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
+#include "scene/physical/Physical.h"
+#include "scene/renderer/RendererBase.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
 
 namespace vantor {
 
@@ -36,14 +49,91 @@ int wholePixels(double value, double low, double high)
     return static_cast<int>(std::clamp(value, low, high));
 }
 
+using scene_types::OT_COLLECT;
+using scene_types::OT_PUTOBJECT;
+using scene_types::OT_WALKOBJECT;
+constexpr std::int32_t OT_COLLECTSLOT = 8;
+constexpr std::int32_t OT_DOOR = 16;
+constexpr std::int32_t PHYSIC_PUSHER = 4;
+constexpr std::int32_t DRAG_TYPE_OWNER = 0;
+constexpr std::int32_t DRAG_TYPE_KEEP = 1;
+constexpr std::int32_t DRAG_TYPE_TO_INVENTORY = 2;
+constexpr std::int32_t DRAG_TYPE_IGNORE = 3;
+constexpr std::int32_t EVENT_CLICK = 7;
+constexpr std::int32_t EVENT_ITEM_USED = 10;
+constexpr std::int32_t EVENT_DRAG_CANCELLED = 47;
+
+// The highlight of a sensitive item: two outline colours and the frame, green while it is
+// enabled, red while it is not.
+constexpr std::uint32_t ENABLED_OUTLINE = 0x00FF00AA;
+constexpr std::uint32_t ENABLED_FILL = 0x00FF0055;
+constexpr std::uint32_t ENABLED_FRAME = 0x00FF00FF;
+constexpr std::uint32_t DISABLED_OUTLINE = 0xFF0000AA;
+constexpr std::uint32_t DISABLED_FILL = 0xFF000055;
+constexpr std::uint32_t DISABLED_FRAME = 0xFF0000FF;
+
+void postItemEvent(const std::string& source, std::int32_t type, const std::string& target)
+{
+    ObjectManager::postEvent(Event(source, static_cast<ObjectEvent>(type), 0, target, "", ""));
+}
+
+// A new picture sleeps while the item's own picture does, else it is woken.
+void matchSleep(Blitable* picture, bool sleeping)
+{
+    if (picture == nullptr)
+        return;
+    if (sleeping)
+        picture->sleep();
+    else
+        picture->wakeUp();
+}
+
+SDL_Rect centredAt(const SDL_Rect& picture, int cx, int cy)
+{
+    return SDL_Rect{static_cast<Sint16>(cx - picture.w / 2), static_cast<Sint16>(cy - picture.h / 2), picture.w,
+                    picture.h};
+}
+
 } // namespace
 
 CollectObject::CollectObject() = default;
 
+CollectObject::CollectObject(const std::string& name) : Serializable(name), DynamicObject(name)
+{
+    setType(scene_types::OT_COLLECTOBJECT);
+    setCursorAnimation("default");
+    setFlags(FLAG_COLLECTABLE);
+    clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE | FLAG_ENABLED);
+}
+
 CollectObject::~CollectObject()
 {
+    // Only its own keys: a joined piece's old name may belong to another object by now.
+    if (ObjectManager::findObject(getName()) == this)
+        ObjectManager::eraseObject(getName());
+    if (!uid_.empty())
+        ObjectManager::eraseUid(uid_);
+    ObjectManager::removeObserver(this);
+    CollectObject::sleep();
     delete inventory_;
     delete dragImage_;
+    consolePrint("Deleted " + getName());
+}
+
+bool CollectObject::setDragImage(Blitable* image)
+{
+    delete dragImage_;
+    dragImage_ = image;
+    matchSleep(image, Blitable::isSleeping());
+    return true;
+}
+
+bool CollectObject::setInventoryImage(Blitable* image)
+{
+    delete inventory_;
+    inventory_ = image;
+    matchSleep(image, Blitable::isSleeping());
+    return true;
 }
 
 bool CollectObject::setInventorized(bool inventorized)
@@ -95,6 +185,365 @@ bool CollectObject::startBlick()
     if (SceneManager::getObjectAt(x, y) != this)
         return false;
     return addEffect(effect, Vector3d(x, y, 0.0), 0.0f, 0.0f, 1, 1, false);
+}
+
+bool CollectObject::setParam(const std::string& name, const std::string& value)
+{
+    if (name == "drag")
+        autoHint_ = value != "ignore";
+    else if (name == "autoHint")
+        autoHint_ = parseBool(value, true);
+    return DynamicObject::setParam(name, value);
+}
+
+// ------------------------------------------------------------------------ the click
+
+bool CollectObject::onLDown(int x, int y)
+{
+    if (!isEnabled() || !isSensitive())
+        return false;
+    const std::string name = getName();
+
+    // A loose physics item that is only pushed about.
+    if (Physical* body = getPhysical(); body != nullptr && body->hasBody() && getDragType() == DRAG_TYPE_IGNORE
+                                        && body->physicType_ != PHYSIC_PUSHER) {
+        body->push(0.0f);
+        postItemEvent(name, EVENT_CLICK, "");
+        return true;
+    }
+
+    // The hidden-object list answers for the things it lists; the item stays put.
+    if (SceneManager::isInHiddenList(name))
+        return false;
+
+    if (!inventorized_)
+        postItemEvent(name, EVENT_CLICK, "");
+
+    Serializable* container = SceneManager::findObject(name, scene_types::OT_ANY);
+    std::int32_t mode = DRAG_TYPE_TO_INVENTORY;
+    if (container != nullptr) {
+        const auto* clickable = dynamic_cast<const Clickable*>(container);
+        mode = clickable != nullptr ? clickable->getDragType() : DRAG_TYPE_OWNER;
+        if (mode == DRAG_TYPE_OWNER && container->getType() == OT_COLLECT)
+            mode = DRAG_TYPE_KEEP;
+    }
+    if (getDragType() != DRAG_TYPE_OWNER)
+        mode = getDragType();
+    if (mode == DRAG_TYPE_IGNORE)
+        return true;
+    if (inventorized_)
+        mode = DRAG_TYPE_KEEP;
+
+    if (mode == DRAG_TYPE_KEEP) {
+        if (!isCollectable() || !Cursor::startDrag(this))
+            return false;
+        if (getPostEffectCount() > 0)
+            clearEffects();
+        if (container != nullptr && container->getType() == OT_COLLECT
+            && (container->getStatus() == 5 || container->getStatus() == 2)) {
+            container->clearSteps();
+            container->addStep(Step(ST_INVOKE, 0));
+        }
+        dragRectOrig_ = getRect();
+        setOverlaysVisible(false);
+        onDrag(x, y);
+        return true;
+    }
+
+    // Into the inventory, through the item's own steps.
+    if (getPostEffectCount() > 0)
+        clearEffects();
+    if (Physical* body = getPhysical(); body != nullptr)
+        body->release();
+    setPhysical(nullptr);
+    clearSteps();
+    UI& ui = SceneManager::getUI();
+    if (ui.getStatus() == 2 || ui.getStatus() == 5)
+        ui.slideIn();
+    SDL_Rect target = ui.getInventoryRect();
+    target.y = static_cast<Sint16>(std::trunc(target.y - getConfigFloat("ui_offset", 0.0f)));
+    resetDone();
+
+    const std::string moveType = getConfigString("object_toinventory_move_type", "");
+    addStep(Step(ST_INSENSITIVE, 0));
+    addStep(Step(ST_TO_UI, 0));
+    Step after;
+    bool hasAfter = false;
+    if (moveType == "move_mesh_teleport") {
+        addStep(Step(ST_TELEPORT_OUT, 0));
+        after = Step(ST_TELEPORT_IN, 0);
+        hasAfter = true;
+    } else if (moveType == "move_mesh_distortion") {
+        Step hide(ST_DISTORT, 0);
+        hide.setStr("hide");
+        addStep(hide);
+        after = Step(ST_DISTORT, 0);
+        after.setStr("show");
+        hasAfter = true;
+    } else {
+        Step flight(ST_FLY_TO_RECT,
+                    {static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
+                     static_cast<float>(target.h)},
+                    0);
+        flight.setStr("toinv");
+        addStep(flight);
+    }
+    addStep(Step(ST_TO_INVENTORY, 0));
+    addStep(Step(ST_SENSITIVE, 0));
+    if (hasAfter)
+        addStep(after);
+    setOverlaysVisible(false);
+    return true;
+}
+
+bool CollectObject::onDrag(int x, int y)
+{
+    setOverlaysVisible(false);
+    const SDL_Rect r = getRect();
+    setX(x + r.w / 2.0 - cursorX_);
+    setY(y + r.h / 2.0 - cursorY_);
+    return true;
+}
+
+bool CollectObject::onRDown(int x, int y)
+{
+    if (Cursor::getDragged() == this) {
+        if (!inventorized_)
+            postItemEvent(getName(), EVENT_DRAG_CANCELLED, "");
+        returnDragged(x, y);
+    }
+    return true;
+}
+
+bool CollectObject::returnDragged(int /*x*/, int /*y*/)
+{
+    if (inventorized_) {
+        SceneManager::getUI().addToInventory(this, true);
+    } else {
+        setRect(dragRectOrig_);
+        setOverlaysVisible(true);
+    }
+    return Cursor::dropDragged();
+}
+
+// ------------------------------------------------------------------------- using it
+
+bool CollectObject::dropOn(Serializable* target)
+{
+    if (target == nullptr)
+        return false;
+    const std::int32_t type = target->getType();
+    if (type == OT_COLLECTSLOT || type == OT_DOOR || type == OT_PUTOBJECT || type == OT_WALKOBJECT)
+        return acceptItem(target);
+    postItemEvent(getName(), EVENT_ITEM_USED, target->getName());
+    consolePrint("CollectObject: " + target->getName());
+    return false;
+}
+
+bool CollectObject::acceptItem(Serializable* target)
+{
+    if (target == nullptr)
+        return false;
+    if (!isEnabled() || !isSensitive() || !target->isEnabled() || !target->isSensitive()) {
+        VLOG(LOG_DEBUG, "", "") << getName() << ' ' << isEnabled() << ' ' << isSensitive() << ' '
+                                << target->isEnabled() << ' ' << target->isSensitive() << logEnd;
+        return false;
+    }
+    const std::int32_t type = target->getType();
+    if (type == OT_DOOR || type == OT_PUTOBJECT) {
+        if (!target->dropOn(this))
+            return false;
+        useUp();
+        return true;
+    }
+    if (type == OT_COLLECTSLOT && target->getName() == getName()) {
+        if (!SceneManager::detachFromOwner(getName()))
+            return false;
+        useUp();
+        return true;
+    }
+    if (type == OT_WALKOBJECT) {
+        target->dropOn(this);
+        return true;
+    }
+    return false;
+}
+
+void CollectObject::useUp()
+{
+    if (Cursor::getDragged() == this)
+        Cursor::dropDragged();
+    SceneManager::getUI().keepUsedUp(this);
+    clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+    ObjectManager::eraseObject(getName());
+    ObjectManager::eraseUid(uid_);
+    ObjectManager::removeObserver(this);
+    sleep();
+}
+
+bool CollectObject::onMouseMove(int /*x*/, int /*y*/)
+{
+    return isEnabled() && isVisible();
+}
+
+bool CollectObject::onLUp(int /*x*/, int /*y*/)
+{
+    return true;
+}
+
+bool CollectObject::onRUp(int /*x*/, int /*y*/)
+{
+    return true;
+}
+
+void CollectObject::setOverlaysVisible(bool visible)
+{
+    if (visible) {
+        showOverlays();
+        showUnderlays();
+    } else {
+        hideOverlays();
+        hideUnderlays();
+    }
+}
+
+// -------------------------------------------------------------------------- drawing
+
+SDL_Rect CollectObject::fitInto(const SDL_Rect& picture, const SDL_Rect& slot)
+{
+    if (picture.w < slot.w && picture.h < slot.h)
+        return centredAt(picture, slot.x + slot.w / 2, slot.y + slot.h / 2);
+    return slot;
+}
+
+bool CollectObject::draw(const SDL_Rect* rect)
+{
+    if (!isVisible())
+        return false;
+    const SDL_Rect q = rect != nullptr ? *rect : getRect();
+    const bool held = Cursor::getDragged() == this;
+    Blitable* image = nullptr;
+    if (held && dragImage_ != nullptr)
+        image = dragImage_;
+    else if (inventorized_ && inventory_ != nullptr)
+        image = inventory_;
+    if (image != nullptr) {
+        const SDL_Rect own = image->getRect();
+        SDL_Rect into = rect != nullptr ? fitInto(own, q) : centredAt(own, q.x + q.w / 2, q.y + q.h / 2);
+        return image->drawClipped(&into);
+    }
+    if (held)
+        return Blitable::drawClipped(rect);
+    if (isSensitive()) {
+        RendererBase& renderer = getRenderer();
+        const bool enabled = isEnabled();
+        renderer.setOutlineColor(RGBQUAD(enabled ? ENABLED_OUTLINE : DISABLED_OUTLINE));
+        renderer.setFillColor(RGBQUAD(enabled ? ENABLED_FILL : DISABLED_FILL));
+        renderer.setFrameColor(RGBQUAD(enabled ? ENABLED_FRAME : DISABLED_FRAME));
+        const bool frame = getFrameHighlight();
+        const bool outline = getOutlineHighlight();
+        setFrameHighlight(true);
+        setOutlineHighlight(true);
+        const bool drawn = Blitable::draw(rect);
+        setFrameHighlight(frame);
+        setOutlineHighlight(outline);
+        return drawn;
+    }
+    return Blitable::draw(rect);
+}
+
+// -------------------------------------------------------------------------- hinting
+
+bool CollectObject::isHintable(int level) const
+{
+    if (!isHintShown() || !isVisible() || !isSensitive() || !isEnabled() || level != 1)
+        return false;
+    const std::string name = getName();
+    if (SceneManager::isHiddenActive()) {
+        if (SceneManager::findObject(name, OT_PUTOBJECT) != nullptr)
+            return true;
+        if (SceneManager::getHidden().hasObject(name, true))
+            return false;
+    }
+    if (getDragType() == DRAG_TYPE_IGNORE)
+        return isHintForced();
+    return true;
+}
+
+bool CollectObject::hint(int level)
+{
+    Serializable::hint(level);
+    if (SceneManager::findObject(getName(), OT_PUTOBJECT) != nullptr) {
+        addStep(Step(ST_HINT_TO_RECEIVER, {getConfigFloat("put_hint_moveeffecttime", 0.0f)}, 0));
+        return true;
+    }
+    std::string effect = getHintEffect();
+    if (effect.empty())
+        effect = getConfigString("cobj_hint_effect", "");
+    const Vector2d point = getHintPoint();
+    return SceneManager::addEffectObject(new EffectObject(effect, Vector3d(point.x_, point.y_, 0.0), 1));
+}
+
+// ---------------------------------------------------------- pictures follow the item
+
+void CollectObject::sleep()
+{
+    for (Blitable* picture : {inventory_, dragImage_})
+        if (picture != nullptr)
+            picture->sleep();
+    Blitable::sleep();
+}
+
+void CollectObject::wakeUp()
+{
+    for (Blitable* picture : {inventory_, dragImage_})
+        if (picture != nullptr)
+            picture->wakeUp();
+    // The inventory picture stands for the item while it is listed.
+    if (inventorized_ && inventory_ != nullptr)
+        return;
+    Blitable::wakeUp();
+}
+
+bool CollectObject::fadeIn(int ms)
+{
+    for (Blitable* picture : {inventory_, dragImage_})
+        if (picture != nullptr)
+            picture->fadeIn(ms);
+    return Blitable::fadeIn(ms);
+}
+
+bool CollectObject::fadeOut(int ms)
+{
+    for (Blitable* picture : {inventory_, dragImage_})
+        if (picture != nullptr)
+            picture->fadeOut(ms);
+    return Blitable::fadeOut(ms);
+}
+
+void CollectObject::setOwnOpacity(float opacity)
+{
+    for (Blitable* picture : {inventory_, dragImage_})
+        if (picture != nullptr)
+            picture->setOwnOpacity(opacity);
+    Blitable::setOwnOpacity(opacity);
+}
+
+void CollectObject::setDrawEffect(int effect)
+{
+    for (Blitable* picture : {inventory_, dragImage_})
+        if (picture != nullptr)
+            picture->setDrawEffect(effect);
+    Blitable::setDrawEffect(effect);
+}
+
+void CollectObject::setDrawEffectProgress(float progress)
+{
+    if (!std::isnan(progress))
+        for (Blitable* picture : {inventory_, dragImage_})
+            if (picture != nullptr)
+                picture->setDrawEffectProgress(progress);
+    Blitable::setDrawEffectProgress(progress);
 }
 
 template <class Archive>

@@ -9,6 +9,7 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/RendererSelection.h"
+#include "scene/gameplay/CollectGroup.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DestructionHooks.h"
 #include "scene/object/Serializable.h"
@@ -16,10 +17,13 @@
 #include "scene/renderer/RendererBase.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
 
 namespace vantor {
 
 namespace {
+
+constexpr std::int32_t OT_PUZZLECONTROLLER = 34;
 
 // Removes the first occurrence of the object; true when there was one.
 bool eraseFirst(std::vector<Serializable*>& list, const Serializable* object)
@@ -170,7 +174,33 @@ void Cursor::forget(Serializable* object)
 
 bool Cursor::isDragged(const Serializable* object)
 {
-    return object == heldObject_;
+    if (object == heldObject_)
+        return true;
+    // A held item group carries its joined pieces with it.
+    if (object == nullptr || heldObject_ == nullptr || object->getType() != scene_types::OT_COLLECTGROUP
+        || heldObject_->getType() != scene_types::OT_COLLECTGROUP)
+        return false;
+    const auto* held = dynamic_cast<const CollectGroup*>(heldObject_);
+    const auto* piece = dynamic_cast<const CollectGroup*>(object);
+    return held != nullptr && piece != nullptr && held->hasComponent(piece);
+}
+
+bool Cursor::startDrag(Serializable* object)
+{
+    if (heldObject_ != nullptr || object == nullptr)
+        return false;
+    const std::int32_t type = object->getType();
+    if (type != scene_types::OT_COLLECTOBJECT && type != scene_types::OT_COLLECTGROUP && type != OT_PUZZLECONTROLLER)
+        return false;
+    // Only a whole item is carried; its pieces join in the inventory.
+    if (type == scene_types::OT_COLLECTGROUP) {
+        const auto* group = dynamic_cast<const CollectGroup*>(object);
+        if (group == nullptr || group->getComponentCount() + 1 != group->getGroupCount())
+            return false;
+    }
+    heldObject_ = object;
+    object->setDragged(true);
+    return true;
 }
 
 bool Cursor::dropDragged()

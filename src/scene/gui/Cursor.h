@@ -94,8 +94,12 @@ public:
 
     static bool isDragging() { return heldObject_ != nullptr; }
     static Serializable* getDragged() { return heldObject_; }
-    // True for the held object, and when both it and the object are none.
+    // True for the held object, and when both it and the object are none; while an item
+    // group is held, also for each piece joined into it.
     static bool isDragged(const Serializable* object);
+    // Takes an item, a complete item group or a puzzle controller onto the cursor and marks
+    // it dragged; false when something is held already, for null and for anything else.
+    static bool startDrag(Serializable* object);
     // Lets the held object go (its dragged state cleared); false when none is held.
     static bool dropDragged();
 

@@ -1,10 +1,69 @@
 #include "scene/gui/InventoryPosition.h"
 
 #include "scene/core/ArchiveTypes.h"
+#include "scene/core/Configuration.h"
+#include "scene/gameplay/CollectGroup.h"
+#include "scene/object/RGBQUAD.h"
+#include "scene/scenes/SceneObjectTypes.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/TextDrawing.h"
 
 namespace vantor {
 
+namespace {
+
+// The group still being assembled, else null.
+const CollectGroup* incompleteGroup(const CollectObject* item)
+{
+    if (item == nullptr || item->getType() != scene_types::OT_COLLECTGROUP)
+        return nullptr;
+    const auto* group = dynamic_cast<const CollectGroup*>(item);
+    return group != nullptr && group->getComponentCount() + 1 != group->getGroupCount() ? group : nullptr;
+}
+
+} // namespace
+
 InventoryPosition::InventoryPosition() = default;
+
+InventoryPosition::InventoryPosition(const std::string& name) : Serializable("undefined"), DynamicObject(name) {}
+
+bool InventoryPosition::isInside(int x, int y) const
+{
+    return content_ != nullptr && getPosition().contains(static_cast<double>(x), static_cast<double>(y));
+}
+
+bool InventoryPosition::draw(const SDL_Rect* clip)
+{
+    SDL_Rect rect = clip != nullptr ? *clip : getRect();
+    if (content_ == nullptr || content_->isDragged())
+        return true;
+    content_->draw(&rect);
+    const CollectGroup* group = incompleteGroup(content_);
+    if (group == nullptr)
+        return true;
+    const std::string text =
+        std::to_string(static_cast<unsigned>(group->getComponentCount() + 1)) + "/" + std::to_string(group->getGroupCount());
+    FontManager::setFont(getConfigString("inventory_ftype", ""));
+    const Font& font = FontManager::getCurrentFont();
+    if (font.getName().empty() || font.getBaseSize() == 0.0)
+        return true;
+    const double size = getConfigFloat("inventory_font", 0.0f) / font.getBaseSize();
+    const RGBQUAD colour(getConfigString("inventory_fcolor", ""));
+    const int right = rect.x + rect.w;
+    const int bottom = rect.y + rect.h;
+    int x = right;
+    int y = bottom;
+    printText(x, y, text, size, 0, 0, 0, true, true, true);
+    drawText(right - (x - right), bottom - (y - bottom), text, size, colour.r_, colour.g_, colour.b_, colour.a_);
+    return true;
+}
+
+bool InventoryPosition::onLDown(int x, int y)
+{
+    if (content_ == nullptr || incompleteGroup(content_) != nullptr)
+        return false;
+    return content_->onLDown(x, y);
+}
 
 InventoryPosition::~InventoryPosition() = default;
 

@@ -5,9 +5,15 @@
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
+#include "scene/gameplay/CollectGroup.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Stepper.h"
+#include "scene/logic/TaskManager.h"
+#include "scene/object/EffectObject.h"
+#include "scene/object/Logger.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/TextDrawing.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 
@@ -35,6 +41,14 @@ void forEachNonNull(const std::vector<T*>& objects, F&& f)
 constexpr std::int32_t OT_DIALOG = 12;
 constexpr std::int32_t OT_FRAME_OVERLAY = 17;
 constexpr std::int32_t OT_POPUP = 50;
+constexpr std::int32_t OT_COLLECTOBJECT = 6;
+constexpr std::int32_t OT_COLLECTGROUP = 7;
+constexpr int DIM_WITH_POPUPS = 1;
+constexpr int SLID_OUT = 2;
+constexpr int SHOWN = 3;
+constexpr int SLIDING_IN = 4;
+constexpr int SLIDING_OUT = 5;
+constexpr const char* TASK_COLOUR = "0xFF0000FF";
 // Visible, enabled and answering the mouse: what showing a frame overlay sets.
 constexpr std::uint64_t OVERLAY_SHOWN = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
 
@@ -76,6 +90,7 @@ bool UI::clearChildren()
     deleteAll(fixed_);
     deleteAll(inventory_);
     deleteAll(positions_);
+    deleteAll(usedUp_);
     lines_.clear();
     cursor_ = 0;
     for (Blitable** object : {&collectCenter_, &collectItem_, &collectItemCover_, &collectFocus_}) {
@@ -511,6 +526,271 @@ bool UI::restoreInventory(const std::vector<std::string>& names)
         }
     }
     return passedOver;
+}
+
+InventoryPosition* UI::findPosition(const CollectObject* item) const
+{
+    for (InventoryPosition* slot : positions_)
+        if (slot != nullptr && slot->getContent() == item)
+            return slot;
+    return nullptr;
+}
+
+SDL_Rect UI::getInventoryRect() const
+{
+    for (const InventoryPosition* slot : positions_) {
+        if (slot == nullptr)
+            continue;
+        SDL_Rect rect = slot->getRect();
+        rect.y = static_cast<Sint16>(rect.y + static_cast<std::int16_t>(offsetY_));
+        return rect;
+    }
+    return SDL_Rect{0, 0, 0, 0};
+}
+
+void UI::keepUsedUp(CollectObject* item)
+{
+    if (item == nullptr)
+        return;
+    // Only what the inventory owned needs a new owner; an item used straight from a scene
+    // still belongs to it.
+    const bool listed = std::find(inventory_.begin(), inventory_.end(), item) != inventory_.end();
+    removeFromInventory(item);
+    if (listed && std::find(usedUp_.begin(), usedUp_.end(), item) == usedUp_.end())
+        usedUp_.push_back(item);
+}
+
+template <class Chosen>
+bool applyToFixed(UI& ui, const std::vector<Serializable*>& fixed, Chosen&& chosen, int command)
+{
+    bool all = true;
+    // A command may take an object off the list (a pop-up dismissed): work on a copy.
+    const std::vector<Serializable*> objects = fixed;
+    for (Serializable* object : objects)
+        if (object != nullptr && chosen(*object))
+            all = object->applyCommand(command) && all;
+    return all ? ui.Serializable::applyCommand(command) : false;
+}
+
+bool UI::applyCommandByTypes(const std::vector<std::int32_t>& types, int command, bool exclude)
+{
+    return applyToFixed(
+        *this, fixed_,
+        [&](const Serializable& object) {
+            return (std::find(types.begin(), types.end(), object.getType()) != types.end()) != exclude;
+        },
+        command);
+}
+
+bool UI::applyCommandByNames(const std::vector<std::string>& names, int command, bool exclude)
+{
+    return applyToFixed(
+        *this, fixed_,
+        [&](const Serializable& object) {
+            return (std::find(names.begin(), names.end(), object.getName()) != names.end()) != exclude;
+        },
+        command);
+}
+
+// ------------------------------------------------------------------------ the slide
+
+bool UI::updateState()
+{
+    const float offset = getConfigFloat("ui_offset", 0.0f);
+    const float speed = getConfigFloat("ui_speed", 0.0f);
+    const auto stepOf = [&](double rest) {
+        // With no speed the step is unbounded and the slide lands in one frame.
+        const double step = static_cast<double>(getFrameTime()) * offset / speed;
+        return std::isnan(step) || step > rest ? rest : step;
+    };
+    const auto showSlotItems = [this](bool dropEffect) {
+        forEachNonNull(positions_, [dropEffect](InventoryPosition& slot) {
+            if (CollectObject* item = slot.getContent()) {
+                item->show();
+                if (dropEffect)
+                    item->setInEffectPending(false);
+            }
+        });
+    };
+    switch (status_) {
+    case SLID_OUT:
+        clearFlags(FLAG_SENSITIVE);
+        showSlotItems(true);
+        break;
+    case SHOWN: {
+        setFlags(FLAG_SENSITIVE);
+        const std::string effect = getConfigString("inventory_in_effect", "");
+        forEachNonNull(positions_, [&effect](InventoryPosition& slot) {
+            CollectObject* item = slot.getContent();
+            if (item == nullptr)
+                return;
+            if (item->isInEffectPending()) {
+                if (!effect.empty()) {
+                    SceneManager::clearEffectObjects();
+                    const Vector5d at = slot.getPosition();
+                    SceneManager::pushEffectObject(new EffectObject(effect, Vector3d(at.x_, at.y_, 0.0), 1));
+                }
+                item->setInEffectPending(false);
+            }
+            item->show();
+        });
+        if (countDown_ > 0) {
+            if (!freezState_)
+                countDown_ -= getFrameTime();
+            if (countDown_ <= 0)
+                slideOut();
+        }
+        break;
+    }
+    case SLIDING_IN:
+        clearFlags(FLAG_SENSITIVE);
+        if (offset <= offsetY_) {
+            offsetY_ = offset;
+            status_ = SHOWN;
+            countDown_ = isEntered() ? 0 : getConfigInt("ui_delay", 0);
+        } else {
+            const double step = stepOf(offset - offsetY_);
+            moveY(-step);
+            offsetY_ += step;
+        }
+        break;
+    case SLIDING_OUT:
+        clearFlags(FLAG_SENSITIVE);
+        SceneManager::removeEffectObject(getConfigString("inventory_in_effect", ""));
+        showSlotItems(true);
+        if (offsetY_ > 0.0) {
+            const double step = stepOf(offsetY_);
+            moveY(step);
+            offsetY_ -= step;
+        } else {
+            offsetY_ = 0.0;
+            status_ = SLID_OUT;
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool UI::onMouseOver()
+{
+    countDown_ = 0;
+    if (status_ == SLID_OUT || status_ == SLIDING_OUT)
+        status_ = SLIDING_IN;
+    Clickable::onMouseOver();
+    return true;
+}
+
+bool UI::onMouseOut()
+{
+    if (status_ == SHOWN || status_ == SLIDING_IN)
+        countDown_ = getConfigInt("ui_delay", 0);
+    Clickable::onMouseOut();
+    return true;
+}
+
+bool UI::onMouseMove(int /*x*/, int /*y*/)
+{
+    return true;
+}
+
+bool UI::onLDown(int x, int y)
+{
+    for (auto it = fixed_.rbegin(); it != fixed_.rend(); ++it) {
+        Serializable* object = *it;
+        if (object == nullptr || !isOpen(*object) || !object->isInside(x, y))
+            continue;
+        if (object->getType() != OT_FRAME_OVERLAY && !showMain_)
+            return false;
+        return object->onLDown(x, y);
+    }
+    VLOG(LOG_DEBUG, "", "vantor::UI::onLDown") << "UI::onLDown " << isVisible() << ' ' << isEnabled() << logEnd;
+    // The items under the slots are reached through the hit test; nothing else here takes
+    // a click.
+    return false;
+}
+
+bool UI::update(int dt)
+{
+    for (std::size_t i = 0; i < fixed_.size(); ++i)
+        if (Serializable* object = fixed_[i]; object != nullptr && object->isVisible())
+            object->update(dt);
+    forEachNonNull(inventory_, [dt](CollectObject& item) {
+        if (item.isVisible())
+            item.EffectContainer::update(dt);
+    });
+    // Items that flew here to be destroyed go now.
+    for (auto it = fixed_.begin(); it != fixed_.end();) {
+        Serializable* object = *it;
+        if (object != nullptr && (object->getType() == OT_COLLECTOBJECT || object->getType() == OT_COLLECTGROUP)
+            && object->getDestroy()) {
+            it = fixed_.erase(it);
+            delete object;
+        } else {
+            ++it;
+        }
+    }
+    return CompositeObject::update(dt);
+}
+
+// -------------------------------------------------------------------------- drawing
+
+bool UI::drawPopups(const SDL_Rect* clip)
+{
+    forEachNonNull(fixed_, [clip](Serializable& object) {
+        if (object.getType() == OT_POPUP)
+            object.draw(clip);
+    });
+    if (SceneManager::getDimDrawLevel() == DIM_WITH_POPUPS && SceneManager::dimCoef_ > SceneManager::dimCoefMin_)
+        SceneManager::drawDim();
+    return true;
+}
+
+bool UI::drawFixed(const SDL_Rect* clip)
+{
+    forEachNonNull(fixed_, [this, clip](Serializable& object) {
+        const std::int32_t type = object.getType();
+        if (type == OT_FRAME_OVERLAY || type == OT_DIALOG || type == OT_POPUP)
+            return;
+        if (!showMain_ && type != OT_COLLECTOBJECT && type != OT_COLLECTGROUP)
+            return;
+        object.draw(clip);
+    });
+    return true;
+}
+
+bool UI::draw(const SDL_Rect* clip)
+{
+    drawPopups(clip);
+    if (!shifted_) {
+        moveY(getConfigFloat("ui_offset", 0.0f));
+        shifted_ = true;
+    }
+    if (SceneManager::isHiddenActive() || !showMain_) {
+        drawFixed(clip);
+        return true;
+    }
+    if (isVisible() && showPanel_) {
+        CompositeObject::draw(clip);
+        for (auto it = positions_.rbegin(); it != positions_.rend(); ++it)
+            if (*it != nullptr)
+                (*it)->draw(clip);
+        Font& font = FontManager::getCurrentFont();
+        if (font.getName().empty() || font.getBaseSize() == 0.0)
+            return false;
+        const std::vector<Task> tasks = TaskManager::instance().getActiveTasks(0, -1);
+        const RGBQUAD colour(TASK_COLOUR);
+        for (std::size_t i = 0; i < std::min(tasks.size(), lines_.size()); ++i) {
+            const VT_Rect& line = lines_[i];
+            const int x = static_cast<int>(line.x);
+            const int y = static_cast<int>(line.y);
+            drawText(x, y, std::to_string(i + 1) + ". " + tasks[i].text_, line.h / font.getBaseSize(), colour.r_,
+                     colour.g_, colour.b_, colour.a_);
+            VLOG(LOG_VERBOSE, "", "vantor::UI::draw") << x << ' ' << y << logEnd;
+        }
+    }
+    return drawFixed(clip);
 }
 
 bool UI::removeObject(Serializable* object)

@@ -22,10 +22,6 @@ namespace vantor {
 // objects drawn above the scenes (dialogs, frame overlays, pop-ups, items in flight) and the
 // layout of the collecting display. Its slide state is the root's status: 2 slid out,
 // 3 shown, 4 sliding in, 5 sliding out.
-//
-// So far this holds the panel's data, its stored form, what it does right after being read,
-// the inventory with its scrolling and its carrying over a level load, and the hit tests and
-// overlays the scene manager uses; sliding and drawing come with the GUI behaviour.
 class UI : public virtual CompositeObject {
 public:
     // Named "__ui", panel and main part shown, then invoked (visible, enabled, answering
@@ -111,6 +107,36 @@ public:
     virtual bool hasInInventory(const std::string& name) const;
     virtual CollectObject* findInInventory(const std::string& name) const;
     const std::vector<Serializable*>& getFixed() const { return fixed_; }
+    // The first slot showing the item, else null.
+    virtual InventoryPosition* findPosition(const CollectObject* item) const;
+    // The first slot where it lies while the panel is slid out (its y lowered by the
+    // current raise); all zero without slots. Items flying in aim at it.
+    SDL_Rect getInventoryRect() const;
+    // Keeps an item used up on a target until the level goes: it left every list and
+    // registry, and is freed with the panel's other objects.
+    void keepUsedUp(CollectObject* item);
+    const std::vector<CollectObject*>& getUsedUp() const { return usedUp_; }
+    // Commands ("$revoke", "$dismiss", ...) to the fixed objects of those types or names
+    // (or of any other, with exclude); then, when each took it, to the panel itself.
+    bool applyCommandByTypes(const std::vector<std::int32_t>& types, int command, bool exclude) override;
+    bool applyCommandByNames(const std::vector<std::string>& names, int command, bool exclude) override;
+
+    // --- the collecting display's layout, read by the close-ups and their slots ---
+    float getCollectSlotRadius() const { return collectSlotRadius_; }
+    float getCollectFocusRadius() const { return collectFocusRadius_; }
+    float getCollectItemRadius() const { return collectItemRadius_; }
+    float getCollectActionRadiusMultiplier() const { return collectActionRadiusMultiplier_; }
+    Blitable* getCollectItem() const { return collectItem_; }
+    Blitable* getCollectItemCover() const { return collectItemCover_; }
+    SDL_Rect getCollectCenterPos() const { return collectCenterPos_; }
+    SDL_Rect getCollectItemPos() const { return collectItemPos_; }
+
+    // --- drawing above the scenes ---
+    // Pop-up messages, then the dim when the scene manager dims at this level. True.
+    virtual bool drawPopups(const SDL_Rect* clip);
+    // Every fixed object but frame overlays, dialogs and pop-ups (only items while the main
+    // part is off). True.
+    virtual bool drawFixed(const SDL_Rect* clip);
 
     // --- carrying the inventory over a level load ---
     // The names of the listed items, in display order.
@@ -122,6 +148,22 @@ public:
     bool restoreInventory(const std::vector<std::string>& names);
 
     // --- Serializable ---
+    // The slide: 2 slid out, 3 shown (counting down "ui_delay" once the pointer has left),
+    // 4 sliding in, 5 sliding out, over "ui_offset" pixels in "ui_speed" ms. True.
+    bool updateState() override;
+    // The fixed objects, the items' effects, items in flight that are done, then the panel.
+    bool update(int dt) override;
+    // Pop-ups and dim, then (unless the hidden-object list is open or the main part is off)
+    // the panel, its slots from the last, the numbered task lines and the fixed objects.
+    // False when no usable font is current for the task lines.
+    bool draw(const SDL_Rect* clip) override;
+    // The last fixed object under the point decides; otherwise false.
+    bool onLDown(int x, int y) override;
+    // The pointer came over a slot: no countdown, and a slid-out panel slides in.
+    bool onMouseOver() override;
+    // The pointer left: a shown or sliding-in panel counts down "ui_delay".
+    bool onMouseOut() override;
+    bool onMouseMove(int x, int y) override;
     // Only while the main part is on and the panel visible and enabled: the panel's
     // children, a slot holding an item or a fixed object holds the point.
     bool isInside(int x, int y) const override;
@@ -178,6 +220,8 @@ public:
     bool showPanel_ = true;  // the scene manager lets the panel be drawn
     bool showMain_ = true;   // the main part is on
     bool freezState_ = false; // a shown panel does not count down
+    // Owned, not persisted: items used up on a target in this level.
+    std::vector<CollectObject*> usedUp_;
 
 private:
     std::int32_t itemCount() const;

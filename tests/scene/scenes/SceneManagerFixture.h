@@ -22,6 +22,7 @@
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/Journal.h"
 #include "support/CurrentRecordingRenderer.h"
+#include "support/TestFont.h"
 
 namespace vantor::test {
 
@@ -148,6 +149,9 @@ protected:
         renderer_->setSnapshotEnabled(false);
         renderer_->holdSnapshot(Texture());
         setFrameTime(20);
+        // The panel writes its task lines in the current font, as the game's core file
+        // provides one.
+        TestFonts::add("plain", 10, 4, {});
         probeLog().clear();
         renderer_->clearCalls();
     }
@@ -157,6 +161,8 @@ protected:
         ObjectManager::clear();
         configuration_.clear();
     }
+
+    TestFonts fonts_;
 
 public:
     // A screen of that type at the bottom of the stack, shown.

@@ -106,11 +106,12 @@ protected:
         }
         return out;
     }
-    // A tagged object drawn with the inventory panel.
+    // A tagged object drawn with the inventory panel, among the objects it draws above the
+    // scenes (drawn also while the hidden-object list is open).
     void addPanelObject()
     {
         auto* object = new TaggedObject("panel", 0, 700, 50, 50);
-        SceneManager::getUI().addObject(object, true);
+        SceneManager::getUI().addFixed(object, true);
     }
 };
 
