@@ -1,11 +1,17 @@
 #include "builder/SampleLevels.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleText.h"
 #include "scene/core/EngineClasses.h"
+#include "scene/gameplay/CollectGroup.h"
+#include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
+#include "scene/gui/InventoryPosition.h"
+#include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
@@ -100,6 +106,62 @@ void addGlimmerHint(LevelBuilder& level, Scene& moor)
     hidden.currSet_ = set.name_;
 }
 
+// ------------------------------------------------------------- items and the inventory
+// The panel holds five slots along the bottom of the screen; stored here where they lie when
+// the panel is shown, the level's first read lowers them out of sight by "ui_offset".
+constexpr double SLOT_Y = 700.0;
+constexpr double FIRST_SLOT_X = 352.0;
+constexpr double SLOT_STEP = 80.0;
+constexpr double SLOT_SIZE = 60.0;
+
+void addInventorySlots()
+{
+    UI& ui = SceneManager::getUI();
+    for (int i = 0; i < 5; ++i) {
+        auto* slot = new InventoryPosition("slot" + std::to_string(i));
+        slot->setPlacement(Vector5d(FIRST_SLOT_X + SLOT_STEP * i, SLOT_Y, SLOT_SIZE, SLOT_SIZE, 0.0));
+        ui.positions_.push_back(slot);
+    }
+}
+
+// An item lying in the scene, shown and taking clicks; a click sends it into the panel.
+template <class Item>
+Item& addItem(Scene& owner, const std::string& name, double x, double y)
+{
+    auto* item = new Item(name);
+    owner.addObject(item, true);
+    item->useCustomArea_ = false;
+    if (!item->loadTexture("moth.png"))
+        throw std::runtime_error("the items' picture is not in the textures pack");
+    item->setPosition(x, y, 0.0);
+    item->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    // The sample ships no sparkle effects for the scene to play on an idle player's items.
+    item->setParam("autoHint", "false");
+    item->uid_ = "uid";
+    ObjectManager::registerObject(item, name);
+    return *item;
+}
+
+// The garden's three things to take along: an acorn, a feather and one half of an amulet
+// whose other half lies on the moor.
+void addGardenItems(Scene& garden)
+{
+    addItem<CollectObject>(garden, "acorn", 330, 620);
+    addItem<CollectObject>(garden, "feather", 430, 620);
+    addItem<CollectGroup>(garden, "amulet#1", 530, 620).groupCount_ = 2;
+}
+
+// The moor holds the same things, out of sight, for a player who brings them: carried over
+// from the garden they go straight into their slots. The amulet's second half lies in the
+// heather and joins the first in the panel.
+void addMoorItems(Scene& moor)
+{
+    addItem<CollectObject>(moor, "acorn", -100, -100);
+    addItem<CollectObject>(moor, "feather", -100, -100);
+    addItem<CollectGroup>(moor, "amulet#1", -100, -100);
+    addItem<CollectGroup>(moor, "amulet#2", 520, 620);
+}
+
 } // namespace
 
 bool writeIntroLevel(const std::string& path)
@@ -158,6 +220,8 @@ bool writeNewGameLevel(const std::string& path)
     level.rule("gate", ObjectEvent::LDownOpened, {"$goto cottage", "$reset"});
     level.rule("signpost", ObjectEvent::LDownOpened, {"$game_load moor"});
     addButterfly(level, garden);
+    addGardenItems(garden);
+    addInventorySlots();
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);
@@ -173,6 +237,8 @@ bool writeMoorLevel(const std::string& path)
     // The will-o'-the-wisp drifts away from the hand that reaches for it.
     level.rule("wisp", ObjectEvent::LDownOpened, {"$move wisp{x=380;y=350}"});
     addGlimmerHint(level, moor);
+    addMoorItems(moor);
+    addInventorySlots();
     level.sound("wind", "wind.wav", 2);
     addMoorAmbience(level);
     return level.write(path);

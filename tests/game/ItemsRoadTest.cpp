@@ -1,0 +1,142 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/MainRoad.h"
+#include "scene/gameplay/CollectGroup.h"
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/Stepper.h"
+
+namespace vantor {
+namespace {
+
+// The garden's items and the amulet's second half on the moor.
+constexpr Spot ACORN{330, 620};
+constexpr Spot FEATHER{430, 620};
+constexpr Spot AMULET_HALF{530, 620};
+constexpr Spot SECOND_HALF{520, 620};
+// Frames an item may take to fly into the panel.
+constexpr int FLIGHT_FRAMES = 300;
+
+class ItemsRoad : public MainRoad {
+protected:
+    static UI& panel() { return SceneManager::getUI(); }
+
+    static std::vector<std::string> inventory()
+    {
+        std::vector<std::string> names = panel().getInventoryNames();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Runs frames until the panel lists the item; false when it never arrives.
+    bool arrives(const std::string& name)
+    {
+        for (int i = 0; i < FLIGHT_FRAMES; ++i) {
+            if (panel().hasInInventory(name))
+                return true;
+            frames(1);
+        }
+        return panel().hasInInventory(name);
+    }
+    // Every listed item sits on a slot of its own.
+    static void expectInSlots(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names) {
+            CollectObject* item = panel().findInInventory(name);
+            ASSERT_NE(item, nullptr) << name;
+            const InventoryPosition* slot = panel().findPosition(item);
+            ASSERT_NE(slot, nullptr) << name;
+            EXPECT_DOUBLE_EQ(item->getPosition().x_, slot->getPosition().x_) << name;
+            EXPECT_DOUBLE_EQ(item->getPosition().y_, slot->getPosition().y_) << name;
+        }
+    }
+};
+
+// A click sends the item flying into the panel, which slides in to take it and, once the
+// pointer has stayed away for "ui_delay", slides out again.
+TEST_F(ItemsRoad, AClickedItemFliesIntoThePanelThatSlidesInForIt)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(panel().getStatus(), 2);
+    click(ACORN);
+    auto& acorn = dynamic_cast<CollectObject&>(object("acorn"));
+    EXPECT_TRUE(acorn.hasStep(ST_TO_INVENTORY) || acorn.isInventorized()) << "on its way";
+    EXPECT_TRUE(panel().getStatus() == 4 || panel().getStatus() == 3);
+
+    ASSERT_TRUE(arrives("acorn"));
+    frames(2);
+    expectInSlots({"acorn"});
+    EXPECT_TRUE(acorn.isVisible());
+    EXPECT_TRUE(acorn.isSensitive());
+    EXPECT_EQ(acorn.getOwner(), "ui");
+    EXPECT_TRUE(std::find(panel().getFixed().begin(), panel().getFixed().end(), &acorn) == panel().getFixed().end())
+        << "no longer drawn as an item in flight";
+
+    int frame = 0;
+    for (; frame < 400 && panel().getStatus() != 2; ++frame)
+        frames(1);
+    EXPECT_EQ(panel().getStatus(), 2) << "slid out after the delay";
+    EXPECT_DOUBLE_EQ(panel().offsetY_, 0.0);
+}
+
+// Three items, one a piece of the amulet, go along to the moor: they sit in their slots
+// there at once and the panel does not slide for them; the amulet's second half found on
+// the moor joins the first.
+TEST_F(ItemsRoad, ALevelLoadCarriesTheItemsIntoTheirSlots)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(ACORN);
+    ASSERT_TRUE(arrives("acorn"));
+    click(FEATHER);
+    ASSERT_TRUE(arrives("feather"));
+    click(AMULET_HALF);
+    ASSERT_TRUE(arrives("amulet#1"));
+    for (int frame = 0; frame < 400 && panel().getStatus() != 2; ++frame)
+        frames(1);
+    ASSERT_EQ(panel().getStatus(), 2);
+
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    frames(3);
+    EXPECT_EQ(inventory(), (std::vector<std::string>{"acorn", "amulet#1", "feather"}));
+    expectInSlots({"acorn", "feather", "amulet#1"});
+    EXPECT_EQ(panel().getStatus(), 2) << "carried items do not slide the panel in";
+
+    click(SECOND_HALF);
+    ASSERT_TRUE(arrives("amulet#"));
+    EXPECT_EQ(inventory(), (std::vector<std::string>{"acorn", "amulet#", "feather"}));
+    auto& amulet = dynamic_cast<CollectGroup&>(object("amulet#"));
+    EXPECT_EQ(amulet.getComponentCount(), 1);
+    EXPECT_EQ(ObjectManager::findObject("amulet#1"), nullptr);
+    EXPECT_EQ(ObjectManager::findObject("amulet#2"), nullptr);
+}
+
+// A game saved while an item is in flight goes on with the flight after continuing.
+TEST_F(ItemsRoad, AGameSavedWhileAnItemFliesLandsItAfterContinuing)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(FEATHER);
+    ASSERT_TRUE(object("feather").hasStep(ST_TO_INVENTORY)) << "still flying";
+    click(MENU); // saves now
+    ASSERT_EQ(scene(), "main_menu");
+
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "garden");
+    EXPECT_FALSE(panel().hasInInventory("feather"));
+    ASSERT_TRUE(arrives("feather"));
+    frames(2);
+    expectInSlots({"feather"});
+    EXPECT_TRUE(object("feather").isSensitive());
+}
+
+} // namespace
+} // namespace vantor
