@@ -421,6 +421,58 @@ TEST_F(PanelDrawing, DrawOrderWithTaskLinesAndFixedObjects)
     EXPECT_EQ(drawnPictures(), (std::vector<std::string>{"popup.png", "panel.png", "first.png", "second.png"}));
 }
 
+// A slot counts the pieces of an incomplete group at its bottom-right corner, passes no
+// click to it, and draws nothing while the cursor carries its item.
+TEST_F(PanelDrawing, SlotCountsThePiecesOfAnIncompleteGroup)
+{
+    configuration_["inventory_ftype"] = "digits";
+    configuration_["inventory_font"] = "10";
+    test::TestFonts::addDrawable("digits", 10, 4,
+                                 {{'2', 0, 0, 5, 10, 0, 0, 6}, {'/', 5, 0, 5, 10, 0, 0, 6}, {'3', 10, 0, 5, 10, 0, 0, 6}});
+    ObjectManager::clear();
+    std::vector<CollectGroup*> pieces;
+    for (const char* name : {"gem#a", "gem#b", "gem#c"}) {
+        pieces.push_back(new CollectGroup(name));
+        ObjectManager::registerObject(pieces.back());
+        pieces.back()->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+        EXPECT_TRUE(pieces.back()->loadTexture("first.png"));
+    }
+    pieces[0]->inventorized_ = true;
+    ui().inventory_.push_back(pieces[0]);
+    ui().refreshInventory();
+    InventoryPosition& slot = *ui().positions_[0];
+    ASSERT_TRUE(pieces[0]->addComponent(pieces[1]));
+
+    slot.draw(nullptr);
+    renderer_->flushQuads();
+    std::vector<test::RecordingRenderer::Call> glyphs;
+    for (const auto& call : renderer_->callsNamed("drawQuadImp"))
+        if (call.texturePath == "/textures/digits.png")
+            glyphs.push_back(call);
+    ASSERT_EQ(glyphs.size(), 3u) << "2/3";
+    float right = 0;
+    for (const auto& glyph : glyphs)
+        for (const Vertex& c : glyph.corners)
+            right = std::max(right, c.x_);
+    EXPECT_NEAR(right, 125.0f, 6.0f) << "at the slot's right edge";
+    EXPECT_FALSE(slot.onLDown(100, 700)) << "an incomplete group is not taken";
+    EXPECT_EQ(Cursor::getDragged(), nullptr);
+
+    ASSERT_TRUE(pieces[0]->addComponent(pieces[2]));
+    renderer_->clearCalls();
+    slot.draw(nullptr);
+    renderer_->flushQuads();
+    for (const auto& call : renderer_->callsNamed("drawQuadImp"))
+        EXPECT_NE(call.texturePath, "/textures/digits.png") << "a whole item is not counted";
+
+    ASSERT_TRUE(Cursor::startDrag(pieces[0]));
+    renderer_->clearCalls();
+    slot.draw(nullptr);
+    renderer_->flushQuads();
+    EXPECT_TRUE(renderer_->callsNamed("drawQuadImp").empty()) << "the cursor draws it";
+    EXPECT_TRUE(slot.isInside(100, 700)) << "but the slot still holds it";
+}
+
 // An item draws its inventory picture in a slot (centred when smaller, stretched when not),
 // its drag picture on the cursor, and itself highlighted green or red when it takes clicks.
 TEST_F(PanelDrawing, ItemPicturesAndHighlight)
