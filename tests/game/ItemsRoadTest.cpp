@@ -7,6 +7,7 @@
 #include "game/MainRoad.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
+#include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Stepper.h"
 
@@ -18,6 +19,8 @@ constexpr Spot ACORN{330, 620};
 constexpr Spot FEATHER{430, 620};
 constexpr Spot AMULET_HALF{530, 620};
 constexpr Spot SECOND_HALF{520, 620};
+constexpr Spot FIRST_SLOT{352, 680};
+constexpr Spot NOTHING_IN_THE_GARDEN{300, 200};
 // Frames an item may take to fly into the panel.
 constexpr int FLIGHT_FRAMES = 300;
 
@@ -76,6 +79,15 @@ TEST_F(ItemsRoad, AClickedItemFliesIntoThePanelThatSlidesInForIt)
     EXPECT_EQ(acorn.getOwner(), "ui");
     EXPECT_TRUE(std::find(panel().getFixed().begin(), panel().getFixed().end(), &acorn) == panel().getFixed().end())
         << "no longer drawn as an item in flight";
+
+    // Taken out of the shown panel onto the cursor, and given back by a click on nothing.
+    ASSERT_EQ(panel().getStatus(), 3);
+    click(FIRST_SLOT);
+    EXPECT_EQ(Cursor::getDragged(), &acorn);
+    click(NOTHING_IN_THE_GARDEN);
+    EXPECT_EQ(Cursor::getDragged(), nullptr);
+    expectInSlots({"acorn"});
+    EXPECT_EQ(panel().getInventoryNames(), std::vector<std::string>{"acorn"});
 
     int frame = 0;
     for (; frame < 400 && panel().getStatus() != 2; ++frame)

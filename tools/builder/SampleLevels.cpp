@@ -108,8 +108,9 @@ void addGlimmerHint(LevelBuilder& level, Scene& moor)
 
 // ------------------------------------------------------------- items and the inventory
 // The panel holds five slots along the bottom of the screen; stored here where they lie when
-// the panel is shown, the level's first read lowers them out of sight by "ui_offset".
-constexpr double SLOT_Y = 700.0;
+// the panel is shown, the level's first read lowers them by "ui_offset", where their top
+// edges still reach into the screen for the pointer to bring the panel back.
+constexpr double SLOT_Y = 680.0;
 constexpr double FIRST_SLOT_X = 352.0;
 constexpr double SLOT_STEP = 80.0;
 constexpr double SLOT_SIZE = 60.0;

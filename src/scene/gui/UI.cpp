@@ -560,8 +560,13 @@ void UI::keepUsedUp(CollectObject* item)
         usedUp_.push_back(item);
 }
 
+namespace {
+
+// The command reaches the chosen fixed objects only: a room switch dismisses the pop-ups
+// with it, and the panel itself must stay (dismissed, it would hide and take no clicks for
+// the rest of the level).
 template <class Chosen>
-bool applyToFixed(UI& ui, const std::vector<Serializable*>& fixed, Chosen&& chosen, int command)
+bool applyToFixed(const std::vector<Serializable*>& fixed, Chosen&& chosen, int command)
 {
     bool all = true;
     // A command may take an object off the list (a pop-up dismissed): work on a copy.
@@ -569,13 +574,15 @@ bool applyToFixed(UI& ui, const std::vector<Serializable*>& fixed, Chosen&& chos
     for (Serializable* object : objects)
         if (object != nullptr && chosen(*object))
             all = object->applyCommand(command) && all;
-    return all ? ui.Serializable::applyCommand(command) : false;
+    return all;
 }
+
+} // namespace
 
 bool UI::applyCommandByTypes(const std::vector<std::int32_t>& types, int command, bool exclude)
 {
     return applyToFixed(
-        *this, fixed_,
+        fixed_,
         [&](const Serializable& object) {
             return (std::find(types.begin(), types.end(), object.getType()) != types.end()) != exclude;
         },
@@ -585,7 +592,7 @@ bool UI::applyCommandByTypes(const std::vector<std::int32_t>& types, int command
 bool UI::applyCommandByNames(const std::vector<std::string>& names, int command, bool exclude)
 {
     return applyToFixed(
-        *this, fixed_,
+        fixed_,
         [&](const Serializable& object) {
             return (std::find(names.begin(), names.end(), object.getName()) != names.end()) != exclude;
         },

@@ -116,8 +116,8 @@ public:
     // registry, and is freed with the panel's other objects.
     void keepUsedUp(CollectObject* item);
     const std::vector<CollectObject*>& getUsedUp() const { return usedUp_; }
-    // Commands ("$revoke", "$dismiss", ...) to the fixed objects of those types or names
-    // (or of any other, with exclude); then, when each took it, to the panel itself.
+    // Commands ("$revoke", "$dismiss", ...) to the fixed objects of those types or names (or
+    // of any other, with exclude), not to the panel itself; true when each took it.
     bool applyCommandByTypes(const std::vector<std::int32_t>& types, int command, bool exclude) override;
     bool applyCommandByNames(const std::vector<std::string>& names, int command, bool exclude) override;
 

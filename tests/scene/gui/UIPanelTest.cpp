@@ -299,6 +299,29 @@ TEST_F(Panel, HitTestAndClickOrder)
     EXPECT_FALSE(ui().onLDown(400, 100)) << "nothing there";
 }
 
+// A room switch dismisses the pop-ups among the fixed objects; the panel itself and the
+// other fixed objects stay.
+TEST_F(Panel, CommandsReachOnlyTheChosenFixedObjects)
+{
+    auto* popup = item("note");
+    popup->setType(50);
+    auto* flying = item("flying");
+    ui().addFixed(popup, false);
+    ui().addFixed(flying, false);
+    ui().addObject(item("child"), false);
+    constexpr int DISMISS = 3;
+    EXPECT_TRUE(ui().applyCommandByTypes({50}, DISMISS, false));
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(flying->isVisible());
+    EXPECT_TRUE(ui().getObjects()[0]->isVisible()) << "the panel's own children are not fixed objects";
+    EXPECT_TRUE(ui().isVisible());
+    EXPECT_TRUE(ui().isSensitive());
+
+    EXPECT_TRUE(ui().applyCommandByNames({"note"}, DISMISS, true));
+    EXPECT_FALSE(flying->isVisible()) << "everything but the named";
+    EXPECT_TRUE(ui().isVisible());
+}
+
 TEST_F(Panel, ArrivalEffectPlaysOnceAtTheSlotWhenShown)
 {
     ParticleManager::instance().addEffect("arrival", std::make_unique<StillEffect>());
