@@ -97,8 +97,7 @@ TEST_F(ItemsRoad, AClickedItemFliesIntoThePanelThatSlidesInForIt)
 }
 
 // Three items, one a piece of the amulet, go along to the moor: they sit in their slots
-// there at once and the panel does not slide for them; the amulet's second half found on
-// the moor joins the first.
+// there at once and the panel does not slide for them.
 TEST_F(ItemsRoad, ALevelLoadCarriesTheItemsIntoTheirSlots)
 {
     startNewGameInTheGarden();
@@ -110,9 +109,6 @@ TEST_F(ItemsRoad, ALevelLoadCarriesTheItemsIntoTheirSlots)
     ASSERT_TRUE(arrives("feather"));
     click(AMULET_HALF);
     ASSERT_TRUE(arrives("amulet#1"));
-    for (int frame = 0; frame < 400 && panel().getStatus() != 2; ++frame)
-        frames(1);
-    ASSERT_EQ(panel().getStatus(), 2);
 
     click(SIGNPOST);
     ASSERT_EQ(scene(), "moor");
@@ -120,14 +116,31 @@ TEST_F(ItemsRoad, ALevelLoadCarriesTheItemsIntoTheirSlots)
     EXPECT_EQ(inventory(), (std::vector<std::string>{"acorn", "amulet#1", "feather"}));
     expectInSlots({"acorn", "feather", "amulet#1"});
     EXPECT_EQ(panel().getStatus(), 2) << "carried items do not slide the panel in";
+    EXPECT_FALSE(object("amulet#1").isDragged());
+}
+
+// The amulet's half carried from the garden and the half found on the moor join in the
+// panel into the whole amulet, under the name of the whole.
+TEST_F(ItemsRoad, TheAmuletsHalvesJoinInThePanel)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(AMULET_HALF);
+    ASSERT_TRUE(arrives("amulet#1"));
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    frames(3);
+    ASSERT_TRUE(panel().hasInInventory("amulet#1"));
 
     click(SECOND_HALF);
     ASSERT_TRUE(arrives("amulet#"));
-    EXPECT_EQ(inventory(), (std::vector<std::string>{"acorn", "amulet#", "feather"}));
+    EXPECT_EQ(inventory(), std::vector<std::string>{"amulet#"});
     auto& amulet = dynamic_cast<CollectGroup&>(object("amulet#"));
     EXPECT_EQ(amulet.getComponentCount(), 1);
     EXPECT_EQ(ObjectManager::findObject("amulet#1"), nullptr);
     EXPECT_EQ(ObjectManager::findObject("amulet#2"), nullptr);
+    expectInSlots({"amulet#"});
 }
 
 // A game saved while an item is in flight goes on with the flight after continuing.
