@@ -89,11 +89,12 @@ TEST_F(ItemsRoad, AClickedItemFliesIntoThePanelThatSlidesInForIt)
     expectInSlots({"acorn"});
     EXPECT_EQ(panel().getInventoryNames(), std::vector<std::string>{"acorn"});
 
+    // Once the pointer has stayed away for "ui_delay" (2 s, 100 frames) it slides out.
     int frame = 0;
-    for (; frame < 400 && panel().getStatus() != 2; ++frame)
+    for (; frame < 200 && panel().getStatus() == 3; ++frame)
         frames(1);
-    EXPECT_EQ(panel().getStatus(), 2) << "slid out after the delay";
-    EXPECT_DOUBLE_EQ(panel().offsetY_, 0.0);
+    EXPECT_EQ(panel().getStatus(), 5) << "sliding out after the delay";
+    EXPECT_GE(frame, 90);
 }
 
 // Three items, one a piece of the amulet, go along to the moor: they sit in their slots
@@ -103,11 +104,12 @@ TEST_F(ItemsRoad, ALevelLoadCarriesTheItemsIntoTheirSlots)
     startNewGameInTheGarden();
     if (HasFatalFailure())
         return;
+    // Taken one after the other, the three fly at the same time.
     click(ACORN);
-    ASSERT_TRUE(arrives("acorn"));
     click(FEATHER);
-    ASSERT_TRUE(arrives("feather"));
     click(AMULET_HALF);
+    ASSERT_TRUE(arrives("acorn"));
+    ASSERT_TRUE(arrives("feather"));
     ASSERT_TRUE(arrives("amulet#1"));
 
     click(SIGNPOST);
