@@ -42,6 +42,11 @@ std::string getConfigString(const std::string& key, const std::string& defaultVa
     }
 }
 
+void setConfigValue(const std::string& key, const std::string& value)
+{
+    configuration_[key] = value;
+}
+
 int getConfigInt(const std::string& key, int defaultValue)
 {
     int value = defaultValue;

@@ -12,6 +12,9 @@ extern std::map<std::string, std::string> configuration_;
 std::string getConfigString(const std::string& key, const std::string& defaultValue);
 int getConfigInt(const std::string& key, int defaultValue);
 float getConfigFloat(const std::string& key, float defaultValue);
+// Sets the key's text; later reads (and "@" references) see it at once. Not written to any
+// file.
+void setConfigValue(const std::string& key, const std::string& value);
 
 // The difficulty index: 0 easy, 1 medium (the value before any is set), 2 hard,
 // 3 nightmare, 4 impossible.

@@ -15,10 +15,8 @@ namespace vantor {
 // A timed text balloon: fades in, stays, fades out and hides, reporting each phase to the
 // rules. Its phase is the root's status: 2 hidden, 4 appearing, 3 shown, 5 disappearing.
 // Pop-ups live among the inventory panel's fixed objects.
-//
-// So far this holds the pop-up's data, its stored form, its text and the switches the
-// rules use (invoke, revoke, dismiss); the timed fading, drawing and clicks come with the
-// GUI behaviour.
+// A pop-up is hit only when its scene description marks it "transp", the reverse of
+// other objects: most balloons let clicks through to what lies below.
 class PopupMessage : public virtual CompositeObject {
 public:
     // Phases (status_).
@@ -36,6 +34,19 @@ public:
     virtual bool setText(const std::string& text);
 
     // --- Serializable ---
+    // One frame of the phase: opacity follows the fade, and each phase's end is posted
+    // (37 fully shown, 4 fading out, 8 hidden). A phase of length 0 ends on its first frame.
+    bool updateState() override;
+    // "startTime", "runTime", "stopTime" (ms), "fontColor", "fontHeight", "font",
+    // "textAlignH", "dynamicSwitching", "revokeByClick"; every pair also reaches the
+    // composite.
+    bool setParam(const std::string& name, const std::string& value) override;
+    bool isInside(int x, int y) const override;
+    Serializable* getObjectAt(int x, int y) override;
+    // The background and children, then the text in its colour faded with the balloon.
+    bool draw(const SDL_Rect* clip) override;
+    // Posts the click (7); with revokeByClick_ the balloon then revokes itself.
+    bool onLDown(int x, int y) override;
     // Starts the fade-in (event 3) and shows the balloon and its children. A balloon that
     // is not hidden is left alone (false) unless it may be switched while shown.
     bool invoke() override;

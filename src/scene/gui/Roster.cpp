@@ -1,9 +1,11 @@
 #include "scene/gui/Roster.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/gui/EditBox.h"
 #include "scene/logic/ObjectManager.h"
 
 namespace vantor {
@@ -64,6 +66,85 @@ bool RosterPosition::onLDown(int x, int y)
     return DynamicObject::onLDown(x, y);
 }
 
+template <class F>
+static void forEachImage(RosterPosition& slot, F f)
+{
+    for (Blitable* image : {slot.disabled_, slot.enabled_, slot.selected_, slot.hovered_})
+        if (image != nullptr)
+            f(*image);
+}
+
+double RosterPosition::moveX(double dx)
+{
+    forEachImage(*this, [dx](Blitable& image) { image.moveX(dx); });
+    return 0.0;
+}
+
+double RosterPosition::moveY(double dy)
+{
+    forEachImage(*this, [dy](Blitable& image) { image.moveY(dy); });
+    return 0.0;
+}
+
+bool RosterPosition::setX(double x)
+{
+    forEachImage(*this, [x](Blitable& image) { image.setX(x); });
+    return true;
+}
+
+bool RosterPosition::setY(double y)
+{
+    forEachImage(*this, [y](Blitable& image) { image.setY(y); });
+    return true;
+}
+
+bool RosterPosition::isInside(int x, int y) const
+{
+    return slotPosition_.contains(x, y);
+}
+
+Blitable* RosterPosition::stateImage() const
+{
+    if (!isActive_)
+        return disabled_;
+    if (isSelected_)
+        return selected_;
+    return isHovered_ ? hovered_ : enabled_;
+}
+
+bool RosterPosition::draw(const SDL_Rect* clip)
+{
+    if (Blitable* image = stateImage())
+        image->drawClipped(clip);
+    if (!isActive_)
+        return true;
+    return printMenuText(slotPosition_, label_, isSelected_ ? "roster_afcolor" : "roster_fcolor");
+}
+
+bool RosterPosition::onMouseOver()
+{
+    isHovered_ = true;
+    return DynamicObject::onMouseOver();
+}
+
+bool RosterPosition::onMouseOut()
+{
+    isHovered_ = false;
+    return DynamicObject::onMouseOut();
+}
+
+void RosterPosition::sleep()
+{
+    Blitable::sleep();
+    forEachImage(*this, [](Blitable& image) { image.sleep(); });
+}
+
+void RosterPosition::wakeUp()
+{
+    Blitable::wakeUp();
+    forEachImage(*this, [](Blitable& image) { image.wakeUp(); });
+}
+
 Roster::Roster() = default;
 
 Roster::~Roster()
@@ -74,6 +155,15 @@ Roster::~Roster()
         delete position;
     }
     positions_.clear();
+}
+
+void Roster::setMaxNameLength(unsigned int length)
+{
+    maxNameLength_ = length;
+    for (Serializable* child : objects_)
+        if (child != nullptr && child->getType() == EditBox::OT_EDITBOX)
+            if (auto* box = dynamic_cast<EditBox*>(child))
+                box->setMaxLength(length);
 }
 
 void Roster::loadNames()
@@ -166,6 +256,88 @@ void Roster::refresh()
     ProfileManager::instance().selectProfile(selected);
     postSelected(*this, selected);
     postAtEnd(*this, names_.size() <= positions_.size());
+}
+
+bool Roster::updateState()
+{
+    const std::size_t slots = positions_.size();
+    if (names_.size() > slots)
+        startPosition_ = std::min<unsigned int>(startPosition_, static_cast<unsigned int>(names_.size() - slots));
+    else
+        startPosition_ = 0;
+    for (std::size_t i = 0; i < slots; ++i) {
+        RosterPosition* slot = positions_[i];
+        if (slot == nullptr)
+            continue;
+        if (startPosition_ + i < names_.size()) {
+            slot->isActive_ = true;
+            slot->label_ = names_[startPosition_ + i];
+        } else {
+            slot->isActive_ = false;
+            slot->isSelected_ = false;
+            slot->label_.clear();
+        }
+    }
+    return Blitable::updateState();
+}
+
+bool Roster::setParam(const std::string& name, const std::string& value)
+{
+    unsigned int length = 0;
+    if (name == "maxLength") {
+        if (std::sscanf(value.c_str(), "%u", &length) == 1)
+            maxNameLength_ = length;
+        setMaxNameLength(maxNameLength_);
+    }
+    return CompositeObject::setParam(name, value);
+}
+
+bool Roster::isInside(int x, int y) const
+{
+    for (const RosterPosition* slot : positions_)
+        if (slot != nullptr && slot->isInside(x, y))
+            return true;
+    return CompositeObject::isInside(x, y);
+}
+
+Serializable* Roster::getObjectAt(int x, int y)
+{
+    for (RosterPosition* slot : positions_)
+        if (slot != nullptr && slot->isInside(x, y))
+            return slot;
+    return CompositeObject::getObjectAt(x, y);
+}
+
+bool Roster::draw(const SDL_Rect* clip)
+{
+    for (RosterPosition* slot : positions_)
+        if (slot != nullptr)
+            slot->draw(clip);
+    return CompositeObject::draw(clip);
+}
+
+bool Roster::onLDown(int x, int y)
+{
+    const std::string before = getSelectedName();
+    const bool taken = CompositeObject::onLDown(x, y);
+    reselect(*this, before);
+    return taken;
+}
+
+void Roster::sleep()
+{
+    CompositeObject::sleep();
+    for (RosterPosition* slot : positions_)
+        if (slot != nullptr)
+            slot->sleep();
+}
+
+void Roster::wakeUp()
+{
+    CompositeObject::wakeUp();
+    for (RosterPosition* slot : positions_)
+        if (slot != nullptr)
+            slot->wakeUp();
 }
 
 template <class Archive>

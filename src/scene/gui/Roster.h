@@ -19,9 +19,6 @@ class Roster;
 
 // One slot of the player roster: shows a profile name with the image of its state
 // (no profile, normal, hovered, selected).
-//
-// So far this holds the slot's data, its stored form and its selection by a click; the
-// drawing and hovering come with the GUI behaviour.
 class RosterPosition : public virtual DynamicObject {
 public:
     // Named "undefined"; no images, no roster, zero rectangle.
@@ -35,6 +32,23 @@ public:
     // without a roster or a name takes the click without effect (true); otherwise the
     // drawable's own answer (false).
     bool onLDown(int x, int y) override;
+    // The images move; the slot's own placement and its rectangle stay.
+    double moveX(double dx) override;
+    double moveY(double dy) override;
+    bool setX(double x) override;
+    bool setY(double y) override;
+    // The slot's rectangle.
+    bool isInside(int x, int y) const override;
+    // The image of the slot's state, then its name ("roster_afcolor" when selected,
+    // "roster_fcolor" otherwise).
+    bool draw(const SDL_Rect* clip) override;
+    bool onMouseOver() override;
+    bool onMouseOut() override;
+    void sleep() override;
+    void wakeUp() override;
+
+    // The image of the slot's state: no profile, selected, hovered, or normal.
+    Blitable* stateImage() const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
@@ -61,11 +75,6 @@ public:
 // for the menu's rules: 64 (module "startscene", the name as value) the selection changed;
 // 54 with destination "true" the list is at its top, 54 with value "false" it is not;
 // 52 with value "true" nothing lies below the last slot, "false" more names do.
-//
-// So far this holds the roster's data, its stored form, what the main menu's loader does
-// with it (the names, then the first player chosen) and what the menu's commands do with
-// it (scrolling, adding and deleting players); the drawing, hovering and per-frame
-// labels come with the GUI behaviour.
 class Roster : public virtual CompositeObject {
 public:
     static constexpr std::int32_t OT_ROSTER = 45;
@@ -76,6 +85,8 @@ public:
     ~Roster() override;
 
     // --- own operations ---
+    // The longest name that may be typed, passed on to the edit boxes among the children.
+    virtual void setMaxNameLength(unsigned int length);
     // The profile names, in the profile manager's order (the main menu's loader reads them
     // before it refreshes the list).
     virtual void loadNames();
@@ -98,6 +109,22 @@ public:
     // Back to the top with the first slot selected and its profile chosen; the events say
     // where the list stands.
     void refresh();
+
+    // --- Serializable ---
+    // The slots' labels follow the names and the scroll offset every frame.
+    bool updateState() override;
+    // "maxLength": the longest name that may be typed.
+    bool setParam(const std::string& name, const std::string& value) override;
+    // A slot's rectangle, else the composite's test.
+    bool isInside(int x, int y) const override;
+    // The slot under the point, so that clicks and hover reach it directly.
+    Serializable* getObjectAt(int x, int y) override;
+    // The slots, then the children over them.
+    bool draw(const SDL_Rect* clip) override;
+    // A click on a child; a change of the selected name is announced.
+    bool onLDown(int x, int y) override;
+    void sleep() override;
+    void wakeUp() override;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);

@@ -1,17 +1,37 @@
 #include "scene/gui/Scrollbar.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/gui/WidgetEvents.h"
 #include "scene/object/Event.h"
 
 namespace vantor {
 
+namespace {
+
+void postValue(const std::string& name, float value)
+{
+    std::ostringstream text;
+    text << value;
+    ObjectManager::postEvent(Event(name, ObjectEvent::ValueChanged, 0, std::string(), std::string(), text.str()));
+}
+
+} // namespace
+
 Scrollbar::Scrollbar() = default;
 
 Scrollbar::~Scrollbar() = default;
+
+bool Scrollbar::hasNoTrack() const
+{
+    // Only a 0 x 0 track counts as vertical with no height; a horizontal one has a width.
+    return area_.h == 0 && area_.w == 0;
+}
 
 void Scrollbar::setValue(float value)
 {
@@ -19,10 +39,7 @@ void Scrollbar::setValue(float value)
         return;
     val_ = value;
     updateHandle();
-    std::ostringstream text;
-    text << val_;
-    ObjectManager::postEvent(Event(name_, ObjectEvent::ValueChanged, 0,
-                                   std::string(), std::string(), text.str()));
+    postValue(name_, val_);
 }
 
 void Scrollbar::updateHandle()
@@ -43,6 +60,135 @@ void Scrollbar::updateHandle()
         py = y + h / 2.0;
     point_->setX(px);
     point_->setY(py);
+}
+
+void Scrollbar::updateValue()
+{
+    if (point_ == nullptr || hasNoTrack())
+        return;
+    const bool vertical = area_.h >= area_.w;
+    float v = vertical ? static_cast<float>((point_->getY() - area_.y) / area_.h)
+                       : static_cast<float>((point_->getX() - area_.x) / area_.w);
+    if (inverted_)
+        v = 1.0f - v;
+    const float before = val_;
+    val_ = std::clamp(v, 0.0f, 1.0f);
+    if (val_ != before)
+        postValue(name_, val_);
+}
+
+bool Scrollbar::onLDown(int x, int y)
+{
+    if (point_ == nullptr)
+        return true;
+    if (point_->isInside(x, y)) {
+        dragged_ = true;
+        return true;
+    }
+    if (hasNoTrack())
+        return true;
+    const bool vertical = area_.h >= area_.w;
+    float v = vertical ? static_cast<float>(y - area_.y) / static_cast<float>(area_.h)
+                       : static_cast<float>(x - area_.x) / static_cast<float>(area_.w);
+    if (inverted_)
+        v = 1.0f - v;
+    if (v != val_)
+        setValue(std::clamp(v, 0.0f, 1.0f));
+    return true;
+}
+
+bool Scrollbar::onLUp(int /*x*/, int /*y*/)
+{
+    if (point_ == nullptr)
+        return true;
+    dragged_ = false;
+    widgets::post(name_, widgets::RELEASED);
+    return true;
+}
+
+bool Scrollbar::onDrag(int x, int y)
+{
+    if (point_ == nullptr)
+        return false;
+    if (area_.h >= area_.w)
+        point_->setY(y);
+    else
+        point_->setX(x);
+    updateValue();
+    return true;
+}
+
+bool Scrollbar::onMouseMove(int x, int y)
+{
+    if (point_ == nullptr)
+        return false;
+    return dragged_ ? onDrag(x, y) : true;
+}
+
+bool Scrollbar::onMouseOver()
+{
+    dragged_ = false;
+    return true;
+}
+
+bool Scrollbar::onMouseOut()
+{
+    if (point_ == nullptr)
+        return false;
+    if (dragged_)
+        widgets::post(name_, widgets::RELEASED);
+    dragged_ = false;
+    return true;
+}
+
+bool Scrollbar::updateState()
+{
+    return true;
+}
+
+bool Scrollbar::draw(const SDL_Rect* clip)
+{
+    updateHandle();
+    const bool drawn = CompositeObject::draw(clip);
+    if (point_ == nullptr)
+        return drawn;
+    if (tile_ != nullptr && bar_ != nullptr) {
+        const Vector5d bar = bar_->getPosition();
+        if (bar.w_ != 0.0 && bar.h_ != 0.0 && bar.w_ > bar.h_ && tileBase_.w_ != 0.0) {
+            const int count = static_cast<int>((std::trunc(bar.w_ / tileBase_.w_) + 1.0) * val_);
+            Vector5d place = tile_->getPosition();
+            for (int i = 0; i < count; ++i) {
+                place.x_ = bar.x_ - bar.w_ / 2.0 + tileBase_.x_ + (i + 0.5) * tileBase_.w_;
+                place.y_ = bar.y_ + tileBase_.y_;
+                tile_->setPlacement(place);
+                tile_->drawClipped(nullptr);
+            }
+        }
+    }
+    const bool handleDrawn = point_->draw(clip);
+    return drawn && handleDrawn;
+}
+
+bool Scrollbar::isInside(int x, int y) const
+{
+    if (!isSensitive())
+        return false;
+    return (point_ != nullptr && point_->isInside(x, y)) || (bar_ != nullptr && bar_->isInside(x, y));
+}
+
+Serializable* Scrollbar::getObjectAt(int x, int y)
+{
+    return isInside(x, y) ? this : nullptr;
+}
+
+void Scrollbar::onEvent(Event event)
+{
+    float value = 0.0f;
+    if (std::sscanf(event.value_.c_str(), "%f", &value) != 1)
+        value = 0.0f;
+    for (const ObjEvCb& binding : cbVector_)
+        if (binding.target_ == widgets::BIND_VAL && widgets::listensTo(binding, event))
+            setValue(value);
 }
 
 template <class Archive>

@@ -14,8 +14,8 @@ namespace vantor {
 
 // The slider of the option menus: a handle on a track sets a value from 0 to 1, posted as
 // text whenever it changes. Its handle, bar and tile are objects it points to, not owns.
-//
-// So far this holds the scroll bar's data, its stored form and its value setter.
+// The player drags the handle or clicks the track; a drag that ends posts 33. A bound
+// event ("val") can drive the value too.
 class Scrollbar : public virtual CompositeObject {
 public:
     // Named "undefined"; no parts, zero track and tile layout.
@@ -32,8 +32,33 @@ public:
     // tall as it is wide, reversed when inverted_, centred across the track. Without a
     // handle nothing happens.
     void updateHandle();
+    // The value from where the dragged handle stands, clamped to 0..1; a change is posted.
+    void updateValue();
+    // A track with no length: a click or a drag on it means no value.
+    bool hasNoTrack() const;
 
     // --- Serializable ---
+    // A press on the handle starts a drag; one on the track sets the value there.
+    bool onLDown(int x, int y) override;
+    // Ends a drag (33).
+    bool onLUp(int x, int y) override;
+    // The handle follows the pointer along the bar; the value is clamped, not the handle.
+    bool onDrag(int x, int y) override;
+    bool onMouseMove(int x, int y) override;
+    bool onMouseOver() override;
+    // Leaving the bar ends a drag (33).
+    bool onMouseOut() override;
+    // The bar has no motion of its own.
+    bool updateState() override;
+    // The children, the tiles over the filled part of a horizontal bar, then the handle.
+    bool draw(const SDL_Rect* clip) override;
+    // The handle or the bar.
+    bool isInside(int x, int y) const override;
+    // The bar itself: its parts take no clicks of their own.
+    Serializable* getObjectAt(int x, int y) override;
+    // "val" bindings set the value from the event's number (0 when unreadable).
+    void onEvent(Event event) override;
+
     // The slider's value, as the volume commands and options read it.
     float getValue() const override { return getVal(); }
 

@@ -13,6 +13,7 @@
 #include "scene/logic/ActionsInterface.h"
 #include "scene/logic/ActionsMotion.h"
 #include "scene/logic/ActionsObjects.h"
+#include "scene/logic/ActionsOptions.h"
 #include "scene/logic/ActionsScenes.h"
 #include "scene/logic/ActionsSound.h"
 #include "scene/logic/ActionsVariables.h"
@@ -70,7 +71,7 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$dialog_start", 17, 0, &funcDialogStart},
         {"$disconnect", 18, 0, &funcDisconnect},
         {"$done", 19, 0, &funcDone},
-        {"$debug", 20, 0, &funcNotImplemented},
+        {"$debug", 20, 0, &funcDebug},
         {"$focus", 21, 0, &funcNoEffect},
         {"$goto", 22, 0, &funcGoto},
         {"$gui", 23, 0, &funcGui},
@@ -112,7 +113,7 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$open", 59, 0, &funcNotImplemented},
         {"$options_save", 60, 0, &funcOptionsSave},
         {"$options_load", 61, 0, &funcOptionsLoad},
-        {"$option", 62, 0, &funcNotImplemented},
+        {"$option", 62, 0, &funcOption},
         {"$popup", 63, 0, &funcPopup},
         {"$popdown", 64, 0, &funcPopdown},
         {"$popdown_last", 65, 0, &funcPopdownLast},

@@ -27,7 +27,9 @@ StringManager& StringManager::instance()
 std::string StringManager::getString(const std::string& key) const
 {
     const auto entry = strings_.find(key);
-    return entry != strings_.end() ? entry->second : std::string();
+    if (entry != strings_.end())
+        return entry->second;
+    return emptyForMissing_ ? std::string() : key;
 }
 
 void StringManager::load(const std::string& name)

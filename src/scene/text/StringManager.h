@@ -23,8 +23,12 @@ public:
     StringManager& operator=(const StringManager&) = default;
     virtual ~StringManager() = default;
 
-    // The text of the key (exact, case-sensitive); "" for a key the table does not hold.
+    // The text of the key (exact, case-sensitive). For a key the table does not hold: ""
+    // while empty-for-missing is set (the default, captions off for unnamed objects), else
+    // the key itself.
     std::string getString(const std::string& key) const;
+    void setEmptyForMissing(bool empty) { emptyForMissing_ = empty; }
+    bool isEmptyForMissing() const { return emptyForMissing_; }
     // Adds the entries of the text source "/textual/" + name from the virtual file system:
     // one "key<TAB>value" per line (runs of tabs count as one), a later key replacing an
     // earlier one; empty lines, lines beginning with ";" and lines of any other shape are
@@ -36,6 +40,8 @@ public:
     void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::map<std::string, std::string> strings_;
+    // Run-time only, not part of the stored table.
+    bool emptyForMissing_ = true;
 };
 
 } // namespace vantor

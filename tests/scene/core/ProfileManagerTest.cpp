@@ -395,6 +395,28 @@ TEST_F(Profiles, OptionCommandsWriteAndReadTheCurrentPlayersSettings)
     SoundManager::instance().volumes_[3] = 128;
 }
 
+TEST_F(Profiles, TheProfileOptionSavesTheRunningVolumesOrOnlyReadsTheFile)
+{
+    scanWith({"Ann"});
+    ASSERT_TRUE(manager().selectProfile("Ann"));
+    SoundManager::instance().volumes_[3] = 40;
+    SoundManager::instance().volumes_[1] = 90;
+    Action save("$option __system.profile=save", "");
+    EXPECT_TRUE(save.execute("options", "menu"));
+    const auto audio = test::readElements(configPath()).at("/gamedata/Quillmoor/profile:Ann/audio");
+    EXPECT_EQ(audio.at("music"), "40");
+    EXPECT_EQ(audio.at("effects"), "90");
+
+    // Any other value reads the settings and applies nothing.
+    SoundManager::instance().volumes_[3] = 100;
+    Action read("$option __system.profile=load", "");
+    EXPECT_TRUE(read.execute("options", "menu"));
+    EXPECT_EQ(SoundManager::instance().getVolume(3), 100);
+    EXPECT_EQ(test::readElements(configPath()).at("/gamedata/Quillmoor/profile:Ann/audio").at("music"), "40");
+    SoundManager::instance().volumes_[1] = 128;
+    SoundManager::instance().volumes_[3] = 128;
+}
+
 TEST_F(Profiles, ThePathsLieInThePerUserFolder)
 {
     EXPECT_EQ(manager().getDataFolder(), dataFolder().string());

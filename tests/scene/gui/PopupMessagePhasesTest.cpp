@@ -1,0 +1,246 @@
+#include "scene/gui/PopupMessage.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scene/core/Configuration.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/CurrentRecordingRenderer.h"
+#include "support/TestFont.h"
+#include "WidgetProbe.h"
+
+namespace vantor {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class PopupPhases : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ObjectManager::clear();
+        popup_.setName("tip");
+        background_ = new test::WidgetImage("background", &drawn_);
+        background_->hit_ = Vector5d(100, 100, 40, 20, 0);
+        popup_.addObject(background_, false);
+        setFrameTime(20);
+    }
+    void TearDown() override { ObjectManager::clear(); }
+
+    PopupMessage popup_;
+    test::WidgetImage* background_ = nullptr;
+    Texts drawn_;
+};
+
+struct TimingCase {
+    const char* name;
+    std::uint32_t start, run, stop; // ms
+    int frameTime;
+    int appearingFrames, shownFrames, disappearingFrames;
+};
+
+void PrintTo(const TimingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PopupTiming : public PopupPhases, public ::testing::WithParamInterface<TimingCase> {};
+
+TEST_P(PopupTiming, FadesInStaysAndFadesOutFrameByFramePostingEachPhase)
+{
+    const TimingCase& c = GetParam();
+    popup_.startTime_ = c.start;
+    popup_.runTime_ = c.run;
+    popup_.stopTime_ = c.stop;
+    setFrameTime(c.frameTime);
+    ASSERT_TRUE(popup_.invoke());
+    EXPECT_EQ(test::takeEvents(), Texts{"tip 3"});
+
+    // Counts the frames until the phase changes, checking the opacity on the way.
+    const auto framesOf = [this](std::int32_t phase, auto opacityAt) {
+        int frames = 0;
+        while (popup_.getStatus() == phase && frames < 10000) {
+            popup_.updateState();
+            ++frames;
+            if (popup_.getStatus() == phase)
+                EXPECT_NEAR(popup_.getOpacity(), opacityAt(popup_.getAnimProgress()), 1e-5) << frames;
+        }
+        return frames;
+    };
+    const float step = c.start > 0 ? static_cast<float>(c.frameTime) / static_cast<float>(c.start) : 1.0f;
+    popup_.updateState();
+    if (popup_.getStatus() == PopupMessage::APPEARING)
+        EXPECT_NEAR(popup_.getOpacity(), step, 1e-5) << "the first frame of the fade-in";
+    const int appearing = 1 + framesOf(PopupMessage::APPEARING, [](float p) { return p; });
+    EXPECT_EQ(appearing, c.appearingFrames);
+    EXPECT_EQ(popup_.getStatus(), PopupMessage::SHOWN);
+    EXPECT_FLOAT_EQ(popup_.getOpacity(), 1.0f);
+    EXPECT_EQ(test::takeEvents(), Texts{"tip 37"});
+
+    EXPECT_EQ(framesOf(PopupMessage::SHOWN, [](float) { return 1.0f; }), c.shownFrames);
+    EXPECT_EQ(test::takeEvents(), Texts{"tip 4"});
+    EXPECT_EQ(framesOf(PopupMessage::DISAPPEARING, [](float p) { return 1.0f - p; }), c.disappearingFrames);
+    EXPECT_EQ(popup_.getStatus(), PopupMessage::HIDDEN);
+    EXPECT_FLOAT_EQ(popup_.getOpacity(), 0.0f);
+    EXPECT_EQ(test::takeEvents(), Texts{"tip 8"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, PopupTiming,
+                         ::testing::Values(TimingCase{"Half_second_fades", 500, 2000, 500, 20, 25, 100, 25},
+                                           TimingCase{"No_fade_in", 0, 100, 60, 20, 1, 5, 3},
+                                           TimingCase{"Uneven_frames", 50, 45, 0, 16, 4, 3, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PopupPhases, WithoutARunTimeItStaysShownUntilRevokedOrDismissed)
+{
+    popup_.startTime_ = 0;
+    popup_.invoke();
+    for (int i = 0; i < 500; ++i)
+        popup_.updateState();
+    EXPECT_EQ(popup_.getStatus(), PopupMessage::SHOWN);
+    EXPECT_EQ(test::takeEvents(), (Texts{"tip 3", "tip 37"}));
+    popup_.dismiss();
+    popup_.updateState();
+    EXPECT_EQ(popup_.getStatus(), PopupMessage::HIDDEN);
+    EXPECT_TRUE(test::takeEvents().empty());
+}
+
+TEST_F(PopupPhases, InvokedAgainWhileFadingInGoesOnFromItsProgressWhenItMaySwitch)
+{
+    popup_.startTime_ = 100;
+    popup_.runTime_ = 0;
+    popup_.dynamicSwitching_ = true;
+    popup_.invoke();
+    popup_.updateState();
+    popup_.updateState();
+    ASSERT_NEAR(popup_.getAnimProgress(), 0.4f, 1e-5);
+    EXPECT_EQ(test::takeEvents(), Texts{"tip 3"});
+    popup_.invoke();
+    popup_.updateState();
+    EXPECT_NEAR(popup_.getOpacity(), 0.6f, 1e-5);
+    popup_.dynamicSwitching_ = false;
+    EXPECT_FALSE(popup_.invoke());
+    EXPECT_EQ(test::takeEvents(), Texts{"tip 3"});
+}
+
+struct ClickCase {
+    bool dynamicSwitching;
+    bool revokeByClick;
+    std::int32_t phaseAfter;
+    Texts events;
+};
+
+class PopupClick : public PopupPhases, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(PopupClick, PostsTheClickAndRevokesOnlyWhenItMay)
+{
+    const ClickCase& c = GetParam();
+    popup_.dynamicSwitching_ = c.dynamicSwitching;
+    popup_.revokeByClick_ = c.revokeByClick;
+    popup_.setStatus(PopupMessage::SHOWN);
+    EXPECT_TRUE(popup_.onLDown(100, 100));
+    EXPECT_EQ(popup_.getStatus(), c.phaseAfter);
+    EXPECT_EQ(test::takeEvents(), c.events);
+    popup_.setStatus(PopupMessage::HIDDEN);
+    EXPECT_FALSE(popup_.onLDown(100, 100));
+    EXPECT_TRUE(test::takeEvents().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, PopupClick,
+                         ::testing::Values(ClickCase{true, true, 5, {"tip 7", "tip 4"}},
+                                           ClickCase{false, true, 3, {"tip 7"}},
+                                           ClickCase{true, false, 3, {"tip 7"}}));
+
+TEST_F(PopupPhases, IsHitOnlyWhenMarkedTranspAndNotHidden)
+{
+    popup_.setStatus(PopupMessage::SHOWN);
+    popup_.setFlags(FLAG_SENSITIVE);
+    EXPECT_FALSE(popup_.isInside(100, 100)) << "without transp clicks go through";
+    EXPECT_EQ(popup_.getObjectAt(100, 100), nullptr);
+    popup_.setParam("transp", "true");
+    popup_.setStatus(PopupMessage::HIDDEN);
+    popup_.invoke(); // gives the mouse back after the properties took it
+    popup_.setStatus(PopupMessage::SHOWN);
+    EXPECT_TRUE(popup_.isInside(100, 100));
+    EXPECT_EQ(popup_.getObjectAt(100, 100), &popup_);
+    EXPECT_FALSE(popup_.isInside(300, 300));
+    popup_.setStatus(PopupMessage::HIDDEN);
+    EXPECT_FALSE(popup_.isInside(100, 100));
+    EXPECT_EQ(popup_.getObjectAt(100, 100), nullptr);
+}
+
+struct PropertyCase {
+    std::string name;
+    std::string value;
+    std::uint32_t startTime;
+    float size;
+    std::int32_t align;
+    bool revokeByClick;
+};
+
+class PopupProperties : public PopupPhases, public ::testing::WithParamInterface<PropertyCase> {};
+
+TEST_P(PopupProperties, ReadTheirValueOrKeepTheOldOneWhenItIsUnreadable)
+{
+    const PropertyCase& c = GetParam();
+    configuration_["clicks_close"] = "true";
+    popup_.startTime_ = 300;
+    popup_.block_.size_ = 20.0;
+    popup_.block_.align_ = 1;
+    popup_.setParam(c.name, c.value);
+    EXPECT_EQ(popup_.startTime_, c.startTime);
+    EXPECT_FLOAT_EQ(static_cast<float>(popup_.block_.size_), c.size);
+    EXPECT_EQ(popup_.block_.align_, c.align);
+    EXPECT_EQ(popup_.revokeByClick_, c.revokeByClick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PopupProperties,
+                         ::testing::Values(PropertyCase{"startTime", "750", 750, 20.0f, 1, false},
+                                           PropertyCase{"startTime", "soon", 300, 20.0f, 1, false},
+                                           PropertyCase{"fontHeight", "18.5", 300, 18.5f, 1, false},
+                                           PropertyCase{"fontHeight", "big", 300, 20.0f, 1, false},
+                                           PropertyCase{"textAlignH", "right", 300, 20.0f, 2, false},
+                                           PropertyCase{"textAlignH", "middle", 300, 20.0f, 0, false},
+                                           PropertyCase{"revokeByClick", "@clicks_close", 300, 20.0f, 1, true}));
+
+TEST_F(PopupPhases, DrawsTheTextOverTheBackgroundFadedWithTheBalloon)
+{
+    test::CurrentRecordingRenderer* renderer = test::CurrentRecordingRenderer::install();
+    if (renderer == nullptr)
+        GTEST_SKIP() << "another renderer was made first in this process";
+    test::TestFonts fonts;
+    test::TestFonts::addDrawable("serif", 20, 5.0, {{'A', 10, 20, 8, 12, 1, 3, 9}});
+    popup_.setParam("font", "serif");
+    popup_.setParam("fontColor", "0xFF000080");
+    popup_.setParam("fontHeight", "20");
+    popup_.block_.rect_ = SDL_Rect{50, 60, 200, 100};
+    popup_.setText("A");
+    renderer->clearCalls();
+    EXPECT_TRUE(popup_.draw(nullptr));
+    EXPECT_TRUE(drawn_.empty()) << "nothing while hidden";
+    EXPECT_TRUE(renderer->callsNamed("drawQuadImp").empty());
+
+    popup_.setStatus(PopupMessage::SHOWN);
+    popup_.setFlags(FLAG_VISIBLE);
+    popup_.setOwnOpacity(1.0f);
+    popup_.draw(nullptr);
+    EXPECT_EQ(drawn_, Texts{"background"});
+    auto quads = renderer->callsNamed("drawQuadImp");
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].corners[0].x_, 51.0, 1e-3) << "from the block's corner";
+    const float fullAlpha = quads[0].corners[0].a_;
+    EXPECT_GT(fullAlpha, 0.0f);
+
+    renderer->clearCalls();
+    popup_.setOwnOpacity(0.5f);
+    popup_.draw(nullptr);
+    quads = renderer->callsNamed("drawQuadImp");
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].corners[0].a_, fullAlpha * 0.5f, fullAlpha * 0.02f);
+}
+
+} // namespace
+} // namespace vantor
