@@ -52,7 +52,8 @@ void DirectXRendererEffects::setTexture(Texture texture)
 {
     if (getBlending() == SPK::BLENDING_NONE)
         SPK::Renderer::setBlending(SPK::BLENDING_ALPHA);
-    if (texture.getHandle() != texture_.getHandle() || released_)
+    // The same texture again is kept as it is; a renderer holding none checks what it gets.
+    if (texture_.getHandle() == 0 || texture.getHandle() != texture_.getHandle())
         RendererEffectsBase::setTexture(texture);
     deviceTexture_ = texture_.d3dTexture_;
     setAtlasDimensions(texture_.atlasRows_, texture_.atlasCols_);
