@@ -1,5 +1,6 @@
 #include "game/Program.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -9,6 +10,8 @@
 #include <SDL/SDL.h>
 
 #include "game/WindowHook.h"
+#include "platform/spark/Random.h"
+#include "platform/spark/System.h"
 #include "platform/win32/DataFolderLock.h"
 #include "platform/win32/Process.h"
 #include "scene/core/Configuration.h"
@@ -145,6 +148,12 @@ void Program::startUp()
 
     if (arguments_.opensFirstScene())
         startScene(FIRST_SCENE);
+
+    // The particle engine: a new random sequence every run, and steps of 10 to 100 ms
+    // whatever the frame's length.
+    SPK::randomSeed(static_cast<std::uint32_t>(std::time(nullptr)));
+    SPK::System::setClampStep(true, 0.1f);
+    SPK::System::useAdaptiveStep(0.01f, 0.1f);
 
     loop_.start();
     installWindowHook();

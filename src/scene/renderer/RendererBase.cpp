@@ -4,6 +4,7 @@
 
 #include "scene/core/Configuration.h"
 #include "scene/renderer/ImageManager.h"
+#include "scene/renderer/RendererEffectsBase.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {
@@ -151,14 +152,17 @@ Texture RendererBase::getSnapshot() { return snapshot_; }
 
 void RendererBase::releaseEffectsRenderers()
 {
-    // The particle renderers (RendererEffectsBase) are not part of the engine yet; once they
-    // are, each registered one gives its device resources up here, in registration order.
+    // In registration order; a copy of the list, as nothing here may change it.
+    const std::deque<RendererEffectsBase*> renderers = effectsRenderers_;
+    for (RendererEffectsBase* renderer : renderers)
+        renderer->releaseResources();
 }
 
 void RendererBase::restoreEffectsRenderers()
 {
-    // See releaseEffectsRenderers: each registered particle renderer remakes its resources
-    // here, in registration order.
+    const std::deque<RendererEffectsBase*> renderers = effectsRenderers_;
+    for (RendererEffectsBase* renderer : renderers)
+        renderer->restoreResources();
 }
 
 void RendererBase::releaseResources()

@@ -1,4 +1,5 @@
 #include "scene/renderer/DX9/DirectXRenderer.h"
+#include "scene/renderer/DX9/DirectXRendererEffects.h"
 
 #include <algorithm>
 #include <cstring>
@@ -184,16 +185,16 @@ std::uint32_t DirectXRenderer::getAvailableTextureMemory()
 
 RendererEffectsBase* DirectXRenderer::createEffectsRenderer()
 {
-    // The Direct3D particle renderer comes with the particle engine; until then there is no
-    // particle renderer to make.
-    return nullptr;
+    DirectXRendererEffects* renderer = DirectXRendererEffects::create(1.0f, 1.0f);
+    renderer->setTexturingMode(SPK::TEXTURE_2D);
+    return renderer;
 }
 
 void DirectXRenderer::releaseEffectsRenderers()
 {
+    // The particle renderers draw from the caller's memory, so their textures are all they
+    // hold on the device.
     RendererBase::releaseEffectsRenderers();
-    // The particle engine's Direct3D module gives its device buffers up here once it is part
-    // of the engine.
 }
 
 void DirectXRenderer::restoreEffectsRenderers() { RendererBase::restoreEffectsRenderers(); }

@@ -19,6 +19,12 @@ constexpr std::uint64_t EXIT_FILE_NOT_FOUND = 2000;
 
 } // namespace
 
+MockRenderer::MockRenderer()
+{
+    setScale(1.0f, 1.0f);
+    setShared(true);
+}
+
 MockRenderer::~MockRenderer() = default;
 
 Texture MockRenderer::loadTexture(const std::string& name, const std::string& folder)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererEffectsBase.h"
 #include "tarnel/Singleton.h"
 
 namespace vantor {
@@ -10,14 +11,20 @@ namespace vantor {
 // The renderer that draws nothing: current from program start until start-up selects the
 // real renderer (and for every renderer kind other than 1, 2 and 3). It opens no window and
 // its device is never ready, so no frame is drawn; it still reads the size of PNG images so
-// that texture records made while it is current carry their real sizes.
-class MockRenderer : public RendererBase, public tarnel::Singleton<MockRenderer> {
+// that texture records made while it is current carry their real sizes. It is its own
+// particle renderer, one that draws nothing; marked shared, so that destroying a particle
+// system never deletes it.
+class MockRenderer : public RendererBase, public RendererEffectsBase, public tarnel::Singleton<MockRenderer> {
 public:
     // The one MockRenderer, made and initialised on first use.
     static MockRenderer& instance();
 
-    MockRenderer() = default;
+    MockRenderer();
     ~MockRenderer() override;
+
+    // Both bases have these: the renderer's are meant when the renderer is named.
+    using RendererBase::releaseResources;
+    using RendererBase::restoreResources;
 
     void DrawPolygon(const b2Vec2*, int32, const b2Color&) override {}
     void DrawSolidPolygon(const b2Vec2*, int32, const b2Color&) override {}
@@ -59,9 +66,7 @@ public:
     // Any texture with a size counts as drawable.
     bool isTextureValid(const Texture& texture) override { return texture.width_ != 0 && texture.height_ != 0; }
     std::uint32_t getAvailableTextureMemory() override { return 0; }
-    // This renderer is meant to be its own particle renderer; until the particle renderers
-    // are part of the engine it has none to give.
-    RendererEffectsBase* createEffectsRenderer() override { return nullptr; }
+    RendererEffectsBase* createEffectsRenderer() override { return this; }
     std::uint32_t getAuxiliaryValue() override { return 0; }
 
     void setTextureMode(std::uint32_t) override {}
@@ -96,6 +101,13 @@ public:
     // It has no particle renderers of its own to give up or remake.
     void releaseEffectsRenderers() override {}
     void restoreEffectsRenderers() override {}
+
+    // --- as a particle renderer: draws nothing and holds no texture ---
+    std::string getClassName() const override { return "MockRenderer"; }
+    Registerable* clone() const override { return nullptr; }
+    void setBlending(SPK::BlendingMode) override {}
+    void render(const SPK::Group&) override {}
+    void setTexture(Texture) override {}
 
     // Called once by instance(), right after construction.
     virtual void init() {}

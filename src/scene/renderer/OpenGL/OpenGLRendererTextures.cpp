@@ -2,6 +2,7 @@
 // snapshot copied from the screen.
 
 #include "scene/renderer/OpenGL/OpenGLRenderer.h"
+#include "scene/renderer/OpenGL/OpenGLRendererEffects.h"
 
 #include <GL/glew.h>
 
@@ -251,8 +252,9 @@ bool OpenGLRenderer::isTextureValid(const Texture& texture)
 
 RendererEffectsBase* OpenGLRenderer::createEffectsRenderer()
 {
-    // The OpenGL particle renderer joins the engine with the particle system.
-    return nullptr;
+    OpenGLRendererEffects* renderer = OpenGLRendererEffects::create(1.0f, 1.0f);
+    renderer->setTexturingMode(SPK::TEXTURE_2D);
+    return renderer;
 }
 
 // ---------------------------------------------------------------------------------------
