@@ -134,6 +134,11 @@ void PhysicalCloth::checkGrid() const
         throw std::runtime_error("PhysicalCloth: the stored grid is not cols_ by rows_");
 }
 
+double PhysicalCloth::scale() const
+{
+    return physScale_ > 0.0 && std::isfinite(physScale_) ? physScale_ : 100.0;
+}
+
 b2Body* PhysicalCloth::getBody(int column, int row) const
 {
     if (column < 0 || row < 0 || static_cast<std::size_t>(column) >= clothBodies_.size()
@@ -182,7 +187,7 @@ b2Body* PhysicalCloth::makePointBody(int column, int row)
     def.position = storageClothPositions_[column][row];
     b2Body* body = world_->CreateBody(&def);
     b2CircleShape circle;
-    circle.m_radius = static_cast<float>(POINT_RADIUS / physScale_);
+    circle.m_radius = static_cast<float>(POINT_RADIUS / scale());
     b2FixtureDef fixture;
     fixture.shape = &circle;
     fixture.density = density_;
@@ -238,7 +243,7 @@ void PhysicalCloth::bindTiles()
             const b2Vec2 centre = 0.25f * (clothBodies_[i][j]->GetPosition() + clothBodies_[i + 1][j]->GetPosition()
                                            + clothBodies_[i + 1][j + 1]->GetPosition()
                                            + clothBodies_[i][j + 1]->GetPosition());
-            const double distance = std::hypot(centre.x * physScale_ - place.x_, centre.y * physScale_ - place.y_);
+            const double distance = std::hypot(centre.x * scale() - place.x_, centre.y * scale() - place.y_);
             if (distance < nearest) {
                 nearest = distance;
                 tile->setBodies(clothBodies_[i][j], clothBodies_[i + 1][j], clothBodies_[i + 1][j + 1],
@@ -270,8 +275,6 @@ double PhysicalCloth::gridOffset(int c, int n, int direction, double length)
 
 void PhysicalCloth::buildGrid()
 {
-    if (!(physScale_ > 0.0))
-        physScale_ = 100.0;
     if (cols_ < 1 || rows_ < 1)
         return;
     if (world_ == nullptr)
@@ -288,9 +291,9 @@ void PhysicalCloth::buildGrid()
         for (int c = 0; c < cols_; ++c) {
             const double x = left + gridOffset(c, cols_, xDirection_, place.w_);
             const double y = top + gridOffset(r, rows_, yDirection_, place.h_);
-            storageClothPositions_[c][r].Set(static_cast<float>(x / physScale_), static_cast<float>(y / physScale_));
-            const int px = static_cast<int>(storageClothPositions_[c][r].x * physScale_);
-            const int py = static_cast<int>(storageClothPositions_[c][r].y * physScale_);
+            storageClothPositions_[c][r].Set(static_cast<float>(x / scale()), static_cast<float>(y / scale()));
+            const int px = static_cast<int>(storageClothPositions_[c][r].x * scale());
+            const int py = static_cast<int>(storageClothPositions_[c][r].y * scale());
             for (Serializable* child : children) {
                 if (child == nullptr || !child->isInside(px, py))
                     continue;
@@ -314,7 +317,7 @@ void PhysicalCloth::blow()
         for (std::size_t r = 0; r < clothBodies_[c].size(); ++r) {
             if (!storageClothWinded_[c][r] || clothBodies_[c][r] == nullptr)
                 continue;
-            const float strength = randomFloat(windForceMin_, windForceMax_) / static_cast<float>(physScale_);
+            const float strength = randomFloat(windForceMin_, windForceMax_) / static_cast<float>(scale());
             const b2Vec2 force = strength * windVector_;
             clothBodies_[c][r]->ApplyForce(force, WIND_LEVER * force, true);
         }
@@ -373,8 +376,6 @@ void PhysicalCloth::load(Archive& ar, const unsigned int /*version*/)
 {
     fields(ar);
     checkGrid();
-    if (!(physScale_ > 0.0) || !std::isfinite(physScale_))
-        physScale_ = 100.0;
     rebuild();
 }
 
