@@ -143,9 +143,7 @@ void runFrames(benchmark::State& state)
         world->frame();
         ++frame;
     }
-    state.PauseTiming();
-    world.reset();
-    state.ResumeTiming();
+    // The last pile goes after the timing has ended.
 }
 
 void PhysicalWorldFrame(benchmark::State& state)
