@@ -109,7 +109,7 @@ public:
 
     void frame()
     {
-        world_.Step(FRAME_MS * 0.001f, 8, 3);
+        world_.Step(static_cast<float>(FRAME_MS) * 0.001f, 8, 3);
         for (b2Body* body : bodies_) {
             poses_.x = body->GetPosition().x * 100.0f;
             poses_.y = body->GetPosition().y * 100.0f;
