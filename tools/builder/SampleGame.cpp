@@ -5,6 +5,7 @@
 #include "builder/SampleArt.h"
 #include "builder/SampleCore.h"
 #include "builder/SampleLevels.h"
+#include "builder/SamplePhysics.h"
 #include "builder/SampleSounds.h"
 #include "common/PngWriter.h"
 #include "common/ZipWriter.h"
@@ -82,6 +83,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
             {"main.dat", writeMainMenuLevel},
             {"start.dat", writeNewGameLevel},
             {"moor.dat", writeMoorLevel},
+            {"workshop.dat", writeWorkshopLevel},
         };
         for (const Level& level : LEVELS)
             if (!level.write(level.file))
@@ -92,7 +94,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
 
     std::vector<GameFile> files;
     for (const char* name :
-         {"textures.pak", "sounds.pak", "core.dat", "intro.dat", "main.dat", "start.dat", "moor.dat"})
+         {"textures.pak", "sounds.pak", "core.dat", "intro.dat", "main.dat", "start.dat", "moor.dat", "workshop.dat"})
         files.push_back({name, std::filesystem::file_size(name)});
     return files;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SamplePhysics.h"
 #include "builder/SampleText.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectGroup.h"
@@ -240,6 +241,7 @@ bool writeMoorLevel(const std::string& path)
     addGlimmerHint(level, moor);
     addMoorItems(moor);
     addInventorySlots();
+    addWorkshopSign(level, moor);
     level.sound("wind", "wind.wav", 2);
     addMoorAmbience(level);
     return level.write(path);

@@ -14,6 +14,7 @@
 #include "scene/logic/ActionsMotion.h"
 #include "scene/logic/ActionsObjects.h"
 #include "scene/logic/ActionsOptions.h"
+#include "scene/logic/ActionsPhysics.h"
 #include "scene/logic/ActionsScenes.h"
 #include "scene/logic/ActionsSound.h"
 #include "scene/logic/ActionsVariables.h"
@@ -52,10 +53,10 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
     // Indexed by value - 1. Commands marked funcNotImplemented get their bodies with the
     // command families they belong to.
     static constexpr std::array<Command, COMMAND_COUNT> table = {{
-        {"$b2d_addBox", 1, 0, &funcNotImplemented},
-        {"$b2d_addBoxFix", 2, 0, &funcNotImplemented},
-        {"$b2d_addCircle", 3, 0, &funcNotImplemented},
-        {"$b2d_createWorld", 4, 0, &funcNotImplemented},
+        {"$b2d_addBox", 1, 0, &funcB2dAddBox},
+        {"$b2d_addBoxFix", 2, 0, &funcB2dAddBoxFix},
+        {"$b2d_addCircle", 3, 0, &funcB2dAddCircle},
+        {"$b2d_createWorld", 4, 0, &funcB2dCreateWorld},
         {"$click", 5, 0, &funcClick},
         {"$connect", 6, 0, &funcConnect},
         {"$close", 7, 0, &funcClose},
@@ -95,17 +96,17 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$game_save", 41, 0, &funcGameSave},
         {"$game_start", 42, NO_DEFAULT_ARGUMENT, &funcGameStart},
         {"$game_main", 43, 0, &funcGameMain},
-        {"$kick_pusher", 44, 0, &funcNotImplemented},
+        {"$kick_pusher", 44, 0, &funcKickPusher},
         {"$lock", 45, 0, &funcLock},
         {"$logic", 46, 0, &funcNoEffect},
         {"$lens", 47, 0, &funcNotImplemented},
         {"$message", 48, 0, &funcMessage},
         {"$mock", 49, 0, &funcMock},
         {"$move", 50, 0, &funcMove},
-        {"$move_fixer", 51, 0, &funcNotImplemented},
+        {"$move_fixer", 51, 0, &funcMoveFixer},
         {"$move_oscillation", 52, 0, &funcMoveOscillation},
-        {"$move_pendulum", 53, 0, &funcNotImplemented},
-        {"$move_pusher", 54, 0, &funcNotImplemented},
+        {"$move_pendulum", 53, 0, &funcMovePendulum},
+        {"$move_pusher", 54, 0, &funcMovePusher},
         {"$move_randomrect", 55, 0, &funcMoveRandomrect},
         {"$move_composite", 56, 0, &funcMoveComposite},
         {"$move_waving", 57, 0, &funcMoveWaving},
@@ -168,7 +169,7 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"", CMD_NO_COMMAND, 0, &funcUnrecognized},
         {"$rotate", 115, 0, &funcRotate},
         {"$game_pause", 116, 0, &funcGamePause},
-        {"$detach_pendulum", 117, 0, &funcNotImplemented},
+        {"$detach_pendulum", 117, 0, &funcDetachPendulum},
         {"$url", 118, 0, &funcUrl},
         {"$reset_move", 119, 0, &funcResetMove},
     }};

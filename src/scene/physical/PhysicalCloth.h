@@ -29,8 +29,14 @@ public:
     PhysicalClothTile();
     ~PhysicalClothTile() override;
 
+    static constexpr std::int32_t TYPE = 54;
+
     // The corner bodies, clockwise from the top left; not owned.
     virtual void setBodies(b2Body* topLeft, b2Body* topRight, b2Body* bottomRight, b2Body* bottomLeft);
+    bool hasBodies() const;
+    // The texture stretched over the four corner bodies; nothing without all four or while
+    // fully transparent.
+    void drawImage(const Vector5d& placement) override;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
@@ -52,10 +58,35 @@ public:
     template <class T>
     using Grid = std::vector<std::vector<T>>;
 
+    static constexpr std::int32_t TYPE = 53;
+    // Marker children: grid points inside a FIXED marker are welded in place, those inside
+    // a WIND marker feel the gusts.
+    static constexpr std::int32_t FIXED_MARKER_TYPE = 55;
+    static constexpr std::int32_t WIND_MARKER_TYPE = 56;
+
     PhysicalCloth();
     PhysicalCloth(const PhysicalCloth&) = delete;
     PhysicalCloth& operator=(const PhysicalCloth&) = delete;
     ~PhysicalCloth() override;
+
+    // "gx", "gy", "xdirection", "ydirection", "density", and "cols" and "rows", which count
+    // tiles (the grid has one point more); then the composite's own properties.
+    bool setParam(const std::string& name, const std::string& value) override;
+    // Gusts of wind, the world's step (at most 20 ms) and the children.
+    bool update(int dt) override;
+    // The world's debug view and the tiles, while visible.
+    bool draw(const SDL_Rect* clip) override;
+
+    // Lays a cols_ by rows_ grid over the cloth's rectangle by the spacing rules, fixes and
+    // winds the points inside the marker children (which then go), links the points and
+    // binds the tiles.
+    void buildGrid();
+    // The column offset (pixels) of grid point c of n along a side of the given length.
+    static double gridOffset(int c, int n, int direction, double length);
+
+    b2World* getClothWorld() const { return world_; }
+    b2Body* getBody(int column, int row) const;
+    std::size_t linkCount() const { return links_.size(); }
 
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const;
@@ -112,7 +143,20 @@ private:
     // everything that walks the grid indexes all three by the same column and row. Data
     // that breaks this is refused (std::runtime_error) rather than read out of range.
     void checkGrid() const;
+    // physScale_, or 100 pixels per metre where stored data gives no usable scale.
+    double scale() const;
+    // The world and its anchor, replacing the old ones.
+    void buildWorld();
+    // A grid body at the stored point, welded to the anchor when fixed.
+    b2Body* makePointBody(int column, int row);
+    // The bodies of the stored grid, their links and the tiles (after loading).
+    void rebuild();
+    void makeLinks();
+    void bindTiles();
+    // Gives every point that feels the wind a gust of random strength.
+    void blow();
 
+    b2Body* anchorBody_ = nullptr;  // run-time only
     Grid<b2Body*> clothBodies_;     // run-time only
     std::vector<b2Joint*> links_;   // run-time only: the joints between grid bodies
     b2World* world_ = nullptr;      // owned; run-time only

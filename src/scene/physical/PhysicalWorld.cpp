@@ -6,6 +6,8 @@
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/RendererSelection.h"
+#include "scene/object/TextHelpers.h"
+#include "scene/physical/Physical.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {
@@ -17,13 +19,74 @@ bool sameBox(const Vector5d& a, const Vector5d& b)
     return a.x_ == b.x_ && a.y_ == b.y_ && a.w_ == b.w_ && a.h_ == b.h_ && a.rho_ == b.rho_;
 }
 
+constexpr int MAX_STEP_MS = 20;
+constexpr int VELOCITY_ITERATIONS = 8;
+constexpr int POSITION_ITERATIONS = 3;
+
 } // namespace
 
 PhysicalWorld::PhysicalWorld() = default;
 
+PhysicalWorld::PhysicalWorld(const std::string& name)
+{
+    setType(TYPE);
+    setName(name);
+    createWorld();
+    enable();
+    show();
+}
+
 PhysicalWorld::~PhysicalWorld()
 {
+    deleteWorld();
+}
+
+void PhysicalWorld::deleteWorld()
+{
+    // Each binding destroys its body while the world still stands, and forgets it.
+    const std::vector<Physical*> users = users_;
+    for (Physical* user : users)
+        user->leaveSharedWorld();
+    users_.clear();
     delete world_;
+    world_ = nullptr;
+}
+
+void PhysicalWorld::addUser(Physical* user)
+{
+    if (user != nullptr && std::find(users_.begin(), users_.end(), user) == users_.end())
+        users_.push_back(user);
+}
+
+void PhysicalWorld::removeUser(Physical* user)
+{
+    users_.erase(std::remove(users_.begin(), users_.end(), user), users_.end());
+}
+
+bool PhysicalWorld::update(int dt)
+{
+    if (world_ == nullptr || !isEnabled())
+        return false;
+    world_->Step(static_cast<float>(std::min(dt, MAX_STEP_MS)) * 0.001f, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    return true;
+}
+
+bool PhysicalWorld::draw(const SDL_Rect* /*clip*/)
+{
+    if (world_ == nullptr || !isVisible())
+        return false;
+    world_->SetDebugDraw(&getRenderer());
+    world_->DebugDraw();
+    return true;
+}
+
+bool PhysicalWorld::setParam(const std::string& name, const std::string& value)
+{
+    if (name == "gx")
+        gravity_.x = parseFloat(value, 0.0f);
+    else if (name == "gy")
+        gravity_.y = parseFloat(value, 0.0f);
+    return true;
 }
 
 bool PhysicalWorld::hasWorld() const
@@ -66,8 +129,7 @@ void PhysicalWorld::applyGravity()
 
 bool PhysicalWorld::createWorld()
 {
-    delete world_;
-    world_ = nullptr;
+    deleteWorld();
     world_ = new b2World(gravity_);
     world_->SetDebugDraw(&getRenderer());
     world_->SetAllowSleeping(true);

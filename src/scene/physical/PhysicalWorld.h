@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <box2d/b2_math.h>
@@ -16,12 +18,19 @@ class b2World;
 
 namespace vantor {
 
+class Physical;
+
 // A named scene object that owns a Box2D world shared by the boxes and circles whose
 // definitions name it, with static boxes of its own. The world is not stored: reading
 // the object builds it again from the gravity and the boxes.
 class PhysicalWorld : public virtual Serializable {
 public:
+    static constexpr std::int32_t TYPE = 52;
+
+    // For loading: the world is built from the stored gravity and boxes.
     PhysicalWorld();
+    // A shown and enabled world object of that name, with a world without gravity.
+    explicit PhysicalWorld(const std::string& name);
     PhysicalWorld(const PhysicalWorld&) = delete;
     PhysicalWorld& operator=(const PhysicalWorld&) = delete;
     ~PhysicalWorld() override;
@@ -44,6 +53,21 @@ public:
     // an equal box is already there.
     void addFixBox(const Vector5d& box);
 
+    // --- Serializable ---
+    // Steps the world by the frame (at most 20 ms) while enabled; false otherwise.
+    bool update(int dt) override;
+    // The world's debug view while visible.
+    bool draw(const SDL_Rect* clip) override;
+    // "gx" and "gy" set the gravity kept for the next world; the running world keeps its
+    // own until then or until setGravity.
+    bool setParam(const std::string& name, const std::string& value) override;
+
+    // The bindings whose bodies live in the world: they lose their bodies before the world
+    // goes, so none is left pointing into a deleted world.
+    void addUser(Physical* user);
+    void removeUser(Physical* user);
+    std::size_t userCount() const { return users_.size(); }
+
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const;
 
@@ -58,8 +82,11 @@ public:
 private:
     // The world of the stored gravity with the stored boxes.
     void rebuildWorld();
+    // Detaches every binding from the world and deletes it.
+    void deleteWorld();
 
     b2World* world_ = nullptr; // owned
+    std::vector<Physical*> users_; // not owned
 };
 
 } // namespace vantor

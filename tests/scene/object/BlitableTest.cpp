@@ -646,7 +646,8 @@ TEST_F(BlitableTest, BodyIsAskedAndWakesAndSleepsWithTheObject)
     auto* world = new b2World(b2Vec2(0.0f, 10.0f));
     b2BodyDef definition;
     definition.type = b2_dynamicBody;
-    auto* physical = new Physical(1);
+    // A pusher: its body sleeps while its object is stopped.
+    auto* physical = new Physical(Physical::KIND_PUSHER);
     physical->setOwnWorld(world);
     physical->setBody(world->CreateBody(&definition));
 

@@ -98,7 +98,7 @@ void fillPhysical(Physical& p)
     d.forceVector_.Set(7.0f, 8.0f);
     d.forceDirection_.Set(-7.0f, -8.0f);
     d.angularVel_ = 2.0f;
-    d.force_ = 3.0f;
+    d.force_ = 12.0f; // a built binding takes its strength from its definition
     d.torque_ = 2.0f;
     d.density_ = 0.5f;
     d.restitution_ = 0.8f;
@@ -177,11 +177,12 @@ TEST(PhysicsPersistenceTest, BindingsComeBackAsTheSameClassWithTheirFields)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(test::dynamicType(back), test::dynamicType(original));
         expectSamePhysical(*original, *back);
-        // A loaded binding has no body or world and steps its own world until it joins
-        // a named one again, whatever was stored.
+        // A loaded binding steps its own world until it joins a named one again, whatever
+        // was stored; a definition that was built (the filled one, a pusher) is built
+        // again, one that never was stays without a body.
         EXPECT_TRUE(back->updateWorld_);
-        EXPECT_FALSE(back->hasBody());
-        EXPECT_EQ(back->getOwnWorld(), nullptr);
+        EXPECT_EQ(back->hasBody(), c.filled);
+        EXPECT_EQ(back->getOwnWorld() != nullptr, c.filled);
     }
 }
 
@@ -360,7 +361,9 @@ TEST(PhysicsPersistenceTest, ClothComesBackWithItsGridWindAndTiles)
             ASSERT_NE(tile, nullptr);
             EXPECT_EQ(tile->getName(), "00");
             EXPECT_EQ(tile->physScale_, 80.0);
-            EXPECT_EQ(tile->topLeft_, nullptr);
+            // Bound to the grid built again on loading.
+            EXPECT_NE(tile->topLeft_, nullptr);
+            EXPECT_EQ(tile->topLeft_, loaded->getBody(0, 0));
         }
     }
 }

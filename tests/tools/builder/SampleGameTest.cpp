@@ -103,8 +103,13 @@ const std::vector<LevelCase>& levelCases()
         {"moor.dat",
          {"moor"},
          "moor",
-         {"moor", "wisp", "moor_menu", "firefly", "lantern"},
-         {"moor_menu", "wisp", "lantern", "__system"}},
+         {"moor", "wisp", "moor_menu", "firefly", "lantern", "workshop_sign"},
+         {"moor_menu", "wisp", "lantern", "__system", "workshop_sign"}},
+        {"workshop.dat",
+         {"workshop"},
+         "workshop",
+         {"workshop", "swing_lamp", "ball", "cart", "bench", "workshop_menu"},
+         {"__system", "cart", "workshop_menu"}},
     };
     return cases;
 }

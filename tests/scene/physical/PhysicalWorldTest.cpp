@@ -1,0 +1,73 @@
+#include "scene/physical/PhysicalWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include <box2d/box2d.h>
+
+#include "support/PolymorphicRoundTrip.h"
+
+namespace vantor {
+
+extern std::map<std::string, std::string> configuration_;
+
+namespace {
+
+TEST(PhysicalWorldTest, NamedWorldIsShownEnabledAndWithoutGravity)
+{
+    PhysicalWorld world("floor");
+    EXPECT_EQ(world.getName(), "floor");
+    EXPECT_EQ(world.getType(), PhysicalWorld::TYPE);
+    EXPECT_TRUE(world.isEnabled());
+    EXPECT_TRUE(world.isVisible());
+    ASSERT_TRUE(world.hasWorld());
+    EXPECT_EQ(world.getWorld()->GetGravity(), b2Vec2(0.0f, 0.0f));
+    EXPECT_TRUE(world.draw(nullptr));
+    world.hide();
+    EXPECT_FALSE(world.draw(nullptr));
+}
+
+TEST(PhysicalWorldTest, GravityPropertiesAreKeptForTheNextWorldAndStored)
+{
+    struct GravityCase {
+        const char* gx;
+        const char* gy;
+        b2Vec2 gravity;
+    };
+    configuration_["world_pull"] = "4.5";
+    const GravityCase cases[] = {
+        {"0", "9.8", b2Vec2(0.0f, 9.8f)},
+        {"@world_pull", "-1", b2Vec2(4.5f, -1.0f)},
+        {"left", "3x", b2Vec2(0.0f, 3.0f)},
+    };
+    for (const GravityCase& c : cases) {
+        SCOPED_TRACE(c.gx);
+        PhysicalWorld world("floor");
+        world.setParam("gx", c.gx);
+        world.setParam("gy", c.gy);
+        EXPECT_EQ(world.gravity_, c.gravity);
+        // The running world keeps its gravity until it is made again.
+        EXPECT_EQ(world.getWorld()->GetGravity(), b2Vec2(0.0f, 0.0f));
+        std::unique_ptr<Serializable> back(test::readThroughPointer(test::writeThroughPointer(&world)));
+        auto* loaded = dynamic_cast<PhysicalWorld*>(back.get());
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_TRUE(loaded->hasWorld());
+        EXPECT_EQ(loaded->getWorld()->GetGravity(), c.gravity);
+        // A body in the loaded world falls by that gravity for the capped frame.
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        b2Body* body = loaded->getWorld()->CreateBody(&def);
+        b2CircleShape shape;
+        shape.m_radius = 0.1f;
+        body->CreateFixture(&shape, 1.0f);
+        EXPECT_TRUE(loaded->update(50));
+        EXPECT_NEAR(body->GetLinearVelocity().y, c.gravity.y * 0.02f, 1e-5);
+    }
+    configuration_.erase("world_pull");
+}
+
+} // namespace
+} // namespace vantor
