@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleDialogs.h"
 #include "builder/SampleText.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/Hidden.h"
@@ -158,6 +159,7 @@ bool writeNewGameLevel(const std::string& path)
     level.rule("gate", ObjectEvent::LDownOpened, {"$goto cottage", "$reset"});
     level.rule("signpost", ObjectEvent::LDownOpened, {"$game_load moor"});
     addButterfly(level, garden);
+    addOwlTalk(level, garden);
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);
