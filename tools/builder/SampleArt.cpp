@@ -6,6 +6,7 @@
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
 #include "builder/SampleCore.h"
+#include "builder/SampleDialogs.h"
 #include "builder/SampleText.h"
 
 namespace vantor::tools {
@@ -347,6 +348,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (const std::string& font : sampleFontNames())
         pictures.emplace_back(font + ".png", drawFontPage());
     for (auto& picture : drawSampleTextPictures())
+        pictures.push_back(std::move(picture));
+    for (auto& picture : drawSampleDialogPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

@@ -6,6 +6,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/SamplePhysics.h"
+#include "builder/SampleDialogs.h"
 #include "builder/SampleText.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectGroup.h"
@@ -224,6 +225,7 @@ bool writeNewGameLevel(const std::string& path)
     addButterfly(level, garden);
     addGardenItems(garden);
     addInventorySlots();
+    addOwlTalk(level, garden);
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);

@@ -16,6 +16,7 @@
 #include "scene/text/TextDrawing.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
+#include "scene/text/Dialog.h"
 
 namespace vantor {
 
@@ -281,6 +282,17 @@ void UI::setOwnOpacity(float opacity)
     CompositeObject::setOwnOpacity(opacity);
 }
 
+bool UI::update(int dt)
+{
+    // A fixed object may leave the list in its own update (a dialog box whose fade-out
+    // ends hands over to the next phrase): the pass runs over a copy.
+    const std::vector<Serializable*> fixed = fixed_;
+    for (Serializable* object : fixed)
+        if (object != nullptr && std::find(fixed_.begin(), fixed_.end(), object) != fixed_.end() && object->isVisible())
+            object->update(dt);
+    return CompositeObject::update(dt);
+}
+
 // ------------------------------------------------------------ hit testing and drawing
 
 Serializable* UI::getDialogAt(int x, int y)
@@ -341,6 +353,17 @@ bool UI::drawDialogs(const SDL_Rect* clip)
     forEachNonNull(fixed_, [clip](Serializable& object) {
         if (object.getType() == OT_DIALOG)
             object.draw(clip);
+    });
+    return true;
+}
+
+bool UI::showDialogPersons(const SDL_Rect* clip)
+{
+    forEachNonNull(fixed_, [clip](Serializable& object) {
+        if (object.getType() != OT_DIALOG)
+            return;
+        if (auto* dialog = dynamic_cast<Dialog*>(&object))
+            dialog->showPersons(clip);
     });
     return true;
 }

@@ -74,6 +74,8 @@ public:
     virtual Serializable* getOverlayObjectAt(int x, int y);
     // Every fixed dialog, then every fixed frame overlay; true.
     virtual bool drawDialogs(const SDL_Rect* clip);
+    // The persons of every fixed dialog, in list order, drawn behind the panel; true.
+    bool showDialogPersons(const SDL_Rect* clip);
     virtual bool drawOverlays(const SDL_Rect* clip);
     // The panel slides out now. True.
     virtual bool slideOut();
@@ -180,6 +182,8 @@ public:
     // The fixed objects and the items fade with the panel (a NaN reaches none of them);
     // then the panel's own opacity.
     void setOwnOpacity(float opacity) override;
+    // Every visible fixed object (a dialog's fades run here), then the panel itself.
+    bool update(int dt) override;
     // The inventory items (all but the one on the cursor) and the slots move with the
     // panel, the task lines too (vertically); then the composite's children. 0.
     double moveX(double dx) override;

@@ -261,6 +261,8 @@ bool SceneManager::drawOverlays()
 
 bool SceneManager::drawPanel()
 {
+    // The persons of the dialogs stand behind the hidden-object list and the panel.
+    getUI().showDialogPersons(nullptr);
     if (hiddenActive_)
         getHidden().draw(nullptr);
     const Scene* shown = nullptr;

@@ -1,13 +1,20 @@
 #include "scene/text/Dialog.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
+#include "scene/core/RendererSelection.h"
+#include "scene/renderer/RendererBase.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/DialogManager.h"
+#include "scene/text/FontManager.h"
 
 namespace vantor {
 
@@ -30,10 +37,47 @@ namespace {
 
 constexpr std::uint64_t FLAGS_SHOWN = 0x106; // visible, enabled, answers the mouse
 
+constexpr std::int32_t OT_DIALOGEMOTION = 14;
+
 bool hasArea(const SDL_Rect& rect)
 {
     return rect.w != 0 && rect.h != 0;
 }
+
+// A frame piece's own size; a piece without area cannot be tiled and is skipped.
+bool pieceSize(const Serializable* piece, double& w, double& h)
+{
+    if (piece == nullptr)
+        return false;
+    const SDL_Rect rect = piece->getRect();
+    w = rect.w;
+    h = rect.h;
+    return rect.w > 0 && rect.h > 0;
+}
+
+// Fade times are whole milliseconds.
+int configuredTime(const char* key)
+{
+    return static_cast<int>(getConfigFloat(key, 0.0f));
+}
+
+} // namespace
+
+bool DialogPerson::showEmotion(const std::string& emotion)
+{
+    const std::string shown = emotion.empty() ? getName() : emotion;
+    for (Serializable* child : objects_) {
+        if (child == nullptr || child->getType() != OT_DIALOGEMOTION)
+            continue;
+        if (child->getName() == shown)
+            child->flags_ |= FLAG_VISIBLE;
+        else
+            child->flags_ &= ~static_cast<std::uint64_t>(FLAG_VISIBLE);
+    }
+    return draw(nullptr);
+}
+
+namespace {
 
 } // namespace
 
@@ -94,11 +138,13 @@ bool Dialog::fadeIn(int ms)
 {
     if (isVisible())
         return true;
-    // A time set beforehand (the first phrase of a table) is kept.
-    if (changeVisibleStateTimer_ == 0)
+    // A time set beforehand (the first phrase of a table) is kept; otherwise timer and
+    // total both take the time, so a box that never faded (its total still the 1 ms every
+    // object starts with) does not stay transparent for the whole fade and then pop up.
+    if (changeVisibleStateTimer_ == 0) {
         changeVisibleStateTimer_ = ms;
-    if (changeVisibleStateTotalTime_ == 0)
         changeVisibleStateTotalTime_ = ms;
+    }
     changeVisibleStateModificator_ = 1;
     for (Serializable* corner : fadedCorners())
         if (corner != nullptr)
@@ -114,10 +160,255 @@ bool Dialog::fadeIn(int ms)
     return true;
 }
 
+bool Dialog::showPersons(const SDL_Rect* /*clip*/)
+{
+    if (!isVisible())
+        return false;
+    for (auto& [person, emotion] : person_) {
+        if (person == nullptr)
+            return false;
+        person->showEmotion(emotion);
+    }
+    return true;
+}
+
+bool Dialog::setParam(const std::string& name, const std::string& value)
+{
+    CompositeObject::setParam(name, value);
+    if (name == "fontColor") {
+        // Components the text does not supply keep their values.
+        unsigned int rgba[4] = {static_cast<unsigned int>(fontR_), static_cast<unsigned int>(fontG_),
+                                static_cast<unsigned int>(fontB_), static_cast<unsigned int>(fontA_)};
+        std::sscanf(value.c_str(), "0x%2X%2X%2X%2X", &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+        fontR_ = static_cast<std::int32_t>(rgba[0]);
+        fontG_ = static_cast<std::int32_t>(rgba[1]);
+        fontB_ = static_cast<std::int32_t>(rgba[2]);
+        fontA_ = static_cast<std::int32_t>(rgba[3]);
+    } else if (name == "fontHeight") {
+        int height = 0;
+        std::sscanf(value.c_str(), "%d", &height);
+        fontHeight_ = height;
+    } else if (name == "fontType") {
+        fontType_ = value;
+    }
+    return true;
+}
+
+std::string Dialog::getXmlAttributes() const
+{
+    std::ostringstream text;
+    text << CompositeObject::getXmlAttributes() << " fontColor=\"0x" << std::hex << std::setfill('0');
+    for (const std::int32_t component : {fontR_, fontG_, fontB_, fontA_})
+        text << std::setw(2) << (component & 0xFF);
+    text << std::dec << std::setfill(' ') << "\" fontHeight=\"" << fontHeight_ << "\" fontType=\"" << fontType_
+         << "\"";
+    return text.str();
+}
+
+bool Dialog::isInside(int /*x*/, int /*y*/) const
+{
+    return modal_ && isEnabled() && isSensitive();
+}
+
+Serializable* Dialog::getObjectAt(int /*x*/, int /*y*/)
+{
+    return this;
+}
+
+void Dialog::applyFade(float x)
+{
+    fontA_ = static_cast<std::int32_t>(x * 255.0f);
+    for (Serializable* corner : {static_cast<Serializable*>(cornerLB_), static_cast<Serializable*>(cornerLT_),
+                                 static_cast<Serializable*>(cornerRT_), static_cast<Serializable*>(cornerRB_)})
+        if (corner != nullptr)
+            corner->setOwnOpacity(x);
+    for (auto& [person, emotion] : person_) {
+        if (person == nullptr)
+            continue;
+        person->setOwnOpacity(x);
+        person->setOpacity(x);
+    }
+    CompositeObject::setOwnOpacity(x);
+}
+
+bool Dialog::update(int dt)
+{
+    for (Serializable* corner : fadedCorners())
+        if (corner != nullptr)
+            corner->update(dt);
+    for (auto& [person, emotion] : person_)
+        if (person != nullptr)
+            person->update(dt);
+    if (changeVisibleStateModificator_ == 0)
+        return true;
+
+    changeVisibleStateTimer_ -= dt;
+    const bool over = changeVisibleStateTimer_ <= 0;
+    const bool fadingIn = changeVisibleStateModificator_ > 0;
+    // A fade of no length is over at once (full or no opacity) instead of dividing by 0;
+    // the last step of a fade-in would pass 1, so the fraction is held to 0..1.
+    float x = fadingIn ? 1.0f : 0.0f;
+    if (changeVisibleStateTotalTime_ != 0 && !over) {
+        const float left = static_cast<float>(changeVisibleStateTimer_) / static_cast<float>(changeVisibleStateTotalTime_);
+        x = std::clamp(fadingIn ? 1.0f - left : left, 0.0f, 1.0f);
+    }
+    if (over) {
+        changeVisibleStateTimer_ = 0;
+        changeVisibleStateTotalTime_ = 0;
+        changeVisibleStateModificator_ = 0;
+        if (!fadingIn) {
+            DialogManager::instance().nextPhrase();
+            return true;
+        }
+    }
+    applyFade(x);
+    return true;
+}
+
+void Dialog::drawInside(const SDL_Rect& r)
+{
+    double tw = 0.0;
+    double th = 0.0;
+    if (!pieceSize(frameTexture_, tw, th))
+        return;
+    RendererBase& renderer = getRenderer();
+    renderer.beginMask();
+    // Only the shape of this quad counts: it clips the tiles to the text grown by 2 pixels.
+    const auto left = static_cast<float>(r.x - 2);
+    const auto top = static_cast<float>(r.y - 2);
+    const auto right = static_cast<float>(r.x + r.w + 2);
+    const auto bottom = static_cast<float>(r.y + r.h + 2);
+    renderer.drawQuad(Vertex(left, top, 0, 0, 255, 0, 0, 1), Vertex(right, top, 0, 0, 255, 0, 0, 1),
+                      Vertex(right, bottom, 0, 0, 255, 0, 0, 1), Vertex(left, bottom, 0, 0, 255, 0, 0, 1), Texture());
+    renderer.flushQuads();
+    renderer.applyMask();
+    const int columns = r.w / static_cast<int>(tw);
+    const int rows = r.h / static_cast<int>(th);
+    for (int i = 0; i <= columns; ++i) {
+        for (int j = 0; j <= rows; ++j) {
+            frameTexture_->setX(r.x + tw * (i + 0.5));
+            frameTexture_->setY(r.y + th * (j + 0.5));
+            frameTexture_->draw(nullptr);
+        }
+    }
+    renderer.flushQuads();
+    renderer.endMask();
+}
+
+void Dialog::drawEdges(const SDL_Rect& r)
+{
+    double tw = 0.0;
+    double th = 0.0;
+    // Vertical edges step down by their tile's height, horizontal ones right by its width.
+    if (pieceSize(lineLeft_, tw, th)) {
+        lineLeft_->setX(r.x - tw / 2);
+        lineLeft_->setY(r.y + offset_lt_);
+        while (lineLeft_->getY() <= r.y + r.h + offset_lb_ && pieceSize(lineLeft_, tw, th)) {
+            lineLeft_->draw(nullptr);
+            lineLeft_->setY(lineLeft_->getY() + th);
+        }
+    }
+    if (pieceSize(lineRight_, tw, th)) {
+        lineRight_->setX(r.x + r.w + tw / 2);
+        lineRight_->setY(r.y + offset_rt_);
+        while (lineRight_->getY() <= r.y + r.h + offset_rb_ && pieceSize(lineRight_, tw, th)) {
+            lineRight_->draw(nullptr);
+            lineRight_->setY(lineRight_->getY() + th);
+        }
+    }
+    if (pieceSize(lineTop_, tw, th)) {
+        lineTop_->setX(r.x + offset_tl_);
+        lineTop_->setY(r.y - th / 2);
+        while (lineTop_->getX() <= r.x + r.w + offset_tr_ && pieceSize(lineTop_, tw, th)) {
+            lineTop_->draw(nullptr);
+            lineTop_->setX(lineTop_->getX() + tw);
+        }
+    }
+    if (pieceSize(lineBottom_, tw, th)) {
+        lineBottom_->setX(r.x + offset_bl_);
+        lineBottom_->setY(r.y + r.h + th / 2);
+        while (lineBottom_->getX() <= r.x + r.w + offset_br_ && pieceSize(lineBottom_, tw, th)) {
+            lineBottom_->draw(nullptr);
+            lineBottom_->setX(lineBottom_->getX() + tw);
+        }
+    }
+}
+
+void Dialog::drawCorners(const SDL_Rect& r)
+{
+    const std::pair<DialogElement*, std::pair<double, double>> corners[] = {
+        {cornerLB_, {r.x, r.y + r.h}},
+        {cornerLT_, {r.x, r.y}},
+        {cornerRT_, {r.x + r.w, r.y}},
+        {cornerRB_, {r.x + r.w, r.y + r.h}},
+    };
+    for (const auto& [corner, at] : corners) {
+        if (corner == nullptr)
+            continue;
+        corner->moveTo(at.first, at.second);
+        corner->draw(nullptr);
+    }
+}
+
+bool Dialog::draw(const SDL_Rect* clip)
+{
+    if (!isVisible())
+        return false;
+    RendererBase& renderer = getRenderer();
+    const SDL_Rect r = block_.getRect();
+    renderer.unbindTexture();
+    drawInside(r);
+    drawEdges(r);
+    drawCorners(r);
+    renderer.flushQuads();
+    FontManager::setFont(getConfigString("dialog_ftype", std::string()));
+    block_.drawInRectColored(RGBQUAD(static_cast<float>(fontR_), static_cast<float>(fontG_),
+                                     static_cast<float>(fontB_), static_cast<float>(fontA_)));
+    renderer.flushQuads();
+    CompositeObject::draw(clip);
+    renderer.flushQuads();
+    return true;
+}
+
+bool Dialog::onLDown(int /*x*/, int /*y*/)
+{
+    // A click while the box fades in or out is absorbed.
+    if (changeVisibleStateModificator_ != 0)
+        return true;
+    fadeOut(configuredTime(DialogManager::instance().isLastPhrase() ? "dlg_last_hide_time" : "dlg_next_time"));
+    return true;
+}
+
+bool Dialog::fadeOut(int ms)
+{
+    if (!isVisible())
+        return true;
+    if (changeVisibleStateTimer_ == 0) {
+        changeVisibleStateTimer_ = ms;
+        changeVisibleStateTotalTime_ = ms;
+    }
+    changeVisibleStateModificator_ = -1;
+    return true;
+}
+
+bool Dialog::revoke()
+{
+    clearFlags(FLAGS_SHOWN);
+    for (Serializable* corner : fadedCorners())
+        if (corner != nullptr)
+            corner->clearFlags(FLAGS_SHOWN);
+    modal_ = false;
+    active_ = false;
+    sleep();
+    SceneManager::removeObject(this);
+    phrase_.clear();
+    return true;
+}
+
 bool Dialog::invoke()
 {
     // The fade starts while the box is still hidden.
-    fadeIn(static_cast<int>(getConfigFloat("dlg_next_time", 0.0f)));
+    fadeIn(configuredTime("dlg_next_time"));
     setFlags(FLAGS_SHOWN);
     for (Serializable* corner : fadedCorners())
         if (corner != nullptr)

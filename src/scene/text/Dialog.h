@@ -30,6 +30,10 @@ public:
     SDL_Rect getMin() const { return min_; }
     SDL_Rect getMax() const { return max_; }
 
+    // Shows the emotion picture of that name (the person's own name when empty) and hides
+    // the others, without show or hide, then draws the person; what the draw returns.
+    bool showEmotion(const std::string& emotion);
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
 
@@ -42,6 +46,12 @@ class DialogElement : public virtual CompositeObject {
 public:
     DialogElement() = default;
     ~DialogElement() override = default;
+
+    // A corner has no motion of its own.
+    bool updateState() override { return true; }
+    // Setting x or y moves the corner alone; moveTo still carries its children.
+    bool setX(double x) override { return Blitable::setX(x); }
+    bool setY(double y) override { return Blitable::setY(y); }
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
@@ -63,14 +73,37 @@ public:
     // person that is not registered ends the program), the emotions they show, and the
     // text block sized between the last person's rectangles or the box's own.
     void setPhrase(const std::vector<std::string>& row);
+    // Draws the persons of the phrase with their emotions; false when the box is hidden or
+    // a person is missing.
+    virtual bool showPersons(const SDL_Rect* clip);
 
     // --- Serializable ---
+    // A box has no motion of its own.
+    bool updateState() override { return true; }
+    // "fontColor" (0xRRGGBBAA), "fontHeight", "fontType", after the composite's. True.
+    bool setParam(const std::string& name, const std::string& value) override;
+    // An invoked box takes every click, wherever it is.
+    bool isInside(int x, int y) const override;
+    Serializable* getObjectAt(int x, int y) override;
+    // The fades of the corners, the persons and the text; nothing else of the composite.
+    bool update(int dt) override;
+    // Inside tiles clipped to the text rectangle, edges, corners, text, then the box's own
+    // picture and children.
+    bool draw(const SDL_Rect* clip) override;
+    // Outside a fade: fades out over "dlg_next_time", or "dlg_last_hide_time" on the last
+    // phrase. Clicks during a fade are absorbed. True.
+    bool onLDown(int x, int y) override;
     // Fades in over "dlg_next_time", shows and enables the box and its corners, makes it
     // modal and hands it to the interface panel. True.
     bool invoke() override;
     // Starts a fade-in unless the box is already visible: a timer and total time set
     // beforehand are kept; corners, persons, text and the box start transparent. True.
     bool fadeIn(int ms) override;
+    // Starts a fade-out unless the box is hidden. True.
+    bool fadeOut(int ms) override;
+    // Hides and disables the box and its corners, leaves the interface panel. True.
+    bool revoke() override;
+    std::string getXmlAttributes() const override;
     // The frame pieces' textures, then the box's own and its children's.
     void sleep() override;
     void wakeUp() override;
@@ -124,6 +157,12 @@ private:
     std::vector<Serializable*> framePieces() const;
     // The corners in the order the fades treat them.
     std::vector<Serializable*> fadedCorners() const;
+    // Opacity of the corners, the persons, the text and the box.
+    void applyFade(float x);
+    // The frame's stages, each flushed before the next.
+    void drawInside(const SDL_Rect& r);
+    void drawEdges(const SDL_Rect& r);
+    void drawCorners(const SDL_Rect& r);
 };
 
 } // namespace vantor

@@ -2,12 +2,18 @@
 
 #include <iostream>
 
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/trim.hpp>
+#include <boost/iostreams/stream.hpp>
+
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/object/Event.h"
 #include "scene/object/TextHelpers.h"
+#include "scene/scenes/SceneManager.h"
+#include "vfs/PhysFS.h"
 
 namespace vantor {
 
@@ -82,6 +88,9 @@ void DialogManager::wakeUp()
 
 namespace {
 
+// The kind of a dialog row's end rule, after the start rule's 44.
+constexpr std::int32_t PHRASE_ENDED = 45;
+
 [[noreturn]] void dialogFatal(const std::string& line)
 {
     std::cout << line << std::endl;
@@ -94,6 +103,11 @@ bool DialogManager::startPhrases(const std::string& name)
 {
     if (getPhrases(name).empty())
         dialogFatal("ERROR: DialogManager phrases \"" + name + "\" not found!");
+    // A box still up for the table running until now would stay modal for good: it goes
+    // first, without its end rule.
+    if (index_ != -1 && !activeDialog_.empty())
+        if (Dialog* running = findDialog(activeDialog_); running != nullptr && running->modal_)
+            running->revoke();
     activePhrases_ = name;
     index_ = 0;
     showPhrase();
@@ -139,6 +153,138 @@ bool DialogManager::showPhrase()
         queueRule(split(row[2], ";"), activePhrases_, static_cast<std::int32_t>(ObjectEvent::PhraseShown), index_);
     wakeUp();
     return true;
+}
+
+bool DialogManager::nextPhrase()
+{
+    if (activeDialog_.empty() || activePhrases_.empty())
+        return false;
+    Dialog* box = findDialog(activeDialog_);
+    if (box == nullptr)
+        return false;
+    const std::vector<PhraseRow> rows = getPhrases(activePhrases_);
+    if (index_ >= 0 && static_cast<std::size_t>(index_) < rows.size()) {
+        const PhraseRow& row = rows[static_cast<std::size_t>(index_)];
+        if (row.size() == 4)
+            queueRule(split(row[3], ";"), activePhrases_, PHRASE_ENDED, index_);
+    }
+    box->revoke();
+    ++index_;
+    showPhrase();
+    return true;
+}
+
+bool DialogManager::loadPhrases(const std::string& name)
+{
+    index_ = -1;
+    activeDialog_.clear();
+    activePhrases_.clear();
+    const std::string path = "/textual/" + name;
+    if (!PhysFS::exists(path)) {
+        std::cout << "BAILING OUT: file not found \"" << path << "\"" << std::endl;
+        platform::exitProcess(2000);
+    }
+    std::string table;
+    std::vector<PhraseRow> rows;
+    const auto store = [&] {
+        if (!table.empty())
+            phrases_[table] = rows;
+    };
+    try {
+        boost::iostreams::stream<PhysFS::FileDevice> in(path, PhysFS::OM_READ);
+        std::string line;
+        // Lines end at a line feed: a carriage return before it stays in the line.
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.front() == ';')
+                continue;
+            std::vector<std::string> fields = split(line, "\t");
+            if (fields.size() == 1) {
+                if (fields[0] == table)
+                    continue;
+                store();
+                table = boost::algorithm::trim_copy_if(fields[0], boost::algorithm::is_any_of(" "));
+                rows.clear();
+            } else if (fields.size() >= 2) {
+                rows.push_back(std::move(fields));
+            }
+        }
+    } catch (const std::exception&) {
+        // A file that cannot be opened adds nothing.
+        return true;
+    }
+    store();
+    return true;
+}
+
+namespace {
+
+// Registers the object under its own name, replacing (and deleting) an earlier one.
+template <class T>
+bool registerObject(std::map<std::string, T*>& objects, T* object)
+{
+    if (object == nullptr)
+        return false;
+    T*& slot = objects[object->getName()];
+    if (slot != object)
+        delete slot;
+    slot = object;
+    return true;
+}
+
+template <class T>
+bool unregisterObject(std::map<std::string, T*>& objects, const std::string& name)
+{
+    const auto found = objects.find(name);
+    if (found == objects.end())
+        return false;
+    delete found->second;
+    objects.erase(found);
+    return true;
+}
+
+template <class T>
+bool unregisterObject(std::map<std::string, T*>& objects, const T* object)
+{
+    for (auto entry = objects.begin(); entry != objects.end(); ++entry) {
+        if (entry->second != object || object == nullptr)
+            continue;
+        delete entry->second;
+        objects.erase(entry);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool DialogManager::addPerson(DialogPerson* person)
+{
+    return registerObject(persons_, person);
+}
+
+bool DialogManager::addDialog(Dialog* dialog)
+{
+    return registerObject(dialogs_, dialog);
+}
+
+bool DialogManager::removePerson(const std::string& name)
+{
+    return unregisterObject(persons_, name);
+}
+
+bool DialogManager::removePerson(DialogPerson* person)
+{
+    return unregisterObject(persons_, static_cast<const DialogPerson*>(person));
+}
+
+bool DialogManager::removeDialog(const std::string& name)
+{
+    return unregisterObject(dialogs_, name);
+}
+
+bool DialogManager::removeDialog(Dialog* dialog)
+{
+    return unregisterObject(dialogs_, static_cast<const Dialog*>(dialog));
 }
 
 bool DialogManager::isLastPhrase() const

@@ -50,8 +50,27 @@ public:
     // ends the dialog when there is no such row. With no dialog running (index_ -1), or a
     // box that is not registered, the program ends. True.
     bool showPhrase();
+    // After the box's fade-out: queues the row's end rule (rows of exactly four fields),
+    // takes the box down and shows the next row. False when no dialog runs or its box is
+    // gone.
+    bool nextPhrase();
     // Whether the row shown is the last of the running table (true when there is none).
     bool isLastPhrase() const;
+
+    // Reads the phrase tables of "/textual/" + name: tab-separated rows, a line of one field
+    // naming the table that follows, ";" starting a comment. A table read replaces one of
+    // the same name. The manager goes idle first. A file the file system does not know ends
+    // the program. True.
+    bool loadPhrases(const std::string& name);
+    // Register under the object's own name, deleting an object registered there before;
+    // false for null.
+    bool addPerson(DialogPerson* person);
+    bool addDialog(Dialog* dialog);
+    // Delete the registered object; false when it is not registered.
+    bool removePerson(const std::string& name);
+    bool removePerson(DialogPerson* person);
+    bool removeDialog(const std::string& name);
+    bool removeDialog(Dialog* dialog);
 
     // Null for an empty or unregistered name.
     DialogPerson* findPerson(const std::string& name) const;

@@ -1,10 +1,14 @@
 #include "scene/text/Journal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
 #include "scene/core/ArchiveTypes.h"
+#include "scene/core/RendererSelection.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/renderer/ScreenMode.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
 
@@ -48,6 +52,10 @@ void Journal::checkActivePages() const
 }
 
 namespace {
+
+// Targets of scroll-bar bindings.
+constexpr std::int32_t TARGET_VSCROLL = 11; // "val_vscroll"
+constexpr std::int32_t TARGET_HSCROLL = 12; // "val_hscroll"
 
 const char* flag(bool on)
 {
@@ -197,6 +205,12 @@ bool Journal::removePage(const std::string& name)
         if (pages_[i] == nullptr || pages_[i]->getName() != name)
             continue;
         deactivatePage(static_cast<std::int32_t>(i));
+        // The shown position may now lie past the end, and a journal without a shown page
+        // cannot be opened: the last page is shown instead, and the new state announced.
+        if (!activePages_.empty() && static_cast<std::size_t>(currPage_) >= activePages_.size()) {
+            selectLastPage();
+            refresh();
+        }
         post(ObjectEvent::PageRemoved, "");
         post(ObjectEvent::BeforeOpen, "", name); // from the page itself: it was removed
         return true;
@@ -283,6 +297,93 @@ bool Journal::refresh()
     return true;
 }
 
+void Journal::selectLastPage()
+{
+    currPage_ = static_cast<std::int32_t>(activePages_.size()) - 1;
+}
+
+void Journal::onEvent(Event event)
+{
+    float value = 0.0f;
+    if (std::sscanf(event.value_.c_str(), "%f", &value) != 1)
+        value = 0.0f;
+    for (const ObjEvCb& binding : cbVector_) {
+        if (binding.object_ != event.source_ || binding.type_ != event.type_ || binding.typeMod_ != event.typeMod_)
+            continue;
+        if (binding.target_ == TARGET_VSCROLL)
+            setScrollVer(value);
+        else if (binding.target_ == TARGET_HSCROLL)
+            setScrollHor(value);
+    }
+}
+
+bool Journal::draw(const SDL_Rect* clip)
+{
+    if (!hasCurrentPage())
+        return false;
+    Scene::draw(clip);
+    JournalPage* shown = getCurrentPage();
+    if (zones_.empty() || activePages_.empty() || shown == nullptr)
+        return true;
+
+    RendererBase& renderer = getRenderer();
+    const SDL_Rect& zone = zones_[0];
+    renderer.flushQuads();
+    renderer.unbindTexture();
+    renderer.beginMask();
+    const auto left = static_cast<float>(zone.x);
+    const auto top = static_cast<float>(zone.y);
+    const auto right = static_cast<float>(zone.x + zone.w);
+    const auto bottom = static_cast<float>(zone.y + zone.h);
+    renderer.drawQuad(Vertex(left, top, 0, 0, 255, 0, 0, 1), Vertex(right, top, 0, 0, 255, 0, 0, 1),
+                      Vertex(right, bottom, 0, 0, 255, 0, 0, 1), Vertex(left, bottom, 0, 0, 255, 0, 0, 1), Texture());
+    renderer.flushQuads();
+    renderer.applyMask();
+
+    const auto allSeen = [this] {
+        for (const std::int32_t index : activePages_) {
+            const JournalPage* page = index >= 0 && static_cast<std::size_t>(index) < pages_.size()
+                                          ? pages_[static_cast<std::size_t>(index)]
+                                          : nullptr;
+            if (page != nullptr && !page->hasFlags(JournalPage::FLAG_SEEN))
+                return false;
+        }
+        return true;
+    };
+    const bool unseenBefore = !allSeen();
+    // Only the shown page holds its textures.
+    if (shown->isSleeping())
+        shown->wakeUp();
+    for (JournalPage* page : pages_)
+        if (page != nullptr && page != shown && !page->isSleeping())
+            page->sleep();
+    shown->draw(&zone);
+    if (unseenBefore && allSeen())
+        post(ObjectEvent::Done, "");
+    renderer.flushQuads();
+    renderer.endMask();
+    return true;
+}
+
+bool Journal::invoke()
+{
+    setViewRect(getSavedView());
+    return Scene::invoke();
+}
+
+void Journal::sleep()
+{
+    Scene::sleep();
+    for (JournalPage* page : pages_)
+        if (page != nullptr)
+            page->sleep();
+}
+
+void Journal::wakeUp()
+{
+    Scene::wakeUp();
+}
+
 // ------------------------------------------------------------- across a level load
 
 std::vector<std::string> Journal::getPageNames() const
@@ -310,7 +411,7 @@ bool Journal::restorePages(const std::vector<std::string>& names)
                 continue;
             page->prepare();
             // Pages the player had already seen must not count as news ("done").
-            page->setFlags(FLAG_INVOKED_ONCE);
+            page->setFlags(JournalPage::FLAG_SEEN);
             if (shown < 0 && *name == names.front())
                 shown = static_cast<std::int32_t>(active.size());
             active.push_back(static_cast<std::int32_t>(i));
@@ -331,7 +432,12 @@ void Journal::save(Archive& ar, const unsigned int /*version*/) const
 template <class Archive>
 void Journal::load(Archive& ar, const unsigned int /*version*/)
 {
+    // The journal keeps the name it was built with: buttons, scroll bars and rules listen
+    // to its events under that name, whatever name the snapshot carries.
+    const std::string builtAs = name_;
     serializeFields(ar, *this);
+    if (builtAs != "undefined")
+        name_ = builtAs;
     checkActivePages();
     for (JournalPage* page : pages_)
         if (page != nullptr)

@@ -60,6 +60,8 @@ public:
     bool applyScroll();
     // Announces the whole state again.
     bool refresh();
+    // The last active page becomes the shown one (-1 with none); nothing is announced.
+    void selectLastPage();
 
     // --- carrying the active pages over a level load ---
     // The shown page's name, then the names of the active pages in the order received;
@@ -71,6 +73,19 @@ public:
     bool restorePages(const std::vector<std::string>& names);
 
     // --- Serializable ---
+    // A bound scroll bar's value moves the page: target 11 ("val_vscroll") the vertical
+    // position, 12 ("val_hscroll") the horizontal one.
+    void onEvent(Event event) override;
+    // The journal scene with its buttons and frame, then the shown page clipped to the
+    // zone; only that page keeps its textures. Kind 13 once every active page is seen.
+    // False when no page is shown.
+    bool draw(const SDL_Rect* clip) override;
+    // Opens at the view saved at start-up, whatever the camera shows.
+    bool invoke() override;
+    // The scene and every page give their textures back; waking up is the scene's alone
+    // (the shown page wakes when it is drawn).
+    void sleep() override;
+    void wakeUp() override;
     // Empties the journal: no buttons, no scroll, every page deleted, no zones, no active
     // pages; then the scene's own children are deleted.
     bool clearChildren() override;

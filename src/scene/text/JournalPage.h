@@ -56,6 +56,24 @@ public:
     // Destroys its words in place.
     ~JournalText() override = default;
 
+    // Lays the text out word by word with the "journal_ftype" font at the "journal_font"
+    // size, inside the object's hit area: "^" starts an indented paragraph, "~" stands for
+    // four blanks inside a word. Earlier words are replaced. False, changing no word, when
+    // the journal font cannot be used.
+    bool prepare() override;
+    // The extent of the placed words.
+    SDL_Rect getBounds() const override { return bound_; }
+    // The placed words that meet the clip (the screen without one), in "journal_fcolor".
+    // False when the journal font cannot be used.
+    bool draw(const SDL_Rect* clip) override;
+
+    // Measures the word at the pen, places it (findPlace), keeps it and moves the pen past
+    // it and one blank; the line height and the next paragraph's indent follow the word.
+    void addWord(const std::string& word, int& x, int& y, int& lineHeight, int& indent);
+    // Where a word's rectangle goes: the first place, row by row, whose four corners lie in
+    // the hit area; the last place tried when none does.
+    SDL_Rect findPlace(SDL_Rect candidate) const;
+
     // The words first, in layout order, then the text itself; the new x or y.
     double moveX(double dx) override
     {
@@ -93,6 +111,9 @@ public:
     JournalPic() = default;
     ~JournalPic() override = default;
 
+    // With a clip, only when the picture meets it (true either way).
+    bool draw(const SDL_Rect* clip) override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
     {
@@ -105,8 +126,19 @@ public:
 // marks it as seen (set on its first draw, kept in snapshots).
 class JournalPage : public virtual CompositeObject {
 public:
+    static constexpr std::uint64_t FLAG_SEEN = 0x20;
+
     JournalPage() = default;
     ~JournalPage() override = default;
+
+    // Lays out every child, then takes the extent of the content and the back as the
+    // page's own rectangle. True.
+    bool prepare() override;
+    // The content's extent joined with back_.
+    SDL_Rect getBounds() const override;
+    // The first draw marks the page as seen and announces it (kind 18, "content_change");
+    // then the page and its content, each given the clip.
+    bool draw(const SDL_Rect* clip) override;
 
     // The page itself first, then its content; the page's new x or y. The page moves
     // through Blitable's setter: the composite's would carry the content along as well,

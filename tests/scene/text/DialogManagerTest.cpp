@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <tuple>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -13,10 +16,13 @@
 #include "scene/core/FrameRequests.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
+#include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/Rules.h"
 #include "support/TempDir.h"
 #include "support/TestFont.h"
+#include "vfs/PhysFS.h"
 
 namespace vantor {
 namespace {
@@ -257,6 +263,220 @@ TEST_F(DialogStart, MissingMaterialEndsTheProgram)
             ::testing::ExitedWithCode(c.code), "");
         EXPECT_EQ(test::readWholeFile(out), c.line);
     }
+}
+
+// The rules queued for the end of the frame, as (source, kind, row, number of actions).
+using QueuedRules = std::vector<std::tuple<std::string, int, int, std::size_t>>;
+
+QueuedRules takeQueuedRules()
+{
+    const std::size_t before = ObjectManager::ruleset_.size();
+    processRequests();
+    QueuedRules made;
+    for (std::size_t i = before; i < ObjectManager::ruleset_.size(); ++i) {
+        const Rule& rule = ObjectManager::ruleset_[i];
+        made.emplace_back(rule.source_, static_cast<int>(rule.type_), rule.typeMod_, rule.actions_.size());
+    }
+    ObjectManager::bus_.clear();
+    return made;
+}
+
+// The box fades in, is clicked and fades out, frame by frame as the panel updates it.
+void playRow(Dialog& box)
+{
+    for (int frame = 0; frame < 100 && box.changeVisibleStateModificator_ != 0; ++frame)
+        SceneManager::getUI().update(20);
+    ASSERT_EQ(box.changeVisibleStateModificator_, 0);
+    ASSERT_TRUE(box.onLDown(1, 1));
+    for (int frame = 0; frame < 100 && box.changeVisibleStateModificator_ == -1; ++frame)
+        SceneManager::getUI().update(20);
+}
+
+TEST_F(DialogStart, TheRowsFieldsDecideWhichRulesAreQueued)
+{
+    struct RowCase {
+        std::vector<std::string> row;
+        QueuedRules whenShown, whenEnded;
+    };
+    const RowCase cases[] = {
+        {{"deck=boy", "Hi"}, {}, {}},
+        {{"deck=boy", "Hi", "$vset a=1"}, {{"one", 44, 0, 1}}, {}},
+        {{"deck=boy", "Hi", "$vset a=1", "$vset b=1;$vset c=1"}, {{"one", 44, 0, 1}}, {{"one", 45, 0, 2}}},
+        {{"deck=boy", "Hi", "$vset a=1", "$vset b=1", "$vset c=1"}, {{"one", 44, 0, 1}}, {}},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.row.size());
+        ObjectManager::ruleset_.clear();
+        dialogs().phrases_["one"] = {c.row};
+        dialogs().startPhrases("one");
+        EXPECT_EQ(takeQueuedRules(), c.whenShown);
+        playRow(*deck_);
+        EXPECT_EQ(takeQueuedRules(), c.whenEnded);
+        // One row: the click used the last row's time, and the dialog is over.
+        EXPECT_EQ(dialogs().index_, -1);
+        EXPECT_FALSE(inPanel(deck_));
+    }
+}
+
+TEST_F(DialogStart, AWholeDialogRunsFromTheCommandToTheIdleManager)
+{
+    configuration_["dlg_last_hide_time"] = "100";
+    ObjectManager::addRule(test::makeRule("door", 7, {"$dialog_start talk"}));
+    ObjectManager::postEvent(test::makeEvent("door", 7));
+    test::runBusFrame();
+    processRequests();
+    ASSERT_EQ(dialogs().activePhrases_, "talk");
+    ASSERT_EQ(dialogs().activeDialog_, "deck");
+
+    // The start rule of row 0 fires in the next frame of the bus.
+    test::runBusFrame();
+    EXPECT_EQ(LogicManager::instance().get("a"), "1");
+    EXPECT_EQ(LogicManager::instance().get("b"), "2");
+    EXPECT_EQ(LogicManager::instance().get("c"), "");
+
+    // Row 0 ends; its end rule runs; row 1 is shown in the other box.
+    playRow(*deck_);
+    processRequests();
+    test::runBusFrame();
+    EXPECT_EQ(LogicManager::instance().get("c"), "3");
+    EXPECT_EQ(dialogs().index_, 1);
+    EXPECT_EQ(dialogs().activeDialog_, "cabin");
+    EXPECT_FALSE(inPanel(deck_));
+    EXPECT_FALSE(deck_->modal_);
+    EXPECT_TRUE(inPanel(cabin_));
+    EXPECT_EQ(cabin_->block_.text_, "Hi Hi");
+    EXPECT_EQ(SceneManager::getUI().getDialogAt(3, 3), cabin_);
+
+    // Row 1 has no rules; row 2 is the last and fades out over its own time.
+    playRow(*cabin_);
+    processRequests();
+    test::runBusFrame();
+    EXPECT_EQ(dialogs().index_, 2);
+    EXPECT_EQ(LogicManager::instance().get("d"), "4");
+    ASSERT_TRUE(dialogs().isLastPhrase());
+    for (int frame = 0; frame < 100 && cabin_->changeVisibleStateModificator_ != 0; ++frame)
+        SceneManager::getUI().update(20);
+    cabin_->onLDown(1, 1);
+    EXPECT_EQ(cabin_->changeVisibleStateTimer_, 100);
+    for (int frame = 0; frame < 5; ++frame)
+        SceneManager::getUI().update(20);
+    EXPECT_EQ(dialogs().index_, -1);
+    EXPECT_EQ(dialogs().activeDialog_, "");
+    EXPECT_EQ(dialogs().activePhrases_, "");
+    EXPECT_FALSE(inPanel(cabin_));
+    EXPECT_EQ(SceneManager::getUI().getDialogAt(3, 3), nullptr);
+    configuration_.erase("dlg_last_hide_time");
+}
+
+TEST_F(DialogStart, ATableStartedOverARunningOneTakesItsBoxDown)
+{
+    dialogs().phrases_["aside"] = {{"boy", "Hi"}};
+    dialogs().startPhrases("talk");
+    ASSERT_TRUE(deck_->modal_);
+    dialogs().startPhrases("aside");
+    // The first table's box no longer holds every click.
+    EXPECT_FALSE(deck_->modal_);
+    EXPECT_FALSE(inPanel(deck_));
+    EXPECT_TRUE(cabin_->modal_);
+    EXPECT_EQ(SceneManager::getUI().getDialogAt(0, 0), cabin_);
+    playRow(*cabin_);
+    EXPECT_EQ(dialogs().index_, -1);
+    EXPECT_EQ(SceneManager::getUI().getDialogAt(0, 0), nullptr);
+}
+
+TEST_F(DialogStart, NextPhraseNeedsARunningDialogAndItsBox)
+{
+    EXPECT_FALSE(dialogs().nextPhrase());
+    dialogs().startPhrases("talk");
+    dialogs().activeDialog_ = "raft";
+    EXPECT_FALSE(dialogs().nextPhrase());
+    EXPECT_EQ(dialogs().index_, 0);
+    dialogs().activeDialog_ = "deck";
+}
+
+TEST_F(DialogStart, PersonsAndBoxesAreRegisteredByTheirOwnNames)
+{
+    auto* girl = new DialogPerson();
+    girl->setName("girl");
+    EXPECT_TRUE(dialogs().addPerson(girl));
+    EXPECT_EQ(dialogs().findPerson("girl"), girl);
+    // Another under the same name replaces (and deletes) the first.
+    auto* again = new DialogPerson();
+    again->setName("girl");
+    EXPECT_TRUE(dialogs().addPerson(again));
+    EXPECT_EQ(dialogs().findPerson("girl"), again);
+    EXPECT_TRUE(dialogs().addPerson(again)); // itself: kept
+    EXPECT_FALSE(dialogs().addPerson(nullptr));
+    EXPECT_TRUE(dialogs().removePerson(again));
+    EXPECT_EQ(dialogs().findPerson("girl"), nullptr);
+    EXPECT_FALSE(dialogs().removePerson("girl"));
+
+    auto* raft = new Dialog();
+    raft->setName("raft");
+    EXPECT_TRUE(dialogs().addDialog(raft));
+    EXPECT_EQ(dialogs().findDialog("raft"), raft);
+    EXPECT_FALSE(dialogs().addDialog(nullptr));
+    EXPECT_TRUE(dialogs().removeDialog("raft"));
+    EXPECT_FALSE(dialogs().removeDialog(raft));
+    EXPECT_EQ(dialogs().findDialog("raft"), nullptr);
+}
+
+// A private folder mounted at "/textual", where phrase files are read.
+class PhraseFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PhysFS::init(nullptr, false);
+        PhysFS::mount(dir_.path().string(), "/textual", true);
+    }
+    void TearDown() override
+    {
+        DialogManager::instance().clear();
+        PhysFS::deinit();
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(PhraseFile, TablesAreReadByTheirNameLines)
+{
+    DialogManager& dialogs = DialogManager::instance();
+    dialogs.phrases_["meeting"] = {{"old", "row"}};
+    dialogs.phrases_["kept"] = {{"a", "b"}};
+    dialogs.index_ = 3;
+    dialogs.activePhrases_ = "kept";
+    test::writeWholeFile(dir_.file("talks.txt"), "orphan\ttext\n"                       // before any name: dropped
+                                                 ";comment\tline\n"
+                                                 "meeting\n"
+                                                 "deck=boy\tHi\t$vset a=1\n"
+                                                 "captain:glad\t\tWell\r\n"            // empty fields dropped
+                                                 "\n"
+                                                 "meeting\n"                             // the same name: no change
+                                                 "boy\tAgain\n"
+                                                 " farewell \n");                        // names are trimmed
+    EXPECT_TRUE(dialogs.loadPhrases("talks.txt"));
+    EXPECT_EQ(dialogs.index_, -1);
+    EXPECT_EQ(dialogs.activePhrases_, "");
+    EXPECT_EQ(dialogs.phrases_,
+              (std::map<std::string, std::vector<PhraseRow>>{
+                  {"kept", {{"a", "b"}}},
+                  {"meeting", {{"deck=boy", "Hi", "$vset a=1"}, {"captain:glad", "Well\r"}, {"boy", "Again"}}},
+                  {"farewell", {}},
+              }));
+}
+
+TEST_F(PhraseFile, AMissingFileEndsTheProgram)
+{
+    const std::string out = dir_.file("stdout.txt");
+    EXPECT_EXIT(
+        {
+            if (std::freopen(out.c_str(), "w", stdout) == nullptr)
+                std::exit(1);
+            DialogManager::instance().loadPhrases("missing.txt");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(2000 & 0xFF), "");
+    EXPECT_EQ(test::readWholeFile(out), "BAILING OUT: file not found \"/textual/missing.txt\"\n");
 }
 
 } // namespace

@@ -4,14 +4,22 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "scene/core/SnapshotIArchive.h"
+#include <boost/archive/binary_oarchive.hpp>
+
+#include "scene/core/TypeRegistration.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/CurrentRecordingRenderer.h"
 #include "support/ConsoleText.h"
 #include "support/LogCapture.h"
 
@@ -102,18 +110,39 @@ TEST_F(JournalPages, AddingAPageShowsItAndAnnouncesTheNewState)
     EXPECT_TRUE(takePosted().empty());
 }
 
-TEST_F(JournalPages, RemovingAPageKeepsTheShownPosition)
+TEST_F(JournalPages, RemovingAPageShowsTheLastOneLeftWhenTheShownOneWouldBePastTheEnd)
 {
     journal_.addPage("map");
     journal_.addPage("letter");
     takePosted();
     EXPECT_TRUE(journal_.removePage("map"));
     EXPECT_EQ(journal_.activePages_, std::vector<std::int32_t>{1});
-    EXPECT_EQ(journal_.currPage_, 1);
-    EXPECT_FALSE(journal_.hasCurrentPage());
+    // The shown position would lie past the end, and the journal could not be opened: the
+    // last page left is shown and the new state announced.
+    EXPECT_EQ(journal_.currPage_, 0);
+    EXPECT_TRUE(journal_.hasCurrentPage());
+    EXPECT_EQ(journal_.getCurrentPage(), journal_.pages_[1]);
     const Posted posted = takePosted();
     EXPECT_EQ(valuesOf(posted, 77), std::vector<std::string>{""});
     EXPECT_EQ(std::count(posted.begin(), posted.end(), std::make_tuple(std::string("map"), 2, std::string())), 1);
+    EXPECT_EQ(valuesOf(posted, 39), std::vector<std::string>{"1"});
+    EXPECT_EQ(valuesOf(posted, 42), std::vector<std::string>{"1"});
+
+    // Removing a page before the shown one, with the shown position still in range, moves
+    // nothing and announces only the removal.
+    journal_.addPage("map");
+    journal_.addPage("diary");
+    journal_.currPage_ = 1;
+    takePosted();
+    journal_.removePage("letter");
+    EXPECT_EQ(journal_.activePages_, (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(journal_.currPage_, 1);
+    EXPECT_TRUE(valuesOf(takePosted(), 39).empty());
+
+    // The last page gone: no page is shown.
+    journal_.removePage("map");
+    journal_.removePage("diary");
+    EXPECT_FALSE(journal_.hasCurrentPage());
 }
 
 TEST_F(JournalPages, TurningPagesAnnouncesTheNumberAndTheEnds)
@@ -286,6 +315,140 @@ TEST_F(JournalPages, TheJournalCommandTurnsAddsRemovesAndScrolls)
     EXPECT_EQ(journal.activePages_, std::vector<std::int32_t>{1});
 
     journal.clearChildren();
+}
+
+TEST_F(JournalPages, BoundScrollBarsMoveThePage)
+{
+    journal_.addPage("letter");
+    ObjEvCb vertical;
+    vertical.object_ = "vbar";
+    vertical.type_ = ObjectEvent::ValueChanged;
+    vertical.target_ = 11; // "val_vscroll"
+    ObjEvCb horizontal = vertical;
+    horizontal.object_ = "hbar";
+    horizontal.target_ = 12; // "val_hscroll"
+    ObjEvCb other = vertical;
+    other.object_ = "knob";
+    other.target_ = 3;
+    journal_.cbVector_ = {vertical, horizontal, other};
+    struct BindingCase {
+        const char* what;
+        std::string source;
+        int typeMod;
+        const char* value;
+        float ver, hor;
+    };
+    const BindingCase cases[] = {
+        {"the vertical bar", "vbar", 0, "0.5", 0.5f, 0.0f},
+        {"the horizontal bar", "hbar", 0, "0.25", 0.5f, 0.25f},
+        {"another modifier", "vbar", 1, "0.9", 0.5f, 0.25f},
+        {"a binding to another target", "knob", 0, "0.9", 0.5f, 0.25f},
+        {"an object without a binding", "slider", 0, "0.9", 0.5f, 0.25f},
+        {"a value that is no number", "vbar", 0, "half", 0.0f, 0.25f},
+        {"past the end", "vbar", 0, "7", 1.0f, 0.25f},
+    };
+    for (const BindingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal_.onEvent(Event(c.source, ObjectEvent::ValueChanged, c.typeMod, "", "", c.value));
+        EXPECT_FLOAT_EQ(journal_.scrollPercentVer_, c.ver);
+        EXPECT_FLOAT_EQ(journal_.scrollPercentHor_, c.hor);
+    }
+    // The page follows the bar: at the bottom its bottom meets the zone's.
+    EXPECT_DOUBLE_EQ(journal_.getCurrentPage()->getY(), 50 - 1000 + 1500 / 2.0);
+}
+
+TEST_F(JournalPages, OpeningResetsTheJournalsViewToTheSavedOne)
+{
+    initView(Vector4d(512, 384, 1024, 768));
+    journal_.setViewRect(Vector4d(100, 100, 200, 150));
+    ASSERT_TRUE(journal_.invoke());
+    const Vector4d view = journal_.getViewRect();
+    EXPECT_EQ(std::vector<double>({view.x_, view.y_, view.w_, view.h_}), (std::vector<double>{512, 384, 1024, 768}));
+    EXPECT_TRUE(journal_.isVisible());
+}
+
+TEST_F(JournalPages, TheJournalKeepsItsNameWhenASnapshotIsRead)
+{
+    Journal stored; // a journal written as "undefined"
+    auto* page = new JournalPage();
+    page->setName("map");
+    stored.pages_.push_back(page);
+    std::stringstream buffer;
+    {
+        boost::archive::binary_oarchive out(buffer, 0);
+        registerTypes(out);
+        out << boost::serialization::make_nvp("journal", static_cast<const Journal&>(stored));
+    }
+    journal_.clearChildren(); // as a load clears the level first
+    SnapshotIArchive in(buffer, 0);
+    registerTypes(in);
+    in >> boost::serialization::make_nvp("journal", journal_);
+    EXPECT_EQ(journal_.getName(), "journal");
+    ASSERT_EQ(journal_.pages_.size(), 1u);
+    EXPECT_EQ(journal_.pages_[0]->getName(), "map");
+    EXPECT_TRUE(journal_.pages_[0]->isSleeping()); // pages wait for their first draw
+    stored.clearChildren();
+}
+
+// The journal drawn through the recording renderer.
+class JournalDrawing : public JournalPages {
+protected:
+    void SetUp() override
+    {
+        renderer_ = test::CurrentRecordingRenderer::install();
+        if (renderer_ == nullptr)
+            GTEST_SKIP() << "another renderer was made first in this process";
+        JournalPages::SetUp();
+        renderer_->clearCalls();
+    }
+
+    test::CurrentRecordingRenderer* renderer_ = nullptr;
+};
+
+TEST_F(JournalDrawing, TheShownPageIsDrawnInTheZoneAndEveryPageSeenIsAnnouncedOnce)
+{
+    EXPECT_FALSE(journal_.draw(nullptr)) << "no page to show";
+
+    journal_.addPage("map");
+    journal_.addPage("letter");
+    takePosted();
+    renderer_->clearCalls();
+    ASSERT_TRUE(journal_.draw(nullptr));
+    // The zone is the stencil's shape; the page is drawn inside it.
+    std::vector<std::string> stencil;
+    for (const auto& call : renderer_->calls())
+        if (call.name == "beginMask" || call.name == "applyMask" || call.name == "endMask")
+            stencil.push_back(call.name);
+    EXPECT_EQ(stencil, (std::vector<std::string>{"beginMask", "applyMask", "endMask"}));
+    const auto shapes = renderer_->callsNamed("drawQuadImp");
+    ASSERT_FALSE(shapes.empty());
+    EXPECT_EQ(shapes.front().corners[0].x_, 100.0f);
+    EXPECT_EQ(shapes.front().corners[0].y_, 50.0f);
+    EXPECT_EQ(shapes.front().corners[2].x_, 500.0f);
+    EXPECT_EQ(shapes.front().corners[2].y_, 550.0f);
+    // Only the shown page keeps its textures.
+    EXPECT_FALSE(journal_.pages_[1]->isSleeping());
+    EXPECT_TRUE(journal_.pages_[0]->isSleeping());
+    EXPECT_TRUE(journal_.pages_[2]->isSleeping());
+    Posted posted = takePosted();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), std::make_tuple(std::string("letter"), 18, std::string())), 1);
+    EXPECT_TRUE(valuesOf(posted, 13).empty()) << "the map is not seen yet";
+
+    journal_.back();
+    takePosted();
+    journal_.draw(nullptr);
+    EXPECT_FALSE(journal_.pages_[0]->isSleeping());
+    EXPECT_TRUE(journal_.pages_[1]->isSleeping());
+    posted = takePosted();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), std::make_tuple(std::string("journal"), 13, std::string())), 1);
+    journal_.draw(nullptr);
+    EXPECT_TRUE(valuesOf(takePosted(), 13).empty()) << "all seen already";
+
+    // A page restored after a load counts as seen: no news.
+    journal_.restorePages({"diary", "map", "letter", "diary"});
+    takePosted();
+    journal_.draw(nullptr);
+    EXPECT_TRUE(valuesOf(takePosted(), 13).empty());
 }
 
 } // namespace

@@ -1,0 +1,145 @@
+#include <SDL/SDL.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/MainRoad.h"
+#include "scene/gui/UI.h"
+#include "scene/text/DialogManager.h"
+#include "scene/text/Journal.h"
+
+// The garden's owl and the keeper talk through the real program; the talk's rules hand the
+// player journal pages, which the "j" key shows.
+namespace vantor {
+namespace {
+
+constexpr Spot OWL{400, 250};
+// Frames enough, after a click, for a box to fade out and the next to fade in (200 ms
+// each, in frames of 20 ms), and a few more.
+constexpr int FADE_FRAMES = 24;
+
+class DialogsRoad : public MainRoad {
+protected:
+    static DialogManager& dialogs() { return DialogManager::instance(); }
+    static Journal& journal() { return SceneManager::getJournal(); }
+
+    void pressJ()
+    {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.state = SDL_PRESSED;
+        key.key.keysym.sym = SDLK_j;
+        push(key);
+        frames(1);
+        key.type = SDL_KEYUP;
+        key.key.state = SDL_RELEASED;
+        push(key);
+        frames(2);
+    }
+    // The row shown: its index and its box, whose fade-in is over.
+    void expectRow(int index, const std::string& box)
+    {
+        EXPECT_EQ(dialogs().index_, index);
+        EXPECT_EQ(dialogs().activeDialog_, box);
+        const Dialog* shown = dialogs().findDialog(box);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->modal_);
+        EXPECT_EQ(shown->changeVisibleStateModificator_, 0);
+        EXPECT_EQ(shown->fontA_, 255);
+        EXPECT_EQ(SceneManager::getUI().getDialogAt(GATE.x, GATE.y), shown);
+    }
+};
+
+TEST_F(DialogsRoad, TheRowsFollowTheClicksAndTheirRulesChangeTheGarden)
+{
+    startNewGameInTheGarden();
+    EXPECT_EQ(variable("garden.talk"), "none");
+    EXPECT_FALSE(shown("garden_glow"));
+
+    click(OWL);
+    frames(FADE_FRAMES);
+    expectRow(0, "dlg_cabin");
+    EXPECT_EQ(variable("garden.talk"), "asked");
+    const Dialog* cabin = dialogs().findDialog("dlg_cabin");
+    ASSERT_EQ(cabin->person_.size(), 1u);
+    EXPECT_EQ(cabin->person_[0].second, "calm");
+    EXPECT_EQ(cabin->block_.text_, "Who is out there in the dark?");
+
+    // While a box is up it takes every click: the gate does not lead back to the cottage.
+    click(GATE);
+    frames(FADE_FRAMES);
+    EXPECT_EQ(scene(), "garden");
+    // Row 0's end rule gave the first page; row 1 is the owl's, in the other box.
+    expectRow(1, "dlg_perch");
+    EXPECT_EQ(variable("garden.talk"), "answered");
+    EXPECT_EQ(journal().activePages_.size(), 1u);
+    EXPECT_FALSE(cabin->modal_);
+    const Dialog* perch = dialogs().findDialog("dlg_perch");
+    ASSERT_EQ(perch->person_.size(), 1u);
+    EXPECT_EQ(perch->person_[0].second, ""); // the owl shows its own picture
+
+    click(GATE);
+    frames(FADE_FRAMES);
+    expectRow(2, "dlg_cabin");
+    EXPECT_EQ(variable("garden.talk"), "agreed");
+    EXPECT_EQ(cabin->person_.size(), 2u);
+    EXPECT_FALSE(shown("garden_glow"));
+
+    // The last row ends the talk: its rules light the garden and give the second page.
+    click(GATE);
+    frames(FADE_FRAMES);
+    EXPECT_EQ(dialogs().index_, -1);
+    EXPECT_EQ(dialogs().activeDialog_, "");
+    EXPECT_EQ(SceneManager::getUI().getDialogAt(GATE.x, GATE.y), nullptr);
+    EXPECT_EQ(variable("garden.talk"), "over");
+    EXPECT_TRUE(shown("garden_glow"));
+    ASSERT_EQ(journal().activePages_.size(), 2u);
+
+    // Clicks reach the garden again.
+    click(GATE);
+    EXPECT_EQ(scene(), "cottage");
+}
+
+TEST_F(DialogsRoad, TheJKeyOpensTheJournalAtTheLastPageGiven)
+{
+    startNewGameInTheGarden();
+    // No page yet: the key does nothing.
+    pressJ();
+    EXPECT_FALSE(SceneManager::isJournalActive());
+
+    click(OWL);
+    for (int row = 0; row < 3; ++row) {
+        frames(FADE_FRAMES);
+        click(GATE);
+    }
+    frames(FADE_FRAMES);
+    ASSERT_EQ(dialogs().index_, -1);
+    ASSERT_EQ(journal().activePages_.size(), 2u);
+    EXPECT_EQ(journal().getName(), "journal");
+
+    pressJ();
+    ASSERT_TRUE(SceneManager::isJournalActive());
+    JournalPage* moths = journal().getCurrentPage();
+    ASSERT_NE(moths, nullptr);
+    EXPECT_EQ(moths->getName(), "page_moths");
+    // Drawn, so seen; its text was laid out in the zone.
+    EXPECT_TRUE(moths->hasFlags(JournalPage::FLAG_SEEN));
+    const auto* words = dynamic_cast<const JournalText*>(moths->findObject("moth_words"));
+    ASSERT_NE(words, nullptr);
+    ASSERT_FALSE(words->words_.empty());
+    EXPECT_GE(words->words_.front().position_.x_, journal().zones_[0].x);
+    // The page is taller than the zone: the journal scrolls it.
+    journal().scrollDown();
+    EXPECT_GT(journal().scrollPercentVer_, 0.0f);
+    journal().back();
+    frames(1);
+    EXPECT_EQ(journal().getCurrentPage()->getName(), "page_owl");
+    EXPECT_TRUE(journal().getCurrentPage()->hasFlags(JournalPage::FLAG_SEEN));
+
+    pressJ();
+    EXPECT_FALSE(SceneManager::isJournalActive());
+}
+
+} // namespace
+} // namespace vantor
