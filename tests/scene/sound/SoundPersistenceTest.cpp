@@ -168,7 +168,7 @@ TEST(SoundPersistenceTest, PlayerComesBackThroughTheRootPointer)
             player->msTime_ = 5000.0f;
             player->playCount_ = 3;
             player->playedCount_ = 2;
-            player->setRestoreFrame();
+            player->requestRestore();
         }
         std::stringstream buffer;
         {
