@@ -6,6 +6,7 @@
 #include "builder/SampleCore.h"
 #include "builder/SampleLevels.h"
 #include "builder/SampleSounds.h"
+#include "builder/SampleVideo.h"
 #include "common/PngWriter.h"
 #include "common/ZipWriter.h"
 #include "scene/core/Configuration.h"
@@ -57,6 +58,9 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
     ZipWriter textures;
     for (const auto& [name, picture] : drawSampleTextures())
         textures.add(name, encodePng(picture));
+    // The moor's pool and its vision clip.
+    for (const auto& [name, content] : makeSampleVideoFiles())
+        textures.add(name, content);
     writePack("textures.pak", textures);
 
     ZipWriter sounds;

@@ -4,6 +4,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleText.h"
+#include "builder/SampleVideo.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/logic/Action.h"
@@ -173,6 +174,7 @@ bool writeMoorLevel(const std::string& path)
     // The will-o'-the-wisp drifts away from the hand that reaches for it.
     level.rule("wisp", ObjectEvent::LDownOpened, {"$move wisp{x=380;y=350}"});
     addGlimmerHint(level, moor);
+    addMoorVision(level, moor);
     level.sound("wind", "wind.wav", 2);
     addMoorAmbience(level);
     return level.write(path);
