@@ -24,6 +24,7 @@
 #include "common/ClipWriter.h"
 #include "platform/video/TheoraVideoClip.h"
 #include "scene/core/RendererSelection.h"
+#include "scene/object/Logger.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/sound/Player.h"
 #include "scene/sound/VideoManager.h"
@@ -144,6 +145,11 @@ void PlayerDecodeConvertUpload(benchmark::State& state)
         for (auto _ : state) {
             player.setParam("video", path);
             TheoraVideoClip* clip = player.getClip();
+            if (clip == nullptr) {
+                const auto& records = vantor::Logger::instance().records();
+                state.SkipWithError(records.empty() ? "the clip did not open" : records.back().text_.c_str());
+                break;
+            }
             player.start();
             while (player.isPlaying()) {
                 // The next frame decoded (or the end reached), then its time comes.
