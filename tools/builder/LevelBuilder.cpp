@@ -150,6 +150,19 @@ StaticText& LevelBuilder::staticText(Scene& owner, const std::string& name, cons
     return *text;
 }
 
+Player& LevelBuilder::videoPlayer(Scene& owner, const std::string& name, const std::string& video, double x, double y,
+                                  double w, double h, std::uint32_t playCount)
+{
+    auto* player = new Player(name);
+    owner.addObject(player, true);
+    // The path only: the clip itself is opened by the game, not by the builder.
+    player->videoName_ = video;
+    player->playCount_ = playCount;
+    player->setPlacement(Vector5d(x, y, w, h, 0.0));
+    registerObject(*player, name);
+    return *player;
+}
+
 void LevelBuilder::rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions)
 {
     Rule rule(source, type, 0, "");

@@ -10,6 +10,7 @@
 namespace vantor {
 class AnimationObject;
 class Blitable;
+class Player;
 class Roster;
 class Scene;
 class Serializable;
@@ -49,6 +50,11 @@ public:
     // and colour (0xRRGGBBAA). It is shown and takes no clicks.
     StaticText& staticText(Scene& owner, const std::string& name, const std::string& areaPicture, double x, double y,
                            const std::string& textKey, const std::string& font, int size, const std::string& colour);
+    // A video player (object type 49) over the box centred on (x, y), for the clip at the
+    // virtual file system path; it opens the clip when the level is loaded and waits for
+    // "$start". A play count of 0 loops for ever.
+    Player& videoPlayer(Scene& owner, const std::string& name, const std::string& video, double x, double y, double w,
+                        double h, std::uint32_t playCount);
     // A rule that runs the action lines, in order, when `source` posts the event kind.
     void rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions);
     void variable(const std::string& path, const std::string& value);

@@ -7,6 +7,7 @@
 #include "builder/SampleLevels.h"
 #include "builder/SamplePhysics.h"
 #include "builder/SampleSounds.h"
+#include "builder/SampleVideo.h"
 #include "common/PngWriter.h"
 #include "common/ZipWriter.h"
 #include "scene/core/Configuration.h"
@@ -58,6 +59,9 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
     ZipWriter textures;
     for (const auto& [name, picture] : drawSampleTextures())
         textures.add(name, encodePng(picture));
+    // The moor's pool and its vision clip.
+    for (const auto& [name, content] : makeSampleVideoFiles())
+        textures.add(name, content);
     writePack("textures.pak", textures);
 
     ZipWriter sounds;

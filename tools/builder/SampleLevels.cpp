@@ -8,6 +8,7 @@
 #include "builder/SamplePhysics.h"
 #include "builder/SampleDialogs.h"
 #include "builder/SampleText.h"
+#include "builder/SampleVideo.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
@@ -244,6 +245,7 @@ bool writeMoorLevel(const std::string& path)
     addMoorItems(moor);
     addInventorySlots();
     addWorkshopSign(level, moor);
+    addMoorVision(level, moor);
     level.sound("wind", "wind.wav", 2);
     addMoorAmbience(level);
     return level.write(path);

@@ -9,6 +9,7 @@
 #include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
+#include "scene/sound/VideoManager.h"
 #include "scene/text/DialogManager.h"
 #include "vfs/Packs.h"
 
@@ -35,6 +36,8 @@ void game_exit(std::uint64_t code)
     DialogManager::instance().clear();
     Cursor::dispose();
     SceneManager::instance().shutdown();
+    // The video worker is joined and the video sound device closed before SDL goes.
+    VideoManager::shutdownIfMade();
     // A virtual file system that refuses to stop is logged; the exit goes on regardless.
     deinitForExit();
     SDL_Quit();

@@ -25,6 +25,7 @@
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
+#include "scene/sound/VideoManager.h"
 #include "scene/text/Journal.h"
 #include "vfs/PhysFS.h"
 
@@ -117,6 +118,8 @@ bool SceneManager::update(int dt)
         getJournal().update(dt);
     }
     Cursor::update(dt);
+    // Videos advance last, by the frame's time (their worker starts with the first frame).
+    VideoManager::instance().update(dt);
     return true;
 }
 

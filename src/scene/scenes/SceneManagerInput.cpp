@@ -25,6 +25,7 @@
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "scene/sound/SoundManager.h"
+#include "scene/sound/VideoManager.h"
 
 namespace vantor {
 
@@ -147,6 +148,7 @@ bool SceneManager::suspend()
 {
     suspended_ = true;
     SoundManager::instance().pause(0);
+    VideoManager::instance().setSuspended(true);
     return true;
 }
 
@@ -154,6 +156,7 @@ bool SceneManager::resumeFromSuspend()
 {
     suspended_ = false;
     SoundManager::instance().resume(0);
+    VideoManager::instance().setSuspended(false);
     return true;
 }
 

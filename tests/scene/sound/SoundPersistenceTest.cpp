@@ -168,7 +168,7 @@ TEST(SoundPersistenceTest, PlayerComesBackThroughTheRootPointer)
             player->msTime_ = 5000.0f;
             player->playCount_ = 3;
             player->playedCount_ = 2;
-            player->setRestoreFrame();
+            player->requestRestore();
         }
         std::stringstream buffer;
         {
@@ -194,9 +194,10 @@ TEST(SoundPersistenceTest, PlayerComesBackThroughTheRootPointer)
             EXPECT_EQ(loaded->mask_->getName(), "mask");
         }
         EXPECT_EQ(loaded->videoName_, player->videoName_);
-        EXPECT_EQ(loaded->isPlaying(), player->isPlaying());
+        // A loaded player reopens its video from the start, stopped (this one is not there).
+        EXPECT_FALSE(loaded->isPlaying());
         EXPECT_EQ(loaded->rewind_, player->rewind_);
-        EXPECT_EQ(loaded->msTime_, player->msTime_);
+        EXPECT_EQ(loaded->msTime_, 0.0f);
         EXPECT_EQ(loaded->playCount_, player->playCount_);
         EXPECT_EQ(loaded->playedCount_, player->playedCount_);
         EXPECT_EQ(loaded->restoreFrame_, player->restoreFrame_);

@@ -1,0 +1,47 @@
+#pragma once
+
+class TheoraVideoClip;
+
+// The sound side of one clip. The worker thread hands it decoded samples; the frame
+// loop's thread moves them to the sound device and follows the clip's pause, play and
+// restart.
+class TheoraAudioInterface {
+public:
+    TheoraAudioInterface(TheoraVideoClip* owner, int channels, int frequency)
+        : clip_(owner), channels_(channels), frequency_(frequency)
+    {
+    }
+    TheoraAudioInterface(const TheoraAudioInterface&) = delete;
+    TheoraAudioInterface& operator=(const TheoraAudioInterface&) = delete;
+    virtual ~TheoraAudioInterface() = default;
+
+    // Worker thread: `samples` decoded samples per channel, one plane per channel, in -1..1.
+    virtual void insertData(float** planes, int samples) = 0;
+    // Frame loop's thread: the clip advanced by `seconds`.
+    virtual void update(float seconds) = 0;
+    virtual void pause() = 0;
+    virtual void play() = 0;
+    // Drops everything queued or pending (the clip went back to its start).
+    virtual void flush() = 0;
+
+    int getChannels() const { return channels_; }
+    int getFrequency() const { return frequency_; }
+    TheoraVideoClip* getClip() const { return clip_; }
+
+protected:
+    TheoraVideoClip* clip_;
+    int channels_;
+    int frequency_;
+};
+
+// Makes the sound side of each clip that has sound; may give none (no sound device),
+// and the clip then plays silently.
+class TheoraAudioInterfaceFactory {
+public:
+    TheoraAudioInterfaceFactory() = default;
+    TheoraAudioInterfaceFactory(const TheoraAudioInterfaceFactory&) = delete;
+    TheoraAudioInterfaceFactory& operator=(const TheoraAudioInterfaceFactory&) = delete;
+    virtual ~TheoraAudioInterfaceFactory() = default;
+
+    virtual TheoraAudioInterface* createInstance(TheoraVideoClip* owner, int channels, int frequency) = 0;
+};

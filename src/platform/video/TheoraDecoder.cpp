@@ -1,0 +1,279 @@
+#include "platform/video/TheoraDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/video/TheoraAudioInterface.h"
+#include "platform/video/TheoraVideoFrame.h"
+#include "platform/video/YCbCrToRGB.h"
+
+namespace {
+
+constexpr std::size_t READ_CHUNK = 4096;
+// Pictures past this size are refused: sixteen of them are kept decoded at once.
+constexpr unsigned MAX_PICTURE_SIDE = 4096;
+
+bool packetIs(const ogg_packet& packet, unsigned char kind, const char* codec)
+{
+    return packet.bytes >= 7 && packet.packet[0] == kind && std::memcmp(packet.packet + 1, codec, 6) == 0;
+}
+
+} // namespace
+
+TheoraDecoder::TheoraDecoder(std::vector<unsigned char> data) : data_(std::move(data)) {}
+
+TheoraDecoder::~TheoraDecoder()
+{
+    release();
+}
+
+float TheoraDecoder::getFPS() const
+{
+    return info_.fps_denominator == 0 ? 0.0f
+                                      : static_cast<float>(info_.fps_numerator) / static_cast<float>(info_.fps_denominator);
+}
+
+void TheoraDecoder::release()
+{
+    if (!opened_)
+        return;
+    if (decoder_ != nullptr)
+        th_decode_free(decoder_);
+    decoder_ = nullptr;
+    if (setup_ != nullptr)
+        th_setup_free(setup_);
+    setup_ = nullptr;
+    th_info_clear(&info_);
+    th_comment_clear(&comment_);
+    if (soundReady_) {
+        vorbis_block_clear(&soundBlock_);
+        vorbis_dsp_clear(&soundState_);
+    }
+    soundReady_ = false;
+    vorbis_comment_clear(&soundComment_);
+    vorbis_info_clear(&soundInfo_);
+    if (videoStream_)
+        ogg_stream_clear(&video_);
+    videoStream_ = false;
+    if (soundStream_)
+        ogg_stream_clear(&sound_);
+    soundStream_ = false;
+    ogg_sync_clear(&sync_);
+    readPosition_ = 0;
+    opened_ = false;
+}
+
+bool TheoraDecoder::nextPage(ogg_page& page)
+{
+    for (;;) {
+        const int result = ogg_sync_pageout(&sync_, &page);
+        if (result == 1)
+            return true;
+        if (result < 0)
+            continue; // bytes skipped up to the next page that checks out
+        if (readPosition_ >= data_.size())
+            return false;
+        const std::size_t count = std::min(READ_CHUNK, data_.size() - readPosition_);
+        char* buffer = ogg_sync_buffer(&sync_, static_cast<long>(count));
+        std::memcpy(buffer, data_.data() + readPosition_, count);
+        ogg_sync_wrote(&sync_, static_cast<long>(count));
+        readPosition_ += count;
+    }
+}
+
+void TheoraDecoder::dropSound(const std::string& reason)
+{
+    if (soundStream_)
+        ogg_stream_clear(&sound_);
+    soundStream_ = false;
+    soundProblem_ = reason;
+}
+
+void TheoraDecoder::open()
+{
+    release();
+    ogg_sync_init(&sync_);
+    th_info_init(&info_);
+    th_comment_init(&comment_);
+    vorbis_info_init(&soundInfo_);
+    vorbis_comment_init(&soundComment_);
+    opened_ = true;
+    nextFrame_ = 0;
+    skippedPackets_ = 0;
+    soundProblem_.clear();
+    if (data_.empty())
+        throw std::runtime_error("the file is empty");
+
+    // The first page of every stream comes before any other page: find the streams.
+    ogg_page page;
+    bool anyPage = false;
+    bool pagePending = false;
+    int videoHeaders = 0;
+    int soundHeaders = 0;
+    while (nextPage(page)) {
+        anyPage = true;
+        if (ogg_page_bos(&page) == 0) {
+            pagePending = true;
+            break;
+        }
+        ogg_stream_state stream;
+        ogg_stream_init(&stream, ogg_page_serialno(&page));
+        ogg_stream_pagein(&stream, &page);
+        ogg_packet packet;
+        bool kept = false;
+        if (ogg_stream_packetout(&stream, &packet) == 1) {
+            if (!videoStream_ && packetIs(packet, 0x80, "theora")) {
+                if (th_decode_headerin(&info_, &comment_, &setup_, &packet) <= 0) {
+                    ogg_stream_clear(&stream);
+                    throw std::runtime_error("broken Theora headers");
+                }
+                video_ = stream;
+                videoStream_ = kept = true;
+                videoHeaders = 1;
+            } else if (!soundStream_ && soundProblem_.empty() && packetIs(packet, 0x01, "vorbis")) {
+                if (vorbis_synthesis_headerin(&soundInfo_, &soundComment_, &packet) < 0) {
+                    soundProblem_ = "broken Vorbis headers";
+                } else {
+                    sound_ = stream;
+                    soundStream_ = kept = true;
+                    soundHeaders = 1;
+                }
+            }
+        }
+        if (!kept)
+            ogg_stream_clear(&stream);
+    }
+    if (!anyPage)
+        throw std::runtime_error("not an Ogg stream");
+    if (!videoStream_)
+        throw std::runtime_error(soundStream_ ? "no Theora video stream (sound only)" : "no Theora video stream");
+
+    // The other header packets follow in the pages after.
+    for (;;) {
+        ogg_packet packet;
+        while (videoHeaders < 3 && ogg_stream_packetout(&video_, &packet) > 0) {
+            if (th_decode_headerin(&info_, &comment_, &setup_, &packet) <= 0)
+                throw std::runtime_error("broken Theora headers");
+            ++videoHeaders;
+        }
+        while (soundStream_ && soundHeaders < 3 && ogg_stream_packetout(&sound_, &packet) > 0) {
+            if (vorbis_synthesis_headerin(&soundInfo_, &soundComment_, &packet) < 0) {
+                dropSound("broken Vorbis headers");
+                break;
+            }
+            ++soundHeaders;
+        }
+        if (videoHeaders == 3 && (!soundStream_ || soundHeaders == 3))
+            break;
+        if (!pagePending && !nextPage(page)) {
+            if (videoHeaders < 3)
+                throw std::runtime_error("broken Theora headers (the file ends inside them)");
+            dropSound("the file ends inside the Vorbis headers");
+            break;
+        }
+        pagePending = false;
+        ogg_stream_pagein(&video_, &page);
+        if (soundStream_)
+            ogg_stream_pagein(&sound_, &page);
+    }
+    if (pagePending) {
+        ogg_stream_pagein(&video_, &page);
+        if (soundStream_)
+            ogg_stream_pagein(&sound_, &page);
+    }
+
+    if (info_.pic_width == 0 || info_.pic_height == 0 || info_.fps_numerator == 0 || info_.fps_denominator == 0)
+        throw std::runtime_error("broken Theora headers (no picture size or frame rate)");
+    if (info_.pic_width > MAX_PICTURE_SIDE || info_.pic_height > MAX_PICTURE_SIDE)
+        throw std::runtime_error("picture larger than 4096 pixels a side");
+    decoder_ = th_decode_alloc(&info_, setup_);
+    if (decoder_ == nullptr)
+        throw std::runtime_error("broken Theora headers");
+    if (soundStream_) {
+        if (soundInfo_.channels <= 0 || vorbis_synthesis_init(&soundState_, &soundInfo_) != 0) {
+            dropSound("broken Vorbis headers");
+        } else {
+            vorbis_block_init(&soundState_, &soundBlock_);
+            soundReady_ = true;
+        }
+    }
+}
+
+void TheoraDecoder::rewind()
+{
+    open();
+}
+
+void TheoraDecoder::takeSoundPackets(TheoraAudioInterface* audio)
+{
+    if (!soundReady_)
+        return;
+    ogg_packet packet;
+    for (;;) {
+        const int result = ogg_stream_packetout(&sound_, &packet);
+        if (result == 0)
+            break;
+        if (result < 0)
+            continue; // a gap in the sound: go on after it
+        // A packet that does not decode is left out; the sound goes on with the next.
+        if (vorbis_synthesis(&soundBlock_, &packet) == 0)
+            vorbis_synthesis_blockin(&soundState_, &soundBlock_);
+        float** planes = nullptr;
+        int samples = 0;
+        while ((samples = vorbis_synthesis_pcmout(&soundState_, &planes)) > 0) {
+            if (audio != nullptr)
+                audio->insertData(planes, samples);
+            vorbis_synthesis_read(&soundState_, samples);
+        }
+    }
+}
+
+TheoraDecoder::Step TheoraDecoder::decodeNext(TheoraVideoFrame& frame, TheoraAudioInterface* audio)
+{
+    ogg_packet packet;
+    for (;;) {
+        const int result = ogg_stream_packetout(&video_, &packet);
+        if (result == 0) {
+            ogg_page page;
+            if (!nextPage(page))
+                return Step::End;
+            ogg_stream_pagein(&video_, &page);
+            if (soundStream_) {
+                ogg_stream_pagein(&sound_, &page);
+                takeSoundPackets(audio);
+            }
+            continue;
+        }
+        if (result < 0)
+            continue; // pages were lost: go on with the next packet
+        long number = nextFrame_;
+        if (packet.granulepos >= 0) {
+            const ogg_int64_t fromGranule = th_granule_frame(decoder_, packet.granulepos);
+            if (fromGranule >= 0)
+                number = static_cast<long>(fromGranule);
+        }
+        nextFrame_ = number + 1;
+        const int decoded = th_decode_packetin(decoder_, &packet, nullptr);
+        if (decoded != 0 && decoded != TH_DUPFRAME) {
+            ++skippedPackets_; // the picture before stays on screen
+            continue;
+        }
+        th_ycbcr_buffer planes;
+        if (th_decode_ycbcr_out(decoder_, planes) != 0) {
+            ++skippedPackets_;
+            continue;
+        }
+        const int width = getWidth();
+        const int height = getHeight();
+        frame.pixels_.resize(static_cast<std::size_t>(width) * height * 3);
+        convertYCbCrToRGB(planes, info_.pixel_fmt, static_cast<int>(info_.pic_x), static_cast<int>(info_.pic_y), width,
+                          height, frame.pixels_.data());
+        frame.width_ = width;
+        frame.height_ = height;
+        frame.number_ = number;
+        frame.time_ = static_cast<float>(static_cast<double>(number) * info_.fps_denominator / info_.fps_numerator);
+        return Step::Frame;
+    }
+}

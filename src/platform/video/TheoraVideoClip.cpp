@@ -1,0 +1,177 @@
+#include "platform/video/TheoraVideoClip.h"
+
+#include <utility>
+
+#include "platform/video/TheoraAudioInterface.h"
+#include "platform/video/TheoraDecoder.h"
+#include "platform/video/TheoraVideoFrame.h"
+#include "platform/video/TheoraVideoManager.h"
+
+TheoraVideoClip::TheoraVideoClip(TheoraVideoManager& manager, std::string name, std::unique_ptr<TheoraDecoder> decoder,
+                                 int precachedFrames)
+    : manager_(manager), name_(std::move(name)), decoder_(std::move(decoder)),
+      precachedFrames_(precachedFrames < 1 ? 1 : precachedFrames)
+{
+    width_ = decoder_->getWidth();
+    height_ = decoder_->getHeight();
+    fps_ = decoder_->getFPS();
+    if (decoder_->hasSound() && manager.getAudioInterfaceFactory() != nullptr)
+        audio_.reset(manager.getAudioInterfaceFactory()->createInstance(this, decoder_->getChannels(),
+                                                                       decoder_->getFrequency()));
+}
+
+TheoraVideoClip::~TheoraVideoClip() = default;
+
+void TheoraVideoClip::pause()
+{
+    paused_ = true;
+    if (audio_ != nullptr)
+        audio_->pause();
+}
+
+void TheoraVideoClip::play()
+{
+    paused_ = false;
+    if (audio_ != nullptr)
+        audio_->play();
+}
+
+void TheoraVideoClip::restart()
+{
+    {
+        const std::lock_guard<std::mutex> decoding(decodeMutex_);
+        decoder_->rewind();
+        const std::lock_guard<std::mutex> queue(queueMutex_);
+        while (!ready_.empty())
+            recycleFront();
+        endOfFile_ = false;
+        skippedPackets_ = 0;
+        // Sound decoded for the old position goes, under the decoder's lock, so none of
+        // it can be added after the flush.
+        if (audio_ != nullptr)
+            audio_->flush();
+    }
+    time_ = 0.0f;
+    manager_.wake();
+}
+
+int TheoraVideoClip::getNumReadyFrames() const
+{
+    const std::lock_guard<std::mutex> queue(queueMutex_);
+    return static_cast<int>(ready_.size());
+}
+
+int TheoraVideoClip::getSkippedPackets() const
+{
+    const std::lock_guard<std::mutex> queue(queueMutex_);
+    return skippedPackets_;
+}
+
+bool TheoraVideoClip::isDone() const
+{
+    const std::lock_guard<std::mutex> queue(queueMutex_);
+    return endOfFile_ && ready_.empty();
+}
+
+void TheoraVideoClip::recycleFront()
+{
+    spare_.push_back(std::move(ready_.front()));
+    ready_.pop_front();
+}
+
+namespace {
+
+// A frame is due when the clock is within this of its time: clocks summed from
+// millisecond steps fall a hair short of frame times.
+constexpr float DUE_MARGIN = 0.0001f;
+
+} // namespace
+
+bool TheoraVideoClip::dropLateFrames()
+{
+    bool dropped = false;
+    while (ready_.size() >= 2 && ready_[1]->getTime() <= time_ + DUE_MARGIN) {
+        recycleFront();
+        dropped = true;
+    }
+    // The last frame of the file has had its whole length once the clock is past it.
+    if (endOfFile_ && ready_.size() == 1 && fps_ > 0.0f && ready_.front()->getTime() + 1.0f / fps_ <= time_ + DUE_MARGIN) {
+        recycleFront();
+        dropped = true;
+    }
+    return dropped;
+}
+
+TheoraVideoFrame* TheoraVideoClip::getNextFrame()
+{
+    bool dropped = false;
+    TheoraVideoFrame* due = nullptr;
+    {
+        const std::lock_guard<std::mutex> queue(queueMutex_);
+        dropped = dropLateFrames();
+        if (!ready_.empty() && ready_.front()->getTime() <= time_ + DUE_MARGIN)
+            due = ready_.front().get();
+    }
+    if (dropped)
+        manager_.wake();
+    return due;
+}
+
+void TheoraVideoClip::popFrame()
+{
+    {
+        const std::lock_guard<std::mutex> queue(queueMutex_);
+        if (ready_.empty())
+            return;
+        recycleFront();
+    }
+    manager_.wake();
+}
+
+void TheoraVideoClip::update(float seconds)
+{
+    if (!paused_)
+        time_ += seconds;
+    bool dropped = false;
+    {
+        const std::lock_guard<std::mutex> queue(queueMutex_);
+        dropped = dropLateFrames();
+    }
+    if (dropped)
+        manager_.wake();
+    if (audio_ != nullptr)
+        audio_->update(seconds);
+}
+
+bool TheoraVideoClip::wantsFrame() const
+{
+    const std::lock_guard<std::mutex> queue(queueMutex_);
+    return !endOfFile_ && static_cast<int>(ready_.size()) < precachedFrames_;
+}
+
+void TheoraVideoClip::decodeOne()
+{
+    const std::lock_guard<std::mutex> decoding(decodeMutex_);
+    std::unique_ptr<TheoraVideoFrame> frame;
+    {
+        const std::lock_guard<std::mutex> queue(queueMutex_);
+        // A restart may have come between the choice of this clip and the lock.
+        if (endOfFile_ || static_cast<int>(ready_.size()) >= precachedFrames_)
+            return;
+        if (!spare_.empty()) {
+            frame = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    if (frame == nullptr)
+        frame = std::make_unique<TheoraVideoFrame>();
+    const TheoraDecoder::Step step = decoder_->decodeNext(*frame, audio_.get());
+    const std::lock_guard<std::mutex> queue(queueMutex_);
+    skippedPackets_ = decoder_->getSkippedPackets();
+    if (step == TheoraDecoder::Step::Frame) {
+        ready_.push_back(std::move(frame));
+    } else {
+        endOfFile_ = true;
+        spare_.push_back(std::move(frame));
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TheoraAudioInterface;
+class TheoraDecoder;
+class TheoraVideoFrame;
+class TheoraVideoManager;
+
+// How a clip's frames are laid out; pictures are given as packed RGB.
+enum TheoraOutputMode { TH_RGB = 1 };
+
+// One open video: the manager's worker decodes ahead into a queue of ready frames, and
+// the clip's clock, advanced only by the manager's update, says which frame is due.
+// Everything but the decoding runs on the frame loop's thread.
+class TheoraVideoClip {
+public:
+    TheoraVideoClip(const TheoraVideoClip&) = delete;
+    TheoraVideoClip& operator=(const TheoraVideoClip&) = delete;
+    ~TheoraVideoClip();
+
+    const std::string& getName() const { return name_; }
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    float getFPS() const { return fps_; }
+    // Seconds since the start; it does not move while the clip is paused.
+    float getTimePosition() const { return time_; }
+
+    void pause();
+    void play();
+    bool isPaused() const { return paused_; }
+    // Back to the first frame: the ready frames are dropped and decoded anew.
+    void restart();
+
+    int getNumReadyFrames() const;
+    // The end of the file was reached and no frame is left to show.
+    bool isDone() const;
+    // The frame whose time has come, dropping those already late; null when the next
+    // frame is not due yet or not decoded yet. Valid until popFrame.
+    TheoraVideoFrame* getNextFrame();
+    // Gives the frame from getNextFrame back to be decoded into again.
+    void popFrame();
+
+    // The clip's sound, when it has sound and a device plays it.
+    TheoraAudioInterface* getAudioInterface() const { return audio_.get(); }
+    // Picture packets skipped as damaged since the last start.
+    int getSkippedPackets() const;
+
+private:
+    friend class TheoraVideoManager;
+
+    TheoraVideoClip(TheoraVideoManager& manager, std::string name, std::unique_ptr<TheoraDecoder> decoder,
+                    int precachedFrames);
+
+    void update(float seconds);
+    // Worker: whether another frame should be decoded now.
+    bool wantsFrame() const;
+    // Worker: decodes one frame into the queue (or notes the end).
+    void decodeOne();
+    // Drops the frames whose successor is due; with `atEnd` also a last frame shown for
+    // its whole length. Called with queueMutex_ held.
+    bool dropLateFrames();
+    void recycleFront();
+
+    TheoraVideoManager& manager_;
+    std::string name_;
+    std::unique_ptr<TheoraDecoder> decoder_;
+    std::unique_ptr<TheoraAudioInterface> audio_;
+    int precachedFrames_;
+    int width_ = 0;
+    int height_ = 0;
+    float fps_ = 0.0f;
+
+    // Frame loop's thread only.
+    float time_ = 0.0f;
+    bool paused_ = false;
+
+    std::mutex decodeMutex_; // held while the decoder works: restart waits for it
+    mutable std::mutex queueMutex_;
+    std::deque<std::unique_ptr<TheoraVideoFrame>> ready_;
+    std::vector<std::unique_ptr<TheoraVideoFrame>> spare_;
+    bool endOfFile_ = false;
+    int skippedPackets_ = 0;
+    bool busy_ = false; // guarded by the manager's mutex: the worker is decoding this clip
+};

@@ -1,0 +1,583 @@
+#include "platform/video/TheoraVideoClip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <ogg/ogg.h>
+
+#include "platform/video/OpenAL_AudioInterfaceFactory.h"
+#include "platform/video/TheoraVideoFrame.h"
+#include "platform/video/TheoraVideoManager.h"
+#include "support/VideoFolder.h"
+
+namespace {
+
+using vantor::test::solidFrames;
+using vantor::test::waitUntil;
+using vantor::tools::ChromaLayout;
+using vantor::tools::ClipSpec;
+using vantor::tools::Image;
+using vantor::tools::Rgba;
+
+constexpr Rgba RED{220, 30, 40, 255};
+constexpr Rgba GREEN{30, 200, 60, 255};
+constexpr Rgba BLUE{40, 50, 210, 255};
+constexpr Rgba YELLOW{230, 220, 40, 255};
+// Decoded colours stay this close to the painted ones (lossy coding, rounding twice).
+constexpr int COLOUR_TOLERANCE = 12;
+
+// The kit with one worker and clips in a mounted folder.
+class VideoKit : public ::testing::Test {
+protected:
+    TheoraVideoClip* open(const ClipSpec& spec, int precached = 16)
+    {
+        return kit_.createVideoClip(folder_.write("clip.ogv", spec), TH_RGB, precached, false);
+    }
+    // Waits until the clip has `count` frames ready (or reached its end).
+    void fill(TheoraVideoClip* clip, int count = 16)
+    {
+        ASSERT_TRUE(waitUntil([&] { return clip->getNumReadyFrames() >= count; }))
+            << clip->getNumReadyFrames() << " frames ready";
+    }
+    // Every frame the clip gives, stepping its clock by one frame's length at a time until
+    // it is done; the frame numbers in order.
+    std::vector<long> playThrough(TheoraVideoClip* clip, float step)
+    {
+        std::vector<long> shown;
+        clip->play();
+        for (int guard = 0; guard < 10000 && !clip->isDone(); ++guard) {
+            // Decoding runs ahead: wait for the next frame before the clock moves on.
+            waitUntil([&] { return clip->getNumReadyFrames() > 0 || clip->isDone(); });
+            if (TheoraVideoFrame* frame = clip->getNextFrame()) {
+                shown.push_back(frame->getFrameNumber());
+                clip->popFrame();
+            }
+            kit_.update(step);
+        }
+        return shown;
+    }
+
+    vantor::test::VideoFolder folder_;
+    TheoraVideoManager kit_{1};
+};
+
+::testing::AssertionResult near(const unsigned char* pixel, Rgba expected)
+{
+    const int d[3] = {pixel[0] - expected.r, pixel[1] - expected.g, pixel[2] - expected.b};
+    for (int c : d)
+        if (std::abs(c) > COLOUR_TOLERANCE)
+            return ::testing::AssertionFailure() << "got " << int(pixel[0]) << "," << int(pixel[1]) << ","
+                                                 << int(pixel[2]) << " for " << int(expected.r) << ","
+                                                 << int(expected.g) << "," << int(expected.b);
+    return ::testing::AssertionSuccess();
+}
+
+// ----------------------------------------------------------------------- the ready queue
+
+TEST_F(VideoKit, DecodesAheadIntoAQueueOfAtMostThePrecachedFrames)
+{
+    ClipSpec spec;
+    spec.frameCount = 40;
+    TheoraVideoClip* clip = open(spec, 16);
+    fill(clip, 16);
+    // The worker has nothing more to do while the queue is full.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(clip->getNumReadyFrames(), 16);
+    // Taking one frame lets it decode one more.
+    ASSERT_NE(clip->getNextFrame(), nullptr);
+    clip->popFrame();
+    fill(clip, 16);
+    EXPECT_EQ(clip->getNumReadyFrames(), 16);
+    EXPECT_FALSE(clip->isDone());
+}
+
+// ------------------------------------------------------------------------- the clock
+
+TEST_F(VideoKit, ClockMovesOnlyByUpdateAndGivesTheFrameWhoseTimeHasCome)
+{
+    // 16 frames a second: every frame time is exact in binary.
+    ClipSpec spec;
+    spec.fpsNumerator = 16;
+    spec.frameCount = 40;
+    TheoraVideoClip* clip = open(spec);
+    fill(clip);
+    struct Step {
+        float seconds;
+        long frame; // the frame given after the step; -1 none due
+    };
+    const Step steps[] = {
+        {0.0f, 0},       // the first frame is due at once
+        {0.03125f, -1},  // half a frame later the next is not due yet
+        {0.03125f, 1},   // now it is
+        {0.3125f, 6},    // five frames on: the four in between are late and dropped
+        {0.0f, -1},      // taken already, and time stood still
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.seconds);
+        kit_.update(step.seconds);
+        TheoraVideoFrame* frame = clip->getNextFrame();
+        if (step.frame < 0) {
+            EXPECT_EQ(frame, nullptr);
+            continue;
+        }
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getFrameNumber(), step.frame);
+        EXPECT_FLOAT_EQ(frame->getTime(), step.frame / 16.0f);
+        clip->popFrame();
+        fill(clip);
+    }
+    EXPECT_FLOAT_EQ(clip->getTimePosition(), 0.375f);
+}
+
+TEST_F(VideoKit, PausedClipKeepsItsTimeAndFrames)
+{
+    ClipSpec spec;
+    spec.fpsNumerator = 16;
+    spec.frameCount = 30;
+    TheoraVideoClip* clip = open(spec);
+    fill(clip);
+    kit_.update(0.125f);
+    clip->pause();
+    EXPECT_TRUE(clip->isPaused());
+    for (int i = 0; i < 10; ++i)
+        kit_.update(0.5f);
+    EXPECT_FLOAT_EQ(clip->getTimePosition(), 0.125f);
+    TheoraVideoFrame* frame = clip->getNextFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getFrameNumber(), 2);
+    clip->popFrame();
+    clip->play();
+    kit_.update(0.0625f);
+    EXPECT_FLOAT_EQ(clip->getTimePosition(), 0.1875f);
+}
+
+TEST_F(VideoKit, RestartGoesBackToTheFirstFrameAndRefills)
+{
+    ClipSpec spec;
+    spec.fpsNumerator = 16;
+    spec.frameCount = 30;
+    TheoraVideoClip* clip = open(spec);
+    fill(clip);
+    kit_.update(0.5f);
+    ASSERT_NE(clip->getNextFrame(), nullptr);
+    EXPECT_EQ(clip->getNextFrame()->getFrameNumber(), 8);
+    clip->restart();
+    EXPECT_FLOAT_EQ(clip->getTimePosition(), 0.0f);
+    fill(clip);
+    TheoraVideoFrame* frame = clip->getNextFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getFrameNumber(), 0);
+}
+
+TEST_F(VideoKit, ClipIsDoneOnlyAfterItsLastFrameWasShownForItsLength)
+{
+    ClipSpec spec;
+    spec.fpsNumerator = 16;
+    spec.frameCount = 5;
+    TheoraVideoClip* clip = open(spec);
+    ASSERT_TRUE(waitUntil([&] { return clip->getNumReadyFrames() == 5; }));
+    EXPECT_FALSE(clip->isDone()) << "frames are still to be shown";
+    kit_.update(0.25f); // the last frame is due
+    TheoraVideoFrame* frame = clip->getNextFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getFrameNumber(), 4);
+    EXPECT_FALSE(clip->isDone());
+    // Not even shown: once its length is over it goes, and the clip is done.
+    kit_.update(0.0625f);
+    EXPECT_EQ(clip->getNumReadyFrames(), 0);
+    EXPECT_TRUE(clip->isDone());
+}
+
+TEST_F(VideoKit, PlayingThroughGivesEveryFrameOnceInOrder)
+{
+    ClipSpec spec;
+    spec.frameCount = 45;
+    TheoraVideoClip* clip = open(spec);
+    const std::vector<long> shown = playThrough(clip, 1.0f / 25.0f);
+    ASSERT_EQ(shown.size(), 45u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], static_cast<long>(i));
+    EXPECT_TRUE(clip->isDone());
+}
+
+// ----------------------------------------------------------------------- the pictures
+
+struct ColourCase {
+    const char* name;
+    ChromaLayout layout;
+    int width;
+    int height;
+};
+
+class DecodedColours : public VideoKit, public ::testing::WithParamInterface<ColourCase> {};
+
+// Each frame is cut in four quarters of known colours, so both the colours and where they
+// land (rows top first, columns left first, inside the picture rectangle) are checked.
+TEST_P(DecodedColours, QuartersComeOutInTheirColoursAndPlaces)
+{
+    const ColourCase& c = GetParam();
+    const Rgba quarters[2][4] = {{RED, GREEN, BLUE, YELLOW}, {YELLOW, BLUE, GREEN, RED}};
+    ClipSpec spec;
+    spec.layout = c.layout;
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.frameCount = 2;
+    spec.paint = [&](int index, Image& picture) {
+        const int hw = picture.width / 2;
+        const int hh = picture.height / 2;
+        const Rgba* q = quarters[index];
+        picture.fill(0, 0, hw, hh, q[0]);
+        picture.fill(hw, 0, picture.width - hw, hh, q[1]);
+        picture.fill(0, hh, hw, picture.height - hh, q[2]);
+        picture.fill(hw, hh, picture.width - hw, picture.height - hh, q[3]);
+    };
+    TheoraVideoClip* clip = open(spec);
+    EXPECT_EQ(clip->getWidth(), c.width);
+    EXPECT_EQ(clip->getHeight(), c.height);
+    ASSERT_TRUE(waitUntil([&] { return clip->getNumReadyFrames() == 2; }));
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        kit_.update(index == 0 ? 0.0f : 0.04f);
+        TheoraVideoFrame* frame = clip->getNextFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(frame->getWidth(), c.width);
+        ASSERT_EQ(frame->getHeight(), c.height);
+        const unsigned char* px = frame->getBuffer();
+        // A point well inside each quarter, away from the edges the coding blurs.
+        const int xs[2] = {c.width / 4, c.width * 3 / 4};
+        const int ys[2] = {c.height / 4, c.height * 3 / 4};
+        for (int qy = 0; qy < 2; ++qy)
+            for (int qx = 0; qx < 2; ++qx)
+                EXPECT_TRUE(near(px + (ys[qy] * c.width + xs[qx]) * 3, quarters[index][qy * 2 + qx]))
+                    << "quarter " << qx << "," << qy;
+        clip->popFrame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DecodedColours,
+                         ::testing::Values(ColourCase{"yuv420", ChromaLayout::Yuv420, 64, 48},
+                                           ColourCase{"yuv422", ChromaLayout::Yuv422, 64, 48},
+                                           ColourCase{"yuv444", ChromaLayout::Yuv444, 64, 48},
+                                           // The coded frame is 64 x 48; the picture sits inside it.
+                                           ColourCase{"pictureRectangle", ChromaLayout::Yuv420, 50, 38}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------------ bad files
+
+struct BadFile {
+    const char* name;
+    std::vector<std::uint8_t> (*bytes)();
+    const char* reason;
+};
+
+std::vector<std::uint8_t> clipBytes()
+{
+    ClipSpec spec;
+    spec.frameCount = 8;
+    return vantor::tools::writeClip(spec);
+}
+
+const BadFile BAD_FILES[] = {
+    {"empty", [] { return std::vector<std::uint8_t>(); }, "the file is empty"},
+    {"randomBytes",
+     [] {
+         std::vector<std::uint8_t> bytes(5000);
+         unsigned seed = 7;
+         for (auto& b : bytes)
+             b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+         return bytes;
+     },
+     "not an Ogg stream"},
+    {"soundOnly",
+     [] {
+         ClipSpec spec;
+         spec.video = false;
+         spec.soundChannels = 1;
+         return vantor::tools::writeClip(spec);
+     },
+     "no Theora video stream (sound only)"},
+    {"endsInsideTheHeaders",
+     [] {
+         std::vector<std::uint8_t> bytes = clipBytes();
+         bytes.resize(400);
+         return bytes;
+     },
+     "broken Theora headers (the file ends inside them)"},
+    {"brokenSetupHeader",
+     [] {
+         // The third header (the codebooks) filled with garbage, its page checksum kept
+         // valid by writing the stream anew.
+         std::vector<std::uint8_t> bytes = clipBytes();
+         ogg_sync_state sync;
+         ogg_sync_init(&sync);
+         char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+         std::copy(bytes.begin(), bytes.end(), buffer);
+         ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+         ogg_stream_state in;
+         ogg_stream_state out;
+         ogg_page page;
+         std::vector<std::uint8_t> rewritten;
+         bool started = false;
+         int packets = 0;
+         std::vector<unsigned char> garbage(600, 0x5A);
+         garbage[0] = 0x82; // a setup header...
+         std::copy_n("theora", 6, garbage.begin() + 1); // ...that says nothing sensible
+         while (ogg_sync_pageout(&sync, &page) == 1) {
+             if (!started) {
+                 ogg_stream_init(&in, ogg_page_serialno(&page));
+                 ogg_stream_init(&out, ogg_page_serialno(&page));
+                 started = true;
+             }
+             ogg_stream_pagein(&in, &page);
+             ogg_packet packet;
+             while (ogg_stream_packetout(&in, &packet) == 1) {
+                 if (++packets == 3) {
+                     packet.packet = garbage.data();
+                     packet.bytes = static_cast<long>(garbage.size());
+                 }
+                 ogg_stream_packetin(&out, &packet);
+                 ogg_page written;
+                 while (ogg_stream_flush(&out, &written) != 0) {
+                     rewritten.insert(rewritten.end(), written.header, written.header + written.header_len);
+                     rewritten.insert(rewritten.end(), written.body, written.body + written.body_len);
+                 }
+             }
+         }
+         ogg_stream_clear(&in);
+         ogg_stream_clear(&out);
+         ogg_sync_clear(&sync);
+         return rewritten;
+     },
+     "broken Theora headers"},
+};
+
+class RefusedFiles : public VideoKit, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(RefusedFiles, OpeningSaysWhyAndMakesNoClip)
+{
+    const std::string path = folder_.writeBytes("bad.ogv", GetParam().bytes());
+    try {
+        kit_.createVideoClip(path);
+        ADD_FAILURE() << "the file was opened";
+    } catch (const std::runtime_error& problem) {
+        EXPECT_EQ(std::string(problem.what()), GetParam().reason);
+    }
+    EXPECT_EQ(kit_.getNumClips(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedFiles, ::testing::ValuesIn(BAD_FILES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VideoKit, MissingFileIsRefusedAsNotFound)
+{
+    EXPECT_THROW(
+        {
+            try {
+                kit_.createVideoClip("/video/nowhere.ogv");
+            } catch (const std::runtime_error& problem) {
+                EXPECT_STREQ(problem.what(), "file not found");
+                throw;
+            }
+        },
+        std::runtime_error);
+}
+
+TEST_F(VideoKit, DamagedPicturePacketsAreSkippedAndTheRestPlays)
+{
+    ClipSpec spec;
+    spec.frameCount = 12;
+    spec.damagedFrames = {3, 7};
+    TheoraVideoClip* clip = open(spec);
+    const std::vector<long> shown = playThrough(clip, 1.0f / 25.0f);
+    const std::vector<long> expected = {0, 1, 2, 4, 5, 6, 8, 9, 10, 11};
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(clip->getSkippedPackets(), 2);
+}
+
+struct DamagedStream {
+    const char* name;
+    void (*damage)(std::vector<std::uint8_t>& bytes);
+    bool losesFrames; // the damage reaches the pictures for sure
+};
+
+const DamagedStream DAMAGED_STREAMS[] = {
+    {"truncatedMidway", [](std::vector<std::uint8_t>& bytes) { bytes.resize(bytes.size() * 6 / 10); }, true},
+    {"truncatedMidPage", [](std::vector<std::uint8_t>& bytes) { bytes.resize(bytes.size() - 37); }, false},
+    {"bytesOverwritten",
+     [](std::vector<std::uint8_t>& bytes) {
+         for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 300; ++i)
+             bytes[i] = static_cast<std::uint8_t>(i * 31);
+     },
+     false},
+};
+
+class DamagedStreams : public VideoKit, public ::testing::WithParamInterface<DamagedStream> {};
+
+TEST_P(DamagedStreams, PlayToWhereTheDataEndsAsANormalEnd)
+{
+    // Busy pictures, so the frames and not the headers make up most of the file.
+    ClipSpec spec;
+    spec.frameCount = 30;
+    spec.soundChannels = 1;
+    spec.paint = [](int index, Image& picture) {
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const auto v = static_cast<std::uint8_t>(((x * 7 + y * 13 + index * 29) * 2654435761u) >> 24);
+                picture.at(x, y) = Rgba{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v / 2), 255};
+            }
+    };
+    std::vector<std::uint8_t> bytes = vantor::tools::writeClip(spec);
+    GetParam().damage(bytes);
+    TheoraVideoClip* clip = kit_.createVideoClip(folder_.writeBytes("damaged.ogv", bytes));
+    const std::vector<long> shown = playThrough(clip, 1.0f / 25.0f);
+    EXPECT_TRUE(clip->isDone());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.size(), 30u);
+    if (GetParam().losesFrames)
+        EXPECT_LT(shown.size(), 30u);
+    EXPECT_EQ(shown.front(), 0);
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LT(shown[i - 1], shown[i]) << "frames keep their order";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedStreams, ::testing::ValuesIn(DAMAGED_STREAMS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------------- threading
+
+TEST_F(VideoKit, ClipsDestroyedWhileDecodingGoCleanly)
+{
+    ClipSpec spec;
+    spec.width = 320;
+    spec.height = 240;
+    spec.frameCount = 20;
+    const std::string path = folder_.write("big.ogv", spec);
+    for (int round = 0; round < 6; ++round) {
+        TheoraVideoClip* first = kit_.createVideoClip(path);
+        TheoraVideoClip* second = kit_.createVideoClip(path);
+        // Let the worker be in the middle of a frame for some rounds, not others.
+        std::this_thread::sleep_for(std::chrono::milliseconds(round));
+        kit_.destroyVideoClip(first);
+        second->restart();
+        kit_.destroyVideoClip(second);
+    }
+    EXPECT_EQ(kit_.getNumClips(), 0);
+}
+
+TEST_F(VideoKit, ManagerWithOpenClipsShutsDownWhileTheyDecode)
+{
+    ClipSpec spec;
+    spec.width = 320;
+    spec.height = 240;
+    spec.frameCount = 20;
+    const std::string path = folder_.write("big.ogv", spec);
+    auto kit = std::make_unique<TheoraVideoManager>(1);
+    kit->createVideoClip(path);
+    kit->createVideoClip(path);
+    kit.reset();
+    SUCCEED() << "the worker was joined with clips open";
+}
+
+// ----------------------------------------------------------------------------- sound
+
+class VideoSound : public VideoKit {
+protected:
+    void SetUp() override
+    {
+        if (!factory_.hasDevice())
+            GTEST_SKIP() << "no OpenAL device (the tests set ALSOFT_DRIVERS=null)";
+        kit_.setAudioInterfaceFactory(&factory_);
+    }
+    void TearDown() override
+    {
+        // Clips and their sources go before the device.
+        while (kit_.getNumClips() > 0 && lastClip_ != nullptr) {
+            kit_.destroyVideoClip(lastClip_);
+            lastClip_ = nullptr;
+        }
+    }
+    TheoraVideoClip* openWithSound(ClipSpec spec)
+    {
+        lastClip_ = open(spec);
+        return lastClip_;
+    }
+
+    OpenAL_AudioInterfaceFactory factory_;
+    TheoraVideoClip* lastClip_ = nullptr;
+};
+
+TEST_F(VideoSound, SoundIsQueuedWhilePlayingAndStopsWithThePause)
+{
+    ClipSpec spec;
+    spec.frameCount = 40;
+    spec.soundChannels = 2;
+    TheoraVideoClip* clip = openWithSound(spec);
+    auto* audio = dynamic_cast<OpenAL_AudioInterface*>(clip->getAudioInterface());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->getChannels(), 2);
+    EXPECT_EQ(audio->getFrequency(), 22050);
+    fill(clip);
+    clip->play();
+    ASSERT_TRUE(waitUntil([&] {
+        kit_.update(0.0f);
+        return audio->getQueuedSamples() > 0 && audio->isSourcePlaying();
+    }));
+    clip->pause();
+    EXPECT_FALSE(audio->isSourcePlaying());
+    clip->restart();
+    EXPECT_EQ(audio->getQueuedSamples(), 0) << "the restart drops the old sound";
+}
+
+TEST_F(VideoSound, SuspendedGameKeepsTheSoundPaused)
+{
+    ClipSpec spec;
+    spec.frameCount = 40;
+    spec.soundChannels = 1;
+    TheoraVideoClip* clip = openWithSound(spec);
+    auto* audio = dynamic_cast<OpenAL_AudioInterface*>(clip->getAudioInterface());
+    ASSERT_NE(audio, nullptr);
+    fill(clip);
+    clip->play();
+    factory_.setSuspended(true);
+    for (int i = 0; i < 20; ++i) {
+        kit_.update(0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(audio->getQueuedSamples(), 0);
+    EXPECT_FALSE(audio->isSourcePlaying());
+    factory_.setSuspended(false);
+    kit_.update(0.0f);
+    EXPECT_TRUE(audio->isSourcePlaying());
+}
+
+struct SilentCase {
+    const char* name;
+    int channels;
+    bool brokenHeaders;
+};
+
+class SilentClips : public VideoSound, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(SilentClips, PlayTheirPicturesWithoutASoundSide)
+{
+    ClipSpec spec;
+    spec.frameCount = 10;
+    spec.soundChannels = GetParam().channels;
+    spec.brokenSoundHeaders = GetParam().brokenHeaders;
+    TheoraVideoClip* clip = openWithSound(spec);
+    EXPECT_EQ(clip->getAudioInterface(), nullptr);
+    EXPECT_EQ(playThrough(clip, 0.04f).size(), 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, SilentClips,
+                         ::testing::Values(SilentCase{"noSoundStream", 0, false},
+                                           SilentCase{"brokenVorbisHeaders", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/ClipWriter.h"
+#include "support/TempDir.h"
+#include "vfs/PhysFS.h"
+
+namespace vantor::test {
+
+// A private folder mounted at "/video" in the virtual file system, where a test writes the
+// clips it plays. Starts the virtual file system when nothing else has.
+class VideoFolder {
+public:
+    VideoFolder()
+    {
+        if (!PhysFS::isInit()) {
+            PhysFS::init(nullptr, false);
+            ownsFileSystem_ = true;
+        }
+        PhysFS::mount(dir_.path().string(), "/video", true);
+    }
+    ~VideoFolder()
+    {
+        if (ownsFileSystem_)
+            PhysFS::deinit();
+        else if (PhysFS::isInit())
+            PhysFS::removeFromSearchPath(dir_.path().string());
+    }
+    VideoFolder(const VideoFolder&) = delete;
+    VideoFolder& operator=(const VideoFolder&) = delete;
+
+    // Writes the clip as "/video/" + name and gives that path.
+    std::string write(const std::string& name, const tools::ClipSpec& spec) const
+    {
+        return writeBytes(name, tools::writeClip(spec));
+    }
+    std::string writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) const
+    {
+        writeWholeFile(dir_.file(name), std::string(bytes.begin(), bytes.end()));
+        return "/video/" + name;
+    }
+
+private:
+    TempDir dir_;
+    bool ownsFileSystem_ = false;
+};
+
+// Waits for the decoding thread: true once `ready` holds, false after 30 s (a loaded
+// machine decodes slowly, but never that slowly).
+template <class Ready>
+bool waitUntil(Ready ready)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// One colour per frame, from the table in turn.
+inline tools::ClipSpec solidFrames(std::vector<tools::Rgba> colours, int width = 32, int height = 32)
+{
+    tools::ClipSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.frameCount = static_cast<int>(colours.size());
+    spec.paint = [colours](int index, tools::Image& picture) {
+        picture.fill(0, 0, picture.width, picture.height, colours[static_cast<std::size_t>(index)]);
+    };
+    return spec;
+}
+
+} // namespace vantor::test
