@@ -49,6 +49,9 @@ public:
     // and colour (0xRRGGBBAA). It is shown and takes no clicks.
     StaticText& staticText(Scene& owner, const std::string& name, const std::string& areaPicture, double x, double y,
                            const std::string& textKey, const std::string& font, int size, const std::string& colour);
+    // An object the caller made and named, put on the screen over what is there and
+    // registered under its name; the screen owns it.
+    void add(Scene& owner, Serializable* object);
     // A rule that runs the action lines, in order, when `source` posts the event kind.
     void rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions);
     void variable(const std::string& path, const std::string& value);

@@ -7,6 +7,7 @@
 #include "builder/PixelFont.h"
 #include "builder/SampleCore.h"
 #include "builder/SampleText.h"
+#include "builder/SampleVault.h"
 
 namespace vantor::tools {
 
@@ -347,6 +348,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (const std::string& font : sampleFontNames())
         pictures.emplace_back(font + ".png", drawFontPage());
     for (auto& picture : drawSampleTextPictures())
+        pictures.push_back(std::move(picture));
+    for (auto& picture : drawVaultPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

@@ -4,6 +4,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleText.h"
+#include "builder/SampleVault.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/logic/Action.h"
@@ -175,6 +176,7 @@ bool writeMoorLevel(const std::string& path)
     addGlimmerHint(level, moor);
     level.sound("wind", "wind.wav", 2);
     addMoorAmbience(level);
+    addVault(level, moor);
     return level.write(path);
 }
 

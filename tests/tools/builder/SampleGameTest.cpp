@@ -101,10 +101,12 @@ const std::vector<LevelCase>& levelCases()
           "garden_menu", "note", "cottage_note", "butterfly"},
          {"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost", "butterfly", "butterfly", "butterfly"}},
         {"moor.dat",
-         {"moor"},
+         {"moor", "vault"},
          "moor",
-         {"moor", "wisp", "moor_menu", "firefly", "lantern"},
-         {"moor_menu", "wisp", "lantern", "__system"}},
+         {"moor", "wisp", "moor_menu", "firefly", "lantern", "vault_hatch", "vault", "vault_lock", "vault_pad",
+          "vault_terminal", "vault_way"},
+         {"moor_menu", "wisp", "lantern", "__system", "vault_hatch", "vault_lock", "vault_pad", "vault_terminal",
+          "vault_way"}},
     };
     return cases;
 }
