@@ -110,9 +110,8 @@ LockCodeGroup wheel(const std::string& name, int x, int target, VaultSpot next, 
 {
     LockCodeGroup made;
     for (int i = 0; i < WHEEL_SYMBOLS; ++i)
-        made.symbolList_.push_back(
-            vaultPicture(name + "_symbol" + std::to_string(i), std::string("vault_symbol_") + WHEEL_LABELS[i] + ".png",
-                         x, WHEEL_Y));
+        made.symbolList_.push_back(vaultPicture(name + "_symbol" + std::to_string(i),
+                                                std::string("vault_symbol_") + WHEEL_LABELS[i] + ".png", x, WHEEL_Y));
     made.nextButton_ = vaultPicture(name + "_next", "vault_wheel_button.png", next.x, next.y);
     made.prevButton_ = vaultPicture(name + "_prev", "vault_wheel_button.png", prev.x, prev.y);
     made.mask_ = vaultPicture(name + "_mask", "vault_wheel_mask.png", x, WHEEL_Y);
@@ -136,8 +135,10 @@ void addLock(LevelBuilder& level, Scene& vault)
         throw std::runtime_error("picture \"vault_lock_face.png\" is not in the textures pack");
     lock->setPosition(LOCK_AT.x, LOCK_AT.y, 0.0);
     lock->setFlags(FLAG_SENSITIVE);
-    lock->groupList_.push_back(wheel("vault_wheel1", WHEEL_ONE_NEXT.x, WHEEL_ONE_TARGET, WHEEL_ONE_NEXT, WHEEL_ONE_PREV));
-    lock->groupList_.push_back(wheel("vault_wheel2", WHEEL_TWO_NEXT.x, WHEEL_TWO_TARGET, WHEEL_TWO_NEXT, WHEEL_TWO_PREV));
+    lock->groupList_.push_back(
+        wheel("vault_wheel1", WHEEL_ONE_NEXT.x, WHEEL_ONE_TARGET, WHEEL_ONE_NEXT, WHEEL_ONE_PREV));
+    lock->groupList_.push_back(
+        wheel("vault_wheel2", WHEEL_TWO_NEXT.x, WHEEL_TWO_TARGET, WHEEL_TWO_NEXT, WHEEL_TWO_PREV));
     level.add(vault, lock);
 }
 
@@ -231,7 +232,8 @@ std::vector<std::pair<std::string, Image>> drawVaultPictures()
         const std::string stem = std::string("vault_key_") + key.label;
         pictures.emplace_back(stem + "_off.png", labelled(60, 50, key.label, rgb(0x6A6A78), rgb(0x202028), KEY_INK, 3));
         pictures.emplace_back(stem + "_on.png", labelled(60, 50, key.label, rgb(0x9A8A50), rgb(0x202028), KEY_INK, 3));
-        pictures.emplace_back(stem + "_digit.png", labelled(24, 32, key.label, rgb(0x08140C), rgb(0x08140C), PHOSPHOR, 3));
+        pictures.emplace_back(stem + "_digit.png",
+                              labelled(24, 32, key.label, rgb(0x08140C), rgb(0x08140C), PHOSPHOR, 3));
     }
     pictures.emplace_back("vault_terminal.png", vaultTerminal());
     pictures.emplace_back("vault_way.png", passage());

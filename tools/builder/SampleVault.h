@@ -37,7 +37,7 @@ struct VaultKey {
     VaultSpot at;
 };
 inline constexpr VaultKey VAULT_KEYS[] = {
-    {"1", "1", {650, 210}},      {"2", "2", {720, 210}},     {"3", "3", {790, 210}},
+    {"1", "1", {650, 210}},      {"2", "2", {720, 210}},       {"3", "3", {790, 210}},
     {"$reset", "C", {650, 300}}, {"$enter", "OK", {790, 300}},
 };
 // The code the key pad waits for, and each wheel's symbol count and target.

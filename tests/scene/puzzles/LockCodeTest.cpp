@@ -10,6 +10,7 @@
 
 #include "scene/core/LowPerformance.h"
 #include "scene/gui/Cursor.h"
+#include "scene/puzzles/PuzzleEventLog.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/CurrentRecordingRenderer.h"
@@ -17,7 +18,6 @@
 #include "support/PolymorphicRoundTrip.h"
 #include "support/TempDir.h"
 #include "support/TextureFolder.h"
-#include "scene/puzzles/PuzzleEventLog.h"
 
 namespace vantor {
 namespace {
@@ -457,8 +457,8 @@ TEST_F(LockCodeDrawTest, EachWheelIsDrawnThroughItsMaskAndTheLocksFaceLiesOverAl
     // While a step runs, the symbol coming in is drawn after the one going out.
     lock_.groupList_[0].changeCounter_ = 1;
     lock_.updateState();
-    EXPECT_THAT(drawn(), ElementsAre("beginMask", "mask.png", "applyMask", "s0.png", "s1.png", "endMask", "s0.png",
-                                     "face.png"));
+    EXPECT_THAT(drawn(),
+                ElementsAre("beginMask", "mask.png", "applyMask", "s0.png", "s1.png", "endMask", "s0.png", "face.png"));
 
     lock_.hide();
     renderer_->clearCalls();

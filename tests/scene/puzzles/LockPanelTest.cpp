@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "scene/gui/Cursor.h"
-#include "support/PolymorphicRoundTrip.h"
 #include "scene/puzzles/PuzzleEventLog.h"
+#include "support/PolymorphicRoundTrip.h"
 
 namespace vantor {
 namespace {
@@ -197,7 +197,7 @@ TEST_F(LockPanelTest, DigitsAreEnteredUpToTheLimitAndAKeyThatIsDownIsNotEnteredA
 {
     EXPECT_THAT(press("1"), ElementsAre(KEY_ACCEPTED));
     EXPECT_TRUE(press("1").empty()); // still down
-    frames(7);                        // every key is up again
+    frames(7);                       // every key is up again
     EXPECT_THAT(press("1"), ElementsAre(KEY_ACCEPTED));
     EXPECT_THAT(press("2"), ElementsAre(KEY_ACCEPTED));
     EXPECT_THAT(press("3"), ElementsAre(KEY_ACCEPTED));
@@ -329,9 +329,9 @@ TEST_F(LockPanelTest, SolveTypesTheCodeAtItsPaceThenPressesEnterAndIgnoresClicks
     }
     // The enter key goes down in the pad's update and is released by its own update in the
     // same frame; it pops up once more than its delay has passed.
-    EXPECT_THAT(seen, ElementsAre(std::pair{500, KEY_ACCEPTED}, std::pair{1000, KEY_ACCEPTED},
-                                  std::pair{1500, KEY_ACCEPTED}, std::pair{2000, ENTER_PRESSED},
-                                  std::pair{2200, UNLOCKED}));
+    EXPECT_THAT(seen,
+                ElementsAre(std::pair{500, KEY_ACCEPTED}, std::pair{1000, KEY_ACCEPTED}, std::pair{1500, KEY_ACCEPTED},
+                            std::pair{2000, ENTER_PRESSED}, std::pair{2200, UNLOCKED}));
     EXPECT_LT(pad_.autoSolveTimer_, 0);
     EXPECT_FALSE(pad_.locked_);
 }
@@ -358,14 +358,10 @@ TEST_F(LockPanelTest, PropertiesSetTheSwitchesAndTheLimitAndAreWrittenBack)
         int limit;
     };
     const Case cases[] = {
-        {"locked", "true", true, false, false, 4},
-        {"locked", "yes", false, false, false, 4},
-        {"trunc", "true", false, true, false, 4},
-        {"stick", "true", false, false, true, 4},
-        {"limit", "7", false, false, false, 7},
-        {"limit", "-2", false, false, false, -2},
-        {"limit", "many", false, false, false, 5},
-        {"name", "pad", false, false, false, 4},
+        {"locked", "true", true, false, false, 4}, {"locked", "yes", false, false, false, 4},
+        {"trunc", "true", false, true, false, 4},  {"stick", "true", false, false, true, 4},
+        {"limit", "7", false, false, false, 7},    {"limit", "-2", false, false, false, -2},
+        {"limit", "many", false, false, false, 5}, {"name", "pad", false, false, false, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.value);

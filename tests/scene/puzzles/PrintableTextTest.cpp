@@ -74,7 +74,7 @@ TEST(PrintableTextTest, AnEmptyOrHiddenTextTypesNothingAndNeverReportsDone)
     const bool blink = text.isBlink_;
     for (int i = 0; i < 10; ++i)
         text.update(50);
-    EXPECT_EQ(text.drawable_, "a"); // hidden: kept, not typed on
+    EXPECT_EQ(text.drawable_, "a");  // hidden: kept, not typed on
     EXPECT_EQ(text.isBlink_, blink); // nor blinking
     text.show();
     text.update(300);
@@ -113,7 +113,10 @@ TEST(PrintableTextTest, TheInputCharacterBlinksAtItsPaceOnlyWhenThereIsOne)
     };
     const Case cases[] = {
         {"100 ms in frames of 50", true, 100, 50, {false, true, true, false, false, true, true, false, false, true}},
-        {"100 ms in frames of 20, kept while typing goes on", true, 100, 20,
+        {"100 ms in frames of 20, kept while typing goes on",
+         true,
+         100,
+         20,
          {false, false, false, false, true, true, true, true, true, false}},
         {"no input character", false, 100, 50, std::vector<bool>(10, false)},
     };
@@ -161,8 +164,10 @@ protected:
         // 10 pixels high at base size; "a" 6 and "b" 8 wide; the font is drawn at twice
         // its size (20 pixels).
         test::TestFonts::addDrawable("mono", 10, 3.0,
-                                     {{'a', 0, 0, 6, 10, 0, 0, 6}, {'b', 6, 0, 8, 10, 0, 0, 8},
-                                      {'c', 14, 0, 5, 10, 0, 0, 5}, {'_', 20, 0, 6, 10, 0, 0, 6}});
+                                     {{'a', 0, 0, 6, 10, 0, 0, 6},
+                                      {'b', 6, 0, 8, 10, 0, 0, 8},
+                                      {'c', 14, 0, 5, 10, 0, 0, 5},
+                                      {'_', 20, 0, 6, 10, 0, 0, 6}});
         test::TestFonts::add("broken", 0, 3.0, {{'a', 6}});
         renderer_->clearCalls();
     }

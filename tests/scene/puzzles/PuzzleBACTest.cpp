@@ -12,10 +12,11 @@
 
 #include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
+#include "scene/puzzles/PuzzleEventLog.h"
+#include "support/CurrentRecordingRenderer.h"
 #include "support/LogCapture.h"
 #include "support/PolymorphicRoundTrip.h"
 #include "support/TestFont.h"
-#include "scene/puzzles/PuzzleEventLog.h"
 
 namespace vantor {
 namespace {
@@ -119,10 +120,12 @@ TEST_F(PuzzleBACTest, AGridHidesTheGroupsWordsInCellsOfEqualLengthAmongFiller)
         std::vector<std::string> shown; // in byte order
     };
     const Case cases[] = {
-        {"more cells than words", 4, 2, {"CANDLE", "CINDER", "CANVAS", "EMBERS"},
+        {"more cells than words",
+         4,
+         2,
+         {"CANDLE", "CINDER", "CANVAS", "EMBERS"},
          {"CANDLE", "CANVAS", "CINDER", "EMBERS"}},
-        {"more words than cells: the first ones", 1, 2, {"CANDLE", "CINDER", "CANVAS", "EMBERS"},
-         {"CANDLE", "CINDER"}},
+        {"more words than cells: the first ones", 1, 2, {"CANDLE", "CINDER", "CANVAS", "EMBERS"}, {"CANDLE", "CINDER"}},
     };
     for (const Case& c : cases) {
         for (unsigned seed : {1u, 7u, 42u}) {
@@ -388,10 +391,10 @@ TEST_F(PuzzleBACTest, PropertiesSetLivesGridSizeAndSwitches)
         bool hint, autoReset;
     };
     const Case cases[] = {
-        {"lives", "5", 5, 4, 2, false, false},     {"lives", "many", 1, 4, 2, false, false},
-        {"rows", "0", 3, 10, 2, false, false},     {"rows", "6", 3, 6, 2, false, false},
-        {"cols", "x", 3, 4, 1, false, false},      {"cols", "0", 3, 4, 1, false, false},
-        {"hint", "true", 3, 4, 2, true, false},    {"hint", "maybe", 3, 4, 2, false, false},
+        {"lives", "5", 5, 4, 2, false, false},   {"lives", "many", 1, 4, 2, false, false},
+        {"rows", "0", 3, 10, 2, false, false},   {"rows", "6", 3, 6, 2, false, false},
+        {"cols", "x", 3, 4, 1, false, false},    {"cols", "0", 3, 4, 1, false, false},
+        {"hint", "true", 3, 4, 2, true, false},  {"hint", "maybe", 3, 4, 2, false, false},
         {"reset", "true", 3, 4, 2, false, true},
     };
     for (const Case& c : cases) {
@@ -444,6 +447,69 @@ TEST_F(PuzzleBACTest, TheParallaxShiftCarriesTheWholeGridAlong)
     EXPECT_TRUE(grid_.updateOffset());
     Cursor::screenCenterOffset_ = savedOffset;
     EXPECT_DOUBLE_EQ(grid_.textRect_.x_, 195);
+}
+
+// ---------------------------------------------------------------- drawing
+
+class PuzzleBACDrawTest : public PuzzleBACTest {
+protected:
+    void SetUp() override
+    {
+        renderer_ = test::CurrentRecordingRenderer::install();
+        if (renderer_ == nullptr)
+            GTEST_SKIP() << "another renderer was made first in this process";
+        PuzzleBACTest::SetUp();
+        test::TestFonts::addDrawable("caption", 5, 5.0, terminalGlyphs());
+        test::TestFonts::add("broken", 0, 3.0, {{'A', 6}});
+        renderer_->clearCalls();
+    }
+    static PuzzleBAC::wordData text(const std::string& font, const std::string& shown, Vector4d box)
+    {
+        PuzzleBAC::wordData made;
+        made.fontType_ = font;
+        made.text_ = shown;
+        made.position_ = box;
+        return made;
+    }
+    // The top-left corner of every glyph quad drawn, and its height.
+    std::vector<std::vector<float>> glyphs() const
+    {
+        std::vector<std::vector<float>> seen;
+        for (const test::RecordingRenderer::Call& call : renderer_->callsNamed("drawQuadImp"))
+            seen.push_back({call.corners[0].x_, call.corners[0].y_, call.corners[2].y_ - call.corners[0].y_});
+        return seen;
+    }
+
+    test::CurrentRecordingRenderer* renderer_ = nullptr;
+};
+
+TEST_F(PuzzleBACDrawTest, PartsAreDrawnFromTheirBoxesAndCaptionsAtTheirBoxesHeight)
+{
+    grid_.outputText_ = {text("", "AB", Vector4d(25, 15, 20, 10))};
+    // A caption 20 pixels high in a font of base size 5: four times its size.
+    grid_.staticOutputText_ = {text("caption", "C", Vector4d(100, 50, 40, 20))};
+    grid_.livesWord_ = text("caption", "3", Vector4d(200, 50, 0, 0));
+    EXPECT_TRUE(grid_.draw(nullptr));
+    const std::vector<std::vector<float>> drawn = glyphs();
+    ASSERT_EQ(drawn.size(), 3u); // the lives word has no box yet
+    // Glyphs sit a little below the pen, by the same amount at every scale.
+    const float below = drawn[0][1] - 10.0f;
+    EXPECT_EQ(drawn[0][0], 15.0f);
+    EXPECT_EQ(drawn[1][0], 25.0f);
+    EXPECT_EQ(drawn[1][1], 10.0f + below);
+    EXPECT_EQ(drawn[2][0], 80.0f);
+    EXPECT_EQ(drawn[2][1], 40.0f + 4 * below);
+    EXPECT_EQ(drawn[2][2], 4 * drawn[0][2]);
+
+    renderer_->clearCalls();
+    grid_.livesWord_.position_ = Vector4d(200, 50, 10, 20);
+    EXPECT_TRUE(grid_.draw(nullptr));
+    EXPECT_EQ(glyphs().size(), 4u);
+
+    renderer_->clearCalls();
+    grid_.mainFontType_ = "broken";
+    EXPECT_FALSE(grid_.draw(nullptr));
+    EXPECT_TRUE(glyphs().empty());
 }
 
 // ---------------------------------------------------------------- saved in the middle of play
