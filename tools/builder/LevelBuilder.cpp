@@ -121,6 +121,12 @@ Roster& LevelBuilder::roster(Scene& owner, const std::string& name, double x, do
     return *roster;
 }
 
+void LevelBuilder::add(Scene& owner, Serializable* object)
+{
+    owner.addObject(object, true);
+    registerObject(*object, object->getName());
+}
+
 StaticText& LevelBuilder::staticText(Scene& owner, const std::string& name, const std::string& areaPicture, double x,
                                      double y, const std::string& textKey, const std::string& font, int size,
                                      const std::string& colour)

@@ -55,6 +55,9 @@ public:
     // "$start". A play count of 0 loops for ever.
     Player& videoPlayer(Scene& owner, const std::string& name, const std::string& video, double x, double y, double w,
                         double h, std::uint32_t playCount);
+    // An object the caller made and named, put on the screen over what is there and
+    // registered under its name; the screen owns it.
+    void add(Scene& owner, Serializable* object);
     // A rule that runs the action lines, in order, when `source` posts the event kind.
     void rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions);
     void variable(const std::string& path, const std::string& value);

@@ -8,6 +8,7 @@
 #include "builder/SampleCore.h"
 #include "builder/SampleDialogs.h"
 #include "builder/SampleText.h"
+#include "builder/SampleVault.h"
 
 namespace vantor::tools {
 
@@ -350,6 +351,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (auto& picture : drawSampleTextPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawSampleDialogPictures())
+        pictures.push_back(std::move(picture));
+    for (auto& picture : drawVaultPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

@@ -9,6 +9,7 @@
 #include "builder/SampleDialogs.h"
 #include "builder/SampleText.h"
 #include "builder/SampleVideo.h"
+#include "builder/SampleVault.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
@@ -248,6 +249,7 @@ bool writeMoorLevel(const std::string& path)
     addMoorVision(level, moor);
     level.sound("wind", "wind.wav", 2);
     addMoorAmbience(level);
+    addVault(level, moor);
     return level.write(path);
 }
 

@@ -37,6 +37,7 @@ enum class ObjectEvent : std::int32_t {
     Lock = 16,
     Unlock = 17,
     ContentChange = 18,
+    WrongCode = 19, // a key pad's entry was wrong, empty or of the wrong length
     FrameChanged = 20, // type modifier the new frame
     LevelLoaded = 21, // from "__system", once a snapshot has been read
     MisclickPenalty = 23, // from "__ui": too many misclicks in a row
@@ -46,11 +47,14 @@ enum class ObjectEvent : std::int32_t {
     NothingToHint = 27,
     MovedToInventory = 29,
     ClickOnNothing = 30, // from the top scene
+    PanelLocked = 34, // a key pad locked by script
     PageNumber = 39, // the journal's current page, counted from 1
     FirstPage = 40,
     LastPage = 41,
     PageCount = 42,
     PhraseShown = 44, // a dialog row's start rule
+    ResetKeyPressed = 46, // a key pad's "$reset" key pressed
+    OutOfLives = 47, // a word grid's last life lost
     HorizontalScrolled = 49, // value the new position, 0 to 1
     VerticalScrolled = 50,
     ScrollAtRight = 51,
@@ -61,6 +65,7 @@ enum class ObjectEvent : std::int32_t {
     RampDownDone = 56,
     PathDone = 57,
     WaypointReached = 58, // type modifier the waypoint, counted from 1
+    PanelUnlocked = 62, // a key pad's code found, or the pad unlocked by script or skip
     CustomRule = 63, // from "__game", type modifier the rule's position, counted from 1
     ValueChanged = 64, // a scroll bar's new value; a roster's newly selected profile
     EffectsVolume = 65, // 65 to 82 from "__system", value the option's new setting

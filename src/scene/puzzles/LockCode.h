@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <boost/serialization/base_object.hpp>
@@ -8,6 +9,7 @@
 #include <boost/serialization/vector.hpp>
 
 #include "scene/object/DynamicObject.h"
+#include "scene/object/Event.h"
 #include "scene/puzzles/LockCodeGroup.h"
 
 namespace vantor {
@@ -26,11 +28,49 @@ public:
     // Frees every wheel's pictures.
     ~LockCode() override;
 
+    // Chooses the shown and target symbol of every wheel (the fixed ones stay) and puts
+    // the shown symbol at its resting point; queued and running steps are dropped.
+    void randomize();
+
+    // --- Serializable ---
+    // Steps the wheels and checks the solution, while enabled.
+    bool updateState() override;
+    bool setParam(const std::string& name, const std::string& value) override;
+    // Only the wheels' buttons answer the mouse.
+    bool isInside(int x, int y) const override;
+    // The wheels (each through its mask), then the lock's own picture over them.
+    bool draw(const SDL_Rect* clip) override;
+    // A click on a wheel's button queues one step; steps run one after another.
+    bool onLDown(int x, int y) override;
+    bool start() override;
+    bool stop() override;
+    bool reset() override;
+    bool isHintable(int level) const override;
+    void sleep() override;
+    void wakeUp() override;
+    // Reports the lock solved without turning a wheel.
+    bool skip() override;
+    // Queues on every wrong wheel the shortest way to its target; the steps then play out.
+    bool solve() override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
 
     bool isDone_ = false; // solved; set once, never cleared by the lock
     std::vector<LockCodeGroup> groupList_; // the wheels, in order
+
+private:
+    void postEvent(ObjectEvent type) const;
+    // Starts the next queued step of the wheel; the counter moves one toward 0.
+    void startStep(LockCodeGroup& group);
+    // Every wheel shows its target, the wheels of a named set their set's targets in
+    // any order.
+    bool isSolved() const;
+    // A wheel without symbols cannot be shown or stepped: it is left out of play, and
+    // said so in the log once per lock.
+    bool isPlayable(const LockCodeGroup& group);
+
+    bool emptyWheelLogged_ = false; // not stored
 };
 
 } // namespace vantor

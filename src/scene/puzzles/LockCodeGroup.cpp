@@ -20,6 +20,26 @@ void LockCodeGroup::release()
     symbolList_.clear();
 }
 
+void LockCodeGroup::sleep()
+{
+    for (Blitable* picture : {mask_, nextButton_, prevButton_})
+        if (picture != nullptr)
+            picture->sleep();
+    for (Blitable* symbol : symbolList_)
+        if (symbol != nullptr)
+            symbol->sleep();
+}
+
+void LockCodeGroup::wakeUp()
+{
+    for (Blitable* picture : {mask_, nextButton_, prevButton_})
+        if (picture != nullptr)
+            picture->wakeUp();
+    for (Blitable* symbol : symbolList_)
+        if (symbol != nullptr)
+            symbol->wakeUp();
+}
+
 void LockCodeGroup::checkIndices() const
 {
     const auto symbols = static_cast<std::int64_t>(symbolList_.size());

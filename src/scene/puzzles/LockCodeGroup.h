@@ -21,6 +21,10 @@ struct LockCodeGroup {
     // Deletes the buttons, the mask and every symbol, and empties the symbol list.
     void release();
 
+    // Passed on to the mask, the buttons and every symbol, in this order.
+    void sleep();
+    void wakeUp();
+
     // Stored in an order of its own, not the order of declaration. A symbol index that
     // points past the symbol list is refused.
     template <class Archive>

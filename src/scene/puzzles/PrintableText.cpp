@@ -1,12 +1,170 @@
 #include "scene/puzzles/PrintableText.h"
 
 #include "scene/core/ArchiveTypes.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/TextDrawing.h"
 
 namespace vantor {
 
 PrintableText::PrintableText() : fontColor_("0xFFFFFFFF"), fontType_("times"), inputChar_("_") {}
 
+PrintableText::PrintableText(const std::string& text, const Vector2d& position, std::int32_t printDelay,
+                             const std::string& fontType, std::int32_t fontSize, const std::string& color,
+                             bool isInputChar, const std::string& inputChar, std::int32_t blinkTime)
+    : fontColor_(color), fontType_(fontType), fontSize_(fontSize), position_(position), target_(text),
+      printDelay_(printDelay), blinkTime_(blinkTime), isInputChar_(isInputChar), inputChar_(inputChar)
+{
+}
+
 PrintableText::~PrintableText() = default;
+
+void PrintableText::restart()
+{
+    drawable_.clear();
+    lastAddIndex_ = -1;
+    waitingTime_ = 0;
+}
+
+void PrintableText::clear()
+{
+    target_.clear();
+    restart();
+}
+
+bool PrintableText::update(int dt)
+{
+    if (!isVisible_)
+        return true;
+    if (isInputChar_) {
+        blickShowedTime_ += dt;
+        if (blickShowedTime_ >= blinkTime_) {
+            blickShowedTime_ = 0;
+            isBlink_ = !isBlink_;
+        }
+    }
+    if (drawable_.size() >= target_.size())
+        return true;
+    // One character per call, however long the frame was.
+    waitingTime_ += dt;
+    if (waitingTime_ >= printDelay_) {
+        ++lastAddIndex_;
+        drawable_ += target_[static_cast<std::size_t>(lastAddIndex_)];
+        waitingTime_ = 0;
+    }
+    if (drawable_.size() == target_.size())
+        isPrintDoneEvent_ = true;
+    return true;
+}
+
+bool PrintableText::draw()
+{
+    if (!isVisible_)
+        return true;
+    FontManager::setFont(fontType_);
+    const Font& font = FontManager::getCurrentFont();
+    if (font.getName().empty() || font.getBaseSize() == 0.0)
+        return false;
+    const double scale = fontSize_ / font.getBaseSize();
+    int x = static_cast<int>(position_.x_);
+    int y = static_cast<int>(position_.y_);
+    printText(x, y, drawable_, scale, static_cast<int>(fontColor_.r_), static_cast<int>(fontColor_.g_),
+              static_cast<int>(fontColor_.b_), false, true, false);
+    if (isInputChar_ && isBlink_)
+        drawText(x, y, inputChar_, scale, fontColor_.r_, fontColor_.g_, fontColor_.b_, fontColor_.a_);
+    return true;
+}
+
+void PrintableText::setText(const std::string& text)
+{
+    target_ = text;
+    drawable_.clear();
+    waitingTime_ = 0;
+    lastAddIndex_ = -1;
+}
+
+std::string PrintableText::getText() const
+{
+    return target_;
+}
+
+void PrintableText::setPosition(double x, double y)
+{
+    position_.x_ = x;
+    position_.y_ = y;
+}
+
+void PrintableText::setPosition(const Vector2d& position)
+{
+    position_ = position;
+}
+
+Vector2d PrintableText::getPosition() const
+{
+    return position_;
+}
+
+void PrintableText::setFontType(const std::string& name)
+{
+    fontType_ = name;
+}
+
+std::string PrintableText::getFontType() const
+{
+    return fontType_;
+}
+
+void PrintableText::setFontSize(std::int32_t size)
+{
+    fontSize_ = size;
+}
+
+std::int32_t PrintableText::getFontSize() const
+{
+    return fontSize_;
+}
+
+void PrintableText::setColor(const RGBQUAD& color)
+{
+    fontColor_ = color;
+}
+
+void PrintableText::setColor(float r, float g, float b, float a)
+{
+    fontColor_ = RGBQUAD(r, g, b, a);
+}
+
+void PrintableText::setColor(const std::string& color)
+{
+    fontColor_ = RGBQUAD(color);
+}
+
+RGBQUAD PrintableText::getColor() const
+{
+    return fontColor_;
+}
+
+void PrintableText::show()
+{
+    isVisible_ = true;
+}
+
+void PrintableText::hide()
+{
+    isVisible_ = false;
+}
+
+bool PrintableText::isVisible() const
+{
+    return isVisible_;
+}
+
+bool PrintableText::takePrintDone()
+{
+    if (!isPrintDoneEvent_)
+        return false;
+    isPrintDoneEvent_ = false;
+    return true;
+}
 
 template <class Archive>
 void PrintableText::serialize(Archive& ar, const unsigned int /*version*/)

@@ -19,9 +19,43 @@ public:
     // Opaque white "times" at size 20, one character every 300 ms, a "_" input character
     // blinking every 100 ms; hidden and nothing typed yet.
     PrintableText();
+    // The text, where it starts, ms per character, the font, its size in pixels, the colour
+    // as hexadecimal text, whether an input character follows, which one and its blink time.
+    PrintableText(const std::string& text, const Vector2d& position, std::int32_t printDelay,
+                  const std::string& fontType, std::int32_t fontSize, const std::string& color, bool isInputChar,
+                  const std::string& inputChar, std::int32_t blinkTime);
     PrintableText(const PrintableText&) = default;
     PrintableText& operator=(const PrintableText&) = default;
     virtual ~PrintableText();
+
+    // Typing starts again from the first character.
+    virtual void restart();
+    // Forgets the text and starts again.
+    virtual void clear();
+    // One frame of dt ms: the input character blinks and at most one character is typed.
+    virtual bool update(int dt);
+    // False only when the font cannot be used.
+    virtual bool draw();
+    // A new text (even the same one) is typed from its first character.
+    virtual void setText(const std::string& text);
+    virtual std::string getText() const;
+    virtual void setPosition(double x, double y);
+    virtual void setPosition(const Vector2d& position);
+    virtual Vector2d getPosition() const;
+    virtual void setFontType(const std::string& name);
+    virtual std::string getFontType() const;
+    virtual void setFontSize(std::int32_t size);
+    virtual std::int32_t getFontSize() const;
+    virtual void setColor(const RGBQUAD& color);
+    virtual void setColor(float r, float g, float b, float a);
+    virtual void setColor(const std::string& color);
+    virtual RGBQUAD getColor() const;
+    // Neither touches the typing: a hidden text keeps its progress.
+    virtual void show();
+    virtual void hide();
+    virtual bool isVisible() const;
+    // True once after the last character was typed.
+    virtual bool takePrintDone();
 
     // Stored as a member of its owner, without a base part. A text saved half-typed
     // resumes where it stopped.

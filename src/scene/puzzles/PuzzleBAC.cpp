@@ -1,9 +1,62 @@
 #include "scene/puzzles/PuzzleBAC.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
+#include "scene/gui/Cursor.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Logger.h"
+#include "scene/object/MathHelpers.h"
+#include "scene/object/TextHelpers.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/TextDrawing.h"
 
 namespace vantor {
+
+namespace {
+
+constexpr const char* PUZZLE_BAC_FILE = "src/scene/puzzles/PuzzleBAC";
+
+// The puzzle's event kinds by what they mean here; content stores the numbers.
+constexpr ObjectEvent WORD_TYPED = ObjectEvent::LDownDefault;  // 1
+constexpr ObjectEvent LIFE_LOST = ObjectEvent::LDownOpened;    // 7
+constexpr ObjectEvent TYPING_STARTED = ObjectEvent::Revoke;    // 15
+constexpr ObjectEvent TYPING_STOPPED = ObjectEvent::Lock;      // 16
+
+// A cell of a column wider than this many "W"s is taken as a font that never fills it.
+constexpr int MAX_CELL_CHARACTERS = 4096;
+
+// The current font after selecting the named one, or null when it cannot draw (no name
+// or no base size).
+const Font* usableFont(const std::string& name)
+{
+    FontManager::setFont(name);
+    const Font& font = FontManager::getCurrentFont();
+    if (font.getName().empty() || font.getBaseSize() == 0.0)
+        return nullptr;
+    return &font;
+}
+
+// The text's top-left corner from its centre-form box, truncated.
+void drawPart(const PuzzleBAC::wordData& part, double scale)
+{
+    const Vector4d& box = part.position_;
+    drawText(static_cast<int>(box.x_ - box.w_ / 2), static_cast<int>(box.y_ - box.h_ / 2), part.text_, scale,
+             part.color.r_, part.color.g_, part.color.b_, part.color.a_);
+}
+
+void logNoGrid(const std::string& puzzle, const std::string& reason)
+{
+    LogRecord(std::string(), 1, PUZZLE_BAC_FILE, "vantor::PuzzleBAC::buildGrid", 0)
+        << "ERROR: word grid " << puzzle << " cannot be built: " << reason << logEnd;
+}
+
+} // namespace
 
 PuzzleBAC::wordData::wordData()
     : fontType_(getConfigString("default_ftype", "")), color(getConfigString("default_fcolor", ""))
@@ -16,6 +69,348 @@ PuzzleBAC::~PuzzleBAC()
 {
     delete selector_;
     selector_ = nullptr;
+}
+
+void PuzzleBAC::postEvent(ObjectEvent type) const
+{
+    ObjectManager::postEvent(Event(getName(), type, 0, "", "", ""));
+}
+
+std::string PuzzleBAC::answerVariable() const
+{
+    return getName() + ".answer";
+}
+
+std::string PuzzleBAC::filler(int count) const
+{
+    // The last filler character is never drawn.
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += trashStr_[static_cast<std::size_t>(randomInt(0, static_cast<int>(trashStr_.size()) - 1))];
+    return text;
+}
+
+void PuzzleBAC::appendPart(int& x, int y, const std::string& text, const RGBQUAD& color, bool isWord,
+                           std::int32_t group, double scale)
+{
+    const int x0 = x;
+    int x1 = x;
+    int y1 = y;
+    printText(x1, y1, text, scale, 255, 255, 255, true, true, true);
+    wordData part;
+    part.color = color;
+    part.position_ = Vector4d(x0 + (x1 - x0) / 2.0, y + (y1 - y) / 2.0, x1 - x0, y1 - y);
+    part.text_ = text;
+    part.isWord_ = isWord;
+    part.groupIndex_ = group;
+    outputText_.push_back(std::move(part));
+    x = x1;
+}
+
+bool PuzzleBAC::cellWidth(double scale, int& width) const
+{
+    const double columnWidth = textRect_.w_ / textCols_;
+    for (int n = 1; n <= MAX_CELL_CHARACTERS; ++n) {
+        int x = 0;
+        int y = 0;
+        printText(x, y, std::string(static_cast<std::size_t>(n), 'W'), scale, 255, 255, 255, true, true, true);
+        if (x >= columnWidth) {
+            width = n - 2;
+            return true;
+        }
+    }
+    return false;
+}
+
+void PuzzleBAC::buildGrid()
+{
+    outputText_.clear();
+    livesWord_.text_ = intToString(currentLives_);
+    if (words_.empty()) {
+        logNoGrid(getName(), "no word groups");
+        return;
+    }
+    if (trashStr_.size() < 2) {
+        logNoGrid(getName(), "fewer than two filler characters");
+        return;
+    }
+    gropuIndex_ = randomInt(0, static_cast<int>(words_.size()));
+    const std::vector<std::string>& group = words_[static_cast<std::size_t>(gropuIndex_)];
+    if (group.empty()) {
+        logNoGrid(getName(), "word group " + intToString(gropuIndex_) + " is empty");
+        return;
+    }
+    // The group's last word is never the answer.
+    trueWordIndex_ = randomInt(0, static_cast<int>(group.size()) - 1);
+    LogicManager::instance().set(answerVariable(), group[static_cast<std::size_t>(trueWordIndex_)]);
+
+    const Font* font = usableFont(mainFontType_);
+    if (font == nullptr)
+        return;
+    const double scale = mainTextFontSize_ / font->getBaseSize();
+
+    const int rows = textRows_ > 0 ? textRows_ : 0;
+    const int cols = textCols_ > 0 ? textCols_ : 0;
+    std::vector<std::int32_t> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = i < group.size() ? static_cast<std::int32_t>(i) : -1;
+    // The standard shuffle, its swaps driven by the C library's generator.
+    for (std::size_t i = 1; i < cells.size(); ++i)
+        std::swap(cells[i], cells[static_cast<std::size_t>(std::rand()) % (i + 1)]);
+
+    int width = 0;
+    if (cols == 0 || !cellWidth(scale, width)) {
+        logNoGrid(getName(), "font " + mainFontType_ + " never fills a column");
+        return;
+    }
+
+    const int columnStep = static_cast<int>(textRect_.w_) / cols;
+    for (int c = 0; c < cols; ++c) {
+        double cellY = 0.0;
+        for (int r = 0; r < rows; ++r) {
+            const std::int32_t entry = cells[static_cast<std::size_t>(r * cols + c)];
+            int x = static_cast<int>(textRect_.x_ - textRect_.w_ / 2 + c * columnStep);
+            const int y = static_cast<int>(textRect_.y_ - textRect_.h_ / 2 + cellY);
+            if (entry >= 0) {
+                const std::string& word = group[static_cast<std::size_t>(entry)];
+                const int room = width - static_cast<int>(word.size());
+                const int lead = randomInt(3, room);
+                appendPart(x, y, "00", counterColor_, false, entry, scale);
+                appendPart(x, y, " " + filler(std::max(lead - 3, 0)), wordColor_, false, -1, scale);
+                appendPart(x, y, word, wordColor_, true, entry, scale);
+                appendPart(x, y, filler(std::max(room - lead, 0)), wordColor_, false, -1, scale);
+            } else {
+                appendPart(x, y, "00 " + filler(std::max(width - 3, 0)), wordColor_, false, -1, scale);
+            }
+            cellY = static_cast<int>(cellY + textRect_.h_ / rows);
+        }
+    }
+}
+
+bool PuzzleBAC::setParam(const std::string& name, const std::string& value)
+{
+    if (name == "hint") {
+        isHint_ = parseBool(value, isHint_);
+    } else if (name == "lives") {
+        totalLives_ = parseInt(value, 1);
+        currentLives_ = totalLives_;
+    } else if (name == "rows") {
+        textRows_ = parseInt(value, 10);
+        if (textRows_ == 0)
+            textRows_ = 10;
+    } else if (name == "cols") {
+        textCols_ = parseInt(value, 1);
+        if (textCols_ == 0)
+            textCols_ = 1;
+    } else if (name == "reset") {
+        autoReset_ = parseBool(value, autoReset_);
+    }
+    // The pair reaches the root's properties through the clickable's.
+    Clickable::setParam(name, value);
+    return true;
+}
+
+bool PuzzleBAC::updateState()
+{
+    if (!isVisible() || !isSensitive() || !isEnabled() || !isEntered())
+        return false;
+    const int mouseX = Cursor::getMouseX();
+    const int mouseY = Cursor::getMouseY();
+    isSelected_ = false;
+    for (const wordData& part : outputText_) {
+        if (!part.isWord_ || part.position_.contains(mouseX, mouseY))
+            continue;
+        if (printableText_.getText() == part.text_ && printableText_.isVisible()) {
+            printableText_.hide();
+            printableText_.clear();
+            postEvent(TYPING_STOPPED);
+        }
+    }
+    for (wordData& part : outputText_) {
+        if (!part.isWord_)
+            continue;
+        part.color = wordColor_;
+        if (!part.position_.contains(mouseX, mouseY))
+            continue;
+        if (isHint_ && selector_ != nullptr)
+            selector_->setPlacement(Vector5d(part.position_.x_, part.position_.y_, part.position_.w_,
+                                             part.position_.h_, 0.0));
+        part.color = wordSelectedColor_;
+        isSelected_ = true;
+        if (printableText_.getText() != part.text_) {
+            printableText_.setText(part.text_);
+            printableText_.restart();
+            printableText_.show();
+            postEvent(TYPING_STARTED);
+        }
+    }
+    return Placable::updateState();
+}
+
+bool PuzzleBAC::update(int dt)
+{
+    printableText_.update(dt);
+    if (printableText_.takePrintDone())
+        postEvent(WORD_TYPED);
+    return Serializable::update(dt);
+}
+
+void PuzzleBAC::drawCaption(const wordData& caption)
+{
+    const Font* font = usableFont(caption.fontType_);
+    if (font == nullptr)
+        return;
+    const Vector4d& box = caption.position_;
+    drawText(static_cast<int>(box.x_ - box.w_ / 2), static_cast<int>(box.y_ - box.h_ / 2), caption.text_,
+             box.h_ / font->getBaseSize(), caption.color.r_, caption.color.g_, caption.color.b_, caption.color.a_);
+}
+
+bool PuzzleBAC::draw(const SDL_Rect* clip)
+{
+    const Font* font = usableFont(mainFontType_);
+    if (font == nullptr)
+        return false;
+    const double scale = mainTextFontSize_ / font->getBaseSize();
+    if (isHint_ && isSelected_ && selector_ != nullptr) {
+        selector_->setPreserveAspect(false);
+        selector_->draw(clip);
+        selector_->setPreserveAspect(true);
+    }
+    for (const wordData& part : outputText_)
+        drawPart(part, scale);
+    for (const wordData& caption : staticOutputText_)
+        drawCaption(caption);
+    if (livesWord_.position_.hasSize())
+        drawCaption(livesWord_);
+    printableText_.draw();
+    return true;
+}
+
+bool PuzzleBAC::onMouseOver()
+{
+    if (!isEnabled() || !isVisible() || isEntered())
+        return false;
+    setEntered(true);
+    return Clickable::onMouseOver();
+}
+
+bool PuzzleBAC::onMouseOut()
+{
+    clearEntered();
+    return Clickable::onMouseOut();
+}
+
+bool PuzzleBAC::onLDown(int x, int y)
+{
+    if (currentLives_ <= 0)
+        return false;
+    bool hit = false;
+    const std::vector<std::string>* group = static_cast<std::size_t>(gropuIndex_) < words_.size()
+                                                ? &words_[static_cast<std::size_t>(gropuIndex_)]
+                                                : nullptr;
+    const std::string answer = group != nullptr && static_cast<std::size_t>(trueWordIndex_) < group->size()
+                                   ? (*group)[static_cast<std::size_t>(trueWordIndex_)]
+                                   : std::string();
+    for (std::size_t i = 0; i < outputText_.size(); ++i) {
+        wordData& part = outputText_[i];
+        if (!part.isWord_ || part.groupIndex_ < 0 || !part.position_.contains(x, y))
+            continue;
+        hit = true;
+        if (part.groupIndex_ == trueWordIndex_) {
+            LogicManager::instance().unset(answerVariable());
+            postEvent(ObjectEvent::Done);
+            continue;
+        }
+        int matches = 0;
+        if (part.text_.size() == answer.size())
+            for (std::size_t k = 0; k < answer.size(); ++k)
+                matches += part.text_[k] == answer[k] ? 1 : 0;
+        char counter[16];
+        std::snprintf(counter, sizeof counter, "%02d", matches);
+        for (wordData& other : outputText_) {
+            if (other.isWord_ || other.groupIndex_ != part.groupIndex_)
+                continue;
+            other.text_ = counter;
+            other.color = counterSelectedColor_;
+        }
+        if (totalLives_ > 0 && !part.isChecked_) {
+            part.isChecked_ = true;
+            --currentLives_;
+            livesWord_.text_ = intToString(currentLives_);
+            if (currentLives_ <= 0) {
+                if (autoReset_) {
+                    currentLives_ = totalLives_;
+                    buildGrid();
+                }
+                postEvent(ObjectEvent::OutOfLives);
+                return true;
+            }
+            postEvent(LIFE_LOST);
+        }
+        part.isChecked_ = true;
+    }
+    return hit;
+}
+
+bool PuzzleBAC::reset()
+{
+    currentLives_ = totalLives_;
+    buildGrid();
+    return true;
+}
+
+bool PuzzleBAC::isHintable(int level) const
+{
+    return level == 9 && isVisible() && isSensitive() && isEnabled();
+}
+
+void PuzzleBAC::sleep()
+{
+    if (selector_ != nullptr)
+        selector_->sleep();
+    Serializable::sleep();
+}
+
+void PuzzleBAC::wakeUp()
+{
+    if (selector_ != nullptr)
+        selector_->wakeUp();
+    Serializable::wakeUp();
+}
+
+bool PuzzleBAC::skip()
+{
+    LogicManager::instance().unset(answerVariable());
+    postEvent(ObjectEvent::Done);
+    return true;
+}
+
+bool PuzzleBAC::solve()
+{
+    return skip();
+}
+
+bool PuzzleBAC::updateOffset()
+{
+    const double beforeX = position_.x_ - truePosition_.x_;
+    const double beforeY = position_.y_ - truePosition_.y_;
+    Placable::updateOffset();
+    if (!isMoveOffset_)
+        return true;
+    const double dx = position_.x_ - truePosition_.x_ - beforeX;
+    const double dy = position_.y_ - truePosition_.y_ - beforeY;
+    textRect_.x_ += dx;
+    textRect_.y_ += dy;
+    for (std::vector<wordData>* parts : {&staticOutputText_, &outputText_})
+        for (wordData& part : *parts) {
+            part.position_.x_ += dx;
+            part.position_.y_ += dy;
+        }
+    livesWord_.position_.x_ += dx;
+    livesWord_.position_.y_ += dy;
+    const Vector2d at = printableText_.getPosition();
+    printableText_.setPosition(at.x_ + dx, at.y_ + dy);
+    return true;
 }
 
 template <class Archive>

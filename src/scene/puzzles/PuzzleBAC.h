@@ -11,6 +11,7 @@
 
 #include "scene/object/Blitable.h"
 #include "scene/object/Clickable.h"
+#include "scene/object/Event.h"
 #include "scene/object/RGBQUAD.h"
 #include "scene/object/Vectors.h"
 #include "scene/puzzles/PrintableText.h"
@@ -51,6 +52,36 @@ public:
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
 
+    // Lays out a new grid from a random group: its words hidden among filler in the
+    // cells, a counter before each, and the answer stored in NAME.answer. Data that cannot
+    // make a grid (no words, an empty group, too few filler characters, a font without
+    // width) leave no grid and say so in the log.
+    void buildGrid();
+    // The logic variable that holds the answer: the puzzle's name + ".answer".
+    std::string answerVariable() const;
+
+    // --- Serializable ---
+    // Hover typing while the mouse is over the puzzle.
+    bool updateState() override;
+    bool setParam(const std::string& name, const std::string& value) override;
+    bool update(int dt) override;
+    bool draw(const SDL_Rect* clip) override;
+    bool onMouseOver() override;
+    bool onMouseOut() override;
+    // A click on a word: the answer solves the puzzle, another word shows how many of its
+    // letters match and costs a life the first time.
+    bool onLDown(int x, int y) override;
+    // Full lives and a new grid.
+    bool reset() override;
+    bool isHintable(int level) const override;
+    void sleep() override;
+    void wakeUp() override;
+    // Reports the puzzle solved; the grid stays.
+    bool skip() override;
+    bool solve() override;
+    // Carries the grid, the captions and the typed word along with the parallax shift.
+    bool updateOffset() override;
+
     PrintableText printableText_; // types the word under the mouse
     bool autoReset_ = false;      // build a new grid when the lives run out
     std::int32_t totalLives_ = 0; // per grid; 0 or less: unlimited
@@ -77,6 +108,18 @@ public:
     std::int32_t gropuIndex_ = 0;    // the group of the current grid (spelled as stored)
     std::int32_t trueWordIndex_ = 0; // the answer's index in its group
     std::string trashStr_;           // the characters filler is drawn from
+
+private:
+    void postEvent(ObjectEvent type) const;
+    // Measures the text from the pen (x continues, y from the cell's origin) and appends
+    // it as a part of the grid.
+    void appendPart(int& x, int y, const std::string& text, const RGBQUAD& color, bool isWord, std::int32_t group,
+                    double scale);
+    std::string filler(int count) const;
+    // The width of a cell in characters; false when the font never fills a column.
+    bool cellWidth(double scale, int& width) const;
+    // Draws a caption in its own font, its box's height giving the size.
+    static void drawCaption(const wordData& caption);
 };
 
 } // namespace vantor

@@ -750,12 +750,9 @@ LockPanelButton* fullButton()
     return button;
 }
 
-// A key's pictures and panel are not its own: the tests free them after the key.
+// A key's panel is not its own: the tests free it after the key (the key frees its pictures).
 void deleteButtonParts(LockPanelButton* button)
 {
-    delete button->on_;
-    delete button->off_;
-    delete button->digit_;
     delete button->panel_;
 }
 
@@ -1334,16 +1331,15 @@ TEST_F(PuzzlePersistenceTest, DestructorsDeleteWhatTheyOwnAndLeaveWhatTheyOnlyNa
              return static_cast<Serializable*>(p);
          },
          0},
-        {"LockPanelButton, none of its pictures",
-         [](int* n, std::vector<Serializable*>& kept) {
+        {"LockPanelButton, its pictures",
+         [](int* n, std::vector<Serializable*>&) {
              auto* b = new LockPanelButton;
              b->on_ = new CountedPicture(n);
              b->off_ = new CountedPicture(n);
              b->digit_ = new CountedPicture(n);
-             kept = {b->on_, b->off_, b->digit_};
              return static_cast<Serializable*>(b);
          },
-         0},
+         3},
         {"PuzzleSequence, not its zones",
          [](int* n, std::vector<Serializable*>& kept) {
              auto* s = new PuzzleSequence;

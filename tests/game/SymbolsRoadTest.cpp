@@ -1,0 +1,128 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "builder/SampleVault.h"
+#include "game/MainRoad.h"
+#include "scene/puzzles/LockCode.h"
+#include "scene/puzzles/LockPanel.h"
+#include "scene/puzzles/PuzzleBAC.h"
+
+namespace vantor {
+namespace {
+
+Spot spot(tools::VaultSpot at)
+{
+    return Spot{at.x, at.y};
+}
+
+Spot keySpot(const std::string& name)
+{
+    for (const tools::VaultKey& key : tools::VAULT_KEYS)
+        if (name == key.name)
+            return spot(key.at);
+    throw std::runtime_error("no key " + name);
+}
+
+// The sample game from a new game down into the vault under the moor.
+class SymbolsRoad : public MainRoad {
+protected:
+    void enterTheVault()
+    {
+        startNewGameInTheGarden();
+        click(SIGNPOST);
+        ASSERT_EQ(scene(), "moor");
+        click(spot(tools::VAULT_HATCH));
+        ASSERT_EQ(scene(), "vault");
+    }
+
+    // The centre of the word's box in the terminal's grid.
+    Spot wordSpot(const std::string& word)
+    {
+        const auto& grid = dynamic_cast<PuzzleBAC&>(object("vault_terminal"));
+        for (const PuzzleBAC::wordData& part : grid.outputText_)
+            if (part.isWord_ && part.text_ == word)
+                return Spot{static_cast<int>(part.position_.x_), static_cast<int>(part.position_.y_)};
+        throw std::runtime_error("the grid does not show " + word);
+    }
+    // A word of the grid that is not the answer.
+    std::string wrongWord()
+    {
+        const auto& grid = dynamic_cast<PuzzleBAC&>(object("vault_terminal"));
+        for (const PuzzleBAC::wordData& part : grid.outputText_)
+            if (part.isWord_ && part.text_ != variable("vault_terminal.answer"))
+                return part.text_;
+        throw std::runtime_error("the grid shows no wrong word");
+    }
+};
+
+TEST_F(SymbolsRoad, TheWheelsThenTheKeyPadOpenTheWayUpAndTheTerminalTakesItsPassword)
+{
+    enterTheVault();
+    EXPECT_FALSE(shown("vault_pad"));
+    EXPECT_FALSE(shown("vault_way"));
+
+    // The first wheel two symbols on, the second one back past its first symbol.
+    click(spot(tools::WHEEL_ONE_NEXT));
+    click(spot(tools::WHEEL_ONE_NEXT));
+    click(spot(tools::WHEEL_TWO_PREV));
+    frames(40);
+    const auto& lock = dynamic_cast<LockCode&>(object("vault_lock"));
+    EXPECT_EQ(lock.groupList_[0].currentIndex_, tools::WHEEL_ONE_TARGET);
+    EXPECT_EQ(lock.groupList_[1].currentIndex_, tools::WHEEL_TWO_TARGET);
+    EXPECT_TRUE(lock.isDone_);
+    EXPECT_EQ(variable("vault.lock"), "open");
+    ASSERT_TRUE(shown("vault_pad"));
+
+    // A wrong code is cleared; the right one opens the way.
+    for (const char* key : {"1", "2", "3", "$enter"})
+        click(keySpot(key));
+    frames(10);
+    EXPECT_EQ(variable("vault.pad"), "shut");
+    EXPECT_TRUE(dynamic_cast<LockPanel&>(object("vault_pad")).digits_.empty());
+    for (const std::string& key : tools::vaultCode())
+        click(keySpot(key));
+    click(keySpot("$enter"));
+    frames(10);
+    EXPECT_EQ(variable("vault.pad"), "open");
+    EXPECT_TRUE(shown("vault_way"));
+
+    // The terminal types the word under the pointer; a wrong word costs a life, the
+    // password solves it.
+    const std::string answer = variable("vault_terminal.answer");
+    ASSERT_FALSE(answer.empty());
+    const auto& grid = dynamic_cast<PuzzleBAC&>(object("vault_terminal"));
+    movePointer(wordSpot(answer));
+    frames(30);
+    EXPECT_EQ(grid.printableText_.getText(), answer);
+    EXPECT_EQ(grid.printableText_.drawable_, answer);
+    click(wordSpot(wrongWord()));
+    EXPECT_EQ(grid.currentLives_, 3);
+    EXPECT_EQ(variable("vault.terminal"), "waiting");
+    click(wordSpot(answer));
+    EXPECT_EQ(variable("vault.terminal"), "solved");
+    EXPECT_EQ(variable("vault_terminal.answer"), "");
+
+    click(spot(tools::VAULT_WAY));
+    EXPECT_EQ(scene(), "moor");
+}
+
+TEST_F(SymbolsRoad, SkippingTheLockAndSolvingTheKeyPadOpenTheWayAsWell)
+{
+    enterTheVault();
+    ASSERT_TRUE(object("vault_lock").skip());
+    frames(2);
+    EXPECT_EQ(variable("vault.lock"), "open");
+    ASSERT_TRUE(shown("vault_pad"));
+
+    // The pad types its code by itself, key after key, then presses its enter key.
+    ASSERT_TRUE(object("vault_pad").solve());
+    frames(100);
+    EXPECT_EQ(variable("vault.pad"), "open");
+    EXPECT_TRUE(shown("vault_way"));
+    click(spot(tools::VAULT_WAY));
+    EXPECT_EQ(scene(), "moor");
+}
+
+} // namespace
+} // namespace vantor

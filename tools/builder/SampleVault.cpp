@@ -1,0 +1,265 @@
+#include "builder/SampleVault.h"
+
+#include <stdexcept>
+#include <string_view>
+
+#include "builder/LevelBuilder.h"
+#include "builder/Painter.h"
+#include "builder/PixelFont.h"
+#include "scene/core/EngineClasses.h"
+
+namespace vantor::tools {
+
+namespace {
+
+using paint::rgb;
+
+constexpr Rgba CLEAR{0, 0, 0, 0};
+constexpr Rgba BRASS = rgb(0xB08A3E);
+constexpr Rgba BRASS_DARK = rgb(0x5E4518);
+constexpr Rgba STONE = rgb(0x2B2A33);
+constexpr Rgba PHOSPHOR = rgb(0x7CFF9A);
+constexpr Rgba KEY_INK = rgb(0xF4E9C8);
+
+// The wheels: each window is 60 x 60 about its centre; symbols enter from above on a step
+// on and leave below, 60 pixels from the rest.
+constexpr int WHEEL_Y = 230;
+constexpr int WHEEL_TRAVEL = 60;
+constexpr float WHEEL_SPEED = 400.0f; // px/s
+constexpr const char* WHEEL_LABELS[WHEEL_SYMBOLS] = {"A", "B", "C", "D"};
+
+constexpr VaultSpot LOCK_AT{250, 230};
+constexpr VaultSpot PAD_AT{720, 260};
+constexpr VaultSpot TERMINAL_AT{300, 585};
+
+Image labelled(int w, int h, std::string_view label, Rgba face, Rgba edge, Rgba ink, int scale)
+{
+    Image image(w, h, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, w, h, 8, edge);
+    paint::fillRoundedRect(image, 3, 3, w - 6, h - 6, 6, face);
+    PixelFont::drawCentred(image, w / 2, h / 2, label, scale, ink);
+    return image;
+}
+
+Image vaultBackground()
+{
+    Image image(1024, 768, STONE);
+    paint::verticalGradient(image, 0, 0, 1024, 768, rgb(0x1C1B22), rgb(0x3A3440));
+    paint::speckle(image, 0, 0, 1024, 768, 2500, 77, rgb(0x000000, 60));
+    return image;
+}
+
+// The lock's brass face: two windows left clear for the wheels, with the step marks above
+// and below them (the buttons themselves are not drawn by the lock).
+Image lockFace()
+{
+    Image image(280, 260, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, 280, 260, 18, BRASS_DARK);
+    paint::fillRoundedRect(image, 6, 6, 268, 248, 14, BRASS);
+    for (int cx : {80, 200}) {
+        paint::fillRect(image, cx - 34, 130 - 34, 68, 68, BRASS_DARK);
+        for (int y = 130 - 30; y < 130 + 30; ++y)
+            for (int x = cx - 30; x < cx + 30; ++x)
+                image.at(x, y) = CLEAR;
+        PixelFont::drawCentred(image, cx, 40, "+", 4, BRASS_DARK);
+        PixelFont::drawCentred(image, cx, 220, "-", 4, BRASS_DARK);
+    }
+    return image;
+}
+
+Image vaultTerminal()
+{
+    Image image(460, 230, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, 460, 230, 12, rgb(0x55565E));
+    paint::fillRoundedRect(image, 10, 10, 440, 210, 8, rgb(0x08140C));
+    return image;
+}
+
+Image passage()
+{
+    Image image(140, 200, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, 140, 200, 40, rgb(0x6A5A4A));
+    paint::fillRoundedRect(image, 12, 12, 116, 188, 32, rgb(0x050408));
+    PixelFont::drawCentred(image, 70, 100, "UP", 4, rgb(0xF4E9C8));
+    return image;
+}
+
+Blitable* vaultPicture(const std::string& name, const std::string& picture, double x, double y)
+{
+    auto* object = new Blitable(name);
+    if (!object->loadTexture(picture))
+        throw std::runtime_error("picture \"" + picture + "\" is not in the textures pack");
+    object->setPosition(x, y, 0.0);
+    return object;
+}
+
+DynamicObject* keyPicture(const std::string& name, const std::string& picture, VaultSpot at)
+{
+    auto* object = new DynamicObject(name);
+    if (!object->loadTexture(picture))
+        throw std::runtime_error("picture \"" + picture + "\" is not in the textures pack");
+    object->useCustomArea_ = false;
+    object->setFlags(FLAG_SENSITIVE);
+    object->setPosition(at.x, at.y, 0.0);
+    return object;
+}
+
+// A wheel of the four symbols behind the window at x, showing the first one and fixed to
+// its target.
+LockCodeGroup wheel(const std::string& name, int x, int target, VaultSpot next, VaultSpot prev)
+{
+    LockCodeGroup made;
+    for (int i = 0; i < WHEEL_SYMBOLS; ++i)
+        made.symbolList_.push_back(vaultPicture(name + "_symbol" + std::to_string(i),
+                                                std::string("vault_symbol_") + WHEEL_LABELS[i] + ".png", x, WHEEL_Y));
+    made.nextButton_ = vaultPicture(name + "_next", "vault_wheel_button.png", next.x, next.y);
+    made.prevButton_ = vaultPicture(name + "_prev", "vault_wheel_button.png", prev.x, prev.y);
+    made.mask_ = vaultPicture(name + "_mask", "vault_wheel_mask.png", x, WHEEL_Y);
+    made.startPosition_ = Vector3d(x, WHEEL_Y - WHEEL_TRAVEL, 0);
+    made.position_ = Vector3d(x, WHEEL_Y, 0);
+    made.endPosition_ = Vector3d(x, WHEEL_Y + WHEEL_TRAVEL, 0);
+    made.moveSpeed_ = WHEEL_SPEED;
+    made.currentIndex_ = 0;
+    made.resultIndex_ = target;
+    made.isFixedCurrenttIndex_ = true;
+    made.isFixedResultIndex_ = true;
+    return made;
+}
+
+void addLock(LevelBuilder& level, Scene& vault)
+{
+    auto* lock = new LockCode();
+    lock->setName("vault_lock");
+    lock->setType(LockCode::OT_LOCKCODE);
+    if (!lock->loadTexture("vault_lock_face.png"))
+        throw std::runtime_error("picture \"vault_lock_face.png\" is not in the textures pack");
+    lock->setPosition(LOCK_AT.x, LOCK_AT.y, 0.0);
+    lock->setFlags(FLAG_SENSITIVE);
+    lock->groupList_.push_back(
+        wheel("vault_wheel1", WHEEL_ONE_NEXT.x, WHEEL_ONE_TARGET, WHEEL_ONE_NEXT, WHEEL_ONE_PREV));
+    lock->groupList_.push_back(
+        wheel("vault_wheel2", WHEEL_TWO_NEXT.x, WHEEL_TWO_TARGET, WHEEL_TWO_NEXT, WHEEL_TWO_PREV));
+    level.add(vault, lock);
+}
+
+// The key pad waits hidden until the lock opens.
+void addKeyPad(LevelBuilder& level, Scene& vault)
+{
+    auto* pad = new LockPanel();
+    pad->setName("vault_pad");
+    pad->setType(LockPanel::OT_LOCKPANEL);
+    if (!pad->loadTexture("vault_pad.png"))
+        throw std::runtime_error("picture \"vault_pad.png\" is not in the textures pack");
+    pad->setPosition(PAD_AT.x, PAD_AT.y, 0.0);
+    pad->key_ = vaultCode();
+    pad->indicator_ = SDL_Rect{610, 118, 220, 36};
+    pad->locked_ = true;
+    pad->limit_ = 4;
+    pad->autoSolveDelay_ = 400;
+    pad->autoSolveTimer_ = -1;
+    for (const VaultKey& key : VAULT_KEYS) {
+        auto* button = new LockPanelButton();
+        button->setName(key.name);
+        button->setType(LockPanelButton::OT_LOCKPANELBUTTON);
+        button->setFlags(FLAG_SENSITIVE);
+        button->setPosition(key.at.x, key.at.y, 0.0);
+        const std::string stem = std::string("vault_key_") + key.label;
+        button->off_ = keyPicture(std::string("vault_key_") + key.name + "_off", stem + "_off.png", key.at);
+        button->on_ = keyPicture(std::string("vault_key_") + key.name + "_on", stem + "_on.png", key.at);
+        if (std::string_view(key.name) != "$enter" && std::string_view(key.name) != "$reset")
+            button->digit_ = vaultPicture(std::string("vault_digit_") + key.name, stem + "_digit.png", 0, 0);
+        button->delay_ = 150;
+        button->setPanel(pad);
+        pad->addObject(button, false);
+    }
+    pad->clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+    level.add(vault, pad);
+}
+
+// The terminal's word grid: two columns of five cells in "times" at its own size.
+void addTerminal(LevelBuilder& level, Scene& vault)
+{
+    level.decoration(vault, "vault_screen", "vault_terminal.png", TERMINAL_AT.x, TERMINAL_AT.y);
+    auto* grid = new PuzzleBAC();
+    grid->setName("vault_terminal");
+    grid->setType(PuzzleBAC::OT_PUZZLEBAC);
+    grid->useCustomArea_ = false;
+    grid->setFlags(FLAG_SENSITIVE);
+    grid->setPlacement(Vector5d(TERMINAL_AT.x, TERMINAL_AT.y - 10, 420, 150, 0));
+    grid->setParam("rows", "5");
+    grid->setParam("cols", "2");
+    grid->setParam("lives", "4");
+    grid->setParam("reset", "true");
+    grid->mainFontType_ = "times";
+    grid->mainTextFontSize_ = 18;
+    grid->textRect_ = Vector5d(TERMINAL_AT.x, TERMINAL_AT.y - 10, 420, 150, 0);
+    const RGBQUAD phosphor(PHOSPHOR.r, PHOSPHOR.g, PHOSPHOR.b, 255);
+    grid->wordColor_ = phosphor;
+    grid->wordSelectedColor_ = RGBQUAD(255, 255, 255, 255);
+    grid->counterColor_ = RGBQUAD(60, 140, 80, 255);
+    grid->counterSelectedColor_ = RGBQUAD(255, 210, 90, 255);
+    grid->words_ = {{"EMBERS", "CINDER", "CANDLE", "TALLOW", "LANTERN", "WICKS"}};
+    grid->trashStr_ = ".,:-+!?/&";
+    PuzzleBAC::wordData caption;
+    caption.fontType_ = "times";
+    caption.color = phosphor;
+    caption.text_ = "PASSWORD?";
+    caption.position_ = Vector4d(150, 490, 108, 18);
+    grid->staticOutputText_.push_back(caption);
+    grid->livesWord_.fontType_ = "times";
+    grid->livesWord_.color = phosphor;
+    grid->livesWord_.position_ = Vector4d(500, 490, 12, 18);
+    grid->printableText_ = PrintableText("", Vector2d(90, 660), 60, "times", 18, "0x7CFF9AFF", true, "_", 300);
+    grid->reset();
+    level.add(vault, grid);
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, Image>> drawVaultPictures()
+{
+    std::vector<std::pair<std::string, Image>> pictures;
+    pictures.emplace_back("vault_bg.png", vaultBackground());
+    pictures.emplace_back("vault_hatch.png", labelled(140, 70, "VAULT", rgb(0x4A3A2A), rgb(0x1E1710), BRASS, 3));
+    pictures.emplace_back("vault_lock_face.png", lockFace());
+    pictures.emplace_back("vault_wheel_button.png", Image(60, 50, rgb(0x000000, 1)));
+    pictures.emplace_back("vault_wheel_mask.png", Image(60, 60, rgb(0xFFFFFF)));
+    for (const char* label : WHEEL_LABELS)
+        pictures.emplace_back(std::string("vault_symbol_") + label + ".png",
+                              labelled(56, 56, label, rgb(0xE8DCC0), rgb(0x3A2E1E), rgb(0x2A1B10), 5));
+    pictures.emplace_back("vault_pad.png", labelled(260, 320, "", rgb(0x3E3E48), rgb(0x15151A), CLEAR, 1));
+    for (const VaultKey& key : VAULT_KEYS) {
+        const std::string stem = std::string("vault_key_") + key.label;
+        pictures.emplace_back(stem + "_off.png", labelled(60, 50, key.label, rgb(0x6A6A78), rgb(0x202028), KEY_INK, 3));
+        pictures.emplace_back(stem + "_on.png", labelled(60, 50, key.label, rgb(0x9A8A50), rgb(0x202028), KEY_INK, 3));
+        pictures.emplace_back(stem + "_digit.png",
+                              labelled(24, 32, key.label, rgb(0x08140C), rgb(0x08140C), PHOSPHOR, 3));
+    }
+    pictures.emplace_back("vault_terminal.png", vaultTerminal());
+    pictures.emplace_back("vault_way.png", passage());
+    return pictures;
+}
+
+void addVault(LevelBuilder& level, Scene& moor)
+{
+    level.clickable(moor, "vault_hatch", "vault_hatch.png", VAULT_HATCH.x, VAULT_HATCH.y);
+    level.rule("vault_hatch", ObjectEvent::LDownOpened, {"$goto vault"});
+
+    Scene& vault = level.scene("vault", "vault_bg.png");
+    addLock(level, vault);
+    addKeyPad(level, vault);
+    addTerminal(level, vault);
+    AnimationObject& way = level.clickable(vault, "vault_way", "vault_way.png", VAULT_WAY.x, VAULT_WAY.y);
+    way.clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+
+    level.variable("vault.lock", "shut");
+    level.variable("vault.pad", "shut");
+    level.variable("vault.terminal", "waiting");
+    // The lock opens onto the key pad, the key pad onto the way up.
+    level.rule("vault_lock", ObjectEvent::Done, {"$vset vault.lock=open", "$invoke vault_pad"});
+    level.rule("vault_pad", ObjectEvent::PanelUnlocked, {"$vset vault.pad=open", "$invoke vault_way"});
+    level.rule("vault_terminal", ObjectEvent::Done, {"$vset vault.terminal=solved"});
+    level.rule("vault_way", ObjectEvent::LDownOpened, {"$goto moor"});
+}
+
+} // namespace vantor::tools
