@@ -282,17 +282,6 @@ void UI::setOwnOpacity(float opacity)
     CompositeObject::setOwnOpacity(opacity);
 }
 
-bool UI::update(int dt)
-{
-    // A fixed object may leave the list in its own update (a dialog box whose fade-out
-    // ends hands over to the next phrase): the pass runs over a copy.
-    const std::vector<Serializable*> fixed = fixed_;
-    for (Serializable* object : fixed)
-        if (object != nullptr && std::find(fixed_.begin(), fixed_.end(), object) != fixed_.end() && object->isVisible())
-            object->update(dt);
-    return CompositeObject::update(dt);
-}
-
 // ------------------------------------------------------------ hit testing and drawing
 
 Serializable* UI::getDialogAt(int x, int y)
@@ -743,8 +732,11 @@ bool UI::onLDown(int x, int y)
 
 bool UI::update(int dt)
 {
-    for (std::size_t i = 0; i < fixed_.size(); ++i)
-        if (Serializable* object = fixed_[i]; object != nullptr && object->isVisible())
+    // A fixed object may leave the list in its own update (a dialog box whose fade-out
+    // ends hands over to the next phrase): the pass runs over a copy.
+    const std::vector<Serializable*> fixed = fixed_;
+    for (Serializable* object : fixed)
+        if (object != nullptr && std::find(fixed_.begin(), fixed_.end(), object) != fixed_.end() && object->isVisible())
             object->update(dt);
     forEachNonNull(inventory_, [dt](CollectObject& item) {
         if (item.isVisible())

@@ -153,7 +153,8 @@ public:
     // The slide: 2 slid out, 3 shown (counting down "ui_delay" once the pointer has left),
     // 4 sliding in, 5 sliding out, over "ui_offset" pixels in "ui_speed" ms. True.
     bool updateState() override;
-    // The fixed objects, the items' effects, items in flight that are done, then the panel.
+    // The fixed objects (a dialog's fades run here), the items' effects, items in flight
+    // that are done, then the panel.
     bool update(int dt) override;
     // Pop-ups and dim, then (unless the hidden-object list is open or the main part is off)
     // the panel, its slots from the last, the numbered task lines and the fixed objects.
@@ -182,8 +183,6 @@ public:
     // The fixed objects and the items fade with the panel (a NaN reaches none of them);
     // then the panel's own opacity.
     void setOwnOpacity(float opacity) override;
-    // Every visible fixed object (a dialog's fades run here), then the panel itself.
-    bool update(int dt) override;
     // The inventory items (all but the one on the cursor) and the slots move with the
     // panel, the task lines too (vertically); then the composite's children. 0.
     double moveX(double dx) override;
