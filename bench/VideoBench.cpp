@@ -41,11 +41,11 @@ constexpr int FRAME_MS = 40;
 const std::vector<std::uint8_t>& busyClip()
 {
     static const std::vector<std::uint8_t> bytes = [] {
-        vantor::tools::ClipSpec spec;
-        spec.width = WIDTH;
-        spec.height = HEIGHT;
-        spec.frameCount = FRAMES;
-        spec.paint = [](int index, vantor::tools::Image& picture) {
+        vantor::tools::ClipPlan plan;
+        plan.width = WIDTH;
+        plan.height = HEIGHT;
+        plan.frameCount = FRAMES;
+        plan.paint = [](int index, vantor::tools::Image& picture) {
             std::uint32_t seed = 12345u + static_cast<std::uint32_t>(index);
             for (int y = 0; y < picture.height; ++y)
                 for (int x = 0; x < picture.width; ++x) {
@@ -55,7 +55,7 @@ const std::vector<std::uint8_t>& busyClip()
                     picture.at(x, y) = {v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(x / 4), 255};
                 }
         };
-        return vantor::tools::writeClip(spec);
+        return vantor::tools::writeClip(plan);
     }();
     return bytes;
 }

@@ -35,9 +35,9 @@ public:
     VideoFolder& operator=(const VideoFolder&) = delete;
 
     // Writes the clip as "/video/" + name and gives that path.
-    std::string write(const std::string& name, const tools::ClipSpec& spec) const
+    std::string write(const std::string& name, const tools::ClipPlan& plan) const
     {
-        return writeBytes(name, tools::writeClip(spec));
+        return writeBytes(name, tools::writeClip(plan));
     }
     std::string writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
@@ -65,16 +65,16 @@ bool waitUntil(Ready ready)
 }
 
 // One colour per frame, from the table in turn.
-inline tools::ClipSpec solidFrames(std::vector<tools::Rgba> colours, int width = 32, int height = 32)
+inline tools::ClipPlan solidFrames(std::vector<tools::Rgba> colours, int width = 32, int height = 32)
 {
-    tools::ClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.frameCount = static_cast<int>(colours.size());
-    spec.paint = [colours](int index, tools::Image& picture) {
+    tools::ClipPlan plan;
+    plan.width = width;
+    plan.height = height;
+    plan.frameCount = static_cast<int>(colours.size());
+    plan.paint = [colours](int index, tools::Image& picture) {
         picture.fill(0, 0, picture.width, picture.height, colours[static_cast<std::size_t>(index)]);
     };
-    return spec;
+    return plan;
 }
 
 } // namespace vantor::test

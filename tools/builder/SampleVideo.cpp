@@ -26,18 +26,18 @@ Image poolPicture()
 // crossed by a slow pale band, with a low hum.
 std::vector<std::uint8_t> visionClip()
 {
-    ClipSpec spec;
-    spec.width = 128;
-    spec.height = 96;
-    spec.frameCount = 25;
-    spec.soundChannels = 1;
-    spec.toneHz = 220.0f;
-    spec.paint = [](int index, Image& picture) {
+    ClipPlan plan;
+    plan.width = 128;
+    plan.height = 96;
+    plan.frameCount = 25;
+    plan.soundChannels = 1;
+    plan.toneHz = 220.0f;
+    plan.paint = [](int index, Image& picture) {
         const Rgba deep = index < 12 ? Rgba{30, 60, 170, 255} : Rgba{40, 160, 150, 255};
         picture.fill(0, 0, picture.width, picture.height, deep);
         picture.fill(0, (index * 2) % (picture.height - 6), picture.width, 6, Rgba{200, 220, 240, 255});
     };
-    return writeClip(spec);
+    return writeClip(plan);
 }
 
 } // namespace

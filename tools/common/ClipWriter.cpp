@@ -105,10 +105,10 @@ private:
 // The Vorbis side: a steady tone, written a frame's length at a time.
 class ToneWriter {
 public:
-    explicit ToneWriter(const ClipSpec& spec) : spec_(spec)
+    explicit ToneWriter(const ClipPlan& plan) : plan_(plan)
     {
         vorbis_info_init(&info_);
-        if (vorbis_encode_init_vbr(&info_, spec.soundChannels, spec.soundRate, 0.1f) != 0)
+        if (vorbis_encode_init_vbr(&info_, plan.soundChannels, plan.soundRate, 0.1f) != 0)
             throw std::runtime_error("vorbis encoder refused the settings");
         vorbis_comment_init(&comment_);
         vorbis_analysis_init(&state_, &info_);
@@ -134,7 +134,7 @@ public:
         ogg_packet books;
         vorbis_analysis_headerout(&state_, &comment_, &id, &comments, &books);
         std::vector<unsigned char> broken(id.packet, id.packet + id.bytes);
-        if (spec_.brokenSoundHeaders) {
+        if (plan_.brokenSoundHeaders) {
             broken[7] = 1; // a format version after 0
             id.packet = broken.data();
         }
@@ -152,9 +152,9 @@ public:
         if (count > 0) {
             float** planes = vorbis_analysis_buffer(&state_, count);
             for (int i = 0; i < count; ++i) {
-                const double t = static_cast<double>(written_ + i) / spec_.soundRate;
-                const float value = static_cast<float>(0.5 * std::sin(2.0 * PI * spec_.toneHz * t));
-                for (int c = 0; c < spec_.soundChannels; ++c)
+                const double t = static_cast<double>(written_ + i) / plan_.soundRate;
+                const float value = static_cast<float>(0.5 * std::sin(2.0 * PI * plan_.toneHz * t));
+                for (int c = 0; c < plan_.soundChannels; ++c)
                     planes[c][i] = value;
             }
             vorbis_analysis_wrote(&state_, count);
@@ -173,7 +173,7 @@ public:
     }
 
 private:
-    const ClipSpec& spec_;
+    const ClipPlan& plan_;
     vorbis_info info_{};
     vorbis_comment comment_{};
     vorbis_dsp_state state_{};
@@ -194,46 +194,46 @@ void rgbToYCbCr(Rgba colour, std::uint8_t& y, std::uint8_t& cb, std::uint8_t& cr
     cr = toByte(128.0 + 0.439216 * r - 0.367788 * g - 0.071427 * b);
 }
 
-std::vector<std::uint8_t> writeClip(const ClipSpec& spec)
+std::vector<std::uint8_t> writeClip(const ClipPlan& plan)
 {
     std::vector<std::uint8_t> out;
     std::unique_ptr<ToneWriter> tone;
-    if (spec.soundChannels > 0)
-        tone = std::make_unique<ToneWriter>(spec);
-    if (!spec.video) {
+    if (plan.soundChannels > 0)
+        tone = std::make_unique<ToneWriter>(plan);
+    if (!plan.video) {
         std::vector<std::uint8_t> rest;
         tone->headers(out, rest);
         out.insert(out.end(), rest.begin(), rest.end());
-        const long total = static_cast<long>(spec.frameCount) * spec.soundRate * spec.fpsDenominator / spec.fpsNumerator;
+        const long total = static_cast<long>(plan.frameCount) * plan.soundRate * plan.fpsDenominator / plan.fpsNumerator;
         tone->write(out, total, true);
         return out;
     }
 
     th_info info;
     th_info_init(&info);
-    info.frame_width = static_cast<ogg_uint32_t>((spec.width + 15) & ~15);
-    info.frame_height = static_cast<ogg_uint32_t>((spec.height + 15) & ~15);
-    info.pic_width = static_cast<ogg_uint32_t>(spec.width);
-    info.pic_height = static_cast<ogg_uint32_t>(spec.height);
+    info.frame_width = static_cast<ogg_uint32_t>((plan.width + 15) & ~15);
+    info.frame_height = static_cast<ogg_uint32_t>((plan.height + 15) & ~15);
+    info.pic_width = static_cast<ogg_uint32_t>(plan.width);
+    info.pic_height = static_cast<ogg_uint32_t>(plan.height);
     info.pic_x = ((info.frame_width - info.pic_width) / 2) & ~1u;
     info.pic_y = ((info.frame_height - info.pic_height) / 2) & ~1u;
-    info.fps_numerator = static_cast<ogg_uint32_t>(spec.fpsNumerator);
-    info.fps_denominator = static_cast<ogg_uint32_t>(spec.fpsDenominator);
+    info.fps_numerator = static_cast<ogg_uint32_t>(plan.fpsNumerator);
+    info.fps_denominator = static_cast<ogg_uint32_t>(plan.fpsDenominator);
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
     info.colorspace = TH_CS_UNSPECIFIED;
-    info.pixel_fmt = spec.layout == ChromaLayout::Yuv420 ? TH_PF_420
-                     : spec.layout == ChromaLayout::Yuv422 ? TH_PF_422
+    info.pixel_fmt = plan.layout == ChromaLayout::Yuv420 ? TH_PF_420
+                     : plan.layout == ChromaLayout::Yuv422 ? TH_PF_422
                                                             : TH_PF_444;
     info.target_bitrate = 0;
-    info.quality = spec.quality;
-    info.keyframe_granule_shift = std::max(1, bitsFor(spec.keyframeInterval));
+    info.quality = plan.quality;
+    info.keyframe_granule_shift = std::max(1, bitsFor(plan.keyframeInterval));
     th_enc_ctx* encoder = th_encode_alloc(&info);
     if (encoder == nullptr) {
         th_info_clear(&info);
         throw std::runtime_error("theora encoder refused the settings");
     }
-    ogg_uint32_t keyframes = static_cast<ogg_uint32_t>(spec.keyframeInterval);
+    ogg_uint32_t keyframes = static_cast<ogg_uint32_t>(plan.keyframeInterval);
     th_encode_ctl(encoder, TH_ENCCTL_SET_KEYFRAME_FREQUENCY_FORCE, &keyframes, sizeof(keyframes));
 
     ogg_stream_state video;
@@ -255,19 +255,19 @@ std::vector<std::uint8_t> writeClip(const ClipSpec& spec)
     flushPages(out, video);
     out.insert(out.end(), otherHeaders.begin(), otherHeaders.end());
 
-    Planes planes(info, spec.layout);
-    Image picture(spec.width, spec.height, Rgba{128, 128, 128, 255});
+    Planes planes(info, plan.layout);
+    Image picture(plan.width, plan.height, Rgba{128, 128, 128, 255});
     std::vector<unsigned char> damaged;
-    for (int index = 0; index < spec.frameCount; ++index) {
-        if (spec.paint)
-            spec.paint(index, picture);
+    for (int index = 0; index < plan.frameCount; ++index) {
+        if (plan.paint)
+            plan.paint(index, picture);
         planes.fill(picture);
         th_ycbcr_buffer buffer;
         planes.describe(buffer);
         th_encode_ycbcr_in(encoder, buffer);
-        const bool last = index + 1 == spec.frameCount;
+        const bool last = index + 1 == plan.frameCount;
         while (th_encode_packetout(encoder, last ? 1 : 0, &packet) > 0) {
-            if (std::find(spec.damagedFrames.begin(), spec.damagedFrames.end(), index) != spec.damagedFrames.end()) {
+            if (std::find(plan.damagedFrames.begin(), plan.damagedFrames.end(), index) != plan.damagedFrames.end()) {
                 // A packet whose first bit marks a header where a picture belongs.
                 damaged.assign(static_cast<std::size_t>(std::max<long>(packet.bytes, 8)), 0xA5);
                 damaged[0] = 0xFF;
@@ -278,7 +278,7 @@ std::vector<std::uint8_t> writeClip(const ClipSpec& spec)
         }
         flushPages(out, video);
         if (tone != nullptr)
-            tone->write(out, static_cast<long>(index + 1) * spec.soundRate * spec.fpsDenominator / spec.fpsNumerator,
+            tone->write(out, static_cast<long>(index + 1) * plan.soundRate * plan.fpsDenominator / plan.fpsNumerator,
                         last);
     }
     flushPages(out, video);

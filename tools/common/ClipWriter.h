@@ -13,7 +13,7 @@ enum class ChromaLayout { Yuv420, Yuv422, Yuv444 };
 
 // A clip to make: pictures painted in code, optionally a steady tone as its sound, and
 // optional faults for the player's error paths.
-struct ClipSpec {
+struct ClipPlan {
     int width = 64; // the picture; the coded frame is rounded up to 16 and centres it
     int height = 48;
     int fpsNumerator = 25;
@@ -35,7 +35,7 @@ struct ClipSpec {
 };
 
 // The bytes of an Ogg file with a Theora stream (and a Vorbis stream when asked).
-std::vector<std::uint8_t> writeClip(const ClipSpec& spec);
+std::vector<std::uint8_t> writeClip(const ClipPlan& plan);
 
 // BT.601 video-range conversion, as the encoder gets its planes.
 void rgbToYCbCr(Rgba colour, std::uint8_t& y, std::uint8_t& cb, std::uint8_t& cr);

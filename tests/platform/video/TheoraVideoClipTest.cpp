@@ -21,7 +21,7 @@ namespace {
 using vantor::test::solidFrames;
 using vantor::test::waitUntil;
 using vantor::tools::ChromaLayout;
-using vantor::tools::ClipSpec;
+using vantor::tools::ClipPlan;
 using vantor::tools::Image;
 using vantor::tools::Rgba;
 
@@ -35,9 +35,9 @@ constexpr int COLOUR_TOLERANCE = 12;
 // The kit with one worker and clips in a mounted folder.
 class VideoKit : public ::testing::Test {
 protected:
-    TheoraVideoClip* open(const ClipSpec& spec, int precached = 16)
+    TheoraVideoClip* open(const ClipPlan& plan, int precached = 16)
     {
-        return kit_.createVideoClip(folder_.write("clip.ogv", spec), TH_RGB, precached, false);
+        return kit_.createVideoClip(folder_.write("clip.ogv", plan), TH_RGB, precached, false);
     }
     // Waits until the clip has `count` frames ready (or reached its end).
     void fill(TheoraVideoClip* clip, int count = 16)
@@ -82,9 +82,9 @@ protected:
 
 TEST_F(VideoKit, DecodesAheadIntoAQueueOfAtMostThePrecachedFrames)
 {
-    ClipSpec spec;
-    spec.frameCount = 40;
-    TheoraVideoClip* clip = open(spec, 16);
+    ClipPlan plan;
+    plan.frameCount = 40;
+    TheoraVideoClip* clip = open(plan, 16);
     fill(clip, 16);
     // The worker has nothing more to do while the queue is full.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -102,10 +102,10 @@ TEST_F(VideoKit, DecodesAheadIntoAQueueOfAtMostThePrecachedFrames)
 TEST_F(VideoKit, ClockMovesOnlyByUpdateAndGivesTheFrameWhoseTimeHasCome)
 {
     // 16 frames a second: every frame time is exact in binary.
-    ClipSpec spec;
-    spec.fpsNumerator = 16;
-    spec.frameCount = 40;
-    TheoraVideoClip* clip = open(spec);
+    ClipPlan plan;
+    plan.fpsNumerator = 16;
+    plan.frameCount = 40;
+    TheoraVideoClip* clip = open(plan);
     fill(clip);
     struct Step {
         float seconds;
@@ -137,10 +137,10 @@ TEST_F(VideoKit, ClockMovesOnlyByUpdateAndGivesTheFrameWhoseTimeHasCome)
 
 TEST_F(VideoKit, PausedClipKeepsItsTimeAndFrames)
 {
-    ClipSpec spec;
-    spec.fpsNumerator = 16;
-    spec.frameCount = 30;
-    TheoraVideoClip* clip = open(spec);
+    ClipPlan plan;
+    plan.fpsNumerator = 16;
+    plan.frameCount = 30;
+    TheoraVideoClip* clip = open(plan);
     fill(clip);
     kit_.update(0.125f);
     clip->pause();
@@ -159,10 +159,10 @@ TEST_F(VideoKit, PausedClipKeepsItsTimeAndFrames)
 
 TEST_F(VideoKit, RestartGoesBackToTheFirstFrameAndRefills)
 {
-    ClipSpec spec;
-    spec.fpsNumerator = 16;
-    spec.frameCount = 30;
-    TheoraVideoClip* clip = open(spec);
+    ClipPlan plan;
+    plan.fpsNumerator = 16;
+    plan.frameCount = 30;
+    TheoraVideoClip* clip = open(plan);
     fill(clip);
     kit_.update(0.5f);
     ASSERT_NE(clip->getNextFrame(), nullptr);
@@ -177,10 +177,10 @@ TEST_F(VideoKit, RestartGoesBackToTheFirstFrameAndRefills)
 
 TEST_F(VideoKit, ClipIsDoneOnlyAfterItsLastFrameWasShownForItsLength)
 {
-    ClipSpec spec;
-    spec.fpsNumerator = 16;
-    spec.frameCount = 5;
-    TheoraVideoClip* clip = open(spec);
+    ClipPlan plan;
+    plan.fpsNumerator = 16;
+    plan.frameCount = 5;
+    TheoraVideoClip* clip = open(plan);
     ASSERT_TRUE(waitUntil([&] { return clip->getNumReadyFrames() == 5; }));
     EXPECT_FALSE(clip->isDone()) << "frames are still to be shown";
     kit_.update(0.25f); // the last frame is due
@@ -196,9 +196,9 @@ TEST_F(VideoKit, ClipIsDoneOnlyAfterItsLastFrameWasShownForItsLength)
 
 TEST_F(VideoKit, PlayingThroughGivesEveryFrameOnceInOrder)
 {
-    ClipSpec spec;
-    spec.frameCount = 45;
-    TheoraVideoClip* clip = open(spec);
+    ClipPlan plan;
+    plan.frameCount = 45;
+    TheoraVideoClip* clip = open(plan);
     const std::vector<long> shown = playThrough(clip, 1.0f / 25.0f);
     ASSERT_EQ(shown.size(), 45u);
     for (std::size_t i = 0; i < shown.size(); ++i)
@@ -223,12 +223,12 @@ TEST_P(DecodedColours, QuartersComeOutInTheirColoursAndPlaces)
 {
     const ColourCase& c = GetParam();
     const Rgba quarters[2][4] = {{RED, GREEN, BLUE, YELLOW}, {YELLOW, BLUE, GREEN, RED}};
-    ClipSpec spec;
-    spec.layout = c.layout;
-    spec.width = c.width;
-    spec.height = c.height;
-    spec.frameCount = 2;
-    spec.paint = [&](int index, Image& picture) {
+    ClipPlan plan;
+    plan.layout = c.layout;
+    plan.width = c.width;
+    plan.height = c.height;
+    plan.frameCount = 2;
+    plan.paint = [&](int index, Image& picture) {
         const int hw = picture.width / 2;
         const int hh = picture.height / 2;
         const Rgba* q = quarters[index];
@@ -237,7 +237,7 @@ TEST_P(DecodedColours, QuartersComeOutInTheirColoursAndPlaces)
         picture.fill(0, hh, hw, picture.height - hh, q[2]);
         picture.fill(hw, hh, picture.width - hw, picture.height - hh, q[3]);
     };
-    TheoraVideoClip* clip = open(spec);
+    TheoraVideoClip* clip = open(plan);
     EXPECT_EQ(clip->getWidth(), c.width);
     EXPECT_EQ(clip->getHeight(), c.height);
     ASSERT_TRUE(waitUntil([&] { return clip->getNumReadyFrames() == 2; }));
@@ -278,9 +278,9 @@ struct BadFile {
 
 std::vector<std::uint8_t> clipBytes()
 {
-    ClipSpec spec;
-    spec.frameCount = 8;
-    return vantor::tools::writeClip(spec);
+    ClipPlan plan;
+    plan.frameCount = 8;
+    return vantor::tools::writeClip(plan);
 }
 
 const BadFile BAD_FILES[] = {
@@ -296,10 +296,10 @@ const BadFile BAD_FILES[] = {
      "not an Ogg stream"},
     {"soundOnly",
      [] {
-         ClipSpec spec;
-         spec.video = false;
-         spec.soundChannels = 1;
-         return vantor::tools::writeClip(spec);
+         ClipPlan plan;
+         plan.video = false;
+         plan.soundChannels = 1;
+         return vantor::tools::writeClip(plan);
      },
      "no Theora video stream (sound only)"},
     {"endsInsideTheHeaders",
@@ -390,10 +390,10 @@ TEST_F(VideoKit, MissingFileIsRefusedAsNotFound)
 
 TEST_F(VideoKit, DamagedPicturePacketsAreSkippedAndTheRestPlays)
 {
-    ClipSpec spec;
-    spec.frameCount = 12;
-    spec.damagedFrames = {3, 7};
-    TheoraVideoClip* clip = open(spec);
+    ClipPlan plan;
+    plan.frameCount = 12;
+    plan.damagedFrames = {3, 7};
+    TheoraVideoClip* clip = open(plan);
     const std::vector<long> shown = playThrough(clip, 1.0f / 25.0f);
     const std::vector<long> expected = {0, 1, 2, 4, 5, 6, 8, 9, 10, 11};
     EXPECT_EQ(shown, expected);
@@ -422,17 +422,17 @@ class DamagedStreams : public VideoKit, public ::testing::WithParamInterface<Dam
 TEST_P(DamagedStreams, PlayToWhereTheDataEndsAsANormalEnd)
 {
     // Busy pictures, so the frames and not the headers make up most of the file.
-    ClipSpec spec;
-    spec.frameCount = 30;
-    spec.soundChannels = 1;
-    spec.paint = [](int index, Image& picture) {
+    ClipPlan plan;
+    plan.frameCount = 30;
+    plan.soundChannels = 1;
+    plan.paint = [](int index, Image& picture) {
         for (int y = 0; y < picture.height; ++y)
             for (int x = 0; x < picture.width; ++x) {
                 const auto v = static_cast<std::uint8_t>(((x * 7 + y * 13 + index * 29) * 2654435761u) >> 24);
                 picture.at(x, y) = Rgba{v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v / 2), 255};
             }
     };
-    std::vector<std::uint8_t> bytes = vantor::tools::writeClip(spec);
+    std::vector<std::uint8_t> bytes = vantor::tools::writeClip(plan);
     GetParam().damage(bytes);
     TheoraVideoClip* clip = kit_.createVideoClip(folder_.writeBytes("damaged.ogv", bytes));
     const std::vector<long> shown = playThrough(clip, 1.0f / 25.0f);
@@ -453,11 +453,11 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedStreams, ::testing::ValuesIn(DAMAGED_STR
 
 TEST_F(VideoKit, ClipsDestroyedWhileDecodingGoCleanly)
 {
-    ClipSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.frameCount = 20;
-    const std::string path = folder_.write("big.ogv", spec);
+    ClipPlan plan;
+    plan.width = 320;
+    plan.height = 240;
+    plan.frameCount = 20;
+    const std::string path = folder_.write("big.ogv", plan);
     for (int round = 0; round < 6; ++round) {
         TheoraVideoClip* first = kit_.createVideoClip(path);
         TheoraVideoClip* second = kit_.createVideoClip(path);
@@ -472,11 +472,11 @@ TEST_F(VideoKit, ClipsDestroyedWhileDecodingGoCleanly)
 
 TEST_F(VideoKit, ManagerWithOpenClipsShutsDownWhileTheyDecode)
 {
-    ClipSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.frameCount = 20;
-    const std::string path = folder_.write("big.ogv", spec);
+    ClipPlan plan;
+    plan.width = 320;
+    plan.height = 240;
+    plan.frameCount = 20;
+    const std::string path = folder_.write("big.ogv", plan);
     auto kit = std::make_unique<TheoraVideoManager>(1);
     kit->createVideoClip(path);
     kit->createVideoClip(path);
@@ -502,9 +502,9 @@ protected:
             lastClip_ = nullptr;
         }
     }
-    TheoraVideoClip* openWithSound(ClipSpec spec)
+    TheoraVideoClip* openWithSound(ClipPlan plan)
     {
-        lastClip_ = open(spec);
+        lastClip_ = open(plan);
         return lastClip_;
     }
 
@@ -514,10 +514,10 @@ protected:
 
 TEST_F(VideoSound, SoundIsQueuedWhilePlayingAndStopsWithThePause)
 {
-    ClipSpec spec;
-    spec.frameCount = 40;
-    spec.soundChannels = 2;
-    TheoraVideoClip* clip = openWithSound(spec);
+    ClipPlan plan;
+    plan.frameCount = 40;
+    plan.soundChannels = 2;
+    TheoraVideoClip* clip = openWithSound(plan);
     auto* audio = dynamic_cast<OpenAL_AudioInterface*>(clip->getAudioInterface());
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->getChannels(), 2);
@@ -536,10 +536,10 @@ TEST_F(VideoSound, SoundIsQueuedWhilePlayingAndStopsWithThePause)
 
 TEST_F(VideoSound, SuspendedGameKeepsTheSoundPaused)
 {
-    ClipSpec spec;
-    spec.frameCount = 40;
-    spec.soundChannels = 1;
-    TheoraVideoClip* clip = openWithSound(spec);
+    ClipPlan plan;
+    plan.frameCount = 40;
+    plan.soundChannels = 1;
+    TheoraVideoClip* clip = openWithSound(plan);
     auto* audio = dynamic_cast<OpenAL_AudioInterface*>(clip->getAudioInterface());
     ASSERT_NE(audio, nullptr);
     fill(clip);
@@ -566,11 +566,11 @@ class SilentClips : public VideoSound, public ::testing::WithParamInterface<Sile
 
 TEST_P(SilentClips, PlayTheirPicturesWithoutASoundSide)
 {
-    ClipSpec spec;
-    spec.frameCount = 10;
-    spec.soundChannels = GetParam().channels;
-    spec.brokenSoundHeaders = GetParam().brokenHeaders;
-    TheoraVideoClip* clip = openWithSound(spec);
+    ClipPlan plan;
+    plan.frameCount = 10;
+    plan.soundChannels = GetParam().channels;
+    plan.brokenSoundHeaders = GetParam().brokenHeaders;
+    TheoraVideoClip* clip = openWithSound(plan);
     EXPECT_EQ(clip->getAudioInterface(), nullptr);
     EXPECT_EQ(playThrough(clip, 0.04f).size(), 10u);
 }

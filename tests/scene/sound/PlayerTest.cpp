@@ -23,7 +23,7 @@ namespace {
 
 using test::solidFrames;
 using test::waitUntil;
-using tools::ClipSpec;
+using tools::ClipPlan;
 using tools::Rgba;
 
 constexpr Rgba RED{220, 30, 40, 255};
@@ -56,10 +56,10 @@ protected:
         DirectXWindow::TearDown();
     }
 
-    // Opens the clip made from `spec` and waits until it has decoded ahead.
-    void load(const ClipSpec& spec, const std::string& name = "clip.ogv")
+    // Opens the clip made from `plan` and waits until it has decoded ahead.
+    void load(const ClipPlan& plan, const std::string& name = "clip.ogv")
     {
-        player_->setParam("video", videos_.write(name, spec));
+        player_->setParam("video", videos_.write(name, plan));
         ASSERT_NE(player_->getClip(), nullptr);
         waitForFrames(2);
     }
@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Player, PlayCounts,
 TEST_F(PlayerFixture, StartBeforeFramesAreReadyShowsTheFirstFrameFirst)
 {
     // A large first frame takes a while to decode: the clock must wait for it.
-    ClipSpec spec = solidFrames({RED, RED, BLUE, BLUE, BLUE, BLUE, BLUE, BLUE}, 640, 480);
-    player_->setParam("video", videos_.write("late.ogv", spec));
+    ClipPlan plan = solidFrames({RED, RED, BLUE, BLUE, BLUE, BLUE, BLUE, BLUE}, 640, 480);
+    player_->setParam("video", videos_.write("late.ogv", plan));
     ASSERT_NE(player_->getClip(), nullptr);
     player_->start();
     TheoraVideoClip* clip = player_->getClip();
@@ -313,10 +313,10 @@ const UnplayableCase UNPLAYABLE[] = {
     {"notOgg", [] { return std::vector<std::uint8_t>(3000, 0x42); }, "not an Ogg stream"},
     {"soundOnly",
      [] {
-         ClipSpec spec;
-         spec.video = false;
-         spec.soundChannels = 2;
-         return tools::writeClip(spec);
+         ClipPlan plan;
+         plan.video = false;
+         plan.soundChannels = 2;
+         return tools::writeClip(plan);
      },
      "no Theora video stream (sound only)"},
 };
@@ -349,9 +349,9 @@ INSTANTIATE_TEST_SUITE_P(Player, UnplayableVideos, ::testing::ValuesIn(UNPLAYABL
 
 TEST_F(PlayerFixture, VideoWithSoundPlaysToItsEnd)
 {
-    ClipSpec spec = solidFrames({RED, GREEN, BLUE, RED, GREEN, BLUE});
-    spec.soundChannels = 2;
-    load(spec);
+    ClipPlan plan = solidFrames({RED, GREEN, BLUE, RED, GREEN, BLUE});
+    plan.soundChannels = 2;
+    load(plan);
     player_->start();
     ASSERT_TRUE(stepUntil([&] { return doneEvents() == 1; }));
     EXPECT_FALSE(player_->isPlaying());
