@@ -436,13 +436,18 @@ TEST_F(HeardRoad, TheMoorsWindBlowsAgainAfterASaveAndALoad)
 
     // The menu button saves with the wind blowing and opens the menu, where it fades out.
     // The fade runs on the mixer's clock while the menu loads, and on a busy machine the
-    // load outlasts it: the wind is checked fading or already ended, then ended.
+    // load outlasts it: the wind is checked fading or already ended, then ended. An ended
+    // wind's channel may already carry the menu's music.
     const int before = playing("wind")[0];
+    const auto carriesTheMusic = [before] {
+        const std::vector<int> music = knows("theme") ? playing("theme") : std::vector<int>{};
+        return std::find(music.begin(), music.end(), before) != music.end();
+    };
     click(MENU);
     ASSERT_EQ(scene(), "main_menu");
-    EXPECT_TRUE(Mix_FadingChannel(before) == MIX_FADING_OUT || Mix_Playing(before) == 0);
+    EXPECT_TRUE(Mix_FadingChannel(before) == MIX_FADING_OUT || Mix_Playing(before) == 0 || carriesTheMusic());
     waitForFades();
-    EXPECT_EQ(Mix_Playing(before), 0);
+    EXPECT_TRUE(Mix_Playing(before) == 0 || carriesTheMusic());
 
     click(CONTINUE);
     ASSERT_EQ(scene(), "moor");

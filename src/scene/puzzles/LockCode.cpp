@@ -84,10 +84,11 @@ void LockCode::startStep(LockCodeGroup& group)
     const auto last = static_cast<std::int32_t>(group.symbolList_.size()) - 1;
     const bool next = group.changeCounter_ > 0;
     group.isChanging_ = true;
+    // A wheel that shows no symbol yet (never started) steps to the first or the last.
     if (next)
         group.newIndex_ = group.currentIndex_ >= last ? 0 : group.currentIndex_ + 1;
     else
-        group.newIndex_ = group.currentIndex_ == 0 ? last : group.currentIndex_ - 1;
+        group.newIndex_ = group.currentIndex_ <= 0 ? last : group.currentIndex_ - 1;
 
     // The symbol going out leaves by the far point of the step's direction; the one coming
     // in enters by the other. With a single symbol both are the same picture, and its

@@ -118,8 +118,9 @@ bool SceneManager::update(int dt)
         getJournal().update(dt);
     }
     Cursor::update(dt);
-    // Videos advance last, by the frame's time (their worker starts with the first frame).
-    VideoManager::instance().update(dt);
+    // Videos advance last, by the frame's time, once a player has opened one.
+    if (VideoManager* videos = VideoManager::ifMade())
+        videos->update(dt);
     return true;
 }
 

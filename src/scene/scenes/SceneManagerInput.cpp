@@ -148,7 +148,8 @@ bool SceneManager::suspend()
 {
     suspended_ = true;
     SoundManager::instance().pause(0);
-    VideoManager::instance().setSuspended(true);
+    if (VideoManager* videos = VideoManager::ifMade())
+        videos->setSuspended(true);
     return true;
 }
 
@@ -156,7 +157,8 @@ bool SceneManager::resumeFromSuspend()
 {
     suspended_ = false;
     SoundManager::instance().resume(0);
-    VideoManager::instance().setSuspended(false);
+    if (VideoManager* videos = VideoManager::ifMade())
+        videos->setSuspended(false);
     return true;
 }
 

@@ -40,6 +40,11 @@ VideoManager& VideoManager::instance()
     return *made;
 }
 
+VideoManager* VideoManager::ifMade()
+{
+    return made;
+}
+
 void VideoManager::shutdownIfMade()
 {
     if (made != nullptr)

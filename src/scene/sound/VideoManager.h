@@ -18,6 +18,9 @@ public:
     // Shuts the manager down when it was ever made (the program's exit path); a later
     // instance() finds it shut.
     static void shutdownIfMade();
+    // The manager when a player has made it, else null: the frame and the suspend path ask
+    // this, so a game without videos starts no worker thread and opens no sound device.
+    static VideoManager* ifMade();
 
     VideoManager(const VideoManager&) = delete;
     VideoManager& operator=(const VideoManager&) = delete;

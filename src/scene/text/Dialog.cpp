@@ -361,7 +361,10 @@ bool Dialog::draw(const SDL_Rect* clip)
     drawEdges(r);
     drawCorners(r);
     renderer.flushQuads();
-    FontManager::setFont(getConfigString("dialog_ftype", std::string()));
+    // Without a font name the box's text keeps the current font (asking the font manager
+    // for "" would end the game).
+    if (const std::string font = getConfigString("dialog_ftype", std::string()); !font.empty())
+        FontManager::setFont(font);
     block_.drawInRectColored(RGBQUAD(static_cast<float>(fontR_), static_cast<float>(fontG_),
                                      static_cast<float>(fontB_), static_cast<float>(fontA_)));
     renderer.flushQuads();

@@ -19,7 +19,11 @@ namespace {
 // size), or nothing when the font has no name or no size.
 bool journalScale(float& scale)
 {
-    FontManager::setFont(getConfigString("journal_ftype", std::string()));
+    // No font name is no usable font: asking the font manager for "" would end the game.
+    const std::string name = getConfigString("journal_ftype", std::string());
+    if (name.empty())
+        return false;
+    FontManager::setFont(name);
     const Font font = FontManager::getCurrentFont();
     if (font.getName().empty() || font.getBaseSize() == 0.0)
         return false;

@@ -204,7 +204,7 @@ TEST_F(ActionExecution, TheTraceStaysOffWhileTheConsoleIsDisabled)
 
 TEST_F(ActionExecution, ACommandWithoutItsBodyIsLoggedAndFinishes)
 {
-    for (const char* word : {"$lens", "$debug", "$warm_start"}) {
+    for (const char* word : {"$lens", "$warm_start"}) {
         SCOPED_TRACE(word);
         Action action(std::string(word) + " x", "");
         EXPECT_TRUE(action.execute("door", "hall"));

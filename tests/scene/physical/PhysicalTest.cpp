@@ -509,6 +509,8 @@ TEST_F(NamedWorld, ABodyBuiltElsewhereMovesIntoTheWorldOnceItIsThere)
     std::unique_ptr<Physical> late = box("yard");
     late->getBody()->SetLinearVelocity(b2Vec2(1.0f, 0.0f));
     late->updatePhysics(20);
+    // Its owner takes the pose after every step, which is what the move starts from.
+    late->getPose();
     EXPECT_TRUE(late->updateWorld_);
     auto* yard = new PhysicalWorld("yard");
     scene_->addObject(yard, false);

@@ -250,6 +250,24 @@ TEST_F(LockCodeTest, AWheelOfOneSymbolSendsItOutAndBringsItBackIn)
     EXPECT_EQ(lock_.groupList_[0].currentIndex_, 0);
 }
 
+TEST_F(LockCodeTest, AWheelThatShowsNoSymbolYetStepsToTheFirstOrTheLast)
+{
+    for (bool next : {true, false}) {
+        SCOPED_TRACE(next ? "next" : "previous");
+        LockCode lock;
+        lock.setName("safe");
+        lock.setFlags(FLAG_SENSITIVE);
+        lock.groupList_.push_back(makeWheel("w", 4, -1, 2));
+        lock.groupList_[0].changeCounter_ = next ? 1 : -1;
+        lock.updateState();
+        EXPECT_EQ(lock.groupList_[0].newIndex_, next ? 0 : 3);
+        for (int i = 0; i < FRAMES_PER_STEP; ++i)
+            lock.updateState();
+        EXPECT_EQ(lock.groupList_[0].currentIndex_, next ? 0 : 3);
+        test::takeEvents("safe");
+    }
+}
+
 TEST_F(LockCodeTest, ADisabledLockSwallowsClicksAndDoesNotStep)
 {
     lock_.groupList_.push_back(makeWheel("w", 3, 0, 2));

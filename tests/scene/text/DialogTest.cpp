@@ -272,6 +272,15 @@ TEST_F(DialogBox, DrawsInsideEdgesCornersTextThenItsOwnPicture)
     EXPECT_TRUE(renderer_->callsNamed("drawQuadImp").empty());
 }
 
+TEST_F(DialogBox, WithoutAFontNameTheBoxDrawsInTheCurrentFont)
+{
+    configuration_["dialog_ftype"] = "";
+    FontManager::setFont("times");
+    showIn({100, 100, 40, 20});
+    EXPECT_TRUE(box_->draw(nullptr));
+    EXPECT_EQ(FontManager::getCurrentFont().getName(), "times");
+}
+
 // ------------------------------------------------------------- persons and emotions
 
 TEST_F(DialogBox, EachPersonShowsTheEmotionTheRowGivesOrItsOwnName)

@@ -156,6 +156,12 @@ TEST_F(JournalContent, LayingOutAgainReplacesTheWordsAndAnUnusableFontKeepsThem)
     EXPECT_EQ(placed(*laidOut), first);
     EXPECT_FALSE(laidOut->draw(nullptr));
     EXPECT_EQ(glyphQuads(), 0u);
+    // Nor can a font of no name, and asking for one does not end the game.
+    configuration_["journal_ftype"] = "";
+    EXPECT_FALSE(laidOut->prepare());
+    EXPECT_EQ(placed(*laidOut), first);
+    EXPECT_FALSE(laidOut->draw(nullptr));
+    EXPECT_EQ(glyphQuads(), 0u);
 }
 
 TEST_F(JournalContent, OnlyWordsMeetingTheClipAreDrawnEdgesIncluded)
