@@ -210,10 +210,11 @@ bool AABox::intersects(const Vector3D& v0, const Vector3D& v1, Vector3D* interse
     return true;
 }
 
-void AABox::moveAtBorder(Vector3D& point, bool inside) const
+namespace {
+
+// The axis of the box face nearest to a point (relative to the box's centre).
+int nearestFaceAxis(const Vector3D& rel, const Vector3D& half)
 {
-    const Vector3D rel = point - getTransformedPosition();
-    const Vector3D half = dimension_ * 0.5f;
     int axis = 0;
     float nearest = std::numeric_limits<float>::max();
     for (int a = 0; a < 3; ++a) {
@@ -223,6 +224,16 @@ void AABox::moveAtBorder(Vector3D& point, bool inside) const
             axis = a;
         }
     }
+    return axis;
+}
+
+} // namespace
+
+void AABox::moveAtBorder(Vector3D& point, bool inside) const
+{
+    const Vector3D rel = point - getTransformedPosition();
+    const Vector3D half = dimension_ * 0.5f;
+    const int axis = nearestFaceAxis(rel, half);
     const float sign = component(rel, axis) < 0.0f ? -1.0f : 1.0f;
     const float h = component(half, axis) + (inside ? -BORDER_EPSILON : BORDER_EPSILON);
     setComponent(point, axis, component(getTransformedPosition(), axis) + sign * h);
@@ -232,15 +243,7 @@ Vector3D AABox::computeNormal(const Vector3D& point) const
 {
     const Vector3D rel = point - getTransformedPosition();
     const Vector3D half = dimension_ * 0.5f;
-    int axis = 0;
-    float nearest = std::numeric_limits<float>::max();
-    for (int a = 0; a < 3; ++a) {
-        const float gap = std::fabs(component(half, a) - std::fabs(component(rel, a)));
-        if (gap < nearest) {
-            nearest = gap;
-            axis = a;
-        }
-    }
+    const int axis = nearestFaceAxis(rel, half);
     Vector3D n;
     setComponent(n, axis, component(rel, axis) < 0.0f ? -1.0f : 1.0f);
     return n;

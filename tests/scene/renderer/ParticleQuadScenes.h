@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/spark/SPK.h"
+#include "scene/renderer/Texture.h"
 #include "support/PngWriter.h"
 
 namespace vantor::test {
@@ -41,6 +42,18 @@ struct ParticleScene {
 };
 
 inline void PrintTo(const ParticleScene& scene, std::ostream* out) { *out << scene.name; }
+
+// The texture with the scene's rectangle and atlas.
+inline Texture withSceneRegion(Texture texture, const ParticleScene& scene)
+{
+    texture.txo_ = scene.txo;
+    texture.tyo_ = scene.tyo;
+    texture.txc_ = scene.txc;
+    texture.tyc_ = scene.tyc;
+    texture.atlasRows_ = scene.atlasRows;
+    texture.atlasCols_ = scene.atlasCols;
+    return texture;
+}
 
 inline constexpr Rgba SCENE_GROUND{0, 0, 128, 255};
 inline constexpr float QUARTER_TURN_HALF = 0.785398163f;

@@ -57,13 +57,7 @@ TEST_P(DirectXParticleScenes, DrawsEachParticleAsItsQuadInOneDrawCall)
 {
     const ParticleScene& scene = GetParam();
     auto effects = makeEffects();
-    Texture texture = cached(scene.texture);
-    texture.txo_ = scene.txo;
-    texture.tyo_ = scene.tyo;
-    texture.txc_ = scene.txc;
-    texture.tyc_ = scene.tyc;
-    texture.atlasRows_ = scene.atlasRows;
-    texture.atlasCols_ = scene.atlasCols;
+    const Texture texture = withSceneRegion(cached(scene.texture), scene);
     effects->setTexture(texture);
     SceneSystem particles(scene, effects.get());
     const Texture ground = solid("ground.png", 0xFF000080u);

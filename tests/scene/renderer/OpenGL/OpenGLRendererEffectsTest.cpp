@@ -36,13 +36,7 @@ TEST_P(OpenGLParticleScenes, DrawsTheColoursTheSoftwareDeviceDraws)
 {
     const ParticleScene& scene = GetParam();
     auto effects = makeEffects();
-    Texture texture = cached(scene.texture);
-    texture.txo_ = scene.txo;
-    texture.tyo_ = scene.tyo;
-    texture.txc_ = scene.txc;
-    texture.tyc_ = scene.tyc;
-    texture.atlasRows_ = scene.atlasRows;
-    texture.atlasCols_ = scene.atlasCols;
+    const Texture texture = withSceneRegion(cached(scene.texture), scene);
     effects->setTexture(texture);
     SceneSystem particles(scene, effects.get());
     beginFrame();
