@@ -166,7 +166,9 @@ void PlayerDecodeConvertUpload(benchmark::State& state)
         }
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    vantor::VideoManager::shutdownIfMade();
+    // The video manager stays up for the next run (the library calls this function once per
+    // repetition and once more to size the iterations): once shut it opens no clip until the
+    // process ends, and its own exit hook shuts it then.
     renderer.start();
     SDL_Quit();
 }
