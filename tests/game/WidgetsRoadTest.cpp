@@ -1,83 +1,46 @@
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "MainRoad.h"
+#include "builder/SampleOptions.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/gui/CheckBox.h"
-#include "scene/object/AnimationObject.h"
 #include "scene/gui/Cursor.h"
-#include "scene/gui/EditBox.h"
 #include "scene/gui/Roster.h"
-#include "scene/gui/Scrollbar.h"
-#include "scene/scenes/Scene.h"
+#include "scene/renderer/RendererBase.h"
 #include "scene/sound/SoundManager.h"
-#include "support/Rules.h"
 
 namespace vantor {
 namespace {
 
-// Where the options built over the main menu lie: a slider track from x 312 to 712 on
-// the line y 150, a check box and an edit box with its add and delete buttons below the
-// main menu's own buttons.
-constexpr Spot MUSIC_QUARTER{412, 150};
-constexpr Spot CURSOR_BOX{200, 500};
-constexpr Spot ADD_PLAYER{820, 500};
-constexpr Spot DELETE_PLAYER{820, 660};
+constexpr Spot spot(tools::OptionsSpot at)
+{
+    return Spot{at.x, at.y};
+}
 
+// The point of a slider's track at the fraction of its length.
+constexpr Spot onTrack(int y, double fraction)
+{
+    return Spot{tools::SLIDER_LEFT + static_cast<int>(tools::SLIDER_LENGTH * fraction), y};
+}
+
+constexpr std::int32_t CHANNEL_EFFECTS = 1;
+constexpr std::int32_t CHANNEL_MUSIC = 3;
+
+// The sample's options screen, opened from the main menu as a player does.
 class WidgetsRoad : public MainRoad {
 protected:
-    // A picture of the sample's menu as a widget's part (or, as an animation object, a
-    // button that posts its clicks), centred on the spot and answering the mouse.
-    template <class Part = DynamicObject>
-    static Part* part(const std::string& name, const std::string& picture, Spot at)
+    void openOptions()
     {
-        auto* made = new Part(name);
-        EXPECT_TRUE(made->loadTexture(picture)) << picture;
-        made->setPosition(at.x, at.y, 0.0);
-        made->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
-        return made;
-    }
-
-    // The options over the running main menu, with the rules an options menu gives them.
-    void buildOptions()
-    {
-        auto* menu = dynamic_cast<Scene*>(&object("main_menu"));
-        ASSERT_NE(menu, nullptr);
-
-        auto* slider = new Scrollbar();
-        slider->setName("music_slider");
-        slider->setType(43);
-        slider->area_ = SDL_Rect{312, 150, 400, 0};
-        slider->bar_ = part("music_bar", "roster_enabled.png", MUSIC_QUARTER);
-        slider->point_ = part("music_handle", "roster_selected.png", Spot{712, 150});
-        slider->addObject(slider->bar_, false);
-        slider->addObject(slider->point_, false);
-        slider->val_ = 1.0f;
-        slider->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
-        menu->addObject(slider, true);
-        ObjectManager::registerObject(slider);
-        ObjectManager::addRule(test::makeRule("music_slider", 64, {"$option __system.music_volume=^music_slider"}));
-
-        auto* box = new CheckBox("cursor_box");
-        box->setType(CheckBox::OT_CHECKBOX);
-        box->onImage_ = part("cursor_on", "roster_selected.png", CURSOR_BOX);
-        box->offImage_ = part("cursor_off", "roster_enabled.png", CURSOR_BOX);
-        box->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
-        menu->addObject(box, true);
-        ObjectManager::registerObject(box);
-        ObjectManager::addRule(test::makeRule("cursor_box", 6, {"$option __system.system_cursor=true"}));
-        ObjectManager::addRule(test::makeRule("cursor_box", 61, {"$option __system.system_cursor=false"}));
-
-        auto* name = new EditBox();
-        name->setName("player_name");
-        name->setType(EditBox::OT_EDITBOX);
-        name->textPosition_ = Vector5d(600, 500, 200, 30, 0);
-        menu->addObject(name, true);
-        ObjectManager::registerObject(name);
-        menu->addObject(part<AnimationObject>("add_player", "button_menu.png", ADD_PLAYER), true);
-        menu->addObject(part<AnimationObject>("delete_player", "button_menu.png", DELETE_PLAYER), true);
-        ObjectManager::addRule(test::makeRule("add_player", 7, {"$roster_add ^player_name"}));
-        ObjectManager::addRule(test::makeRule("delete_player", 7, {"$roster_delete"}));
+        start();
+        frames(1);
+        click(BEGIN);
+        ASSERT_EQ(scene(), "main_menu");
+        click(spot(tools::OPTIONS_ENTRY));
+        ASSERT_EQ(scene(), "options");
     }
 
     void type(SDLKey key)
@@ -94,38 +57,96 @@ protected:
         frames(1);
     }
 
+    static std::int32_t boxState(const std::string& name) { return dynamic_cast<CheckBox&>(object(name)).getState(); }
     static std::vector<std::string> players() { return ProfileManager::instance().getProfileNames(); }
+
+    std::string profileFile() const
+    {
+        std::ifstream file(ProfileManager::instance().getConfigPath());
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
 };
 
-TEST_F(WidgetsRoad, AnOptionsMenuSetsTheMusicSwitchesTheCursorAndAddsAndDeletesAPlayer)
+TEST_F(WidgetsRoad, SlidersSetTheVolumesAndLeavingKeepsThemInTheProfile)
 {
-    start();
-    frames(1);
-    click(BEGIN);
-    ASSERT_EQ(scene(), "main_menu");
-    buildOptions();
-    frames(1);
+    openOptions();
+    struct SliderCase {
+        const char* slider;
+        int y;
+        double fraction;
+        std::int32_t channel;
+        int volume; // 0 to 128
+    };
+    const SliderCase cases[] = {
+        {"music_slider", tools::MUSIC_SLIDER_Y, 0.25, CHANNEL_MUSIC, 32},
+        {"sound_slider", tools::SOUND_SLIDER_Y, 0.75, CHANNEL_EFFECTS, 96},
+    };
+    for (const SliderCase& c : cases) {
+        SCOPED_TRACE(c.slider);
+        EXPECT_FLOAT_EQ(object(c.slider).getValue(), 1.0f) << "full at the start";
+        click(onTrack(c.y, c.fraction));
+        EXPECT_FLOAT_EQ(object(c.slider).getValue(), static_cast<float>(c.fraction));
+        EXPECT_EQ(SoundManager::instance().getVolume(c.channel), c.volume);
+    }
+    // Each slider's rule stays armed: a second click moves the volume again.
+    click(onTrack(tools::MUSIC_SLIDER_Y, 0.5));
+    EXPECT_EQ(SoundManager::instance().getVolume(CHANNEL_MUSIC), 64);
 
-    click(MUSIC_QUARTER);
-    EXPECT_FLOAT_EQ(object("music_slider").getValue(), 0.25f);
-    EXPECT_EQ(SoundManager::instance().getVolume(3), 32);
+    click(spot(tools::OPTIONS_BACK));
+    EXPECT_EQ(scene(), "main_menu");
+    const std::string settings = profileFile();
+    EXPECT_NE(settings.find("music=\"64\""), std::string::npos) << settings;
+    EXPECT_NE(settings.find("effects=\"96\""), std::string::npos) << settings;
 
+    // The way in works again, and the screen shows the values as they were left.
+    click(spot(tools::OPTIONS_ENTRY));
+    ASSERT_EQ(scene(), "options");
+    EXPECT_FLOAT_EQ(object("music_slider").getValue(), 0.5f);
+}
+
+TEST_F(WidgetsRoad, CheckBoxesSwitchTheSystemPointerAndTheFullScreenBothWays)
+{
+    openOptions();
     ASSERT_FALSE(Cursor::isSystemCursor());
-    click(CURSOR_BOX);
-    EXPECT_EQ(dynamic_cast<CheckBox&>(object("cursor_box")).getState() & 2, 2) << "checked";
+    click(spot(tools::SYSTEM_POINTER_BOX));
+    EXPECT_EQ(boxState("system_pointer_box") & CheckBox::CHECKED, CheckBox::CHECKED) << "checked";
     EXPECT_TRUE(Cursor::isSystemCursor());
-    click(CURSOR_BOX);
+    click(spot(tools::SYSTEM_POINTER_BOX));
+    EXPECT_EQ(boxState("system_pointer_box") & CheckBox::CHECKED, 0) << "unchecked";
     EXPECT_FALSE(Cursor::isSystemCursor());
 
+    // A fresh profile plays in full screen, as the box shows at the start.
+    ASSERT_TRUE(getRenderer().isFullScreen());
+    EXPECT_EQ(boxState("full_screen_box"), CheckBox::CHECKED);
+    click(spot(tools::FULL_SCREEN_BOX));
+    EXPECT_FALSE(getRenderer().isFullScreen());
+    click(spot(tools::FULL_SCREEN_BOX));
+    EXPECT_TRUE(getRenderer().isFullScreen());
+    // Either box leaves the other alone: they are no radio group.
+    EXPECT_EQ(boxState("system_pointer_box") & CheckBox::CHECKED, 0);
+}
+
+TEST_F(WidgetsRoad, APlayerTypedIntoTheNameFieldIsAddedChosenAndDeleted)
+{
+    openOptions();
     const std::size_t before = players().size();
     for (SDLKey key : {SDLK_z, SDLK_e, SDLK_d})
         type(key);
+    type(SDLK_x);
+    type(SDLK_BACKSPACE);
     EXPECT_EQ(object("player_name").getText(), "zed");
-    click(ADD_PLAYER);
+    click(spot(tools::ADD_PLAYER));
     ASSERT_EQ(players().size(), before + 1);
     EXPECT_EQ(dynamic_cast<Roster&>(object("__roster")).getSelectedName(), "zed");
-    click(DELETE_PLAYER);
+    click(spot(tools::DELETE_PLAYER));
     EXPECT_EQ(players().size(), before);
+    const std::vector<std::string> left = players();
+    EXPECT_EQ(std::count(left.begin(), left.end(), "zed"), 0);
+
+    // Back on the menu, the list shows what the options left.
+    click(spot(tools::OPTIONS_BACK));
+    EXPECT_EQ(scene(), "main_menu");
+    EXPECT_NE(dynamic_cast<Roster&>(object("__roster")).getSelectedName(), "zed");
 }
 
 } // namespace

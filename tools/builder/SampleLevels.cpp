@@ -7,6 +7,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/SamplePhysics.h"
 #include "builder/SampleDialogs.h"
+#include "builder/SampleOptions.h"
 #include "builder/SampleText.h"
 #include "builder/SampleVideo.h"
 #include "builder/SampleVault.h"
@@ -197,6 +198,9 @@ bool writeMainMenuLevel(const std::string& path)
     level.rule("continue", ObjectEvent::LDownOpened, {"$soundplay click=1", "$game_start"});
     level.rule("quit", ObjectEvent::LDownOpened, {"$quit"});
     addMainMenuSounds(level);
+    // The options: a button on the menu and the screen it opens.
+    addOptionsEntry(level, menu);
+    addOptionsScreen(level);
     return level.write(path);
 }
 

@@ -41,7 +41,7 @@ std::filesystem::path sampleGameFolder()
 }
 
 // Every drawable part of an object that names a picture: the object, its frames and
-// layers, the children of a composite and the looks of a player-list slot.
+// layers, the children of a composite, the looks of a widget and of a player-list slot.
 void forEachPicture(Serializable* object, const std::function<void(const std::string& owner, Blitable&)>& visit)
 {
     if (object == nullptr)
@@ -58,6 +58,16 @@ void forEachPicture(Serializable* object, const std::function<void(const std::st
     if (auto* composite = dynamic_cast<CompositeObject*>(object))
         for (Serializable* child : composite->getObjects())
             forEachPicture(child, visit);
+    // The widgets' looks are theirs, not children.
+    if (auto* button = dynamic_cast<Button*>(object))
+        for (Blitable* look :
+             {button->depressedImage_, button->hoveredImage_, button->pressedImage_, button->disabledImage_})
+            forEachPicture(look, visit);
+    if (auto* box = dynamic_cast<CheckBox*>(object))
+        for (Blitable* look : {box->offImage_, box->offHoveredImage_, box->onImage_, box->onHoveredImage_})
+            forEachPicture(look, visit);
+    if (auto* field = dynamic_cast<EditBox*>(object))
+        forEachPicture(field->enabled_, visit);
     if (auto* roster = dynamic_cast<Roster*>(object))
         for (RosterPosition* slot : roster->positions_) {
             forEachPicture(slot, visit);
@@ -90,10 +100,12 @@ const std::vector<LevelCase>& levelCases()
     static const std::vector<LevelCase> cases = {
         {"intro.dat", {"intro"}, "", {"intro", "begin"}, {"__system", "begin", "intro"}},
         {"main.dat",
-         {"main_menu"},
+         {"main_menu", "options"},
          "",
-         {"main_menu", "new_game", "continue", "quit", "__roster"},
-         {"new_game", "continue", "quit", "__system"}},
+         {"main_menu", "new_game", "continue", "quit", "__roster", "open_options", "options", "music_slider", "sound_slider",
+          "system_pointer_box", "full_screen_box", "player_name", "add_player", "delete_player", "options_back"},
+         {"new_game", "continue", "quit", "__system", "open_options", "music_slider", "sound_slider", "system_pointer_box",
+          "system_pointer_box", "full_screen_box", "full_screen_box", "add_player", "delete_player", "options_back"}},
         {"start.dat",
          {"cottage", "garden"},
          "cottage",
