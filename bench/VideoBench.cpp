@@ -6,10 +6,12 @@
 //   the video layer's worker decodes and converts to RGB, the player takes each frame as
 //   its time comes and uploads it into its texture. The clock is stepped one frame at a
 //   time as soon as the next frame is decoded, so the rate is the pipeline's throughput.
-// Counter "fps": frames per second of wall time (the clip's own rate is 25).
+// Counter "fps": frames per second of wall time (the clip's own rate is 25); "upload_ms": the
+// main thread's time per frame in the player's upload (the texture and the kept copy).
 
 #include <SDL/SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -139,6 +141,7 @@ void PlayerDecodeConvertUpload(benchmark::State& state)
     std::cout.rdbuf(terminalOut);
     std::cerr.rdbuf(terminalErr);
     std::int64_t frames = 0;
+    std::chrono::duration<double, std::milli> uploadTime{0.0};
     {
         vantor::Player player("bench");
         player.setPlacement(vantor::Vector5d(WIDTH / 2.0, HEIGHT / 2.0, WIDTH, HEIGHT, 0.0));
@@ -159,13 +162,18 @@ void PlayerDecodeConvertUpload(benchmark::State& state)
                     std::this_thread::yield();
                 player.update(FRAME_MS);
                 vantor::VideoManager::instance().update(FRAME_MS);
-                if (clip->getNextFrame() != nullptr)
-                    ++frames; // the frame the upload takes
+                const bool due = clip->getNextFrame() != nullptr;
+                const auto uploadStart = std::chrono::steady_clock::now();
                 player.uploadFrame();
+                if (due) {
+                    ++frames; // the frame the upload took
+                    uploadTime += std::chrono::steady_clock::now() - uploadStart;
+                }
             }
         }
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["upload_ms"] = frames > 0 ? uploadTime.count() / static_cast<double>(frames) : 0.0;
     // The video manager stays up for the next run (the library calls this function once per
     // repetition and once more to size the iterations): once shut it opens no clip until the
     // process ends, and its own exit hook shuts it then.

@@ -267,9 +267,9 @@ TheoraDecoder::Step TheoraDecoder::decodeNext(TheoraVideoFrame& frame, TheoraAud
         }
         const int width = getWidth();
         const int height = getHeight();
-        frame.pixels_.resize(static_cast<std::size_t>(width) * height * 3);
+        frame.reserve(static_cast<std::size_t>(width) * height * 3);
         convertYCbCrToRGB(planes, info_.pixel_fmt, static_cast<int>(info_.pic_x), static_cast<int>(info_.pic_y), width,
-                          height, frame.pixels_.data());
+                          height, frame.getBuffer());
         frame.width_ = width;
         frame.height_ = height;
         frame.number_ = number;

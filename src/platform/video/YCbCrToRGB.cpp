@@ -37,6 +37,25 @@ const Tables& tables()
     return built;
 }
 
+// One chroma sample's share of each component, in the tables' fixed point.
+struct Chroma {
+    std::int32_t red;
+    std::int32_t green;
+    std::int32_t blue;
+};
+
+inline Chroma chroma(const Tables& t, int cb, int cr)
+{
+    return Chroma{t.redFromCr[cr], t.greenFromCr[cr] + t.greenFromCb[cb], t.blueFromCb[cb]};
+}
+
+inline void putPixel(unsigned char* pixel, const unsigned char* clamp, std::int32_t luma, const Chroma& c)
+{
+    pixel[0] = clamp[(luma + c.red) >> 16];
+    pixel[1] = clamp[(luma + c.green) >> 16];
+    pixel[2] = clamp[(luma + c.blue) >> 16];
+}
+
 } // namespace
 
 void convertYCbCrToRGB(const th_ycbcr_buffer planes, th_pixel_fmt layout, int pictureX, int pictureY, int width,
@@ -52,15 +71,30 @@ void convertYCbCrToRGB(const th_ycbcr_buffer planes, th_pixel_fmt layout, int pi
         const unsigned char* cbRow = planes[1].data + static_cast<std::ptrdiff_t>(y >> yShift) * planes[1].stride;
         const unsigned char* crRow = planes[2].data + static_cast<std::ptrdiff_t>(y >> yShift) * planes[2].stride;
         unsigned char* pixel = out + static_cast<std::ptrdiff_t>(row) * width * 3;
-        for (int column = 0; column < width; ++column) {
+        const auto single = [&](int column) {
             const int x = pictureX + column;
-            const int cb = cbRow[x >> xShift];
-            const int cr = crRow[x >> xShift];
-            const std::int32_t l = t.luma[lumaRow[x]];
-            pixel[0] = clamp[(l + t.redFromCr[cr]) >> 16];
-            pixel[1] = clamp[(l + t.greenFromCr[cr] + t.greenFromCb[cb]) >> 16];
-            pixel[2] = clamp[(l + t.blueFromCb[cb]) >> 16];
+            putPixel(pixel, clamp, t.luma[lumaRow[x]], chroma(t, cbRow[x >> xShift], crRow[x >> xShift]));
             pixel += 3;
+        };
+        int column = 0;
+        if (xShift == 0) {
+            for (; column < width; ++column)
+                single(column);
+            continue;
         }
+        // Horizontally halved chroma: each sample serves an even column and the odd one after
+        // it, so its share is worked out once for the pair. A picture that starts on an odd
+        // column, or ends on an even one, has a column without its partner.
+        if ((pictureX & 1) != 0 && column < width)
+            single(column++);
+        for (; column + 1 < width; column += 2) {
+            const int x = pictureX + column;
+            const Chroma c = chroma(t, cbRow[x >> 1], crRow[x >> 1]);
+            putPixel(pixel, clamp, t.luma[lumaRow[x]], c);
+            putPixel(pixel + 3, clamp, t.luma[lumaRow[x + 1]], c);
+            pixel += 6;
+        }
+        if (column < width)
+            single(column);
     }
 }
