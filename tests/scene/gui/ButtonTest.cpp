@@ -9,6 +9,7 @@
 #include "scene/object/EffectObject.h"
 #include "scene/scenes/SceneManager.h"
 #include "WidgetProbe.h"
+#include "support/CaseNames.h"
 
 namespace vantor {
 namespace {
@@ -60,6 +61,16 @@ struct PointerCase {
     Texts events;
 };
 
+std::string nameOf(const PointerCase& c)
+{
+    return test::caseName(c.what);
+}
+
+void PrintTo(const PointerCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
 class ButtonPointer : public ButtonTest, public ::testing::WithParamInterface<PointerCase> {};
 
 TEST_P(ButtonPointer, ChangesStateAndPostsOnlyWhenItAnswers)
@@ -103,13 +114,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"press pressed", 2, 0, Pointer::Press, true, 2, {"play 7"}},
                       PointerCase{"press disabled", 3, 0, Pointer::Press, false, 3, {}},
                       PointerCase{"press not enabled", 1, FLAG_ENABLED, Pointer::Press, false, 1, {}},
-                      PointerCase{"press not sensitive", 1, FLAG_SENSITIVE, Pointer::Press, false, 1, {}}));
+                      PointerCase{"press not sensitive", 1, FLAG_SENSITIVE, Pointer::Press, false, 1, {}}),
+    test::NamedCases());
 
 struct PressTimeCase {
     int pressTime; // ms
     int frameTime; // ms
     int pressedFrames;
 };
+
+std::string nameOf(const PressTimeCase& c)
+{
+    return test::caseName("press", std::to_string(c.pressTime) + "ms", "frame", std::to_string(c.frameTime) + "ms");
+}
+
+void PrintTo(const PressTimeCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
 
 class ButtonPressTime : public ButtonTest, public ::testing::WithParamInterface<PressTimeCase> {};
 
@@ -137,7 +159,8 @@ TEST_P(ButtonPressTime, ShowsThePressedImageForThePressTimeThenTheHoveredOne)
 
 INSTANTIATE_TEST_SUITE_P(Frames, ButtonPressTime,
                          ::testing::Values(PressTimeCase{200, 20, 10}, PressTimeCase{0, 20, 1},
-                                           PressTimeCase{30, 20, 2}, PressTimeCase{200, 16, 13}));
+                                           PressTimeCase{30, 20, 2}, PressTimeCase{200, 16, 13}),
+                         test::NamedCases());
 
 struct BindingCase {
     const char* word;
@@ -145,6 +168,16 @@ struct BindingCase {
     bool visibleAfter;
     std::int32_t stateAfter;
 };
+
+std::string nameOf(const BindingCase& c)
+{
+    return test::caseName(c.word, c.value);
+}
+
+void PrintTo(const BindingCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
 
 class ButtonBindings : public ButtonTest, public ::testing::WithParamInterface<BindingCase> {};
 
@@ -172,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BindingCase{"hide_bool_inv", "true", false, 0},
                       BindingCase{"disable_bool", "true", true, 3}, BindingCase{"disable_bool", "yes", true, 0},
                       BindingCase{"disable_bool_inv", "false", true, 3},
-                      BindingCase{"disable_bool_inv", "true", true, 0}, BindingCase{"val", "true", true, 1}));
+                      BindingCase{"disable_bool_inv", "true", true, 0}, BindingCase{"val", "true", true, 1}),
+    test::NamedCases());
 
 TEST_F(ButtonTest, DrawsTheImageOfItsStateAndTheDisabledOneWheneverItIsNotEnabled)
 {

@@ -8,6 +8,7 @@
 
 #include "scene/core/Configuration.h"
 #include "WidgetProbe.h"
+#include "support/CaseNames.h"
 
 namespace vantor {
 namespace {
@@ -49,12 +50,29 @@ protected:
     std::vector<std::unique_ptr<CheckBox>> boxes_;
 };
 
+// The box's states by number, for the cases' names.
+const char* stateName(std::int32_t state)
+{
+    constexpr const char* NAMES[] = {"unchecked", "unchecked hovered", "checked", "checked hovered", "disabled"};
+    return state >= 0 && state < 5 ? NAMES[state] : "unknown";
+}
+
 struct HoverCase {
     std::int32_t state;
     bool over; // else out
     std::int32_t stateAfter;
     Texts events;
 };
+
+std::string nameOf(const HoverCase& c)
+{
+    return test::caseName(c.over ? "over" : "out", stateName(c.state));
+}
+
+void PrintTo(const HoverCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
 
 class CheckBoxHover : public CheckBoxTest, public ::testing::WithParamInterface<HoverCase> {};
 
@@ -82,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Looks, CheckBoxHover,
                          ::testing::Values(HoverCase{0, true, 1, {"sound 38"}}, HoverCase{2, true, 3, {"sound 38"}},
                                            HoverCase{1, true, 1, {}}, HoverCase{4, true, 4, {}},
                                            HoverCase{1, false, 0, {"sound 16"}}, HoverCase{3, false, 2, {"sound 16"}},
-                                           HoverCase{0, false, 0, {}}, HoverCase{4, false, 4, {}}));
+                                           HoverCase{0, false, 0, {}}, HoverCase{4, false, 4, {}}),
+                         test::NamedCases());
 
 struct ClickCase {
     const char* what;
@@ -93,6 +112,16 @@ struct ClickCase {
     std::int32_t otherStateAfter;
     Texts events;
 };
+
+std::string nameOf(const ClickCase& c)
+{
+    return test::caseName(c.what);
+}
+
+void PrintTo(const ClickCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
 
 class CheckBoxClick : public CheckBoxTest, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -119,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"group, other checked", "out", 1, 2, 3, 0, {"music 61", "sound 6", "sound 7"}},
         ClickCase{"group, other unchecked too", "out", 0, 0, 2, 0, {"music 61", "sound 6", "sound 7"}},
         ClickCase{"group, other disabled", "out", 0, 4, 2, 0, {"music 61", "sound 6", "sound 7"}},
-        ClickCase{"group member already checked", "out", 3, 0, 3, 0, {"sound 7"}}));
+        ClickCase{"group member already checked", "out", 3, 0, 3, 0, {"sound 7"}}),
+    test::NamedCases());
 
 TEST_F(CheckBoxTest, ARadioGroupLeavesOtherGroupsAndOtherKindsAlone)
 {
@@ -163,6 +193,16 @@ struct PropertyCase {
     Texts events;
 };
 
+std::string nameOf(const PropertyCase& c)
+{
+    return test::caseName(c.name, c.value);
+}
+
+void PrintTo(const PropertyCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
 class CheckBoxProperties : public CheckBoxTest, public ::testing::WithParamInterface<PropertyCase> {};
 
 TEST_P(CheckBoxProperties, CheckedAndGroupComeFromTheSceneDescription)
@@ -185,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PropertyCase{"checked", "false", 0, "before", {"sound 61"}},
                       PropertyCase{"group", "speakers", 1, "speakers", {}},
                       PropertyCase{"group", "@options_group", 1, "audio", {}},
-                      PropertyCase{"group", "@", 1, "@", {}}));
+                      PropertyCase{"group", "@", 1, "@", {}}),
+    test::NamedCases());
 
 TEST_F(CheckBoxTest, SetBindingsChangeTheStoredStateEvenOfADisabledBox)
 {
@@ -212,6 +253,16 @@ struct DisableCase {
     std::int32_t stateAfterEnable;
 };
 
+std::string nameOf(const DisableCase& c)
+{
+    return test::caseName("from", stateName(c.stateBefore));
+}
+
+void PrintTo(const DisableCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
 class CheckBoxDisable : public CheckBoxTest, public ::testing::WithParamInterface<DisableCase> {};
 
 TEST_P(CheckBoxDisable, EnablingAgainBringsBackWhetherTheBoxWasChecked)
@@ -236,7 +287,8 @@ TEST_P(CheckBoxDisable, EnablingAgainBringsBackWhetherTheBoxWasChecked)
 
 INSTANTIATE_TEST_SUITE_P(Values, CheckBoxDisable,
                          ::testing::Values(DisableCase{0, 1}, DisableCase{1, 1}, DisableCase{2, 3},
-                                           DisableCase{3, 3}));
+                                           DisableCase{3, 3}),
+                         test::NamedCases());
 
 TEST_F(CheckBoxTest, DrawsTheImageOfItsLookWithCheckedLooksStandingInForEachOther)
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/core/Configuration.h"
+#include "support/CaseNames.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/TestFont.h"
 #include "WidgetProbe.h"
@@ -19,6 +20,17 @@ struct LengthCase {
     std::string typed;
     std::string after;
 };
+
+std::string nameOf(const LengthCase& c)
+{
+    return test::caseName("text", c.text.empty() ? "none" : c.text, "limit", std::to_string(c.limit), "typed",
+                          c.typed.empty() ? "none" : c.typed);
+}
+
+void PrintTo(const LengthCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
 
 class EditBoxLength : public ::testing::TestWithParam<LengthCase> {};
 
@@ -37,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, EditBoxLength,
                          ::testing::Values(LengthCase{"", 16, "abcdefghijklmnopq", "abcdefghijklmnop"},
                                            LengthCase{"Alexandra", 3, "", "Ale"},
                                            LengthCase{"Al", 3, "", "Al"}, LengthCase{"Al", 3, "ex", "Ale"},
-                                           LengthCase{"Al", 0, "x", ""}));
+                                           LengthCase{"Al", 0, "x", ""}),
+                         test::NamedCases());
 
 TEST(EditBoxErase, RemovesTheLastCharacterSoOneCanBeTypedAgain)
 {
@@ -61,6 +74,16 @@ struct CaretCase {
     std::vector<bool> shown; // after each frame
 };
 
+std::string nameOf(const CaretCase& c)
+{
+    return test::caseName("delay", c.delay, "frame", std::to_string(c.frameTime) + "ms");
+}
+
+void PrintTo(const CaretCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
 class EditBoxCaret : public ::testing::TestWithParam<CaretCase> {};
 
 TEST_P(EditBoxCaret, BlinksEveryCursorDelayOfUpdates)
@@ -83,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CaretCase{"500", 250, 6, {false, true, true, false, false, true}},
                       CaretCase{"0", 250, 3, {false, false, false}},
                       CaretCase{"soon", 20, 5, {false, true, true, false, false}} /* keeps 40 */,
-                      CaretCase{"30", 20, 4, {false, true, true, false}}));
+                      CaretCase{"30", 20, 4, {false, true, true, false}}),
+    test::NamedCases());
 
 TEST(EditBoxDrawing, DrawsTheBackgroundThenTheTextWithTheCaretFromTheCorner)
 {

@@ -8,6 +8,7 @@
 
 #include "scene/core/Configuration.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/CaseNames.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/TestFont.h"
 #include "WidgetProbe.h"
@@ -133,6 +134,16 @@ struct ClickCase {
     Texts events;
 };
 
+std::string nameOf(const ClickCase& c)
+{
+    return test::caseName(c.dynamicSwitching ? "switching" : "fixed", c.revokeByClick ? "revoked by click" : "kept");
+}
+
+void PrintTo(const ClickCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
 class PopupClick : public PopupPhases, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(PopupClick, PostsTheClickAndRevokesOnlyWhenItMay)
@@ -152,7 +163,8 @@ TEST_P(PopupClick, PostsTheClickAndRevokesOnlyWhenItMay)
 INSTANTIATE_TEST_SUITE_P(Flags, PopupClick,
                          ::testing::Values(ClickCase{true, true, 5, {"tip 7", "tip 4"}},
                                            ClickCase{false, true, 3, {"tip 7"}},
-                                           ClickCase{true, false, 3, {"tip 7"}}));
+                                           ClickCase{true, false, 3, {"tip 7"}}),
+                         test::NamedCases());
 
 TEST_F(PopupPhases, IsHitOnlyWhenMarkedTranspAndNotHidden)
 {
@@ -181,6 +193,16 @@ struct PropertyCase {
     bool revokeByClick;
 };
 
+std::string nameOf(const PropertyCase& c)
+{
+    return test::caseName(c.name, c.value);
+}
+
+void PrintTo(const PropertyCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
 class PopupProperties : public PopupPhases, public ::testing::WithParamInterface<PropertyCase> {};
 
 TEST_P(PopupProperties, ReadTheirValueOrKeepTheOldOneWhenItIsUnreadable)
@@ -204,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Names, PopupProperties,
                                            PropertyCase{"fontHeight", "big", 300, 20.0f, 1, false},
                                            PropertyCase{"textAlignH", "right", 300, 20.0f, 2, false},
                                            PropertyCase{"textAlignH", "middle", 300, 20.0f, 0, false},
-                                           PropertyCase{"revokeByClick", "@clicks_close", 300, 20.0f, 1, true}));
+                                           PropertyCase{"revokeByClick", "@clicks_close", 300, 20.0f, 1, true}),
+                         test::NamedCases());
 
 TEST_F(PopupPhases, DrawsTheTextOverTheBackgroundFadedWithTheBalloon)
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetProbe.h"
+#include "support/CaseNames.h"
 
 namespace vantor {
 namespace {
@@ -170,6 +171,17 @@ struct TileCase {
     int tiles;
 };
 
+std::string nameOf(const TileCase& c)
+{
+    return test::caseName("bar", std::to_string(static_cast<int>(c.barWidth)), "step", std::to_string(static_cast<int>(c.step)),
+                          "value", std::to_string(static_cast<int>(c.value * 100)) + "pc");
+}
+
+void PrintTo(const TileCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
 class ScrollbarTiles : public ScrollbarMouse, public ::testing::WithParamInterface<TileCase> {};
 
 TEST_P(ScrollbarTiles, FillTheHorizontalBarUpToTheValue)
@@ -200,12 +212,23 @@ TEST_P(ScrollbarTiles, FillTheHorizontalBarUpToTheValue)
 INSTANTIATE_TEST_SUITE_P(Counts, ScrollbarTiles,
                          ::testing::Values(TileCase{100, 10, 0.5f, 5}, TileCase{100, 10, 1.0f, 11},
                                            TileCase{100, 10, 0.0f, 0}, TileCase{95, 10, 0.3f, 3},
-                                           TileCase{10, 10, 1.0f, 0} /* as high as wide: no tiles */));
+                                           TileCase{10, 10, 1.0f, 0} /* as high as wide: no tiles */),
+                         test::NamedCases());
 
 struct ValBindingCase {
     std::string value;
     Texts events;
 };
+
+std::string nameOf(const ValBindingCase& c)
+{
+    return test::caseName("value", c.value);
+}
+
+void PrintTo(const ValBindingCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
 
 class ScrollbarVal : public ScrollbarMouse, public ::testing::WithParamInterface<ValBindingCase> {};
 
@@ -225,7 +248,8 @@ TEST_P(ScrollbarVal, ABoundEventDrivesTheValue)
 
 INSTANTIATE_TEST_SUITE_P(Values, ScrollbarVal,
                          ::testing::Values(ValBindingCase{"0.25", {"64 0.25"}}, ValBindingCase{"loud", {"64 0"}},
-                                           ValBindingCase{"0.5", {}}, ValBindingCase{"7", {"64 1"}}));
+                                           ValBindingCase{"0.5", {}}, ValBindingCase{"7", {"64 1"}}),
+                         test::NamedCases());
 
 } // namespace
 } // namespace vantor
