@@ -3,6 +3,7 @@
 // real program on the sample game.
 #include "game/MainRoad.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/d3d9/Direct3DDevice9.h"
@@ -108,8 +109,11 @@ TEST_F(ParticlesRoad, SparksOnTheGateRiseWithTheFramesAndAddTheirColourToTheGard
     movePointer(POINTER_AT_REST);
     frames(1);
     const std::uint32_t ground = screenPixel(SPARKS);
+    // The garden's own effects have particle renderers of their own.
+    const std::size_t renderersBefore = getRenderer().getEffectsRenderers().size();
     Sparks& sparks = attachSparks();
-    EXPECT_EQ(getRenderer().getEffectsRenderers().size(), 1u) << "the particle renderer goes through device resets";
+    EXPECT_EQ(getRenderer().getEffectsRenderers().size(), renderersBefore + 1)
+        << "the particle renderer goes through device resets";
 
     // Frames of 20 ms at 100 a second: two a frame, none old enough to die. A frame's step
     // (0.02 s as a float) falls a hair short of 0.02, so one launch may still be owed.
@@ -150,9 +154,11 @@ TEST_F(ParticlesRoad, SwitchingToFullScreenGivesTheSparksTextureBackAndTakesItAg
     EXPECT_EQ(ImageManager::getUseCountByName(gate.path_), usesBefore + 1) << "one use, as before the switch";
     EXPECT_GT(sparks.getParticleCount(), 0u);
 
+    const RendererEffectsBase* attached = &sparks.renderer();
     ParticleManager::instance().clear();
     EXPECT_EQ(ImageManager::getUseCountByName(gate.path_), usesBefore);
-    EXPECT_TRUE(getRenderer().getEffectsRenderers().empty());
+    const auto& renderers = getRenderer().getEffectsRenderers();
+    EXPECT_EQ(std::find(renderers.begin(), renderers.end(), attached), renderers.end());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "builder/SampleArt.h"
 #include "builder/SampleCore.h"
+#include "builder/SampleEffects.h"
 #include "builder/SampleLevels.h"
 #include "builder/SamplePhysics.h"
 #include "builder/SampleSounds.h"
@@ -62,6 +63,9 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
     // The moor's pool and its vision clip.
     for (const auto& [name, content] : makeSampleVideoFiles())
         textures.add(name, content);
+    // The particle pictures of the sample's effects.
+    for (const auto& [name, picture] : drawSampleEffectTextures())
+        textures.add(name, encodePng(picture));
     writePack("textures.pak", textures);
 
     ZipWriter sounds;
@@ -75,6 +79,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
 
         fillConfiguration();
         fillSampleCore();
+        fillSampleEffects();
         if (!compileCore())
             throw std::runtime_error("cannot write core.dat");
 

@@ -8,6 +8,7 @@
 #include "builder/SamplePhysics.h"
 #include "builder/SampleDialogs.h"
 #include "builder/SampleOptions.h"
+#include "builder/SampleEffects.h"
 #include "builder/SampleText.h"
 #include "builder/SampleVideo.h"
 #include "builder/SampleVault.h"
@@ -224,7 +225,7 @@ bool writeNewGameLevel(const std::string& path)
 
     Scene& garden = level.scene("garden", "garden_bg.png");
     level.clickable(garden, "gate", "gate.png", 860, 470);
-    level.clickable(garden, "signpost", "signpost.png", 190, 560);
+    addSignpostEffects(level.clickable(garden, "signpost", "signpost.png", 190, 560));
     addMenuButton(level, garden);
     level.rule("gate", ObjectEvent::LDownOpened, {"$goto cottage", "$reset"});
     level.rule("signpost", ObjectEvent::LDownOpened, {"$game_load moor"});

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/spark/SPK.h"
 #include "scene/core/ArchiveTypes.h"
+#include "scene/effects/ParticleManager.h"
+#include "scene/object/Exception.h"
+#include "scene/renderer/ImageManager.h"
+#include "scene/renderer/RendererEffectsBase.h"
 
 namespace vantor {
 
 namespace {
+
+constexpr const char* FILE_CONST = "src\\scene\\Effects";
+constexpr std::uint64_t CODE_BAD_TEXTURE = 45;
 
 // Archive-made source effects -> how many loaded layers still point at them.
 std::map<EParticle*, int>& loadedSources()
@@ -91,6 +99,19 @@ void EParticleParams::takeLifeAndSize(float baseSize, float lifeTime, float life
 
 // --- EParticle ---
 
+EParticle::EParticle(const EParticleDef& def)
+{
+    // The parameter part takes the whole definition; the layers then take it again for
+    // themselves.
+    EParticleParams::loadParticleDef(def);
+    try {
+        loadParticleDef(def);
+    } catch (...) {
+        deleteLayers();
+        throw;
+    }
+}
+
 EParticle::~EParticle()
 {
     deleteLayers();
@@ -101,6 +122,17 @@ void EParticle::deleteLayers()
     for (EParticleLayer* layer : layers_)
         delete layer;
     layers_.clear();
+}
+
+void EParticle::loadParticleDef(const EParticleDef& def)
+{
+    deleteLayers();
+    for (const EParticleLayerDef& layerDef : def.layers_) {
+        auto* layer = new EParticleLayer(position_, this, layerDef);
+        layers_.push_back(layer);
+        layer->setName(name_);
+    }
+    ParticleManager::instance().updateEffect(def);
 }
 
 bool EParticle::isAlive()
@@ -205,11 +237,26 @@ bool EParticle::setParticleAlpha(std::size_t index, float alpha)
     return false;
 }
 
-// --- EParticleLayer ---
+// --- EParticleLayer: life, copies and the running interface ---
 //
-// The layer's particle system (spkSystem_ and its parts) is built from the definition by
-// the particle module; a layer without one has no particles of its own, so only its
-// nested layers run, draw and count.
+// Building from a definition is in EParticleLayerBuild.cpp, the time lines and commands
+// in EParticleLayerTimeLine.cpp.
+
+EParticleLayer::SharedParts::SharedParts(SPK::Model* sharedModel, RendererEffectsBase* sharedRenderer)
+    : model(sharedModel), renderer(sharedRenderer), ownsRenderer(sharedRenderer != nullptr && !sharedRenderer->isShared())
+{
+    if (model != nullptr)
+        model->setShared(true);
+    if (renderer != nullptr)
+        renderer->setShared(true);
+}
+
+EParticleLayer::SharedParts::~SharedParts()
+{
+    delete model;
+    if (ownsRenderer)
+        delete renderer;
+}
 
 EParticleLayer::EParticleLayer(const EParticleLayer& other)
     : IEffects(other),
@@ -233,17 +280,63 @@ EParticleLayer::EParticleLayer(const EParticleLayer& other)
     delta_ = other.delta_;
     init_ = other.init_;
     size_ = other.size_;
+    if (textureParticle_.getHandle() != 0)
+        ImageManager::retainTexture(textureParticle_);
     if (srcFromArchive_ = other.srcFromArchive_; srcFromArchive_ && src_ != nullptr)
         retainLoadedSource(src_);
     for (const auto& [name, layer] : other.internalTemplates_)
         internalTemplates_.emplace_back(name, layer != nullptr ? new EParticleLayer(*layer) : nullptr);
     for (const auto& [finished, layer] : other.internalParticlesShowing_)
         internalParticlesShowing_.emplace_back(finished, layer != nullptr ? new EParticleLayer(*layer) : nullptr);
+    copyParts(other);
+}
+
+void EParticleLayer::copyParts(const EParticleLayer& other)
+{
+    shared_ = other.shared_;
+    spkModel_ = other.spkModel_;
+    spkRenderer_ = other.spkRenderer_;
+    for (const auto& [emitter, capacity] : other.spkEmitters_)
+        spkEmitters_.emplace_back(SPK::Factory::copy(emitter), capacity);
+    for (SPK::Modifier* modifier : other.spkModifiers_)
+        spkModifiers_.push_back(SPK::Factory::copy(modifier));
+    // Each copy's groups name the copy as their owner, so birth and death commands reach
+    // the layer whose particle it was.
+    spkSystem_ = createSystem();
+    if (spkSystem_ != nullptr) {
+        spkSystem_->setTransformPosition(other.spkSystem_ != nullptr ? other.spkSystem_->getTransformPosition()
+                                                                    : SPK::Vector3D());
+        spkSystem_->updateTransform();
+    }
 }
 
 EParticleLayer::~EParticleLayer()
 {
+    releaseSystem();
     releaseOwned();
+    if (textureParticle_.getHandle() != 0)
+        ImageManager::releaseTexture(textureParticle_.getHandle());
+}
+
+void EParticleLayer::releaseSystem()
+{
+    // Emitters live in the groups once the system is built; modifiers live in every group,
+    // so a system without groups leaves them to the layer.
+    const bool emittersHeld = spkSystem_ != nullptr;
+    const bool modifiersHeld = spkSystem_ != nullptr && !spkSystem_->getGroups().empty();
+    SPK::Factory::destroy(spkSystem_);
+    spkSystem_ = nullptr;
+    if (!emittersHeld)
+        for (auto& [emitter, capacity] : spkEmitters_)
+            SPK::Factory::destroy(emitter);
+    if (!modifiersHeld)
+        for (SPK::Modifier* modifier : spkModifiers_)
+            SPK::Factory::destroy(modifier);
+    spkEmitters_.clear();
+    spkModifiers_.clear();
+    spkModel_ = nullptr;
+    spkRenderer_ = nullptr;
+    shared_.reset();
 }
 
 void EParticleLayer::releaseOwned()
@@ -288,8 +381,10 @@ void EParticleLayer::setSource(EParticle* source)
 
 bool EParticleLayer::isAlive()
 {
-    return std::any_of(internalParticlesShowing_.begin(), internalParticlesShowing_.end(),
-                       [](const auto& entry) { return entry.second != nullptr && entry.second->isAlive(); });
+    if (std::any_of(internalParticlesShowing_.begin(), internalParticlesShowing_.end(),
+                    [](const auto& entry) { return entry.second != nullptr && entry.second->isAlive(); }))
+        return true;
+    return spkSystem_ != nullptr && spkSystem_->getNbParticles() > 0;
 }
 
 bool EParticleLayer::isEmpty()
@@ -301,6 +396,23 @@ bool EParticleLayer::doDraw()
 {
     if (!init_)
         return false;
+    if (spkSystem_ != nullptr && spkRenderer_ != nullptr) {
+        // The device may have made the texture anew since the last frame (a reset).
+        const Texture current = ImageManager::getTexture(textureParticle_.path_, "");
+        if (current.getHandle() != textureParticle_.getHandle()) {
+            if (!current.isValid())
+                throw Exception(FILE_CONST, "vantor::EParticleLayer::doDraw", __LINE__, CODE_BAD_TEXTURE);
+            ImageManager::retainTexture(current);
+            if (textureParticle_.getHandle() != 0)
+                ImageManager::releaseTexture(textureParticle_.getHandle());
+            Texture taken = current;
+            taken.atlasRows_ = textureParticle_.atlasRows_;
+            taken.atlasCols_ = textureParticle_.atlasCols_;
+            textureParticle_ = taken;
+            spkRenderer_->setTexture(textureParticle_);
+        }
+        spkSystem_->render();
+    }
     std::erase_if(internalParticlesShowing_, [](auto& entry) {
         if (entry.second != nullptr && entry.second->doDraw())
             return false;
@@ -310,36 +422,44 @@ bool EParticleLayer::doDraw()
     return true;
 }
 
-bool EParticleLayer::update(int dt)
+void EParticleLayer::stop()
 {
-    if (!init_)
-        return false;
-    if (isEmitterTimeLine_)
-        emitterCurrentTime_ += dt;
-    bool alive = false;
-    for (auto& [finished, layer] : internalParticlesShowing_) {
-        if (finished || layer == nullptr)
-            continue;
-        if (layer->update(dt))
-            alive = true;
-        else
-            finished = true;
-    }
-    return alive;
+    for (auto& [emitter, capacity] : spkEmitters_)
+        emitter->setActive(false);
 }
 
-void EParticleLayer::stop() {}
-
-void EParticleLayer::start() {}
+void EParticleLayer::start()
+{
+    for (auto& [emitter, capacity] : spkEmitters_)
+        emitter->setActive(true);
+}
 
 void EParticleLayer::setPosition(double x, double y)
 {
     EParticleParams::setPosition(x, y);
+    if (spkSystem_ == nullptr)
+        return;
+    // A vortex turns around the layer's own point; other modifiers ride on the transform.
+    for (SPK::Modifier* modifier : spkModifiers_)
+        if (auto* vortex = dynamic_cast<SPK::Vortex*>(modifier))
+            vortex->setPosition(
+                SPK::Vector3D(static_cast<float>(x), static_cast<float>(y), vortex->getPosition().z));
+    spkSystem_->setTransformPosition(
+        SPK::Vector3D(static_cast<float>(x + delta_.x_), static_cast<float>(y + delta_.y_), 0.0f));
+    spkSystem_->updateTransform();
+}
+
+void EParticleLayer::setDelta(double x, double y)
+{
+    EParticleParams::setDelta(x, y);
+    setPosition(position_.x_, position_.y_);
 }
 
 void EParticleLayer::setName(const std::string& name)
 {
     name_ = name;
+    if (spkModel_ != nullptr)
+        spkModel_->setName(name);
 }
 
 std::unique_ptr<IEffects> EParticleLayer::clone() const
@@ -349,17 +469,41 @@ std::unique_ptr<IEffects> EParticleLayer::clone() const
 
 std::size_t EParticleLayer::getParticleCount()
 {
-    return 0;
+    return spkSystem_ != nullptr ? spkSystem_->getNbParticles() : 0;
 }
 
-bool EParticleLayer::getParticleAlpha(std::size_t /*index*/, float& /*alpha*/)
+namespace {
+
+SPK::Particle* particleAt(SPK::System* system, std::size_t index)
 {
-    return false;
+    if (system == nullptr)
+        return nullptr;
+    for (SPK::Group* group : system->getGroups()) {
+        if (index < group->getNbParticles())
+            return &group->getParticle(index);
+        index -= group->getNbParticles();
+    }
+    return nullptr;
 }
 
-bool EParticleLayer::setParticleAlpha(std::size_t /*index*/, float /*alpha*/)
+} // namespace
+
+bool EParticleLayer::getParticleAlpha(std::size_t index, float& alpha)
 {
-    return false;
+    const SPK::Particle* particle = particleAt(spkSystem_, index);
+    if (particle == nullptr)
+        return false;
+    alpha = particle->getParamCurrentValue(SPK::PARAM_ALPHA);
+    return true;
+}
+
+bool EParticleLayer::setParticleAlpha(std::size_t index, float alpha)
+{
+    SPK::Particle* particle = particleAt(spkSystem_, index);
+    if (particle == nullptr)
+        return false;
+    particle->setParamCurrentValue(SPK::PARAM_ALPHA, alpha);
+    return true;
 }
 
 template <class Archive>
@@ -408,6 +552,7 @@ void EParticleLayer::load(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     // Reading over a used layer must not leak what it owned.
+    releaseSystem();
     releaseOwned();
     ar& make_nvp("EParticleParams", boost::serialization::base_object<EParticleParams>(*this));
     ar& make_nvp("IEffects", boost::serialization::base_object<IEffects>(*this));

@@ -24,9 +24,12 @@
 
 namespace SPK {
 class Emitter;
+class Group;
 class Model;
 class Modifier;
+class Particle;
 class System;
+class Zone;
 } // namespace SPK
 
 // The running-effect interface stores nothing: its part of a stored effect is empty.
@@ -40,6 +43,13 @@ void serialize(Archive& /*ar*/, vantor::IEffects& /*effect*/, const unsigned int
 namespace vantor {
 
 class RendererEffectsBase;
+
+// A layer that cannot be built (no texture name, so no renderer). Generators catch it as
+// any std::exception: the spawn is skipped and the error logged.
+class EffectBuildError : public std::runtime_error {
+public:
+    EffectBuildError() : std::runtime_error("Error create system for EParticle") {}
+};
 
 // The parameters that a running effect and each of its layers carry.
 class EParticleParams {
@@ -80,6 +90,9 @@ class EParticleLayer;
 class EParticle : public IEffects, public EParticleParams {
 public:
     EParticle() = default;
+    // Builds one layer per layer definition (rule of loadParticleDef), then hands the
+    // definition back to the particle manager's library.
+    explicit EParticle(const EParticleDef& def);
     EParticle(const EParticle&) = delete;
     EParticle& operator=(const EParticle&) = delete;
     ~EParticle() override;
@@ -100,6 +113,8 @@ public:
     bool setParticleAlpha(std::size_t index, float alpha) override;
 
     virtual std::string getName() const { return name_; }
+    // Replaces the layers by those of the definition (the parameter part stays).
+    void loadParticleDef(const EParticleDef& def) override;
 
     // Ownership passes to the effect.
     void addLayer(EParticleLayer* layer) { layers_.push_back(layer); }
@@ -127,7 +142,11 @@ public:
     using ParticleCommand = std::pair<std::int16_t, std::string>;
 
     EParticleLayer() = default;
+    // Builds the layer's system at the position, inheriting the parent's scale and life
+    // times; EffectBuildError when no system can be made.
+    EParticleLayer(const Vector2d& position, EParticle* parent, const EParticleLayerDef& def);
     // A copy of a template layer, the nested templates and started layers copied deeply.
+    // The copy shares the template's model and renderer and runs its own emitters.
     EParticleLayer(const EParticleLayer& other);
     EParticleLayer& operator=(const EParticleLayer&) = delete;
     ~EParticleLayer() override;
@@ -147,6 +166,31 @@ public:
     bool setParticleAlpha(std::size_t index, float alpha) override;
 
     virtual std::string getName() const { return name_; }
+    void setDelta(double x, double y) override;
+    void loadLayerDef(const EParticleLayerDef& def) override;
+
+    // --- building (the system, its zones, emitters, modifiers and renderer) ---
+    virtual SPK::System* createSystem();
+    virtual SPK::Zone* createZone(const EZone& def);
+    virtual void unseriaRenderer(const ERenderer& def);
+    virtual void createEmitter(const EEmitter& def);
+    virtual void createModifier(const EModifier& def);
+    virtual void setModelParam(const EModelParam& def);
+    virtual void setModelParams(const std::vector<EModelParam>& defs);
+
+    // --- time lines and commands ---
+    // Runs the due commands of the emitter time line, each once in the layer's life.
+    virtual void runEmitterTimeLine();
+    // "createParticle|name" starts copies of the templates of that name at the point;
+    // "playSound|name|count" plays the sound count + 1 times.
+    virtual void runCommand(const std::string& command, double x, double y);
+    virtual void addInternalParticle(const EParticleLayerDef& def);
+    virtual void loadEmitterTimeLine(const EEmitterTimeLine& def);
+    virtual void loadParticleTimeLine(const EParticleTimeLine& def);
+    // A particle of the layer was born (kind 0) or died (kind 1) at the point.
+    virtual void onParticleEvent(std::int16_t kind, double x, double y);
+
+    const std::vector<std::pair<std::string, EParticleLayer*>>& getTemplates() const { return internalTemplates_; }
 
     // Ownership passes to the layer.
     void addShowing(EParticleLayer* layer, bool finished) { internalParticlesShowing_.emplace_back(finished, layer); }
@@ -185,8 +229,16 @@ private:
     // The three curve lists hold one entry per emitter, walked together by index: lists
     // of different lengths are refused (std::runtime_error) rather than read out of range.
     void checkEmitterCurves() const;
+    // Model and renderer of a layer and of every copy made from it: marked shared so that
+    // destroying a system leaves them, and deleted with the last layer that uses them.
+    struct SharedParts;
+
+    // Emitter and modifier copies for a copied layer, then its system.
+    void copyParts(const EParticleLayer& other);
     // Gives up the nested layers and, when the archive made it, the source effect.
     void releaseOwned();
+    // Destroys the system and whatever the layer built that it did not hold.
+    void releaseSystem();
     void releaseSource();
 
     EParticle* src_ = nullptr; // not owned (see setSource)
@@ -195,6 +247,24 @@ private:
     bool srcFromArchive_ = false;
     std::vector<std::pair<std::string, EParticleLayer*>> internalTemplates_; // owned
     std::vector<std::pair<bool, EParticleLayer*>> internalParticlesShowing_; // owned; bool: finished
+    std::shared_ptr<SharedParts> shared_;
+    // The model's flag sets while the layer is being built.
+    std::uint32_t enabled_ = 0;
+    std::uint32_t mutable_ = 0;
+    std::uint32_t random_ = 0;
+    std::uint32_t interpolated_ = 0;
+};
+
+struct EParticleLayer::SharedParts {
+    SharedParts(SPK::Model* model, RendererEffectsBase* renderer);
+    SharedParts(const SharedParts&) = delete;
+    SharedParts& operator=(const SharedParts&) = delete;
+    ~SharedParts();
+
+    SPK::Model* model;
+    RendererEffectsBase* renderer;
+    // False for a renderer that was shared when it came (the current renderer's own).
+    bool ownsRenderer;
 };
 
 // Counts the loaded layers that share an archive-made source effect.

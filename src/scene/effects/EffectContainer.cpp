@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/spark/System.h"
 #include "scene/core/ArchiveTypes.h"
+#include "scene/effects/EParticle.h"
 #include "scene/object/Logger.h"
 
 namespace vantor {
@@ -58,11 +60,17 @@ EffectContainer::~EffectContainer() = default;
 
 void EffectContainer::updateEffectTransforms()
 {
-    // Each generator puts its effects back on its own spawn point.
+    // Each generator puts its effects back on its own spawn point; every layer's system
+    // then carries its transform to its zones.
     for (auto* list : {&preEffects_, &postEffects_})
         for (EffectGenerator& generator : *list) {
             const Vector3d p = generator.getPosition();
             generator.setPosition(Vector5d(p.x_, p.y_, 0.0, 0.0, p.rho_));
+            for (const auto& effect : generator.particles)
+                if (const auto* particle = dynamic_cast<const EParticle*>(effect.get()))
+                    for (EParticleLayer* layer : particle->getLayers())
+                        if (layer != nullptr && layer->spkSystem_ != nullptr)
+                            layer->spkSystem_->updateTransform();
         }
 }
 

@@ -7,10 +7,13 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/object/Clickable.h"
+#include "scene/object/Logger.h"
 
 namespace vantor {
 
 namespace {
+
+constexpr const char* FILE_CONST = "src/scene/effects/EffectGenerator";
 
 // A zone whose hit test refuses almost every point must not stall the frame: after this
 // many refused candidates the effect starts at the zone's centre.
@@ -57,6 +60,8 @@ bool EffectGenerator::generate(int dt)
         delayUntilNext_ = 0;
         return true;
     }
+    // A name the manager does not know ends the game here, whether or not a spawn is due.
+    ParticleManager::instance().checkEffect(effectName_);
     if (delayUntilNext_ > 0) {
         delayUntilNext_ -= std::min(dt, delayUntilNext_);
         if (delayUntilNext_ > 0)
@@ -167,7 +172,9 @@ bool EffectGenerator::spawnOne(bool applyGenerate)
         }
         particles.push_back(std::move(effect));
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        VLOG(LOG_INFO, FILE_CONST, "vantor::EffectGenerator::spawnEffect")
+            << "effect " << effectName_ << " not made: " << error.what() << logEnd;
         return false;
     }
 }

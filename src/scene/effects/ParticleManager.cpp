@@ -4,6 +4,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
+#include "scene/effects/EParticle.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {
@@ -49,17 +50,65 @@ void ParticleManager::addEffect(const std::string& name, std::unique_ptr<IEffect
     prototypes_[name] = std::shared_ptr<IEffects>(std::move(effect));
 }
 
-std::unique_ptr<IEffects> ParticleManager::createEffect(const std::string& name) const
+void ParticleManager::missingEffect(const std::string& name) const
+{
+    std::cout << "CRITICAL ERROR: requested effect " << name << " not found among " << lib_.size() << " effects"
+              << std::endl;
+    platform::exitProcess(42);
+}
+
+EParticleDef ParticleManager::getEffect(const std::string& name) const
 {
     if (name.empty())
+        return EParticleDef();
+    const auto found = lib_.find(name);
+    if (found == lib_.end())
+        missingEffect(name);
+    return found->second;
+}
+
+bool ParticleManager::updateEffect(const EParticleDef& def)
+{
+    if (def.name_.empty())
+        return false;
+    const auto found = lib_.find(def.name_);
+    if (found == lib_.end())
+        return false;
+    found->second = def;
+    return true;
+}
+
+EParticleDef ParticleManager::takeEffect(const std::string& name)
+{
+    const auto found = lib_.find(name);
+    if (name.empty() || found == lib_.end())
+        return EParticleDef();
+    EParticleDef taken = std::move(found->second);
+    lib_.erase(found);
+    return taken;
+}
+
+bool ParticleManager::checkEffect(const std::string& name) const
+{
+    if (name.empty())
+        return false;
+    const auto registered = prototypes_.find(name);
+    if (registered != prototypes_.end() && registered->second != nullptr)
+        return true;
+    if (lib_.find(name) == lib_.end())
+        missingEffect(name);
+    return true;
+}
+
+std::unique_ptr<IEffects> ParticleManager::createEffect(const std::string& name) const
+{
+    if (!checkEffect(name))
         return nullptr;
-    const auto found = prototypes_.find(name);
-    if (found == prototypes_.end() || found->second == nullptr) {
-        std::cout << "CRITICAL ERROR: requested effect " << name << " not found among " << prototypes_.size()
-                  << " effects" << std::endl;
-        platform::exitProcess(42);
-    }
-    return found->second->clone();
+    const auto registered = prototypes_.find(name);
+    if (registered != prototypes_.end() && registered->second != nullptr)
+        return registered->second->clone();
+    // Built straight from the stored definition: no copy of it is made.
+    return std::make_unique<EParticle>(lib_.find(name)->second);
 }
 
 template <class Archive>

@@ -42,13 +42,28 @@ public:
     // Destroys every attached system.
     void clear();
 
-    // Enters an effect in the library under the name (replacing one of that name).
+    // --- the library ---
+    // A copy of the named definition; an empty definition for the empty name. A name the
+    // library does not hold is fatal: "CRITICAL ERROR: requested effect <name> not found
+    // among <count> effects", exit code 42.
+    EParticleDef getEffect(const std::string& name) const;
+    // Replaces the stored definition of the definition's name; false (and nothing changed)
+    // for a name the library does not hold.
+    bool updateEffect(const EParticleDef& def);
+    // The named definition, taken out of the library; an empty one for an unknown name.
+    EParticleDef takeEffect(const std::string& name);
+    std::size_t getEffectCount() const { return lib_.size(); }
+
+    // A running effect registered under a name stands in for a library definition of
+    // that name: the effects made by that name are copies of it. Tools and tests drive
+    // generators with effects of their own this way.
     void addEffect(const std::string& name, std::unique_ptr<IEffects> effect);
-    // A new running copy of the named effect; null for the empty name. A name the library
-    // does not hold is fatal: "CRITICAL ERROR: requested effect <name> not found among
-    // <count> effects", exit code 42.
+    // Fails as getEffect does for a name that is neither registered nor in the library;
+    // true when the name makes an effect (false for the empty name).
+    bool checkEffect(const std::string& name) const;
+    // A new running effect of that name: a copy of the registered effect, or one built
+    // from the library's definition; null for the empty name. Fatal as getEffect.
     std::unique_ptr<IEffects> createEffect(const std::string& name) const;
-    std::size_t getEffectCount() const { return prototypes_.size(); }
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
@@ -57,6 +72,8 @@ public:
     std::map<std::string, EParticleDef> lib_;
 
 private:
+    [[noreturn]] void missingEffect(const std::string& name) const;
+
     std::map<std::string, std::shared_ptr<IEffects>> prototypes_;
     std::map<const Serializable*, std::shared_ptr<IEffects>> preSystems_;
     std::map<const Serializable*, std::shared_ptr<IEffects>> postSystems_;
