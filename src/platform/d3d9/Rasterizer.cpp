@@ -439,6 +439,43 @@ struct SteppedQuotient {
     }
 };
 
+// The rows of the convex polygon whose edges (inside on their positive side) are given, between
+// rows rowFirst and rowLast and columns colFirst and colLast, found without dividing on each row.
+// With m = E(0) - threshold, which grows by 256 dx a row: an edge going up (dy < 0) keeps
+// i >= ceil(-m / (-256 dy)) = -floor(m / (-256 dy)), one going down i <= floor(m / (256 dy)),
+// and a level one keeps the row whole or empties it.
+template <int N, class Row>
+void steppedRows(const Edge (&edges)[N], int colFirst, int colLast, int rowFirst, int rowLast, Row row)
+{
+    SteppedQuotient bound[N];
+    std::int64_t level[N] = {};
+    const std::int64_t cy0 = rowFirst * SUBPIXELS + SUBPIXELS / 2;
+    for (int k = 0; k < N; ++k) {
+        const Edge& e = edges[k];
+        const std::int64_t m = e.dx * (cy0 - e.y0) - e.dy * (SUBPIXELS / 2 - e.x0) - e.threshold;
+        if (e.dy != 0)
+            bound[k].start(m, e.dx * SUBPIXELS, (e.dy < 0 ? -e.dy : e.dy) * SUBPIXELS);
+        else
+            level[k] = m;
+    }
+    for (int j = rowFirst; j <= rowLast; ++j) {
+        std::int64_t lo = colFirst;
+        std::int64_t hi = colLast;
+        for (int k = 0; k < N; ++k) {
+            const Edge& e = edges[k];
+            if (e.dy < 0)
+                lo = std::max(lo, -bound[k].quotient);
+            else if (e.dy > 0)
+                hi = std::min(hi, bound[k].quotient);
+            else if (level[k] + (j - rowFirst) * e.dx * SUBPIXELS < 0)
+                hi = lo - 1;
+            bound[k].next();
+        }
+        if (lo <= hi)
+            row(j, static_cast<int>(lo), static_cast<int>(hi + 1));
+    }
+}
+
 // Calls row(j, x0, x1) for each row j of pixels the triangle covers, x0..x1 - 1 being its
 // pixels there, within the clip rectangle.
 template <class Row>
@@ -480,36 +517,40 @@ void triangleRows(const Snapped (&corners)[3], const PixelRect& clip, bool stepp
         }
         return;
     }
-    // The same bounds with m = E(0) - threshold, which grows by 256 dx a row: an edge going
-    // up (dy < 0) keeps i >= ceil(-m / (-256 dy)) = -floor(m / (-256 dy)), one going down
-    // i <= floor(m / (256 dy)), and a level one keeps the row whole or empties it.
-    SteppedQuotient bound[3];
-    std::int64_t level[3] = {};
-    const std::int64_t cy0 = rowFirst * SUBPIXELS + SUBPIXELS / 2;
-    for (int k = 0; k < 3; ++k) {
-        const Edge& e = edges[k];
-        const std::int64_t m = e.dx * (cy0 - e.y0) - e.dy * (SUBPIXELS / 2 - e.x0) - e.threshold;
-        if (e.dy != 0)
-            bound[k].start(m, e.dx * SUBPIXELS, (e.dy < 0 ? -e.dy : e.dy) * SUBPIXELS);
-        else
-            level[k] = m;
+    steppedRows(edges, colFirst, colLast, rowFirst, rowLast, row);
+}
+
+// The triangles (a, b, c) and (a, c, d) of a strictly convex quadrilateral a b c d together,
+// in one pass over its rows. The top-left rule takes a centre lying on edges exactly when the
+// centre moved right by an infinitesimal (and down by a far smaller one) lies strictly inside:
+// no such moved point lies on the shared diagonal, so the two triangles draw the centres
+// inside the four outer edges by the same rule, corners included. False, drawing nothing,
+// when the corners do not make such a quadrilateral.
+template <class Row>
+bool quadRows(const Snapped (&corners)[4], const PixelRect& clip, Row row)
+{
+    std::int64_t turns[4];
+    for (int k = 0; k < 4; ++k) {
+        const Snapped& p = corners[k];
+        const Snapped& q = corners[(k + 1) % 4];
+        const Snapped& r = corners[(k + 2) % 4];
+        turns[k] = (q.x - p.x) * (r.y - q.y) - (r.x - q.x) * (q.y - p.y);
     }
-    for (int j = rowFirst; j <= rowLast; ++j) {
-        std::int64_t lo = colFirst;
-        std::int64_t hi = colLast;
-        for (int k = 0; k < 3; ++k) {
-            const Edge& e = edges[k];
-            if (e.dy < 0)
-                lo = std::max(lo, -bound[k].quotient);
-            else if (e.dy > 0)
-                hi = std::min(hi, bound[k].quotient);
-            else if (level[k] + (j - rowFirst) * e.dx * SUBPIXELS < 0)
-                hi = lo - 1;
-            bound[k].next();
-        }
-        if (lo <= hi)
-            row(j, static_cast<int>(lo), static_cast<int>(hi + 1));
-    }
+    const bool positive = turns[0] > 0 && turns[1] > 0 && turns[2] > 0 && turns[3] > 0;
+    const bool negative = turns[0] < 0 && turns[1] < 0 && turns[2] < 0 && turns[3] < 0;
+    if (!positive && !negative)
+        return false;
+    // The inside on the positive side of every edge, as the triangles orient theirs.
+    const Snapped p[4] = {corners[0], corners[positive ? 1 : 3], corners[2], corners[positive ? 3 : 1]};
+    const Edge edges[4] = {edgeOf(p[0], p[1]), edgeOf(p[1], p[2]), edgeOf(p[2], p[3]), edgeOf(p[3], p[0])};
+    int colFirst, colLast, rowFirst, rowLast;
+    centreRange(std::min({p[0].x, p[1].x, p[2].x, p[3].x}), std::max({p[0].x, p[1].x, p[2].x, p[3].x}), clip.x0,
+                clip.x1, colFirst, colLast);
+    centreRange(std::min({p[0].y, p[1].y, p[2].y, p[3].y}), std::max({p[0].y, p[1].y, p[2].y, p[3].y}), clip.y0,
+                clip.y1, rowFirst, rowLast);
+    if (rowFirst <= rowLast && colFirst <= colLast)
+        steppedRows(edges, colFirst, colLast, rowFirst, rowLast, row);
+    return true;
 }
 
 void drawTriangle(const Primitive& prim, const Snapped (&corners)[3], SpanLoop loop, bool stepped, RasterStats& stats)
@@ -519,6 +560,13 @@ void drawTriangle(const Primitive& prim, const Snapped (&corners)[3], SpanLoop l
         loop(prim, j, x0, x1, spanStart(prim, x0, j));
         stats.pixels += static_cast<std::uint64_t>(x1 - x0);
     });
+}
+
+// Whether two triangles are (a, b, c) and (a, c, d).
+bool sharesDiagonal(const Snapped (&first)[3], const Snapped (&second)[3])
+{
+    return first[0].x == second[0].x && first[0].y == second[0].y && first[2].x == second[1].x &&
+           first[2].y == second[1].y;
 }
 
 // Whether the triangles (a, b, c) and (a, c, d) cover an axis-aligned rectangle; its snapped
@@ -704,7 +752,7 @@ void Rasterizer::drawTriangles(const PixelPipeline& pipeline, RenderTarget& targ
     while (n < count) {
         const ScreenVertex* v = vertices + 3 * n;
         if (flatFills && flatColour(v, 3, flat.colour)) {
-            n += drawFlat(pipeline, target, flat, v, options.fastRectangles && n + 1 < count);
+            n += drawFlat(pipeline, target, flat, v, n + 1 < count);
             continue;
         }
         Snapped first[3];
@@ -748,8 +796,9 @@ std::size_t Rasterizer::drawFlat(const PixelPipeline& pipeline, RenderTarget& ta
     Snapped second[3];
     Snapped low, high;
     std::uint32_t colour = 0;
-    if (pairable && flatColour(v + 3, 3, colour) && colour == flat.colour && snap(v[3], second[0]) &&
-        snap(v[4], second[1]) && snap(v[5], second[2]) && formRectangle(first, second, low, high)) {
+    pairable = pairable && flatColour(v + 3, 3, colour) && colour == flat.colour && snap(v[3], second[0]) &&
+               snap(v[4], second[1]) && snap(v[5], second[2]);
+    if (pairable && options.fastRectangles && formRectangle(first, second, low, high)) {
         // The pixels whose centres lie in [low, high) on both axes.
         const auto firstCentre = [](std::int64_t at) { return ceilDiv(at - SUBPIXELS / 2, SUBPIXELS); };
         const int x0 = static_cast<int>(std::max<std::int64_t>(clip.x0, firstCentre(low.x)));
@@ -771,10 +820,9 @@ std::size_t Rasterizer::drawFlat(const PixelPipeline& pipeline, RenderTarget& ta
         }
         return 2;
     }
-    ++stats.triangles;
     kernels::FlatRow rows[FLAT_ROWS];
     int batch = 0;
-    triangleRows(first, clip, options.steppedEdges, [&](int j, int x0, int x1) {
+    const auto fill = [&](int j, int x0, int x1) {
         stats.pixels += static_cast<std::uint64_t>(x1 - x0);
         if (!visible)
             return;
@@ -783,10 +831,21 @@ std::size_t Rasterizer::drawFlat(const PixelPipeline& pipeline, RenderTarget& ta
             kernels::fillRows(flat, rows, batch);
             batch = 0;
         }
-    });
+    };
+    // A turned quad: its two triangles in one pass over its rows.
+    std::size_t consumed = 1;
+    const Snapped corners[4] = {first[0], first[1], first[2], second[2]};
+    if (pairable && options.steppedEdges && sharesDiagonal(first, second) &&
+        quadRows(corners, clip, fill)) {
+        stats.triangles += 2;
+        consumed = 2;
+    } else {
+        ++stats.triangles;
+        triangleRows(first, clip, options.steppedEdges, fill);
+    }
     if (batch > 0)
         kernels::fillRows(flat, rows, batch);
-    return 1;
+    return consumed;
 }
 
 void Rasterizer::drawLines(const PixelPipeline& pipeline, RenderTarget& target, const ScreenVertex* vertices,

@@ -42,17 +42,65 @@ std::vector<QuadPlace> quadTable()
     return places;
 }
 
-// The two triangles of a quad with texture coordinates (u0, v0) at its left-top corner and
-// (u1, v1) at its right-bottom one.
-void addQuad(std::vector<TexVertex>& out, const QuadPlace& q, D3DCOLOR colour, float u0, float v0, float u1, float v1)
+// Corners left-top, right-top, right-bottom, left-bottom.
+struct QuadCorners {
+    float x[4], y[4];
+};
+
+QuadCorners cornersOf(const QuadPlace& q)
 {
     const float c = std::cos(q.angle), s = std::sin(q.angle), h = q.size / 2.0f;
-    const auto corner = [&](float dx, float dy, float u, float v) {
-        return TexVertex{q.cx + dx * c - dy * s, q.cy + dx * s + dy * c, 0.5f, colour, u, v};
+    const float dx[4] = {-h, h, h, -h}, dy[4] = {-h, -h, h, h};
+    QuadCorners out{};
+    for (int k = 0; k < 4; ++k) {
+        out.x[k] = q.cx + dx[k] * c - dy[k] * s;
+        out.y[k] = q.cy + dx[k] * s + dy[k] * c;
+    }
+    return out;
+}
+
+// The table's quads, turned ones whose corners lie on pixel centres or on pixel edges, where
+// the two triangles' shared diagonal meets the outer edges, and a few that are not convex.
+std::vector<QuadCorners> cornerTable()
+{
+    std::vector<QuadCorners> quads;
+    for (const QuadPlace& q : quadTable())
+        quads.push_back(cornersOf(q));
+    const QuadCorners onCentres[] = {
+        {{10.5f, 14.5f, 10.5f, 6.5f}, {4.5f, 8.5f, 12.5f, 8.5f}},  // a diamond, every corner on a centre
+        {{20.5f, 22.5f, 24.5f, 22.5f}, {10.5f, 8.5f, 10.5f, 12.5f}}, // the same turned the other way
+        {{3.0f, 9.0f, 12.0f, 6.0f}, {15.0f, 14.0f, 20.0f, 21.0f}},  // corners on pixel corners
+        {{16.5f, 21.5f, 19.5f, 14.5f}, {16.5f, 17.0f, 22.5f, 22.0f}}, // a parallelogram, two corners on centres
+        {{5.0f, 15.0f, 8.3f, 9.0f}, {5.0f, 8.0f, 9.2f, 17.0f}},       // a dart: its third corner points inwards
+        {{4.0f, 14.0f, 4.0f, 14.0f}, {4.0f, 14.0f, 14.0f, 4.0f}},     // a bow tie: the triangles wind both ways
+        {{20.0f, 28.0f, 24.0f, 20.0f}, {3.0f, 3.0f, 3.0f, 9.0f}},     // a triangle with a corner on an edge
     };
-    const TexVertex lt = corner(-h, -h, u0, v0), rt = corner(h, -h, u1, v0);
-    const TexVertex rb = corner(h, h, u1, v1), lb = corner(-h, h, u0, v1);
-    out.insert(out.end(), {lt, rt, rb, lt, rb, lb});
+    quads.insert(quads.end(), std::begin(onCentres), std::end(onCentres));
+    // Parallelograms with every corner on a centre, their sides along each pair of these
+    // steps: every way the edges at the diagonal's ends can lean, both windings.
+    const int steps[][2] = {{3, -2}, {2, 4}, {-3, 1}, {1, 3}, {4, 0}, {0, -3}};
+    int k = 0;
+    for (const auto& u : steps)
+        for (const auto& w : steps) {
+            if (u[0] * w[1] == u[1] * w[0])
+                continue;
+            const float ax = 9.5f + float(k % 4) * 4.0f, ay = 7.5f + float(k % 3) * 3.0f;
+            ++k;
+            quads.push_back({{ax, ax + u[0], ax + u[0] + w[0], ax + w[0]}, {ay, ay + u[1], ay + u[1] + w[1], ay + w[1]}});
+        }
+    return quads;
+}
+
+// The two triangles of a quad with texture coordinates (u0, v0) at its left-top corner and
+// (u1, v1) at its right-bottom one.
+void addQuad(std::vector<TexVertex>& out, const QuadCorners& q, D3DCOLOR colour, float u0, float v0, float u1,
+             float v1)
+{
+    const float u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
+    TexVertex corner[4];
+    for (int k = 0; k < 4; ++k)
+        corner[k] = TexVertex{q.x[k], q.y[k], 0.5f, colour, u[k], v[k]};
+    out.insert(out.end(), {corner[0], corner[1], corner[2], corner[0], corner[2], corner[3]});
 }
 
 // Tints of the particles: half-transparent, white, faint, opaque, invisible and black.
@@ -188,13 +236,13 @@ void expectSamePictures(const std::vector<std::uint32_t>& fast, const std::vecto
 
 TEST_F(SoftwareDeviceSmallQuads, EachQuadMatchesTheGeneralTrianglePath)
 {
-    const std::vector<QuadPlace> places = quadTable();
+    const std::vector<QuadCorners> places = cornerTable();
     for (const DrawState& s : STATES) {
         const auto flatBefore = device_->rasterStats().flatPrimitives;
         for (std::size_t n = 0; n < places.size(); ++n) {
-            const QuadPlace& q = places[n];
-            SCOPED_TRACE(::testing::Message() << s.name << ": quad " << q.size << " px at " << q.cx << "," << q.cy
-                                              << " turned " << q.angle);
+            const QuadCorners& q = places[n];
+            SCOPED_TRACE(::testing::Message() << s.name << ": quad " << n << " from " << q.x[0] << "," << q.y[0]
+                                              << " to " << q.x[2] << "," << q.y[2]);
             float u0, v0, u1, v1;
             quadTexture(s, static_cast<int>(n), u0, v0, u1, v1);
             std::vector<TexVertex> one;
@@ -212,7 +260,7 @@ TEST_F(SoftwareDeviceSmallQuads, OverlappingQuadsInOneDrawMatchTheGeneralTriangl
 {
     // Every quad of the table in one call, as a particle group is drawn: each blends over the
     // ones before it.
-    const std::vector<QuadPlace> places = quadTable();
+    const std::vector<QuadCorners> places = cornerTable();
     for (const DrawState& s : STATES) {
         SCOPED_TRACE(s.name);
         std::vector<TexVertex> all;
