@@ -675,6 +675,11 @@ HRESULT IDirect3DDevice9::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const
     const double halfW = viewport_.Width / 2.0;
     const double halfH = viewport_.Height / 2.0;
     const bool lighting = renderStates_[D3DRS_LIGHTING] != 0;
+    // Without perspective w is 1 for every finite position, and dividing by it changes
+    // nothing; a position that is not finite comes out not finite without the division too,
+    // and its primitive is dropped all the same.
+    const bool affine = transform.m[0][3] == 0.0 && transform.m[1][3] == 0.0 && transform.m[2][3] == 0.0 &&
+                        transform.m[3][3] == 1.0;
 
     // Coordinate set and optional 2D transform of each active stage.
     struct StageInput {
@@ -702,11 +707,16 @@ HRESULT IDirect3DDevice9::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const
             const double tx = x * transform.m[0][0] + y * transform.m[1][0] + z * transform.m[2][0] + transform.m[3][0];
             const double ty = x * transform.m[0][1] + y * transform.m[1][1] + z * transform.m[2][1] + transform.m[3][1];
             const double tz = x * transform.m[0][2] + y * transform.m[1][2] + z * transform.m[2][2] + transform.m[3][2];
-            const double tw = x * transform.m[0][3] + y * transform.m[1][3] + z * transform.m[2][3] + transform.m[3][3];
+            const double tw =
+                affine ? 1.0
+                       : x * transform.m[0][3] + y * transform.m[1][3] + z * transform.m[2][3] + transform.m[3][3];
             if (!(tw > 0.0) || tz < 0.0 || tz > tw) {
                 // Behind the eye or outside the depth range: the position is made unusable,
                 // so the primitive is dropped.
                 out.x = out.y = std::numeric_limits<double>::infinity();
+            } else if (affine) {
+                out.x = viewport_.X + (1.0 + tx) * halfW;
+                out.y = viewport_.Y + (1.0 - ty) * halfH;
             } else {
                 out.x = viewport_.X + (1.0 + tx / tw) * halfW;
                 out.y = viewport_.Y + (1.0 - ty / tw) * halfH;

@@ -411,7 +411,75 @@ void centreRange(std::int64_t min, std::int64_t max, int clipLow, int clipHigh, 
     last = static_cast<int>(std::min<std::int64_t>(clipHigh - 1, floorDiv(max - SUBPIXELS / 2, SUBPIXELS)));
 }
 
-void drawTriangle(const Primitive& prim, const Snapped (&corners)[3], SpanLoop loop, RasterStats& stats)
+// floor(value / divisor) for a value that grows by `step` from one row to the next, kept as
+// a quotient and a remainder so that the rows after the first divide nothing.
+struct SteppedQuotient {
+    std::int64_t quotient = 0;
+    std::int64_t remainder = 0; // 0 <= remainder < divisor
+    std::int64_t divisor = 1;
+    std::int64_t stepQuotient = 0;
+    std::int64_t stepRemainder = 0;
+
+    void start(std::int64_t value, std::int64_t step, std::int64_t by) // by > 0
+    {
+        divisor = by;
+        quotient = floorDiv(value, by);
+        remainder = value - quotient * by;
+        stepQuotient = floorDiv(step, by);
+        stepRemainder = step - stepQuotient * by;
+    }
+    void next()
+    {
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+};
+
+// The rows of the convex polygon whose edges (inside on their positive side) are given, between
+// rows rowFirst and rowLast and columns colFirst and colLast, found without dividing on each row.
+// With m = E(0) - threshold, which grows by 256 dx a row: an edge going up (dy < 0) keeps
+// i >= ceil(-m / (-256 dy)) = -floor(m / (-256 dy)), one going down i <= floor(m / (256 dy)),
+// and a level one keeps the row whole or empties it.
+template <int N, class Row>
+void steppedRows(const Edge (&edges)[N], int colFirst, int colLast, int rowFirst, int rowLast, Row row)
+{
+    SteppedQuotient bound[N];
+    std::int64_t level[N] = {};
+    const std::int64_t cy0 = rowFirst * SUBPIXELS + SUBPIXELS / 2;
+    for (int k = 0; k < N; ++k) {
+        const Edge& e = edges[k];
+        const std::int64_t m = e.dx * (cy0 - e.y0) - e.dy * (SUBPIXELS / 2 - e.x0) - e.threshold;
+        if (e.dy != 0)
+            bound[k].start(m, e.dx * SUBPIXELS, (e.dy < 0 ? -e.dy : e.dy) * SUBPIXELS);
+        else
+            level[k] = m;
+    }
+    for (int j = rowFirst; j <= rowLast; ++j) {
+        std::int64_t lo = colFirst;
+        std::int64_t hi = colLast;
+        for (int k = 0; k < N; ++k) {
+            const Edge& e = edges[k];
+            if (e.dy < 0)
+                lo = std::max(lo, -bound[k].quotient);
+            else if (e.dy > 0)
+                hi = std::min(hi, bound[k].quotient);
+            else if (level[k] + (j - rowFirst) * e.dx * SUBPIXELS < 0)
+                hi = lo - 1;
+            bound[k].next();
+        }
+        if (lo <= hi)
+            row(j, static_cast<int>(lo), static_cast<int>(hi + 1));
+    }
+}
+
+// Calls row(j, x0, x1) for each row j of pixels the triangle covers, x0..x1 - 1 being its
+// pixels there, within the clip rectangle.
+template <class Row>
+void triangleRows(const Snapped (&corners)[3], const PixelRect& clip, bool stepped, Row row)
 {
     Snapped p[3] = {corners[0], corners[1], corners[2]};
     // Make the inside the positive side of every edge.
@@ -420,33 +488,85 @@ void drawTriangle(const Primitive& prim, const Snapped (&corners)[3], SpanLoop l
         std::swap(p[1], p[2]);
     const Edge edges[3] = {edgeOf(p[0], p[1]), edgeOf(p[1], p[2]), edgeOf(p[2], p[0])};
 
-    const PixelRect& clip = prim.pipe->clip;
     int colFirst, colLast, rowFirst, rowLast;
     centreRange(std::min({p[0].x, p[1].x, p[2].x}), std::max({p[0].x, p[1].x, p[2].x}), clip.x0, clip.x1, colFirst,
                 colLast);
     centreRange(std::min({p[0].y, p[1].y, p[2].y}), std::max({p[0].y, p[1].y, p[2].y}), clip.y0, clip.y1, rowFirst,
                 rowLast);
-    ++stats.triangles;
-    for (int j = rowFirst; j <= rowLast; ++j) {
-        const std::int64_t cy = j * SUBPIXELS + SUBPIXELS / 2;
-        std::int64_t lo = colFirst;
-        std::int64_t hi = colLast;
-        for (const Edge& e : edges) {
-            // E(i) = dx (cy - y0) - dy (cx - x0) with cx = 256 i + 128; inside when E >= threshold.
-            const std::int64_t base = e.dx * (cy - e.y0) - e.dy * (SUBPIXELS / 2 - e.x0);
-            const std::int64_t step = -e.dy * SUBPIXELS;
-            if (step > 0)
-                lo = std::max(lo, ceilDiv(e.threshold - base, step));
-            else if (step < 0)
-                hi = std::min(hi, floorDiv(base - e.threshold, -step));
-            else if (base < e.threshold)
-                hi = lo - 1;
+    if (rowFirst > rowLast || colFirst > colLast)
+        return;
+    // E(i) = dx (cy - y0) - dy (cx - x0) with cx = 256 i + 128, cy = 256 j + 128; a centre is
+    // inside when E >= threshold on every edge.
+    if (!stepped) {
+        for (int j = rowFirst; j <= rowLast; ++j) {
+            const std::int64_t cy = j * SUBPIXELS + SUBPIXELS / 2;
+            std::int64_t lo = colFirst;
+            std::int64_t hi = colLast;
+            for (const Edge& e : edges) {
+                const std::int64_t base = e.dx * (cy - e.y0) - e.dy * (SUBPIXELS / 2 - e.x0);
+                const std::int64_t step = -e.dy * SUBPIXELS;
+                if (step > 0)
+                    lo = std::max(lo, ceilDiv(e.threshold - base, step));
+                else if (step < 0)
+                    hi = std::min(hi, floorDiv(base - e.threshold, -step));
+                else if (base < e.threshold)
+                    hi = lo - 1;
+            }
+            if (lo <= hi)
+                row(j, static_cast<int>(lo), static_cast<int>(hi + 1));
         }
-        if (lo > hi)
-            continue;
-        loop(prim, j, static_cast<int>(lo), static_cast<int>(hi + 1), spanStart(prim, static_cast<int>(lo), j));
-        stats.pixels += static_cast<std::uint64_t>(hi + 1 - lo);
+        return;
     }
+    steppedRows(edges, colFirst, colLast, rowFirst, rowLast, row);
+}
+
+// The triangles (a, b, c) and (a, c, d) of a strictly convex quadrilateral a b c d together,
+// in one pass over its rows. The top-left rule takes a centre lying on edges exactly when the
+// centre moved right by an infinitesimal (and down by a far smaller one) lies strictly inside:
+// no such moved point lies on the shared diagonal, so the two triangles draw the centres
+// inside the four outer edges by the same rule, corners included. False, drawing nothing,
+// when the corners do not make such a quadrilateral.
+template <class Row>
+bool quadRows(const Snapped (&corners)[4], const PixelRect& clip, Row row)
+{
+    std::int64_t turns[4];
+    for (int k = 0; k < 4; ++k) {
+        const Snapped& p = corners[k];
+        const Snapped& q = corners[(k + 1) % 4];
+        const Snapped& r = corners[(k + 2) % 4];
+        turns[k] = (q.x - p.x) * (r.y - q.y) - (r.x - q.x) * (q.y - p.y);
+    }
+    const bool positive = turns[0] > 0 && turns[1] > 0 && turns[2] > 0 && turns[3] > 0;
+    const bool negative = turns[0] < 0 && turns[1] < 0 && turns[2] < 0 && turns[3] < 0;
+    if (!positive && !negative)
+        return false;
+    // The inside on the positive side of every edge, as the triangles orient theirs.
+    const Snapped p[4] = {corners[0], corners[positive ? 1 : 3], corners[2], corners[positive ? 3 : 1]};
+    const Edge edges[4] = {edgeOf(p[0], p[1]), edgeOf(p[1], p[2]), edgeOf(p[2], p[3]), edgeOf(p[3], p[0])};
+    int colFirst, colLast, rowFirst, rowLast;
+    centreRange(std::min({p[0].x, p[1].x, p[2].x, p[3].x}), std::max({p[0].x, p[1].x, p[2].x, p[3].x}), clip.x0,
+                clip.x1, colFirst, colLast);
+    centreRange(std::min({p[0].y, p[1].y, p[2].y, p[3].y}), std::max({p[0].y, p[1].y, p[2].y, p[3].y}), clip.y0,
+                clip.y1, rowFirst, rowLast);
+    if (rowFirst <= rowLast && colFirst <= colLast)
+        steppedRows(edges, colFirst, colLast, rowFirst, rowLast, row);
+    return true;
+}
+
+void drawTriangle(const Primitive& prim, const Snapped (&corners)[3], SpanLoop loop, bool stepped, RasterStats& stats)
+{
+    ++stats.triangles;
+    triangleRows(corners, prim.pipe->clip, stepped, [&](int j, int x0, int x1) {
+        loop(prim, j, x0, x1, spanStart(prim, x0, j));
+        stats.pixels += static_cast<std::uint64_t>(x1 - x0);
+    });
+}
+
+// Whether two triangles are (a, b, c) and (a, c, d).
+bool sharesDiagonal(const Snapped (&first)[3], const Snapped (&second)[3])
+{
+    return first[0].x == second[0].x && first[0].y == second[0].y && first[2].x == second[1].x &&
+           first[2].y == second[1].y;
 }
 
 // Whether the triangles (a, b, c) and (a, c, d) cover an axis-aligned rectangle; its snapped
@@ -551,6 +671,64 @@ void drawRectangle(const Primitive& prim, const Snapped& low, const Snapped& hig
 
 bool clipIsEmpty(const PixelRect& clip) { return clip.x0 >= clip.x1 || clip.y0 >= clip.y1; }
 
+// --- primitives of one colour ---
+
+constexpr int FLAT_ROWS = 32; // rows of a primitive handed to the fill loop at once
+
+// Whether a stage operation hands on the diffuse colour unchanged, whatever the texel (a
+// missing texture reads white, and white times a colour is that colour).
+bool passesDiffuse(DWORD op, DWORD arg1, DWORD arg2, bool textured)
+{
+    const auto isDiffuse = [](DWORD arg) { return arg == D3DTA_DIFFUSE || arg == D3DTA_CURRENT; };
+    switch (op) {
+    case D3DTOP_SELECTARG1:
+        return isDiffuse(arg1);
+    case D3DTOP_SELECTARG2:
+        return isDiffuse(arg2);
+    case D3DTOP_MODULATE:
+        return !textured && isTextureTimesDiffuse(op, arg1, arg2);
+    default:
+        return false;
+    }
+}
+
+// Whether every pixel of a primitive with one colour at its corners leaves the stages as that
+// colour and meets the target in a way fillSpan knows; how it meets it when it does.
+bool flatState(const PixelPipeline& pipe, const RenderTarget& target, kernels::FlatSpan::Blend& blend)
+{
+    if (pipe.stageCount > 1 || (pipe.stencil && target.stencil != nullptr))
+        return false;
+    if (pipe.stageCount == 1) {
+        const TextureStage& stage = pipe.stages[0];
+        const bool textured = stage.sampler.texels != nullptr;
+        if (!passesDiffuse(stage.colorOp, stage.colorArg1, stage.colorArg2, textured))
+            return false;
+        if (stage.alphaOp != D3DTOP_DISABLE && !passesDiffuse(stage.alphaOp, stage.alphaArg1, stage.alphaArg2, textured))
+            return false;
+    }
+    if (!pipe.blend)
+        blend = kernels::FlatSpan::Blend::Replace;
+    else if (pipe.srcBlend == D3DBLEND_SRCALPHA && pipe.destBlend == D3DBLEND_INVSRCALPHA)
+        blend = kernels::FlatSpan::Blend::Over;
+    else if (pipe.srcBlend == D3DBLEND_SRCALPHA && pipe.destBlend == D3DBLEND_ONE)
+        blend = kernels::FlatSpan::Blend::Add;
+    else
+        return false;
+    return true;
+}
+
+// The colour of a primitive whose `count` corners share it, as its pixels take it from the
+// colour planes (whose slopes are then 0); false when the corners differ.
+bool flatColour(const ScreenVertex* v, int count, std::uint32_t& colour)
+{
+    for (int k = 1; k < count; ++k)
+        if (v[k].colour != v[0].colour)
+            return false;
+    const auto channel = [&](int c) { return channelOf(toFixed(double(v[0].colour[c]), VALUE_LIMIT)); };
+    colour = channel(3) << 24 | channel(0) << 16 | channel(1) << 8 | channel(2);
+    return true;
+}
+
 } // namespace
 
 void setAlphaTest(PixelPipeline& pipeline, bool enabled, DWORD func, std::uint8_t reference)
@@ -567,9 +745,16 @@ void Rasterizer::drawTriangles(const PixelPipeline& pipeline, RenderTarget& targ
 {
     if (clipIsEmpty(pipeline.clip))
         return;
+    kernels::FlatSpan flat;
+    flat.writeMask = pipeline.colourWriteMask;
+    const bool flatFills = options.flatFills && flatState(pipeline, target, flat.blend);
     std::size_t n = 0;
     while (n < count) {
         const ScreenVertex* v = vertices + 3 * n;
+        if (flatFills && flatColour(v, 3, flat.colour)) {
+            n += drawFlat(pipeline, target, flat, v, n + 1 < count);
+            continue;
+        }
         Snapped first[3];
         Primitive prim;
         if (!setUp(pipeline, target, v, first, prim)) {
@@ -590,9 +775,77 @@ void Rasterizer::drawTriangles(const PixelPipeline& pipeline, RenderTarget& targ
                 continue;
             }
         }
-        drawTriangle(prim, first, loop, stats);
+        drawTriangle(prim, first, loop, options.steppedEdges, stats);
         ++n;
     }
+}
+
+std::size_t Rasterizer::drawFlat(const PixelPipeline& pipeline, RenderTarget& target, const kernels::FlatSpan& flat,
+                                 const ScreenVertex* v, bool pairable)
+{
+    Snapped first[3];
+    for (int k = 0; k < 3; ++k)
+        if (!snap(v[k], first[k]))
+            return 1;
+    if ((first[1].x - first[0].x) * (first[2].y - first[0].y) == (first[2].x - first[0].x) * (first[1].y - first[0].y))
+        return 1;
+    // The alpha test passes all of the primitive's pixels or none of them.
+    const bool visible = pipeline.alphaPasses[flat.colour >> 24];
+    const PixelRect& clip = pipeline.clip;
+    ++stats.flatPrimitives;
+    Snapped second[3];
+    Snapped low, high;
+    std::uint32_t colour = 0;
+    pairable = pairable && flatColour(v + 3, 3, colour) && colour == flat.colour && snap(v[3], second[0]) &&
+               snap(v[4], second[1]) && snap(v[5], second[2]);
+    if (pairable && options.fastRectangles && formRectangle(first, second, low, high)) {
+        // The pixels whose centres lie in [low, high) on both axes.
+        const auto firstCentre = [](std::int64_t at) { return ceilDiv(at - SUBPIXELS / 2, SUBPIXELS); };
+        const int x0 = static_cast<int>(std::max<std::int64_t>(clip.x0, firstCentre(low.x)));
+        const int x1 = static_cast<int>(std::min<std::int64_t>(clip.x1, firstCentre(high.x)));
+        const int y0 = static_cast<int>(std::max<std::int64_t>(clip.y0, firstCentre(low.y)));
+        const int y1 = static_cast<int>(std::min<std::int64_t>(clip.y1, firstCentre(high.y)));
+        ++stats.fastRectangles;
+        if (x0 >= x1 || y0 >= y1)
+            return 2;
+        stats.pixels += static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+        if (!visible)
+            return 2;
+        kernels::FlatRow rows[FLAT_ROWS];
+        for (int j = y0; j < y1; j += FLAT_ROWS) {
+            const int batch = std::min(FLAT_ROWS, y1 - j);
+            for (int k = 0; k < batch; ++k)
+                rows[k] = {target.colour + static_cast<std::size_t>(j + k) * target.width + x0, x1 - x0};
+            kernels::fillRows(flat, rows, batch);
+        }
+        return 2;
+    }
+    kernels::FlatRow rows[FLAT_ROWS];
+    int batch = 0;
+    const auto fill = [&](int j, int x0, int x1) {
+        stats.pixels += static_cast<std::uint64_t>(x1 - x0);
+        if (!visible)
+            return;
+        rows[batch++] = {target.colour + static_cast<std::size_t>(j) * target.width + x0, x1 - x0};
+        if (batch == FLAT_ROWS) {
+            kernels::fillRows(flat, rows, batch);
+            batch = 0;
+        }
+    };
+    // A turned quad: its two triangles in one pass over its rows.
+    std::size_t consumed = 1;
+    const Snapped corners[4] = {first[0], first[1], first[2], second[2]};
+    if (pairable && options.steppedEdges && sharesDiagonal(first, second) &&
+        quadRows(corners, clip, fill)) {
+        stats.triangles += 2;
+        consumed = 2;
+    } else {
+        ++stats.triangles;
+        triangleRows(first, clip, options.steppedEdges, fill);
+    }
+    if (batch > 0)
+        kernels::fillRows(flat, rows, batch);
+    return consumed;
 }
 
 void Rasterizer::drawLines(const PixelPipeline& pipeline, RenderTarget& target, const ScreenVertex* vertices,

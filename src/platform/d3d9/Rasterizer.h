@@ -28,6 +28,10 @@
 //   and feeds them the same integers, so its picture is identical to theirs. Where pixels of
 //   alpha 0 draw nothing (blending source alpha over the destination, or an alpha test that
 //   drops them), pixels reading nothing but texels of alpha 0 are skipped.
+// - Primitives without texture whose corners share one colour (particles, shapes) skip the
+//   attribute planes: every pixel they cover takes that colour, so rows are filled with it.
+// - Triangle rows may be found by stepping each edge's quotient from row to row instead of
+//   dividing afresh on every row; both give the same columns.
 namespace vantor::platform::d3d9 {
 
 // The colour and stencil planes drawn into (rows of `width` values).
@@ -122,6 +126,7 @@ struct RasterStats {
     std::uint64_t triangles = 0;      // triangles drawn one by one
     std::uint64_t fastRectangles = 0; // triangle pairs drawn as one rectangle
     std::uint64_t filteredRectangles = 0; // of those, drawn by the kernel for filtered rectangles
+    std::uint64_t flatPrimitives = 0; // triangles and rectangles of one colour filled without planes
     std::uint64_t lines = 0;
     std::uint64_t pixels = 0; // pixels that went through the pixel pipeline
 };
@@ -131,6 +136,8 @@ struct RasterOptions {
     bool fastRectangles = true;   // triangle pairs forming a rectangle as one rectangle
     bool specialisedSpans = true; // spans of the common states through dedicated loops
     bool wideVectors = true;      // those loops eight pixels at a time where the processor can
+    bool flatFills = true;        // primitives of one colour without texture as plain fills
+    bool steppedEdges = true;     // triangle rows from edges stepped row by row
 };
 
 class Rasterizer {
@@ -147,6 +154,11 @@ public:
     RasterStats stats;
 
 private:
+    // Draws the triangle at v, and the next one with it when `pairable` and the two make a
+    // rectangle, both of the colour `flat` holds; gives the triangles it consumed.
+    std::size_t drawFlat(const PixelPipeline& pipeline, RenderTarget& target, const kernels::FlatSpan& flat,
+                         const ScreenVertex* v, bool pairable);
+
     kernels::RectangleFilter filter_; // its tables, kept from one rectangle to the next
 };
 

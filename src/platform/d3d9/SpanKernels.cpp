@@ -629,4 +629,127 @@ void writeSpan(const SpanWrite& w, const std::uint32_t* src, std::uint32_t* dst,
         dst[n] = finishPixel(w, src[n], dst[n]);
 }
 
+namespace {
+
+// One flat colour's effect on a destination pixel, worked out once for all of them.
+struct FlatPixel {
+    explicit FlatPixel(const FlatSpan& f)
+        : blend(f.blend), colour(f.colour), keep(~f.writeMask), alpha(f.colour >> 24),
+          // round((s a + 255 d) / 255) is d + round(s a / 255): a saturating add of one value.
+          addend(mul8((f.colour >> 16) & 0xFF, alpha) << 16 | mul8((f.colour >> 8) & 0xFF, alpha) << 8 |
+                 mul8(f.colour & 0xFF, alpha))
+    {
+    }
+
+    std::uint32_t operator()(std::uint32_t d) const
+    {
+        std::uint32_t out = colour;
+        if (blend == FlatSpan::Blend::Over) {
+            out = blendOver(colour, d, alpha);
+        } else if (blend == FlatSpan::Blend::Add) {
+            out = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                out |= std::min<std::uint32_t>(255, ((d >> shift) & 0xFF) + ((addend >> shift) & 0xFF)) << shift;
+        }
+        return (d & keep) | (out & ~keep) | 0xFF000000u;
+    }
+
+    FlatSpan::Blend blend;
+    std::uint32_t colour;
+    std::uint32_t keep; // the bits that stay as they are
+    std::uint32_t alpha;
+    std::uint32_t addend;
+};
+
+#if defined(VANTOR_X86_VECTORS)
+
+// FlatPixel four pixels at a time.
+template <FlatSpan::Blend B>
+struct FlatPixels {
+    explicit FlatPixels(const FlatPixel& p)
+        : colour(_mm_set1_epi32(static_cast<int>(p.colour))), keep(_mm_set1_epi32(static_cast<int>(p.keep))),
+          opaque(_mm_set1_epi32(static_cast<int>(0xFF000000u))), addend(_mm_set1_epi32(static_cast<int>(p.addend))),
+          // s a + 128 and 255 - a per channel: the source's share of round((s a + d (255 - a)) / 255).
+          source(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(colour, _mm_setzero_si128()),
+                                               _mm_set1_epi16(static_cast<short>(p.alpha))),
+                               _mm_set1_epi16(128))),
+          share(_mm_set1_epi16(static_cast<short>(255 - p.alpha)))
+    {
+    }
+
+    __m128i operator()(__m128i d) const
+    {
+        __m128i out = colour;
+        if constexpr (B == FlatSpan::Blend::Over) {
+            const __m128i zero = _mm_setzero_si128();
+            const auto half = [&](__m128i d16) {
+                const __m128i x = _mm_add_epi16(_mm_mullo_epi16(d16, share), source);
+                return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+            };
+            out = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero)));
+        } else if constexpr (B == FlatSpan::Blend::Add) {
+            out = _mm_adds_epu8(d, addend);
+        }
+        return _mm_or_si128(_mm_or_si128(_mm_and_si128(d, keep), _mm_andnot_si128(keep, out)), opaque);
+    }
+
+    __m128i colour, keep, opaque, addend, source, share;
+};
+
+template <FlatSpan::Blend B>
+void fillRowsSse2(const FlatPixel& pixel, const FlatRow* rows, int rowCount)
+{
+    const FlatPixels<B> four(pixel);
+    // The rows lie far apart in the target and are rarely cached: all of them are asked for
+    // before the first is read, so that their fetches overlap.
+    for (int r = 0; r < rowCount; ++r) {
+        __builtin_prefetch(rows[r].dst, 1);
+        __builtin_prefetch(rows[r].dst + rows[r].count - 1, 1);
+    }
+    for (int r = 0; r < rowCount; ++r) {
+        std::uint32_t* dst = rows[r].dst;
+        const int count = rows[r].count;
+        if (count < 4) {
+            for (int n = 0; n < count; ++n)
+                dst[n] = pixel(dst[n]);
+            continue;
+        }
+        // The last four pixels are read before any store: when they overlap the groups before
+        // them, both stores write the same values.
+        auto* tail = reinterpret_cast<__m128i*>(dst + count - 4);
+        const __m128i last = _mm_loadu_si128(tail);
+        for (int n = 0; n + 4 < count; n += 4) {
+            auto* at = reinterpret_cast<__m128i*>(dst + n);
+            _mm_storeu_si128(at, four(_mm_loadu_si128(at)));
+        }
+        _mm_storeu_si128(tail, four(last));
+    }
+}
+
+#endif
+
+} // namespace
+
+void fillRows(const FlatSpan& f, const FlatRow* rows, int rowCount)
+{
+    const FlatPixel pixel(f);
+#if defined(VANTOR_X86_VECTORS)
+    switch (f.blend) {
+    case FlatSpan::Blend::Replace:
+        fillRowsSse2<FlatSpan::Blend::Replace>(pixel, rows, rowCount);
+        return;
+    case FlatSpan::Blend::Over:
+        fillRowsSse2<FlatSpan::Blend::Over>(pixel, rows, rowCount);
+        return;
+    case FlatSpan::Blend::Add:
+        fillRowsSse2<FlatSpan::Blend::Add>(pixel, rows, rowCount);
+        return;
+    }
+#else
+    for (int r = 0; r < rowCount; ++r)
+        for (int n = 0; n < rows[r].count; ++n)
+            rows[r].dst[n] = pixel(rows[r].dst[n]);
+#endif
+}
+
 } // namespace vantor::platform::d3d9::kernels

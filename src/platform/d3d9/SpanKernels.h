@@ -77,6 +77,33 @@ struct SpanWrite {
 // Tint, alpha test, blend and write `count` source colours over dst.
 void writeSpan(const SpanWrite& w, const std::uint32_t* src, std::uint32_t* dst, int count, bool wide);
 
+// One colour over a span: every pixel of a primitive without texture whose colour is the same
+// at all its corners comes out of the stages as that colour, so what lands in the target
+// depends on the destination alone.
+struct FlatSpan {
+    enum class Blend : std::uint8_t {
+        Replace, // no blending
+        Over,    // source alpha over the destination
+        Add,     // source times its alpha added to the destination
+    };
+    Blend blend = Blend::Replace;
+    std::uint32_t colour = 0xFFFFFFFFu;    // A8R8G8B8, past the stages and the alpha test
+    std::uint32_t writeMask = 0xFFFFFFFFu; // the bits of a pixel that may change
+};
+
+// `count` pixels from `dst` on. No default values: arrays of them are filled as rows are
+// found, and clearing them first would cost more than a small primitive's pixels.
+struct FlatRow {
+    std::uint32_t* dst;
+    int count;
+};
+
+// Writes the flat colour over the pixels of `rowCount` rows with the bits of the general pixel
+// path (round(x / 255) products, saturation, the write mask and the opaque fourth byte). The
+// rows of a primitive go together: small primitives have short rows, whose set-up would
+// otherwise cost more than their pixels.
+void fillRows(const FlatSpan& f, const FlatRow* rows, int rowCount);
+
 // out[j - first] = the blend of texels j of row0 and row1 (clamped to the row of `width`)
 // with weight fy (256ths) on row1, for first <= j <= last.
 void blendColumns(const std::uint32_t* row0, const std::uint32_t* row1, int width, std::uint32_t fy,

@@ -25,12 +25,15 @@ struct PathChoice {
     bool fastRectangles;
     bool specialisedSpans;
     bool wideVectors;
+    bool flatFills = true;
+    bool steppedEdges = true;
 };
 constexpr PathChoice ALL_PATHS[] = {
     {"every shortcut", true, true, true},
     {"every shortcut but the widest vectors", true, true, false},
     {"triangles, dedicated span loops", false, true, true},
-    {"triangles, general span loop", false, false, false},
+    {"triangles, flat fills, edges divided on every row", false, false, false, true, false},
+    {"triangles, general span loop", false, false, false, false, false},
 };
 
 class Rasterizer : public test::SoftwareDevice {
@@ -40,6 +43,8 @@ protected:
         device_->rasterOptions().fastRectangles = path.fastRectangles;
         device_->rasterOptions().specialisedSpans = path.specialisedSpans;
         device_->rasterOptions().wideVectors = path.wideVectors;
+        device_->rasterOptions().flatFills = path.flatFills;
+        device_->rasterOptions().steppedEdges = path.steppedEdges;
     }
     void useBlending(DWORD source, DWORD destination)
     {
@@ -487,6 +492,8 @@ TEST_F(Rasterizer, ShortcutsGiveTheSamePictureAsTheGeneralPath)
             device->rasterOptions().fastRectangles = ALL_PATHS[p].fastRectangles;
             device->rasterOptions().specialisedSpans = ALL_PATHS[p].specialisedSpans;
             device->rasterOptions().wideVectors = ALL_PATHS[p].wideVectors;
+            device->rasterOptions().flatFills = ALL_PATHS[p].flatFills;
+            device->rasterOptions().steppedEdges = ALL_PATHS[p].steppedEdges;
             device->SetTexture(0, s.textured ? sprite : nullptr);
             device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
             device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
@@ -587,6 +594,8 @@ TEST_F(Rasterizer, InsetSpritesWithTransparentMarginsMatchTheGeneralPath)
                 device->rasterOptions().fastRectangles = ALL_PATHS[p].fastRectangles;
                 device->rasterOptions().specialisedSpans = ALL_PATHS[p].specialisedSpans;
                 device->rasterOptions().wideVectors = ALL_PATHS[p].wideVectors;
+            device->rasterOptions().flatFills = ALL_PATHS[p].flatFills;
+            device->rasterOptions().steppedEdges = ALL_PATHS[p].steppedEdges;
                 IDirect3DTexture9* sprite = nullptr;
                 ASSERT_EQ(device->CreateTexture(UINT(picture.w), UINT(picture.h), 1, 0, D3DFMT_A8R8G8B8,
                                                 D3DPOOL_MANAGED, &sprite, nullptr),

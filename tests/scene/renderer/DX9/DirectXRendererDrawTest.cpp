@@ -289,6 +289,9 @@ TEST_F(DirectXWindow, SpritesGiveTheSamePixelsOnEveryPathOfTheDevice)
         device().rasterOptions().fastRectangles = paths[p].fastRectangles;
         device().rasterOptions().specialisedSpans = paths[p].specialisedSpans;
         device().rasterOptions().wideVectors = paths[p].wideVectors;
+        // The general path takes no shortcut at all.
+        device().rasterOptions().flatFills = paths[p].fastRectangles;
+        device().rasterOptions().steppedEdges = paths[p].fastRectangles;
         const std::uint64_t before = device().rasterStats().filteredRectangles;
         frame([&] {
             sprite(ground, 0, 0, WIDTH, HEIGHT);
