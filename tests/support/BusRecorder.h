@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Event.h"
+
+namespace vantor::test {
+
+// The events posted on the bus from the recorder's making (or its last take) on, each as
+// "source type typeMod", or "source type typeMod destination" when one is given.
+class BusRecorder {
+public:
+    BusRecorder() : seen_(ObjectManager::getBus().size()) {}
+
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> events;
+        const auto& bus = ObjectManager::getBus();
+        for (std::size_t i = seen_; i < bus.size(); ++i) {
+            std::string text = bus[i].source_ + " " + std::to_string(static_cast<int>(bus[i].type_)) + " " +
+                               std::to_string(bus[i].typeMod_);
+            if (!bus[i].dst_.empty())
+                text += " " + bus[i].dst_;
+            events.push_back(text);
+        }
+        seen_ = bus.size();
+        return events;
+    }
+
+private:
+    std::size_t seen_;
+};
+
+} // namespace vantor::test
