@@ -10,28 +10,26 @@
 namespace vantor::test {
 
 // The events posted on the bus from the recorder's making (or its last take) on, each as
-// "source type typeMod", or "source type typeMod destination" when one is given.
+// "source type typeMod", or "source type typeMod destination" when one is given. The bus
+// merges an event with an equal one still queued, so the recorder empties it as it reads.
 class BusRecorder {
 public:
-    BusRecorder() : seen_(ObjectManager::getBus().size()) {}
+    BusRecorder() { ObjectManager::bus_.clear(); }
 
     std::vector<std::string> take()
     {
         std::vector<std::string> events;
         const auto& bus = ObjectManager::getBus();
-        for (std::size_t i = seen_; i < bus.size(); ++i) {
+        for (std::size_t i = 0; i < bus.size(); ++i) {
             std::string text = bus[i].source_ + " " + std::to_string(static_cast<int>(bus[i].type_)) + " " +
                                std::to_string(bus[i].typeMod_);
             if (!bus[i].dst_.empty())
                 text += " " + bus[i].dst_;
             events.push_back(text);
         }
-        seen_ = bus.size();
+        ObjectManager::bus_.clear();
         return events;
     }
-
-private:
-    std::size_t seen_;
 };
 
 } // namespace vantor::test

@@ -375,7 +375,7 @@ bool Collect::isHintable(int level) const
         return false;
     const UI& ui = SceneManager::getUI();
     for (std::size_t i = 0; i < objects_.size(); ++i)
-        if (objects_[i] != nullptr && !collection_[i] && ui.hasChild(objects_[i]->getName()))
+        if (objects_[i] != nullptr && !collection_[i] && ui.hasInInventory(objects_[i]->getName()))
             return true;
     return false;
 }

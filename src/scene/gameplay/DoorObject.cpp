@@ -363,7 +363,7 @@ bool DoorObject::isHintable(int level) const
             return false;
         const UI& ui = SceneManager::getUI();
         return std::any_of(keyholes_.begin(), keyholes_.end(), [&](const DynamicObject* keyhole) {
-            return keyhole != nullptr && ui.hasChild(keyhole->getName());
+            return keyhole != nullptr && ui.hasInInventory(keyhole->getName());
         });
     }
     if (level == HINT_CLOSED_DOOR)
