@@ -152,6 +152,7 @@ bool ContainerObject::onLDown(int /*x*/, int /*y*/)
         }
         setEnd(closedPos_.x_ + dx, closedPos_.y_ + dy, rho + turn);
         setTime(MOVE_TIME);
+        setMoveTime(MOVE_TIME); // a line takes this as its duration when it starts
         setRotating(turn != 0.0);
         setMoving(true);
         return true;
@@ -171,6 +172,7 @@ bool ContainerObject::onLDown(int /*x*/, int /*y*/)
         setStart(getMotionX(), getMotionY(), getMotionRho());
         setEnd(closedPos_.x_, closedPos_.y_, closedPos_.rho_);
         setTime(MOVE_TIME);
+        setMoveTime(MOVE_TIME);
         setRotating(turn != 0.0);
         setMoving(true);
         return true;
