@@ -6,6 +6,7 @@
 #include "builder/SampleCore.h"
 #include "builder/SampleEffects.h"
 #include "builder/SampleLevels.h"
+#include "builder/SampleCellar.h"
 #include "builder/SamplePhysics.h"
 #include "builder/SampleSounds.h"
 #include "builder/SampleVideo.h"
@@ -93,6 +94,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
             {"start.dat", writeNewGameLevel},
             {"moor.dat", writeMoorLevel},
             {"workshop.dat", writeWorkshopLevel},
+            {"cellar.dat", writeCellarLevel},
         };
         for (const Level& level : LEVELS)
             if (!level.write(level.file))
@@ -103,7 +105,8 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
 
     std::vector<GameFile> files;
     for (const char* name :
-         {"textures.pak", "sounds.pak", "core.dat", "intro.dat", "main.dat", "start.dat", "moor.dat", "workshop.dat"})
+         {"textures.pak", "sounds.pak", "core.dat", "intro.dat", "main.dat", "start.dat", "moor.dat", "workshop.dat",
+          "cellar.dat"})
         files.push_back({name, std::filesystem::file_size(name)});
     return files;
 }

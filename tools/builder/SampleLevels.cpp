@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleCellar.h"
 #include "builder/SamplePhysics.h"
 #include "builder/SampleDialogs.h"
 #include "builder/SampleOptions.h"
@@ -121,16 +122,6 @@ constexpr double FIRST_SLOT_X = 352.0;
 constexpr double SLOT_STEP = 80.0;
 constexpr double SLOT_SIZE = 60.0;
 
-void addInventorySlots()
-{
-    UI& ui = SceneManager::getUI();
-    for (int i = 0; i < 5; ++i) {
-        auto* slot = new InventoryPosition("slot" + std::to_string(i));
-        slot->setPlacement(Vector5d(FIRST_SLOT_X + SLOT_STEP * i, SLOT_Y, SLOT_SIZE, SLOT_SIZE, 0.0));
-        ui.positions_.push_back(slot);
-    }
-}
-
 // An item lying in the scene, shown and taking clicks; a click sends it into the panel.
 template <class Item>
 Item& addItem(Scene& owner, const std::string& name, double x, double y)
@@ -170,6 +161,16 @@ void addMoorItems(Scene& moor)
 }
 
 } // namespace
+
+void addInventorySlots()
+{
+    UI& ui = SceneManager::getUI();
+    for (int i = 0; i < 5; ++i) {
+        auto* slot = new InventoryPosition("slot" + std::to_string(i));
+        slot->setPlacement(Vector5d(FIRST_SLOT_X + SLOT_STEP * i, SLOT_Y, SLOT_SIZE, SLOT_SIZE, 0.0));
+        ui.positions_.push_back(slot);
+    }
+}
 
 bool writeIntroLevel(const std::string& path)
 {
@@ -255,6 +256,7 @@ bool writeMoorLevel(const std::string& path)
     level.sound("wind", "wind.wav", 2);
     addMoorAmbience(level);
     addVault(level, moor);
+    addCellarSign(level, moor);
     return level.write(path);
 }
 

@@ -18,5 +18,8 @@ bool writeMainMenuLevel(const std::string& path);
 bool writeNewGameLevel(const std::string& path);
 // "moor": a second level, reached from the garden's signpost.
 bool writeMoorLevel(const std::string& path);
+// The inventory panel's five slots along the bottom of the screen, for a level that takes
+// items.
+void addInventorySlots();
 
 } // namespace vantor::tools

@@ -1,15 +1,58 @@
 #include "scene/gameplay/Collect.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
+#include "scene/core/Configuration.h"
+#include "scene/core/RendererSelection.h"
+#include "scene/effects/ParticleManager.h"
+#include "scene/gui/Cursor.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/EffectObject.h"
+#include "scene/object/Event.h"
+#include "scene/physical/PhysicalCollect.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/scenes/SceneManager.h"
 
 namespace vantor {
 
 namespace {
+
+constexpr std::int32_t OT_COLLECTSLOT = 8;
+
+constexpr int STATUS_CLOSED = 2;
+constexpr int STATUS_OPEN = 3;
+constexpr int STATUS_OPENING = 4;
+constexpr int STATUS_CLOSING = 5;
+
+constexpr std::int32_t EVENT_DONE = 13;
+constexpr int HINT_ITEM_FOR_SLOT = 4;
+constexpr std::uint64_t EXIT_FATAL = 42;
+
+// The progress step per frame when "collect_speed" gives no duration.
+constexpr float FIXED_PROGRESS_STEP = 0.005f;
+// The start direction without a custom one: straight up, as a single-precision angle.
+constexpr float UPWARDS = -1.5707964f;
+// The point the slots are pulled back to on closing is this big.
+constexpr double CLOSING_TARGET_SIZE = 50.0;
+
+constexpr std::uint64_t FLAGS_SLOT_SHOWN = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
+
+[[noreturn]] void failPhysics(const char* what)
+{
+    std::cout << "CRITICAL ERROR: " << what << std::endl;
+    platform::exitProcess(EXIT_FATAL);
+}
+
+bool isSlot(const Serializable* child)
+{
+    return child != nullptr && child->getType() == OT_COLLECTSLOT;
+}
 
 // The close-up's decimal properties and the fields they set.
 struct FloatProperty {
@@ -60,13 +103,18 @@ bool Collect::isComplete() const
     return true;
 }
 
+void Collect::checkCollectionSize() const
+{
+    if (collection_.size() != objects_.size()) {
+        std::cout << "CIRITICAL: " << getName() << " collection size and objects' count mismatch!" << std::endl;
+        platform::exitProcess(EXIT_FATAL);
+    }
+}
+
 bool Collect::isCollected(const std::string& name) const
 {
+    checkCollectionSize();
     const std::vector<Serializable*> children = getObjects();
-    if (collection_.size() != children.size()) {
-        std::cout << "CIRITICAL: " << getName() << " collection size and objects' count mismatch!" << std::endl;
-        platform::exitProcess(42);
-    }
     for (std::size_t i = 0; i < children.size(); ++i)
         if (children[i] != nullptr && children[i]->getName() == name)
             return collection_[i];
@@ -82,6 +130,278 @@ void Collect::setCenter(const Vector2d& center)
 bool Collect::isInside(int x, int y) const
 {
     return isSensitive() && CompositeObject::isInside(x, y);
+}
+
+// ------------------------------------------------------------------ opening and closing
+
+double Collect::slotOffset(std::size_t index, std::size_t count)
+{
+    const double sign = index % 2 == 0 ? 1.0 : -1.0;
+    if (count % 2 == 1)
+        return sign * static_cast<double>((index + 1) / 2);
+    return sign * (static_cast<double>(index / 2) + 0.5);
+}
+
+PhysicalCollect& Collect::rebuildPhysical(const Vector5d& placement)
+{
+    auto* physical = new PhysicalCollect(placement);
+    if (physical->getBody() == nullptr) {
+        delete physical;
+        failPhysics("creating collect physical failed");
+    }
+    // The old binding goes with its world; the slots' old bindings forget it first.
+    setPhysical(physical);
+    return *physical;
+}
+
+bool Collect::invoke()
+{
+    const UI& ui = SceneManager::getUI();
+    const double slotRadius = ui.getCollectSlotRadius();
+    const double focusRadius = ui.getCollectFocusRadius();
+    const Vector2d centre = customCenter_;
+    double startAngle = UPWARDS;
+    double radius = slotRadius;
+    if (useCustomDirection_) {
+        startAngle = centre.angleTo(customDirection_.x_, customDirection_.y_);
+        if (useCustomCenter_)
+            radius = centre.distanceTo(customDirection_.x_, customDirection_.y_);
+    }
+    const double step = 2.0 * std::atan(focusRadius / radius);
+
+    if (hasFlags(FLAG_ENABLED) && (status_ == STATUS_CLOSED || status_ == STATUS_CLOSING)) {
+        status_ = STATUS_OPENING;
+        setAnimProgress(0.0f);
+        const Vector5d middle(centre.x_, centre.y_, 0.0, 0.0, 0.0);
+        PhysicalCollect& physical = rebuildPhysical(middle);
+        const std::size_t count = objects_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!isSlot(objects_[i]))
+                continue;
+            auto* slot = dynamic_cast<Blitable*>(objects_[i]);
+            if (slot == nullptr)
+                continue;
+            const double angle = startAngle + slotOffset(i, count) * step;
+            const Vector2d target = centre.polarOffset(radius, angle);
+            auto* binding = new PhysicalCollectSlot(physical, middle, Vector5d(target.x_, target.y_, 0.0, 0.0, 0.0),
+                                                    density_, friction_, maxForceInvoke_, maxTorqueInvoke_,
+                                                    correctionFactorInvoke_, true);
+            if (binding->getBody() == nullptr) {
+                delete binding;
+                failPhysics("creating collect slot invoke physical failed");
+            }
+            slot->setPhysical(binding);
+            slot->setPosition(centre.x_, centre.y_, 0.0);
+        }
+    }
+    return CompositeObject::invoke();
+}
+
+bool Collect::revoke()
+{
+    if (!hasFlags(FLAG_ENABLED) || (status_ != STATUS_OPEN && status_ != STATUS_OPENING))
+        return false;
+    status_ = STATUS_CLOSING;
+    setAnimProgress(1.0f);
+    PhysicalCollect& physical = rebuildPhysical(getPosition());
+    Vector5d home = getPosition();
+    home.w_ = CLOSING_TARGET_SIZE;
+    home.h_ = CLOSING_TARGET_SIZE;
+    for (Serializable* child : objects_) {
+        auto* slot = isSlot(child) ? dynamic_cast<Blitable*>(child) : nullptr;
+        if (slot == nullptr)
+            continue;
+        auto* binding = new PhysicalCollectSlot(physical, slot->getPosition(), home, density_, friction_,
+                                                maxForceRevoke_, maxTorqueRevoke_, correctionFactorRevoke_, false);
+        if (binding->getBody() == nullptr) {
+            delete binding;
+            failPhysics("creating collect slot revoke physical failed");
+        }
+        slot->setPhysical(binding);
+    }
+    return true;
+}
+
+void Collect::parkSlots()
+{
+    for (Serializable* child : objects_) {
+        if (!isSlot(child))
+            continue;
+        child->clearFlags(FLAGS_SLOT_SHOWN);
+        if (auto* slot = dynamic_cast<Blitable*>(child))
+            slot->Blitable::setPlacement(Vector5d(customCenter_.x_, customCenter_.y_, slot->getWidth(),
+                                                  slot->getHeight(), 0.0));
+        child->onMouseOut();
+    }
+    countDown_ = 0;
+}
+
+bool Collect::dismiss()
+{
+    status_ = STATUS_CLOSED;
+    setAnimProgress(0.0f);
+    clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+    parkSlots();
+    return true;
+}
+
+bool Collect::updateState()
+{
+    const int speed = getConfigInt("collect_speed", 0);
+    const float step = speed != 0 ? static_cast<float>(getFrameTime()) / static_cast<float>(speed) : FIXED_PROGRESS_STEP;
+    switch (status_) {
+    case STATUS_CLOSED:
+        clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+        parkSlots();
+        setAnimProgress(0.0f);
+        break;
+    case STATUS_OPEN:
+        setFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+        for (Serializable* child : objects_)
+            if (isSlot(child))
+                child->setFlags(FLAGS_SLOT_SHOWN);
+        if (countDown_ <= 0) {
+            countDown_ = 0;
+            revoke();
+            status_ = STATUS_CLOSING;
+        }
+        break;
+    case STATUS_OPENING:
+    case STATUS_CLOSING:
+        // Visible but not clickable while the slots travel.
+        setFlags(FLAG_VISIBLE);
+        clearFlags(FLAG_SENSITIVE);
+        for (Serializable* child : objects_) {
+            if (!isSlot(child))
+                continue;
+            child->setFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+            child->clearFlags(FLAG_ENABLED);
+            child->onMouseOut();
+        }
+        if (status_ == STATUS_OPENING) {
+            addAnimProgress(step);
+            if (getAnimProgress() > 1.0f) {
+                setAnimProgress(1.0f);
+                status_ = STATUS_OPEN;
+                countDown_ = getConfigInt("collect_delay", 0);
+            }
+        } else {
+            addAnimProgress(-step);
+            if (getAnimProgress() < 0.0f)
+                status_ = STATUS_CLOSED;
+        }
+        break;
+    default: break;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ items and pointer
+
+bool Collect::hasNamedChild(const std::string& name) const
+{
+    // The interface asks through a const object; marking a child is this close-up's answer.
+    auto& self = const_cast<Collect&>(*this);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i] == nullptr || objects_[i]->getName() != name)
+            continue;
+        // Flags and children are kept one to one; a child without a flag is not marked.
+        if (i >= self.collection_.size())
+            return false;
+        self.collection_[i] = true;
+        if (isComplete()) {
+            ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(EVENT_DONE), 0, "", "", ""));
+            self.revoke();
+        }
+        return true;
+    }
+    return false;
+}
+
+Serializable* Collect::getObjectAt(int x, int y)
+{
+    const auto answers = [](const Serializable* child) {
+        return child != nullptr && child->isVisible() && child->isSensitive();
+    };
+    Serializable* found = nullptr;
+    for (Serializable* child : objects_) {
+        if (answers(child) && child->isInside(x, y)) {
+            found = child;
+            break;
+        }
+    }
+    if (found == nullptr && activezone_ != nullptr && activezone_->isInside(x, y) && Cursor::isDragging()) {
+        const std::string held = Cursor::getDragged()->getName();
+        for (Serializable* child : objects_) {
+            if (answers(child) && child->getName() == held) {
+                found = child;
+                break;
+            }
+        }
+    }
+    if (found == nullptr) {
+        setEntered(false);
+        return nullptr;
+    }
+    setEntered(true);
+    countDown_ = getConfigInt("collect_delay", 0);
+    Cursor::enter(this);
+    return found;
+}
+
+bool Collect::draw(const SDL_Rect* clip)
+{
+    RendererBase& renderer = getRenderer();
+    renderer.flushQuads();
+    ParticleManager::instance().drawObjectEffects(this, true, 0);
+    CompositeObject::draw(clip);
+    ParticleManager::instance().drawObjectEffects(this, false, 0);
+    renderer.flushQuads();
+    return true;
+}
+
+// --------------------------------------------------------------------------- hints
+
+bool Collect::isHintable(int level) const
+{
+    if (!isHintShown() || !isVisible() || !isSensitive() || !isEnabled() || isComplete())
+        return false;
+    if (collection_.size() != objects_.size()) {
+        std::cout << "CRITICAL: " << getName() << " collection size (" << collection_.size() << ") and object count ("
+                  << objects_.size() << ") mismatch!" << std::endl;
+        platform::exitProcess(EXIT_FATAL);
+    }
+    if (level != HINT_ITEM_FOR_SLOT)
+        return false;
+    const UI& ui = SceneManager::getUI();
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i] != nullptr && !collection_[i] && ui.hasInInventory(objects_[i]->getName()))
+            return true;
+    return false;
+}
+
+bool Collect::hint(int level)
+{
+    Serializable::hint(level);
+    std::string effect = getHintEffect();
+    if (effect.empty())
+        effect = getConfigString("coll_hint_effect", "");
+    SceneManager::pushEffectObject(new EffectObject(effect, Vector3d(getX(), getY(), 0.0), 1));
+    return true;
+}
+
+void Collect::sleep()
+{
+    if (activezone_ != nullptr)
+        activezone_->sleep();
+    CompositeObject::sleep();
+}
+
+void Collect::wakeUp()
+{
+    if (activezone_ != nullptr)
+        activezone_->wakeUp();
+    CompositeObject::wakeUp();
 }
 
 template <class Archive>

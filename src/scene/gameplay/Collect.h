@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,13 +18,13 @@
 
 namespace vantor {
 
+class PhysicalCollect;
+
 // A collection close-up: a ring of item slots (its children) that springs open round a
 // centre, pulled out and back by physics, and remembers per child whether the item has
 // been brought. It is an entry of the scene manager's scene list, not a scene's child.
-//
-// So far this holds the close-up's data and its stored form, plus the few overrides its two
-// bases require to be chosen; opening, closing and collecting come with the gameplay
-// behaviour.
+// Its state is the root's status (2 closed, 3 open, 4 opening, 5 closing) and its opening
+// progress the drawable's animation progress (0 closed, 1 open).
 class Collect : public virtual DynamicObject, public virtual CompositeObject {
 public:
     // Named "undefined", object type 1 (the snapshot supplies 5); physics defaults.
@@ -41,7 +42,14 @@ public:
     Vector2d getCenter() const { return customCenter_; }
     bool hasCustomCenter() const { return useCustomCenter_; }
 
+    // The slot's place on the ring: its offset number k among n children by index (odd n:
+    // 0, +1, -1, +2, ...; even n: +0.5, -0.5, +1.5, ...), times the angular step.
+    static double slotOffset(std::size_t index, std::size_t count);
+
     // --- Serializable ---
+    // The per-frame state machine (flags of the close-up and its slots, progress, the
+    // keep-open countdown); replaces the drawable's motion. True.
+    bool updateState() override;
     // "density", "friction", "maxForceInvoke", "maxForceRevoke", "maxTorqueInvoke",
     // "maxTorqueRevoke", "correctionFactorInvoke", "correctionFactorRevoke" (decimals; an
     // unreadable value leaves the field); every pair then goes to the composite and to the
@@ -49,6 +57,33 @@ public:
     bool setParam(const std::string& name, const std::string& value) override;
     // Only while the close-up answers the mouse: some child accepts the point.
     bool isInside(int x, int y) const override;
+    // A visible, answering child under the point, or over the drop zone the slot of the
+    // held item's name; the close-up then counts as entered and stays open.
+    Serializable* getObjectAt(int x, int y) override;
+    // Its effects around the composite picture, between two flushes of the quads.
+    bool draw(const SDL_Rect* clip) override;
+    // Marks the first child of that name collected; the last one posts event 13 and
+    // closes the close-up.
+    bool hasNamedChild(const std::string& name) const override;
+    // Opens (slots pulled out onto the ring), closes (pulled back in), closes at once.
+    bool invoke() override;
+    bool revoke() override;
+    bool dismiss() override;
+    // Level 4 while the player holds an item that still belongs here.
+    bool isHintable(int level) const override;
+    bool hint(int level) override;
+    void sleep() override;
+    void wakeUp() override;
+    bool setX(double x) override { return CompositeObject::setX(x); }
+    bool setY(double y) override { return CompositeObject::setY(y); }
+    // The close-up never takes pointer buttons itself: its hit test answers a child.
+    bool onDrag(int /*x*/, int /*y*/) override { return true; }
+    bool onDragStart(int /*x*/, int /*y*/) override { return true; }
+    bool onLDown(int /*x*/, int /*y*/) override { return true; }
+    bool onLUp(int /*x*/, int /*y*/) override { return true; }
+    bool onRDown(int /*x*/, int /*y*/) override { return true; }
+    bool onRUp(int /*x*/, int /*y*/) override { return true; }
+    bool onMouseMove(int x, int y) override { return CompositeObject::onMouseMove(x, y); }
     // The children have their own entered state; the close-up's never changes.
     bool onMouseOver() override { return CompositeObject::onMouseOver(); }
     bool onMouseOut() override { return CompositeObject::onMouseOut(); }
@@ -82,6 +117,12 @@ public:
 private:
     template <class Archive>
     void serializeFields(Archive& ar);
+    // Parts and flags that disagree in number are fatal wherever a flag is looked up.
+    void checkCollectionSize() const;
+    // A new collect physical at the placement replaces the close-up's own.
+    PhysicalCollect& rebuildPhysical(const Vector5d& placement);
+    // Hidden, not answering the mouse, parked at the centre (closed state and dismiss).
+    void parkSlots();
 };
 
 } // namespace vantor

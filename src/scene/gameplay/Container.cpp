@@ -2,12 +2,36 @@
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/gameplay/ContainerObject.h"
+#include "scene/logic/ObjectManager.h"
 
 namespace vantor {
 
+namespace {
+
+constexpr int STATUS_CLOSED = 2;
+constexpr std::int32_t EVENT_CLOSED = 8;
+constexpr std::int32_t EVENT_OPEN = 37;
+
+void postFrom(const std::string& source, std::int32_t type)
+{
+    ObjectManager::postEvent(Event(source, static_cast<ObjectEvent>(type), 0, "", "", ""));
+}
+
+} // namespace
+
 Container::Container() = default;
 
-Container::~Container() = default;
+Container::~Container()
+{
+    ObjectManager::removeObserver(this);
+}
+
+void Container::observeParts()
+{
+    for (const Serializable* part : objects_)
+        if (part != nullptr && part->getType() == OT_CONTAINEROBJECT)
+            ObjectManager::addObserver(part->getName(), this);
+}
 
 bool Container::isComplete() const
 {
@@ -33,6 +57,77 @@ void Container::serialize(Archive& ar, const unsigned int /*version*/)
     using boost::serialization::make_nvp;
     ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
     ar& make_nvp("locked_", locked_);
+    if constexpr (Archive::is_loading::value)
+        observeParts();
+}
+
+bool Container::updateState()
+{
+    Blitable::updateState();
+    return true;
+}
+
+void Container::onEvent(Event event)
+{
+    const std::int32_t type = static_cast<std::int32_t>(event.type_);
+    if (countContainers() == 1) {
+        postFrom(getName(), type);
+        return;
+    }
+    if (type == EVENT_OPEN && isComplete()) {
+        postFrom(getName(), EVENT_OPEN);
+    } else if (type == EVENT_CLOSED) {
+        int closed = 0;
+        for (const Serializable* part : objects_)
+            if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->getStatus() == STATUS_CLOSED)
+                ++closed;
+        if (closed == 1)
+            postFrom(getName(), EVENT_CLOSED);
+    }
+}
+
+bool Container::setParam(const std::string& name, const std::string& value)
+{
+    const bool result = CompositeObject::setParam(name, value);
+    if (countContainers() == 1)
+        for (Serializable* child : objects_)
+            if (auto* part = dynamic_cast<ContainerObject*>(child); part != nullptr && child->getType() == OT_CONTAINEROBJECT)
+                part->ContainerObject::setParam(name, value);
+    return result;
+}
+
+bool Container::isInside(int x, int y) const
+{
+    if (!isSensitive())
+        return false;
+    return Clickable::isInside(x, y) || CompositeObject::isInside(x, y);
+}
+
+Serializable* Container::getObjectAt(int x, int y)
+{
+    if (Serializable* child = CompositeObject::getObjectAt(x, y))
+        return child;
+    return Container::isInside(x, y) ? this : nullptr;
+}
+
+bool Container::draw(const SDL_Rect* clip)
+{
+    return CompositeObject::draw(clip);
+}
+
+bool Container::onLDown(int x, int y)
+{
+    Serializable* child = CompositeObject::getObjectAt(x, y);
+    if (child == nullptr)
+        return false;
+    if (child->getType() == OT_CONTAINEROBJECT && locked_)
+        return false;
+    return child->onLDown(x, y);
+}
+
+std::string Container::getXmlAttributes() const
+{
+    return CompositeObject::getXmlAttributes();
 }
 
 bool Container::lock()

@@ -6,14 +6,14 @@
 #include <boost/serialization/nvp.hpp>
 
 #include "scene/object/CompositeObject.h"
+#include "scene/object/Event.h"
 
 namespace vantor {
 
 // A piece of furniture whose children are its moving parts (container objects): it routes
 // clicks to the part under the pointer, blocks its parts while locked and reports their
-// opening and closing under its own name.
-//
-// So far this holds the container's data, its stored form and its accessors.
+// opening and closing under its own name: it observes its parts' names, and the rules hear
+// of it as of one object.
 class Container : public virtual CompositeObject {
 public:
     // The object type of a container's moving parts, "OT_CONTAINEROBJECT".
@@ -33,12 +33,29 @@ public:
     virtual int countContainers() const { return countObjects(OT_CONTAINEROBJECT); }
 
     // --- Serializable ---
-    // Set or clear the lock; true, also when it was already so.
+    bool updateState() override;
+    // A part's event, observed under the part's name: one part's events are renamed to the
+    // container; of several parts, "all open" (37) and "first closed again" (8).
+    void onEvent(Event event) override;
+    // The composite's properties; a container of one part hands them to that part too.
+    bool setParam(const std::string& name, const std::string& value) override;
+    // Set or clear the lock; true, also when it was already so. No event.
     bool lock() override;
     bool unlock() override;
+    bool isInside(int x, int y) const override;
+    // The child under the point, else the container itself.
+    Serializable* getObjectAt(int x, int y) override;
+    bool draw(const SDL_Rect* clip) override;
+    // The child under the point takes the press; a part of a locked container refuses it,
+    // items lying in it do not.
+    bool onLDown(int x, int y) override;
+    std::string getXmlAttributes() const override;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
+
+    // Listens to the parts' events under their names; done when the container is read.
+    void observeParts();
 
     bool locked_ = false;
 };

@@ -1,6 +1,13 @@
 #include "scene/gameplay/ContainerObject.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "scene/core/ArchiveTypes.h"
+#include "scene/gui/Cursor.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Event.h"
+#include "scene/object/Movable.h"
 
 namespace vantor {
 
@@ -9,11 +16,189 @@ namespace {
 constexpr std::int32_t OT_COLLECTOBJECT = 6;
 constexpr std::int32_t OT_COLLECTGROUP = 7;
 
+constexpr int STATUS_CLOSED = 2;
+constexpr int STATUS_OPEN = 3;
+constexpr int STATUS_OPENING = 4;
+constexpr int STATUS_CLOSING = 5;
+
+constexpr std::int32_t EVENT_OPENING = 3;
+constexpr std::int32_t EVENT_CLOSING = 4;
+constexpr std::int32_t EVENT_CLOSED = 8;
+constexpr std::int32_t EVENT_OPEN = 37;
+
+constexpr double MOVE_TIME = 1000.0; // ms of an opening or closing movement
+// Marker sets give a turn only when both hold the three points of a segment.
+constexpr std::size_t MARKERS_FOR_TURN = 3;
+
 } // namespace
 
 ContainerObject::ContainerObject() = default;
 
 ContainerObject::~ContainerObject() = default;
+
+void ContainerObject::post(std::int32_t type) const
+{
+    ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(type), 0, "", "", ""));
+}
+
+Vector3d ContainerObject::setOpenPos(const Vector3d& position)
+{
+    openPos_ = position;
+    return openPos_;
+}
+
+Vector3d ContainerObject::setClosedPos(const Vector3d& position)
+{
+    closedPos_ = position;
+    return closedPos_;
+}
+
+bool ContainerObject::setParam(const std::string& name, const std::string& value)
+{
+    if (name == "repeat") {
+        repeat_ = value == "true";
+    } else if (name == "delay") {
+        int delay = 0;
+        if (std::sscanf(value.c_str(), "%d", &delay) == 1)
+            delay_ = delay;
+    } else if (name == "rotateDirection") {
+        rotInverted_ = value == "left";
+    } else if (name == "cursor") {
+        setCursorAnimation(value);
+    }
+    Clickable::setParam(name, value);
+    Blitable::setParam(name, value);
+    return true;
+}
+
+std::string ContainerObject::getXmlAttributes() const
+{
+    return Clickable::getXmlAttributes() + Blitable::getOwnXmlAttributes() + " repeat=\"" +
+           (repeat_ ? "true" : "false") + "\"";
+}
+
+bool ContainerObject::isInside(int x, int y) const
+{
+    if (!isSensitive())
+        return false;
+    return Clickable::isInside(x, y) || CompositeObject::isInside(x, y);
+}
+
+Serializable* ContainerObject::getObjectAt(int x, int y)
+{
+    if (Serializable* child = CompositeObject::getObjectAt(x, y))
+        return child;
+    return Clickable::isInside(x, y) ? this : nullptr;
+}
+
+bool ContainerObject::draw(const SDL_Rect* clip)
+{
+    return CompositeObject::draw(clip);
+}
+
+bool ContainerObject::onMouseOver()
+{
+    Cursor::setAnimation(getCursorAnimation());
+    return CompositeObject::onMouseOver();
+}
+
+bool ContainerObject::onMouseOut()
+{
+    Cursor::setAnimation("");
+    return CompositeObject::onMouseOut();
+}
+
+bool ContainerObject::onLDown(int /*x*/, int /*y*/)
+{
+    if (!isEnabled() || (firstSwitch_ && !repeat_))
+        return false;
+    double angleClosed = 0.0;
+    double angleOpen = 0.0;
+    if (openPosColors_.size() == MARKERS_FOR_TURN && closedPosColors_.size() == MARKERS_FOR_TURN) {
+        angleClosed = directionAngle(closedPosColors_[0].x_, closedPosColors_[0].y_, closedPosColors_[2].x_,
+                                     closedPosColors_[2].y_);
+        angleOpen = directionAngle(openPosColors_[0].x_, openPosColors_[0].y_, openPosColors_[2].x_,
+                                   openPosColors_[2].y_);
+    }
+    if (status_ == STATUS_CLOSED) {
+        firstSwitch_ = true;
+        if (delay_ == 0) {
+            post(EVENT_OPEN);
+            post(EVENT_OPENING);
+            status_ = STATUS_OPEN;
+            setMoving(false);
+            return true;
+        }
+        post(EVENT_OPENING);
+        status_ = STATUS_OPENING;
+        const double turn = angleOpen - angleClosed;
+        const double rho = getMotionRho();
+        setStart(closedPos_.x_, closedPos_.y_, rho);
+        double dx = openPos_.x_ - closedPos_.x_;
+        double dy = openPos_.y_ - closedPos_.y_;
+        if (!openPosColors_.empty() && !closedPosColors_.empty()) {
+            // The part's place relative to its closed marker, turned with the markers and
+            // carried to the open marker.
+            const double here_x = getX();
+            const double here_y = getY();
+            const float rx = static_cast<float>(here_x - closedPosColors_[0].x_);
+            const float ry = static_cast<float>(here_y - closedPosColors_[0].y_);
+            const float c = std::cos(static_cast<float>(turn));
+            const float s = std::sin(static_cast<float>(turn));
+            const float turnedX = rx * c - ry * s;
+            const float turnedY = rx * s + ry * c;
+            dx = turnedX + openPosColors_[0].x_ - here_x;
+            dy = turnedY + openPosColors_[0].y_ - here_y;
+        }
+        setEnd(closedPos_.x_ + dx, closedPos_.y_ + dy, rho + turn);
+        setTime(MOVE_TIME);
+        setMoveTime(MOVE_TIME); // a line takes this as its duration when it starts
+        setRotating(turn != 0.0);
+        setMoving(true);
+        return true;
+    }
+    if (status_ == STATUS_OPEN) {
+        firstSwitch_ = true;
+        if (delay_ == 0) {
+            post(EVENT_CLOSED);
+            post(EVENT_CLOSING);
+            status_ = STATUS_CLOSED;
+            setMoving(false);
+            return true;
+        }
+        post(EVENT_CLOSING);
+        status_ = STATUS_CLOSING;
+        const double turn = angleClosed - angleOpen;
+        setStart(getMotionX(), getMotionY(), getMotionRho());
+        setEnd(closedPos_.x_, closedPos_.y_, closedPos_.rho_);
+        setTime(MOVE_TIME);
+        setMoveTime(MOVE_TIME);
+        setRotating(turn != 0.0);
+        setMoving(true);
+        return true;
+    }
+    return true;
+}
+
+bool ContainerObject::updateState()
+{
+    if (status_ == STATUS_CLOSED || status_ == STATUS_OPEN) {
+        setMoving(false);
+    } else if (status_ == STATUS_OPENING) {
+        if (updateMotion()) {
+            status_ = STATUS_OPEN;
+            post(EVENT_OPEN);
+        }
+    } else if (status_ == STATUS_CLOSING) {
+        if (updateMotion()) {
+            status_ = STATUS_CLOSED;
+            post(EVENT_CLOSED);
+        }
+    }
+    // The drawable's update steps the motion once more, so a movement runs at twice the
+    // speed of its time; the content is tuned to that.
+    return Blitable::updateState();
+}
 
 bool ContainerObject::hasUncollected() const
 {

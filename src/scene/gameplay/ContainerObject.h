@@ -16,9 +16,9 @@ namespace vantor {
 
 // One moving part of a container (a lid, a drawer, a door leaf) that a click opens or
 // closes between two placements; the items inside it are its children and move with it.
-// Its state is the root's status: 2 closed, 3 open, 4 opening, 5 closing.
-//
-// So far this holds the part's data and its stored form.
+// Its state is the root's status: 2 closed, 3 open, 4 opening, 5 closing. With a delay it
+// moves (and turns, when its marker points say so) between the two placements; without
+// one it switches at once.
 class ContainerObject : public virtual CompositeObject {
 public:
     // Named "undefined"; zero placements, no marker points, no cursor animation.
@@ -26,9 +26,37 @@ public:
     ~ContainerObject() override;
 
     // --- own virtual operations ---
+    virtual Vector3d setOpenPos(const Vector3d& position);
+    virtual Vector3d setClosedPos(const Vector3d& position);
     // A child item (object type 6 or 7) whose drag type is not "ignore" (3) is still to
     // be collected.
     virtual bool hasUncollected() const;
+    virtual void setRepeat(bool repeat) { repeat_ = repeat; }
+    virtual bool isRepeat() const { return repeat_; }
+
+    // --- Clickable ---
+    bool clickHook() override { return true; }
+
+    // --- Serializable ---
+    // Ends the movement: status 3 with event 37, or 2 with event 8.
+    bool updateState() override;
+    // "repeat", "delay", "rotateDirection" ("left" turns the other way), "cursor"; every
+    // pair then goes on to the clickable and the drawable part. True.
+    bool setParam(const std::string& name, const std::string& value) override;
+    bool isInside(int x, int y) const override;
+    // The child under the point, else the part itself.
+    Serializable* getObjectAt(int x, int y) override;
+    bool draw(const SDL_Rect* clip) override;
+    // The pointer shows the part's cursor animation while it is over the part.
+    bool onMouseOver() override;
+    bool onMouseOut() override;
+    // Opens a closed part and closes an open one; false when disabled or spent.
+    bool onLDown(int x, int y) override;
+    // The clickable and drawable attributes, then "repeat".
+    std::string getXmlAttributes() const override;
+    // The part's own animation, stored as given.
+    std::string getCursorAnimation() const override { return cursorAnimation_; }
+    void setCursorAnimation(const std::string& animation) override { cursorAnimation_ = animation; }
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
@@ -41,6 +69,9 @@ public:
     bool repeat_ = false;                  // may be switched again after the first switch
     std::int32_t delay_ = 0;               // 0 switches at once; anything else moves
     std::string cursorAnimation_;          // shown while the pointer is over the part
+
+private:
+    void post(std::int32_t type) const;
 };
 
 } // namespace vantor

@@ -17,6 +17,7 @@
 #include "scene/logic/ActionsPhysics.h"
 #include "scene/logic/ActionsScenes.h"
 #include "scene/logic/ActionsSound.h"
+#include "scene/logic/ActionsStates.h"
 #include "scene/logic/ActionsVariables.h"
 
 namespace vantor {
@@ -99,7 +100,7 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$kick_pusher", 44, 0, &funcKickPusher},
         {"$lock", 45, 0, &funcLock},
         {"$logic", 46, 0, &funcNoEffect},
-        {"$lens", 47, 0, &funcNotImplemented},
+        {"$lens", 47, 0, &funcLens},
         {"$message", 48, 0, &funcMessage},
         {"$mock", 49, 0, &funcMock},
         {"$move", 50, 0, &funcMove},
@@ -111,7 +112,7 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$move_composite", 56, 0, &funcMoveComposite},
         {"$move_waving", 57, 0, &funcMoveWaving},
         {"", CMD_OTHER, 0, &funcNoEffect},
-        {"$open", 59, 0, &funcNotImplemented},
+        {"$open", 59, 0, &funcOpen},
         {"$options_save", 60, 0, &funcOptionsSave},
         {"$options_load", 61, 0, &funcOptionsLoad},
         {"$option", 62, 0, &funcOption},
@@ -121,8 +122,8 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$quit", 66, 0, &funcQuit},
         {"$rclick", 67, 0, &funcRclick},
         {"$release", 68, 0, &funcRelease},
-        {"$replace", 69, 0, &funcNotImplemented},
-        {"$replacef", 70, 0, &funcNotImplemented},
+        {"$replace", 69, 0, &funcReplace},
+        {"$replacef", 70, 0, &funcReplaceF},
         {"$reset", CMD_RESET, NO_DEFAULT_ARGUMENT | REARMS_RULE, &funcReset},
         {"$revoke", 72, 0, &funcRevoke},
         {"$init", 73, 0, &funcInit},
@@ -158,14 +159,14 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$vunset", 103, 0, &funcVunset},
         {"$todo", 104, 0, &funcTodo},
         {"$ui", 105, 0, &funcUi},
-        {"$unlock", 106, 0, &funcNotImplemented},
+        {"$unlock", 106, 0, &funcUnlock},
         {"$unmock", 107, 0, &funcUnmock},
-        {"$unuse", 108, 0, &funcNotImplemented},
+        {"$unuse", 108, 0, &funcUnuse},
         {"$use", 109, 0, &funcNoEffect},
         {"$uevent", 110, 0, &funcUevent},
         {"$wait", 111, 0, &funcWait},
         {"$walk", 112, 0, &funcWalk},
-        {"$warm_start", 113, 0, &funcNotImplemented},
+        {"$warm_start", 113, 0, &funcWarmStart},
         {"", CMD_NO_COMMAND, 0, &funcUnrecognized},
         {"$rotate", 115, 0, &funcRotate},
         {"$game_pause", 116, 0, &funcGamePause},

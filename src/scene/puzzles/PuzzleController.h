@@ -42,6 +42,9 @@ public:
     // Deletes the pictures of key_, movable_ and rotable_; not those of drawableList_.
     ~PuzzleController() override;
 
+    // Adds a rule index to the blocked list; the list may hold an index more than once.
+    void blockRule(std::int32_t index) { blockedRules_.push_back(index); }
+
     // dragZone_ is stored before isVisibleDragable_.
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);

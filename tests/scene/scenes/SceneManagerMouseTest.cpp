@@ -264,7 +264,7 @@ TEST_F(SceneManagerMouseTest, ClickTheObjectRefusesIsAMisclick)
     SceneManager::getUI().setStatus(3);
     click(50, 50);
     EXPECT_EQ(open->getStatus(), 5);
-    EXPECT_FALSE(open->isVisible());
+    EXPECT_TRUE(open->isVisible()) << "a close-up closes over frames, seen all the way";
     EXPECT_EQ(closed->getStatus(), 2);
     EXPECT_EQ(SceneManager::getUI().getStatus(), 5); // the panel slides out
     EXPECT_THAT(postedEvents(), Contains("room:30"));

@@ -94,13 +94,17 @@ TEST_F(SceneManagerStackTest, ShowingAnUnknownNameChangesNothing)
 
 TEST_F(SceneManagerStackTest, ShowingACloseUpPlacesItAndOpensOrClosesItByItsState)
 {
+    // Opening and closing run over frames: a closing close-up stays visible until its
+    // progress has run down. A hidden close-up here is disabled too, so showing it only
+    // makes it visible; its opening waits for it to be enabled.
     struct Case {
         std::int32_t status;
         bool visibleBefore;
         bool visibleAfter;
+        std::int32_t statusAfter;
     };
-    for (const Case& c : {Case{2, false, true}, Case{5, false, true}, Case{3, true, false}, Case{4, true, false},
-                          Case{1, false, false}, Case{1, true, true}}) {
+    for (const Case& c : {Case{2, false, true, 2}, Case{5, false, true, 5}, Case{3, true, true, 5},
+                          Case{4, true, true, 5}, Case{1, false, false, 1}, Case{1, true, true, 1}}) {
         SCOPED_TRACE(c.status);
         clearLevel();
         addScreen("hall", Scene::OT_SCENE);
@@ -108,9 +112,10 @@ TEST_F(SceneManagerStackTest, ShowingACloseUpPlacesItAndOpensOrClosesItByItsStat
         Collect* ring = addCollect("ring", c.status, c.visibleBefore);
         ASSERT_TRUE(SceneManager::showScene("ring", SDL_Rect{100, 50, 40, 20}));
         EXPECT_EQ(ring->isVisible(), c.visibleAfter);
+        EXPECT_EQ(ring->getStatus(), c.statusAfter);
         EXPECT_EQ(ring->getRect().x, 100);
         EXPECT_EQ(ring->getRect().w, 40);
-        EXPECT_FALSE(other->isVisible()) << "another close-up is revoked";
+        EXPECT_EQ(other->getStatus(), 5) << "another close-up is revoked";
         EXPECT_TRUE(SceneManager::scenes_[0]->isVisible()) << "the scenes stay";
     }
 }

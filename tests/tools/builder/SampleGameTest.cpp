@@ -117,14 +117,19 @@ const std::vector<LevelCase>& levelCases()
          {"moor", "vault"},
          "moor",
          {"moor", "wisp", "moor_menu", "firefly", "lantern", "workshop_sign", "vault_hatch", "vault", "vault_lock",
-          "vault_pad", "vault_terminal", "vault_way"},
+          "vault_pad", "vault_terminal", "vault_way", "cellar_sign"},
          {"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch", "vault_lock",
-          "vault_pad", "vault_terminal", "vault_way"}},
+          "vault_pad", "vault_terminal", "vault_way", "cellar_sign"}},
         {"workshop.dat",
          {"workshop"},
          "workshop",
          {"workshop", "swing_lamp", "ball", "cart", "bench", "workshop_menu"},
          {"__system", "cart", "workshop_menu"}},
+        {"cellar.dat",
+         {"cellar"},
+         "cellar",
+         {"cellar", "cellar_door", "chest", "altar", "cellar_key", "bell", "cellar_menu"},
+         {"chest", "altar", "cellar_menu"}},
     };
     return cases;
 }

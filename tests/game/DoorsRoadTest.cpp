@@ -1,0 +1,120 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/MainRoad.h"
+#include "scene/gameplay/Container.h"
+#include "scene/gameplay/DoorObject.h"
+#include "scene/gameplay/PutObject.h"
+#include "scene/gui/Cursor.h"
+#include "scene/gui/UI.h"
+
+// The sample's cellar, played through the real program: a locked door and its key, a chest
+// that opens at a click, and an altar that takes a bell, all kept through a save and a load.
+namespace vantor {
+namespace {
+
+constexpr Spot CELLAR_SIGN{80, 300};
+constexpr Spot CELLAR_DOOR{512, 380};
+constexpr Spot CHEST_LID{250, 380};
+constexpr Spot ALTAR{780, 380};
+constexpr Spot CELLAR_KEY{150, 600};
+constexpr Spot BELL{650, 600};
+constexpr Spot FIRST_PANEL_SLOT{352, 680};
+// Frames an item may take to fly into the panel, and a door to swing open.
+constexpr int PATIENCE = 300;
+
+class DoorsRoad : public MainRoad {
+protected:
+    void enterTheCellar()
+    {
+        startNewGameInTheGarden();
+        if (HasFatalFailure())
+            return;
+        click(SIGNPOST);
+        ASSERT_EQ(scene(), "moor");
+        click(CELLAR_SIGN);
+        ASSERT_EQ(scene(), "cellar");
+    }
+    // Takes the item lying at the spot into the panel and then onto the cursor.
+    void takeAndHold(Spot at, const std::string& name)
+    {
+        click(at);
+        for (int i = 0; i < PATIENCE && !SceneManager::getUI().hasInInventory(name); ++i)
+            frames(1);
+        ASSERT_TRUE(SceneManager::getUI().hasInInventory(name)) << name;
+        for (int i = 0; i < PATIENCE && SceneManager::getUI().getStatus() != 3; ++i)
+            frames(1);
+        frames(2);
+        click(FIRST_PANEL_SLOT);
+        ASSERT_NE(Cursor::getDragged(), nullptr);
+        ASSERT_EQ(Cursor::getDragged()->getName(), name);
+    }
+    static DoorObject& door() { return dynamic_cast<DoorObject&>(object("cellar_door")); }
+    static PutObject& altar() { return dynamic_cast<PutObject&>(object("altar")); }
+    static Container& chest() { return dynamic_cast<Container&>(object("chest")); }
+};
+
+TEST_F(DoorsRoad, TheKeyOpensTheDoorAndTheCellarKeepsItsStateThroughASave)
+{
+    enterTheCellar();
+    if (HasFatalFailure())
+        return;
+
+    // Locked: a click does nothing to it.
+    ASSERT_TRUE(door().isLocked());
+    click(CELLAR_DOOR);
+    EXPECT_EQ(door().getStatus(), 2);
+
+    // The key, used on the door, fills its keyhole and is used up.
+    takeAndHold(CELLAR_KEY, "cellar_key");
+    if (HasFatalFailure())
+        return;
+    click(CELLAR_DOOR);
+    EXPECT_FALSE(door().isLocked());
+    EXPECT_EQ(Cursor::getDragged(), nullptr);
+    EXPECT_FALSE(SceneManager::getUI().hasInInventory("cellar_key"));
+
+    // Now it swings open over its frames.
+    click(CELLAR_DOOR);
+    for (int i = 0; i < PATIENCE && door().getStatus() != 3; ++i)
+        frames(1);
+    EXPECT_EQ(door().getStatus(), 3);
+    EXPECT_EQ(door().curFrame_, 1);
+
+    // The chest's lid opens at once; the chest reports it under its own name.
+    click(CHEST_LID);
+    EXPECT_TRUE(chest().isComplete());
+    EXPECT_EQ(variable("cellar.chest"), "open");
+
+    // The bell on the altar completes it.
+    takeAndHold(BELL, "bell");
+    if (HasFatalFailure())
+        return;
+    click(ALTAR);
+    EXPECT_TRUE(altar().isComplete());
+    EXPECT_EQ(variable("cellar.altar"), "done");
+
+    // Saved by the menu button and continued: the cellar is as it was left.
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "cellar");
+    EXPECT_FALSE(door().isLocked());
+    EXPECT_EQ(door().getStatus(), 3);
+    EXPECT_TRUE(chest().isComplete());
+    EXPECT_TRUE(altar().isComplete());
+    EXPECT_EQ(altar().succesKeyCombineCount_, 1);
+    EXPECT_EQ(variable("cellar.chest"), "open");
+    EXPECT_EQ(variable("cellar.altar"), "done");
+
+    // The door still closes after the load.
+    door().setRepeat(true);
+    click(CELLAR_DOOR);
+    for (int i = 0; i < PATIENCE && door().getStatus() != 2; ++i)
+        frames(1);
+    EXPECT_EQ(door().getStatus(), 2);
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,191 @@
+#include "scene/gameplay/Container.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gameplay/ContainerObject.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/BusRecorder.h"
+
+namespace vantor {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// A drawer "drawer" at (100, 100), 40 x 20, closed at (100, 100) and open at (160, 100).
+ContainerObject* makePart(const std::string& name, int delay)
+{
+    auto* part = new ContainerObject();
+    part->setName(name);
+    part->setType(Container::OT_CONTAINEROBJECT);
+    part->setFlags(FLAG_SENSITIVE);
+    part->setPlacement(Vector5d(100.0, 100.0, 40.0, 20.0, 0.0));
+    part->setStart(100.0, 100.0, 0.0);
+    part->closedPos_ = Vector3d(100.0, 100.0, 0.0);
+    part->openPos_ = Vector3d(160.0, 100.0, 0.0);
+    part->delay_ = delay;
+    part->repeat_ = true;
+    return part;
+}
+
+class ContainerParts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SceneManager::instance();
+        ObjectManager::clear();
+        setFrameTime(20);
+        bus_.take();
+    }
+    void TearDown() override { ObjectManager::clear(); }
+
+    // Updates until the part stands still; the number of updates it took.
+    static int settle(ContainerObject& part)
+    {
+        int updates = 0;
+        while ((part.getStatus() == 4 || part.getStatus() == 5) && updates < 500) {
+            part.updateState();
+            ++updates;
+        }
+        return updates;
+    }
+
+    test::BusRecorder bus_;
+};
+
+TEST_F(ContainerParts, APartWithoutDelaySwitchesAtOnce)
+{
+    std::unique_ptr<ContainerObject> part(makePart("drawer", 0));
+    EXPECT_TRUE(part->onLDown(0, 0));
+    EXPECT_EQ(part->getStatus(), 3);
+    EXPECT_EQ(bus_.take(), (Events{"drawer 37 0", "drawer 3 0"}));
+    part->onLDown(0, 0);
+    EXPECT_EQ(part->getStatus(), 2);
+    EXPECT_EQ(bus_.take(), (Events{"drawer 8 0", "drawer 4 0"}));
+}
+
+TEST_F(ContainerParts, AMovingPartOpensInAboutHalfItsTimeAndIgnoresClicksOnTheWay)
+{
+    std::unique_ptr<ContainerObject> part(makePart("drawer", 1));
+    part->onLDown(0, 0);
+    EXPECT_EQ(part->getStatus(), 4);
+    EXPECT_EQ(bus_.take(), Events{"drawer 3 0"});
+    part->updateState();
+    part->onLDown(0, 0);
+    EXPECT_EQ(part->getStatus(), 4);
+    const int updates = 1 + settle(*part);
+    EXPECT_EQ(part->getStatus(), 3);
+    // Two motion steps a frame: 1000 ms of movement in about 500 ms of 20 ms frames.
+    EXPECT_NEAR(updates, 25, 2);
+    EXPECT_NEAR(part->getX(), 160.0, 1e-6) << "moved by openPos - closedPos";
+    EXPECT_NEAR(part->getPosition().rho_, 0.0, 1e-9);
+    EXPECT_EQ(bus_.take(), Events{"drawer 37 0"});
+
+    part->onLDown(0, 0);
+    EXPECT_EQ(bus_.take(), Events{"drawer 4 0"});
+    settle(*part);
+    EXPECT_EQ(part->getStatus(), 2);
+    EXPECT_NEAR(part->getX(), 100.0, 1e-6);
+    EXPECT_EQ(bus_.take(), Events{"drawer 8 0"});
+}
+
+TEST_F(ContainerParts, MarkersTurnThePartByTheAngleBetweenTheirSegments)
+{
+    std::unique_ptr<ContainerObject> part(makePart("lid", 1));
+    part->closedPosColors_ = {{100.0, 100.0}, {110.0, 100.0}, {120.0, 100.0}}; // pointing along x
+    part->openPosColors_ = {{100.0, 100.0}, {100.0, 110.0}, {100.0, 120.0}};   // a quarter turn on
+    part->onLDown(0, 0);
+    settle(*part);
+    EXPECT_NEAR(std::fabs(part->getPosition().rho_), M_PI / 2.0, 1e-3);
+    part->onLDown(0, 0);
+    settle(*part);
+    EXPECT_NEAR(part->getPosition().rho_, 0.0, 1e-3);
+}
+
+TEST_F(ContainerParts, OneWayAndDisabledPartsRefuseClicks)
+{
+    std::unique_ptr<ContainerObject> part(makePart("drawer", 0));
+    part->repeat_ = false;
+    EXPECT_TRUE(part->onLDown(0, 0));
+    EXPECT_FALSE(part->onLDown(0, 0));
+    EXPECT_EQ(part->getStatus(), 3);
+    part->repeat_ = true;
+    part->disable();
+    EXPECT_FALSE(part->onLDown(0, 0));
+    EXPECT_EQ(part->getXmlAttributes().substr(part->getXmlAttributes().size() - 14), " repeat=\"true\"");
+}
+
+TEST_F(ContainerParts, ALockedContainerBlocksItsPartsButNotTheItemsInIt)
+{
+    Container chest;
+    chest.setName("chest");
+    chest.setFlags(FLAG_SENSITIVE);
+    ContainerObject* lid = makePart("lid", 0);
+    auto* coin = new CollectObject("coin");
+    coin->setFlags(FLAG_VISIBLE | FLAG_SENSITIVE | FLAG_ENABLED);
+    coin->setPlacement(Vector5d(300.0, 300.0, 20.0, 20.0, 0.0));
+    coin->setDragType(3);
+    chest.addObject(coin, false);
+    chest.addObject(lid, false);
+    chest.lock();
+    EXPECT_FALSE(chest.onLDown(100, 100));
+    EXPECT_EQ(lid->getStatus(), 2);
+    EXPECT_TRUE(chest.onLDown(300, 300)) << "a loose item takes the click";
+    EXPECT_FALSE(chest.onLDown(500, 500)) << "nothing under the pointer";
+    chest.unlock();
+    chest.onLDown(100, 100);
+    EXPECT_EQ(lid->getStatus(), 3);
+    EXPECT_FALSE(chest.hasUncollected()) << "an ignored item is no item to collect";
+}
+
+TEST_F(ContainerParts, TheContainerReportsItsPartsUnderItsOwnName)
+{
+    struct Case {
+        int parts;
+        Events afterFirstOpens;
+        Events afterSecondOpens;
+        Events afterFirstCloses;
+    };
+    const Case cases[] = {
+        {1, {"c 37 0", "c 3 0"}, {}, {"c 8 0", "c 4 0"}},
+        {2, {}, {"c 37 0"}, {"c 8 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parts);
+        ObjectManager::clear();
+        Container box;
+        box.setName("c");
+        std::vector<ContainerObject*> parts;
+        for (int i = 0; i < c.parts; ++i) {
+            parts.push_back(makePart("part" + std::to_string(i), 0));
+            box.addObject(parts.back(), false);
+        }
+        box.observeParts();
+        // The parts' events go to their observers as the bus would hand them on.
+        const auto fromBox = [&] {
+            const std::deque<Event> posted = ObjectManager::getBus();
+            bus_.take();
+            for (const Event& event : posted)
+                ObjectManager::notifyObservers(event);
+            return bus_.take();
+        };
+        parts[0]->onLDown(0, 0);
+        EXPECT_EQ(fromBox(), c.afterFirstOpens);
+        if (c.parts > 1) {
+            parts[1]->onLDown(0, 0);
+            EXPECT_EQ(fromBox(), c.afterSecondOpens);
+        }
+        parts[0]->onLDown(0, 0);
+        EXPECT_EQ(fromBox(), c.afterFirstCloses);
+    }
+}
+
+} // namespace
+} // namespace vantor
