@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "builder/SampleArt.h"
+#include "builder/SampleBoards.h"
 #include "builder/SampleCore.h"
 #include "builder/SampleLevels.h"
 #include "builder/SamplePhysics.h"
@@ -88,6 +89,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
             {"start.dat", writeNewGameLevel},
             {"moor.dat", writeMoorLevel},
             {"workshop.dat", writeWorkshopLevel},
+            {"boards.dat", writeBoardsLevel},
         };
         for (const Level& level : LEVELS)
             if (!level.write(level.file))
@@ -98,7 +100,8 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
 
     std::vector<GameFile> files;
     for (const char* name :
-         {"textures.pak", "sounds.pak", "core.dat", "intro.dat", "main.dat", "start.dat", "moor.dat", "workshop.dat"})
+         {"textures.pak", "sounds.pak", "core.dat", "intro.dat", "main.dat", "start.dat", "moor.dat", "workshop.dat",
+          "boards.dat"})
         files.push_back({name, std::filesystem::file_size(name)});
     return files;
 }
