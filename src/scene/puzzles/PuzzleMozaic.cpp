@@ -92,14 +92,17 @@ bool PuzzleMozaicTile::updateState()
     // A turn time of zero (or below) ends the turn in the frame it starts.
     const float animTime = getAnimTime();
     const float d = animTime > 0.0f ? static_cast<float>(getFrameTime()) / animTime : 1.0f;
+    const double direction = tileStatus_ == TILE_TURNING_UP ? 1.0 : -1.0;
     if (getAnimProgress() + d >= 1.0f) {
+        // The rest of the quarter first: a turn shorter than a frame still lands on the
+        // next quarter instead of snapping back to where it started.
+        const double rest = static_cast<double>(1.0f - getAnimProgress()) * QUARTER_TURN;
         setAnimProgress(0.0f);
-        setAngle(snappedAngle(getPosition().rho_));
+        setAngle(snappedAngle(getPosition().rho_ + direction * rest));
         tileStatus_ = TILE_RESTING;
     } else {
         setAnimProgress(getAnimProgress() + d);
-        const double turn = static_cast<double>(d) * QUARTER_TURN;
-        setAngle(getPosition().rho_ + (tileStatus_ == TILE_TURNING_UP ? turn : -turn));
+        setAngle(getPosition().rho_ + direction * static_cast<double>(d) * QUARTER_TURN);
     }
     return true;
 }

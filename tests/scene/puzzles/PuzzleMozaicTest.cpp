@@ -383,7 +383,9 @@ TEST_F(PuzzleMozaicTest, AnimTimeReachesEveryTileAndFramesMayBeAbsent)
     EXPECT_TRUE(mozaic_.setParam("animTime", "250"));
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(tile(i).getAnimTime(), 250.0f);
-    EXPECT_EQ(mozaic_.getXmlAttributes().find("Opac"), std::string::npos);
+    const std::string attributes = mozaic_.getXmlAttributes();
+    for (const char* frame : {" staticOpac=", " rotateOpac=", " emptyOpac="})
+        EXPECT_EQ(attributes.find(frame), std::string::npos) << frame;
 }
 
 TEST(PuzzleMozaicTileTest, ANewTileRestsVisibleEnabledAndTurnsInASecond)

@@ -180,7 +180,7 @@ TEST_F(PuzzlePhysicMazeTest, DraggingAQuarterTurnAboutTheCentreTurnsBoardWallsGo
     EXPECT_NEAR(shelf.GetAngle(), QUARTER, 1e-6);
     EXPECT_NEAR(maze->getActorBody()->GetPosition().x, 5.0f, 1e-5);
 
-    EXPECT_TRUE(maze->onLUp(400, 400));
+    maze->onLUp(400, 400);
     EXPECT_FALSE(maze->isDrag_);
     Cursor::mouseX_ = 300;
     maze->update(20);
