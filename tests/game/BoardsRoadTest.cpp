@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,16 +71,24 @@ TEST_F(BoardsRoad, TheMosaicIsSolvedByTurningEveryTileUpright)
         turned += tile.getPosition().rho_ != 0.0 ? 1 : 0;
     }
     EXPECT_EQ(turned, 11) << "one tile in twenty, at least one, starts upright";
+    // Left clicks, a round over the tiles at a time; every tile finishes its turn before
+    // the next round.
+    std::vector<int> clicksLeft;
     for (int i = 0; i < 12; ++i) {
         const auto& tile = dynamic_cast<PuzzleMozaicTile&>(*mosaic.objects_[static_cast<std::size_t>(i)]);
         const int quarters = static_cast<int>(std::lround(tile.getPosition().rho_ / QUARTER)) % 4;
-        for (int turn = 0; turn < (4 - quarters) % 4; ++turn) {
-            EXPECT_EQ(solved("mosaic"), "unsolved");
-            click(tileSpot(i));
-            frames(TURN_FRAMES);
-        }
-        EXPECT_EQ(tile.getPosition().rho_, 0.0) << tile.getName();
+        clicksLeft.push_back((4 - quarters) % 4);
     }
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 12; ++i)
+            if (clicksLeft[static_cast<std::size_t>(i)] > round) {
+                EXPECT_EQ(solved("mosaic"), "unsolved");
+                click(tileSpot(i));
+            }
+        frames(TURN_FRAMES);
+    }
+    for (Serializable* tile : mosaic.objects_)
+        EXPECT_EQ(dynamic_cast<Placable&>(*tile).getPosition().rho_, 0.0) << tile->getName();
     frames(2);
     EXPECT_EQ(solved("mosaic"), "done");
     EXPECT_FALSE(mosaic.objects_[0]->isEnabled()) << "a solved mosaic takes no more turns";
