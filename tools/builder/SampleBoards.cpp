@@ -28,11 +28,12 @@ constexpr int MOSAIC_ROWS = 4;
 constexpr double MAZE_X = 800.0;
 constexpr double MAZE_Y = 260.0;
 
-void picture(Blitable& object, const std::string& file, double x, double y, double w, double h)
+// The picture at its own size, centred on (x, y).
+void picture(Blitable& object, const std::string& file, double x, double y)
 {
     if (!object.loadTexture(file))
         throw std::runtime_error("picture \"" + file + "\" is not in the textures pack");
-    object.setPlacement(Vector5d(x, y, w, h, 0.0));
+    object.setPosition(x, y, 0.0);
 }
 
 void addMosaic(LevelBuilder& level, Scene& room)
@@ -45,7 +46,7 @@ void addMosaic(LevelBuilder& level, Scene& room)
     for (int i = 0; i < MOSAIC_COLUMNS * MOSAIC_ROWS; ++i) {
         auto* tile = new PuzzleMozaicTile;
         tile->setName("mosaic_tile_" + std::to_string(i));
-        picture(*tile, "moth.png", 80 + 70 * (i % MOSAIC_COLUMNS), 150 + 70 * (i / MOSAIC_COLUMNS), 60, 60);
+        picture(*tile, "moth.png", 80 + 70 * (i % MOSAIC_COLUMNS), 150 + 70 * (i / MOSAIC_COLUMNS));
         mosaic->addObject(tile, false);
     }
     mosaic->setParam("animTime", "300");
@@ -57,10 +58,13 @@ void addMaze(LevelBuilder& level, Scene& room)
     auto* maze = new PuzzlePhysicMaze;
     maze->setName("board_maze");
     maze->setFlags(LIVE);
-    picture(*maze, "menu_bg.png", MAZE_X, MAZE_Y, 300, 300);
+    // The board has no picture of its own: the room's ground shows through, and the walls
+    // show in the physics debug view.
+    maze->setPlacement(Vector5d(MAZE_X, MAZE_Y, 300, 300, 0));
     maze->setParam("gy", "10");
     auto* ball = new Blitable("maze_ball");
-    picture(*ball, "wisp.png", 700, MAZE_Y + 44, 20, 20);
+    picture(*ball, "wisp.png", 700, MAZE_Y + 44);
+    ball->setPlacement(Vector5d(700, MAZE_Y + 44, 20, 20, 0));
     maze->actor_ = ball;
     maze->actorPosition_ = ball->getPosition();
     maze->physScale_ = 100.0;
@@ -107,7 +111,7 @@ void addShift(LevelBuilder& level, Scene& room)
         group->setFlags(LIVE);
         for (std::size_t p = 0; p < pictures.size(); ++p) {
             auto* shown = new DynamicObject("shift_" + std::to_string(k) + "_" + std::to_string(p));
-            picture(*shown, pictures[p], 700.0 + 100.0 * static_cast<double>(k), 600, 80, 80);
+            picture(*shown, pictures[p], 700.0 + 100.0 * static_cast<double>(k), 600);
             if (static_cast<std::int32_t>(p) != shownFirst[k])
                 shown->clearFlags(FLAG_VISIBLE);
             group->addObject(shown, false);
