@@ -47,6 +47,18 @@ public:
         recorder_.drawQuadFrame(c1, c2, c3, c4, texture);
     }
 
+    // The physics debug view's shapes (drawn only for the debug-draw flags set).
+    void DrawPolygon(const b2Vec2* v, int32 n, const b2Color& c) override { recorder_.DrawPolygon(v, n, c); }
+    void DrawSolidPolygon(const b2Vec2* v, int32 n, const b2Color& c) override
+    {
+        recorder_.DrawSolidPolygon(v, n, c);
+    }
+    void DrawCircle(const b2Vec2& p, float r, const b2Color& c) override { recorder_.DrawCircle(p, r, c); }
+    void DrawSolidCircle(const b2Vec2& p, float r, const b2Vec2& axis, const b2Color& c) override
+    {
+        recorder_.DrawSolidCircle(p, r, axis, c);
+    }
+
     // The frame operations, so that a frame's layers can be told apart in the recording.
     bool beginFrame() override { return recorder_.beginFrame(); }
     bool clearScreen() override { return recorder_.clearScreen(); }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "builder/SampleArt.h"
+#include "builder/SampleBoards.h"
 #include "builder/SampleCore.h"
 #include "builder/SampleEffects.h"
 #include "builder/SampleLevels.h"
@@ -95,6 +96,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
             {"moor.dat", writeMoorLevel},
             {"workshop.dat", writeWorkshopLevel},
             {"cellar.dat", writeCellarLevel},
+            {"boards.dat", writeBoardsLevel},
         };
         for (const Level& level : LEVELS)
             if (!level.write(level.file))
@@ -106,7 +108,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
     std::vector<GameFile> files;
     for (const char* name :
          {"textures.pak", "sounds.pak", "core.dat", "intro.dat", "main.dat", "start.dat", "moor.dat", "workshop.dat",
-          "cellar.dat"})
+          "cellar.dat", "boards.dat"})
         files.push_back({name, std::filesystem::file_size(name)});
     return files;
 }

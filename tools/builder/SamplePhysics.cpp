@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleBoards.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
@@ -73,6 +74,7 @@ bool writeWorkshopLevel(const std::string& path)
     // As in every room: saves the game and returns to the main menu.
     level.clickable(workshop, "workshop_menu", "button_menu.png", 950, 34);
     level.rule("workshop_menu", ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
+    addBoardsSign(level, workshop);
     return level.write(path);
 }
 

@@ -87,6 +87,12 @@ void Vector2d::rotateAround(double cx, double cy, double a)
     y_ = cy + s * dx + c * dy;
 }
 
+bool Vector4d::encloses(const Vector4d& inner) const
+{
+    return w_ > inner.w_ && h_ > inner.h_ && std::fabs(inner.x_ - x_) < w_ / 2.0 - inner.w_ / 2.0 &&
+           std::fabs(inner.y_ - y_) < h_ / 2.0 - inner.h_ / 2.0;
+}
+
 Vector4d Vector4d::fromRect(const SDL_Rect& rect)
 {
     return {rect.x + rect.w / 2.0, rect.y + rect.h / 2.0, static_cast<double>(rect.w),

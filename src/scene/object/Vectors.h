@@ -86,6 +86,9 @@ struct Vector4d : Vector2d {
     // Edges included; any turn is ignored.
     bool contains(double x, double y) const;
     bool hasSize() const { return w_ != 0.0 && h_ != 0.0; }
+    // The other rectangle lies wholly inside this one, touching no edge: a goal zone holds
+    // a ball or a lock part only when there is room around it. Angles play no part.
+    bool encloses(const Vector4d& inner) const;
     // A point on whole-pixel steps from the left and top edges, never on the right or
     // bottom edge; the centre when the rectangle has no size. Draws from rand().
     Vector2d randomPoint() const;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
@@ -29,6 +31,16 @@ public:
     PuzzleMozaicTile();
     ~PuzzleMozaicTile() override;
 
+    // --- Serializable ---
+    // A left click starts a quarter turn towards larger angles, or reverses a turn the
+    // other way from where it stands; ignored while the tile is disabled.
+    bool onLDown(int x, int y) override;
+    // The mirror image of onLDown.
+    bool onRDown(int x, int y) override;
+    // The quarter-turn animation; at its end the angle snaps to the nearest quarter.
+    bool updateState() override;
+    bool draw(const SDL_Rect* clip) override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
 
@@ -46,6 +58,35 @@ public:
     // Deletes the frame pictures and gives the texture back to the image cache.
     ~PuzzleMozaic() override;
 
+    // Every tile a quarter, half or three-quarter turn away from upright, then about one
+    // tile in twenty (at least one) put right; the puzzle runs.
+    void shuffle();
+    // Every tile rests upright while the puzzle runs. Passing stops the puzzle, so the
+    // test passes once.
+    bool isSolved();
+
+    // --- Serializable ---
+    // "staticOpac", "rotateOpac", "emptyOpac" (a frame's opacity) and "animTime" (every
+    // tile's turn time); every name also goes on to the composite.
+    bool setParam(const std::string& name, const std::string& value) override;
+    std::string getXmlAttributes() const override;
+    bool start() override;
+    bool reset() override;
+    // Stopping puts the picture right.
+    bool stop() override;
+    // Every tile upright and resting, the puzzle stopped, then the done event.
+    bool solve() override;
+    // The done event only: the tiles stay as they are.
+    bool skip() override;
+    // Once solved by the player: the done sound and event, and no more clicks.
+    bool updateState() override;
+    // Turning tiles with their frames first, resting ones with theirs over them; nothing
+    // when the children do not fill the grid.
+    bool draw(const SDL_Rect* clip) override;
+    bool isHintable(int level) const override;
+    void sleep() override;
+    void wakeUp() override;
+
     // The frame offsets are stored static, empty, rotating: not in the order of the frame
     // pictures before them.
     template <class Archive>
@@ -61,6 +102,10 @@ public:
     Vector2d frameRotatingOffset_;
     Texture tex_; // persisted and released with the puzzle; nothing draws it
     bool active_ = false; // running: the solved test applies
+
+private:
+    std::vector<PuzzleMozaicTile*> tiles() const;
+    void postDone() const;
 };
 
 } // namespace vantor

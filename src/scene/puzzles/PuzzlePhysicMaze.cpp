@@ -13,8 +13,13 @@
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/RendererSelection.h"
+#include "scene/gui/Cursor.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Stepper.h"
+#include "scene/object/Event.h"
 #include "scene/object/Exception.h"
 #include "scene/puzzles/PuzzleDataError.h"
+#include "scene/object/TextHelpers.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {
@@ -23,6 +28,12 @@ namespace {
 
 constexpr const char* FILE_CONST = "src\\scene\\PuzzlePhysicMaze";
 constexpr float ACTOR_DENSITY = 20.0f;
+// The world never steps more than 20 ms at once, so a slow frame cannot push the ball
+// through a wall.
+constexpr int MAX_STEP_MS = 20;
+constexpr int VELOCITY_ITERATIONS = 8;
+constexpr int POSITION_ITERATIONS = 3;
+constexpr float ACTOR_FADE_SECONDS = 1.0f;
 
 } // namespace
 
@@ -99,6 +110,173 @@ void PuzzlePhysicMaze::rebuildPhysics()
     createActor(actorPosition_);
     for (const Vector5d& wall : fixPositions_)
         addWall(wall.x_, wall.y_, wall.w_, wall.h_, wall.rho_);
+}
+
+bool PuzzlePhysicMaze::setParam(const std::string& name, const std::string& value)
+{
+    if (name == "gx")
+        gravity_.x = static_cast<float>(parseDouble(value, 0.0));
+    else if (name == "gy")
+        gravity_.y = static_cast<float>(parseDouble(value, 0.0));
+    return DynamicObject::setParam(name, value);
+}
+
+bool PuzzlePhysicMaze::start()
+{
+    if (!isDone_)
+        active_ = true;
+    return !isDone_;
+}
+
+bool PuzzlePhysicMaze::stop()
+{
+    active_ = false;
+    return true;
+}
+
+bool PuzzlePhysicMaze::skip()
+{
+    ObjectManager::postEvent(Event(getName(), ObjectEvent::Done, 0, "", "", ""));
+    isDone_ = true;
+    return true;
+}
+
+void PuzzlePhysicMaze::fadeActor()
+{
+    if (actor_ == nullptr)
+        return;
+    Step fade(ST_SPIN_FADE_OUT, 0);
+    fade.addArg(ACTOR_FADE_SECONDS);
+    actor_->addStep(fade);
+}
+
+bool PuzzlePhysicMaze::solve()
+{
+    actorPosition_.x_ = fixZone_.x_;
+    actorPosition_.y_ = fixZone_.y_;
+    if (actor_ != nullptr)
+        actor_->setPlacement(actorPosition_);
+    if (actorBody_ != nullptr)
+        actorBody_->SetTransform(b2Vec2(static_cast<float>(actorPosition_.x_ / physScale_),
+                                        static_cast<float>(actorPosition_.y_ / physScale_)),
+                                 static_cast<float>(actorPosition_.rho_));
+    fadeActor();
+    return skip();
+}
+
+bool PuzzlePhysicMaze::onLDown(int x, int y)
+{
+    if (isEnabled() && !isDone_ && active_ && isInside(x, y)) {
+        isDrag_ = true;
+        dragPosition_ = Vector2d(x, y);
+        return true;
+    }
+    return Blitable::onLDown(x, y);
+}
+
+bool PuzzlePhysicMaze::onLUp(int x, int y)
+{
+    isDrag_ = false;
+    return Blitable::onLUp(x, y);
+}
+
+bool PuzzlePhysicMaze::isInside(int x, int y) const
+{
+    return isDrag_ || Clickable::isInside(x, y);
+}
+
+void PuzzlePhysicMaze::turnBoard(double delta)
+{
+    const Vector5d centre = getPosition();
+    const double angle = centre.rho_ + delta;
+    setAngle(angle);
+    fixZone_.rotateAround(centre.x_, centre.y_, delta);
+    fixZone_.rho_ = angle;
+    for (std::size_t i = fixPositions_.size(); i-- > 0;) {
+        Vector5d& wall = fixPositions_[i];
+        wall.rotateAround(centre.x_, centre.y_, delta);
+        wall.rho_ = angle;
+        if (i < walls_.size())
+            walls_[i]->SetTransform(
+                b2Vec2(static_cast<float>(wall.x_ / physScale_), static_cast<float>(wall.y_ / physScale_)),
+                static_cast<float>(angle));
+    }
+    if (actor_ != nullptr && actorBody_ != nullptr) {
+        actorPosition_.x_ = actorBody_->GetPosition().x * physScale_;
+        actorPosition_.y_ = actorBody_->GetPosition().y * physScale_;
+        actorPosition_.rotateAround(centre.x_, centre.y_, delta);
+        actorPosition_.rho_ = actorBody_->GetAngle();
+        actorBody_->SetTransform(b2Vec2(static_cast<float>(actorPosition_.x_ / physScale_),
+                                        static_cast<float>(actorPosition_.y_ / physScale_)),
+                                 static_cast<float>(actorPosition_.rho_));
+    }
+}
+
+bool PuzzlePhysicMaze::update(int dt)
+{
+    if (!active_)
+        return Blitable::update(dt);
+    if (isDrag_) {
+        const Vector2d centre = getPosition();
+        const Vector2d pointer(Cursor::getMouseX(), Cursor::getMouseY());
+        const double delta = centre.angleTo(pointer.x_, pointer.y_) - centre.angleTo(dragPosition_.x_, dragPosition_.y_);
+        dragPosition_ = pointer;
+        turnBoard(delta);
+    } else if (actor_ != nullptr && actorBody_ != nullptr) {
+        actorPosition_.x_ = actorBody_->GetPosition().x * physScale_;
+        actorPosition_.y_ = actorBody_->GetPosition().y * physScale_;
+        actorPosition_.rho_ = actorBody_->GetAngle();
+    }
+    if (actor_ != nullptr) {
+        actor_->setPlacement(actorPosition_);
+        actor_->EffectContainer::update(dt);
+    }
+    if (!isDone_ && fixZone_.encloses(actorPosition_)) {
+        skip();
+        onLUp(Cursor::getMouseX(), Cursor::getMouseY());
+        fadeActor();
+    }
+    if (world_ != nullptr)
+        world_->Step(static_cast<float>(std::min(dt, MAX_STEP_MS)) * 0.001f, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    return Blitable::update(dt);
+}
+
+bool PuzzlePhysicMaze::updateStepper()
+{
+    if (actor_ != nullptr)
+        actor_->updateStepper();
+    return Blitable::updateStepper();
+}
+
+bool PuzzlePhysicMaze::draw(const SDL_Rect* clip)
+{
+    if (!isVisible())
+        return false;
+    const bool drawn = Blitable::draw(clip);
+    if (actor_ != nullptr)
+        actor_->draw(clip);
+    if (world_ != nullptr)
+        world_->DebugDraw();
+    return drawn;
+}
+
+bool PuzzlePhysicMaze::isHintable(int level) const
+{
+    return level == 9 && isHintShown() && isVisible() && isSensitive() && isEnabled();
+}
+
+void PuzzlePhysicMaze::sleep()
+{
+    if (actor_ != nullptr)
+        actor_->sleep();
+    Blitable::sleep();
+}
+
+void PuzzlePhysicMaze::wakeUp()
+{
+    if (actor_ != nullptr)
+        actor_->wakeUp();
+    Blitable::wakeUp();
 }
 
 template <class Archive>

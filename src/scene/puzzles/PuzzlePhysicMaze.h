@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <box2d/b2_math.h>
@@ -51,6 +52,29 @@ public:
     b2Body* getActorBody() const { return actorBody_; }
     const std::vector<b2Body*>& getWalls() const { return walls_; }
 
+    // --- Serializable ---
+    // "gx" and "gy", the gravity of the next world; every name also goes on.
+    bool setParam(const std::string& name, const std::string& value) override;
+    bool start() override;
+    bool stop() override;
+    // Reports the maze done; the ball stays where it is.
+    bool skip() override;
+    // Puts the ball on the goal's centre, fades it out and reports the maze done.
+    bool solve() override;
+    // Grabs the board for turning while the maze runs.
+    bool onLDown(int x, int y) override;
+    bool onLUp(int x, int y) override;
+    // Anywhere on the screen while the board is held.
+    bool isInside(int x, int y) const override;
+    // Turns the board after the pointer, steps the world and tests the goal.
+    bool update(int dt) override;
+    bool updateStepper() override;
+    // The board, the ball, then the world's debug view.
+    bool draw(const SDL_Rect* clip) override;
+    bool isHintable(int level) const override;
+    void sleep() override;
+    void wakeUp() override;
+
     // Reading rebuilds the world, the ball and the walls in their stored order. A scale of
     // zero, below zero or not a number would put every body at an invalid place: such a
     // snapshot is refused.
@@ -72,6 +96,10 @@ public:
     bool active_ = false; // the world runs and the maze reacts
 
 private:
+    // The board, goal, walls and ball turned by delta radians about the board's centre.
+    void turnBoard(double delta);
+    // The ball's fade once it is in the goal.
+    void fadeActor();
     // Refuses a scale that cannot place bodies.
     void checkScale() const;
     // The world, the ball and the walls from the stored fields.

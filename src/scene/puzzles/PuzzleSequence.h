@@ -39,12 +39,34 @@ public:
     PuzzleSequence& operator=(const PuzzleSequence&) = delete;
     ~PuzzleSequence() override;
 
+    // --- Serializable ---
+    // The puzzle itself anywhere inside it, so clicks on the zones come to it.
+    Serializable* getObjectAt(int x, int y) override;
+    // A zone of the due step marks it and advances; a zone of any other step starts the
+    // order again.
+    bool onLDown(int x, int y) override;
+    // Shows the cursor animation of a step whose zone is under the pointer.
+    bool onMouseOver() override;
+    bool onMouseOut() override;
+    // Unmarks every step and deals the order out again; fixed numbers stay.
+    bool reset() override;
+    // Marks every step still unmarked and reports the puzzle done; false once done.
+    bool skip() override;
+    bool solve() override;
+    bool draw(const SDL_Rect* clip) override;
+    bool isHintable(int level) const override;
+
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
 
     std::vector<zoneElement> elements_;
     bool isDone_ = false;             // takes no more clicks
     std::int32_t currentElement_ = 1; // order number of the step that is due
+
+private:
+    // Every marked step unmarked, each posting its event.
+    void uncheckAll();
+    bool allChecked() const;
 };
 
 } // namespace vantor

@@ -1,8 +1,15 @@
 #include "scene/puzzles/PuzzleShift.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Event.h"
 #include "scene/object/Logger.h"
+#include "scene/object/TextHelpers.h"
 
 namespace vantor {
 
@@ -10,6 +17,8 @@ namespace {
 
 constexpr const char* FILE_CONST = "src/scene/PuzzleShift";
 constexpr std::uint64_t EXIT_FATAL = 42;
+constexpr auto GROUP_CANCELLED = static_cast<ObjectEvent>(61);
+constexpr auto GROUPS_EXCHANGED = static_cast<ObjectEvent>(48);
 
 } // namespace
 
@@ -30,9 +39,186 @@ void PuzzleShiftGroup::setResultName(const std::string& name)
     resultName_ = name;
 }
 
+void PuzzleShiftGroup::fadeOutChild(std::int32_t index, int ms)
+{
+    const auto count = static_cast<std::int32_t>(objects_.size());
+    if (index < 0 || index >= count)
+        index = index_;
+    if (index >= 0 && index < count && objects_[static_cast<std::size_t>(index)] != nullptr)
+        objects_[static_cast<std::size_t>(index)]->fadeOut(ms);
+}
+
+void PuzzleShiftGroup::setIndex(std::int32_t index, int ms)
+{
+    if (index == index_)
+        return;
+    fadeOutChild(-1, ms);
+    if (index >= 0 && index < static_cast<std::int32_t>(objects_.size())) {
+        if (Serializable* picture = objects_[static_cast<std::size_t>(index)])
+            picture->fadeIn(ms);
+        index_ = index;
+    }
+}
+
+bool PuzzleShiftGroup::isResultShown() const
+{
+    if (index_ < 0 || index_ >= static_cast<std::int32_t>(objects_.size()))
+        return false;
+    const Serializable* picture = objects_[static_cast<std::size_t>(index_)];
+    return picture != nullptr && picture->getName() == resultName_;
+}
+
+bool PuzzleShiftGroup::showResult(int ms)
+{
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i] != nullptr && objects_[i]->getName() == resultName_) {
+            setIndex(static_cast<std::int32_t>(i), ms);
+            break;
+        }
+    return true;
+}
+
 PuzzleShift::PuzzleShift() = default;
 
 PuzzleShift::~PuzzleShift() = default;
+
+std::vector<std::pair<std::int32_t, PuzzleShiftGroup*>> PuzzleShift::groups() const
+{
+    std::vector<std::pair<std::int32_t, PuzzleShiftGroup*>> found;
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i] != nullptr && objects_[i]->getType() == PuzzleShiftGroup::OT_PUZZLESHIFTGROUP)
+            if (auto* group = dynamic_cast<PuzzleShiftGroup*>(objects_[i]))
+                found.emplace_back(static_cast<std::int32_t>(i), group);
+    return found;
+}
+
+PuzzleShiftGroup* PuzzleShift::groupAt(std::int32_t index) const
+{
+    if (index < 0 || index >= static_cast<std::int32_t>(objects_.size()))
+        return nullptr;
+    return dynamic_cast<PuzzleShiftGroup*>(objects_[static_cast<std::size_t>(index)]);
+}
+
+void PuzzleShift::post(const std::string& source, ObjectEvent type) const
+{
+    ObjectManager::postEvent(Event(source, type, 0, "", "", ""));
+}
+
+void PuzzleShift::exchangeGroups(std::int32_t i, std::int32_t j)
+{
+    PuzzleShiftGroup* first = groupAt(i);
+    PuzzleShiftGroup* second = groupAt(j);
+    if (first == nullptr || second == nullptr)
+        return;
+    const std::int32_t a = first->getIndex();
+    const std::int32_t b = second->getIndex();
+    first->setIndex(b, changeTime_);
+    second->setIndex(a, changeTime_);
+    setBlockTimer(changeTime_);
+}
+
+bool PuzzleShift::setParam(const std::string& name, const std::string& value)
+{
+    if (name == "changeTime")
+        changeTime_ = parseInt(value, 0);
+    return CompositeObject::setParam(name, value);
+}
+
+Serializable* PuzzleShift::getObjectAt(int x, int y)
+{
+    return CompositeObject::getObjectAt(x, y) != nullptr ? this : nullptr;
+}
+
+bool PuzzleShift::onLDown(int x, int y)
+{
+    if (!isSensitive() || isDone_ || blockTimer_ >= 1)
+        return true;
+    // Overlapping groups each take the click, in child order.
+    for (const auto& [index, group] : groups()) {
+        if (!group->isInside(x, y))
+            continue;
+        if (isChangingNow_) {
+            PuzzleShiftGroup* selected = groupAt(selectedIndex_);
+            const std::string selectedName = selected != nullptr ? selected->getName() : std::string();
+            if (index == selectedIndex_) {
+                post(selectedName, GROUP_CANCELLED);
+            } else {
+                post(selectedName, GROUPS_EXCHANGED);
+                post(group->getName(), GROUPS_EXCHANGED);
+                exchangeGroups(index, selectedIndex_);
+            }
+            selectedIndex_ = -1;
+        } else {
+            post(group->getName(), ObjectEvent::LDownClosed);
+            selectedIndex_ = index;
+        }
+        isChangingNow_ = !isChangingNow_;
+    }
+    return true;
+}
+
+bool PuzzleShift::update(int dt)
+{
+    if (blockTimer_ > 0) {
+        blockTimer_ -= dt;
+    } else if (!isDone_) {
+        const auto all = groups();
+        if (std::all_of(all.begin(), all.end(), [](const auto& entry) { return entry.second->isResultShown(); })) {
+            isDone_ = true;
+            post(getName(), ObjectEvent::Done);
+        }
+    }
+    return CompositeObject::update(dt);
+}
+
+bool PuzzleShift::reset()
+{
+    const auto all = groups();
+    if (all.empty())
+        return true;
+    int pictures = std::numeric_limits<int>::max();
+    for (const auto& entry : all)
+        pictures = std::min(pictures, entry.second->countObjects(CompositeObject::OT_ANY));
+    if (pictures < 1) {
+        LogRecord(std::string(), 1, FILE_CONST, "vantor::PuzzleShift::reset", 0)
+            << "ERROR: shift puzzle " << getName() << " has a group without pictures; the groups are not shuffled"
+            << logEnd;
+        return true;
+    }
+    std::vector<std::int32_t> order(static_cast<std::size_t>(pictures));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::int32_t>(i);
+    // The standard shuffle, its swaps driven by the C library's generator.
+    for (std::size_t i = 1; i < order.size(); ++i)
+        std::swap(order[i], order[static_cast<std::size_t>(std::rand()) % (i + 1)]);
+    // More groups than pictures cannot all differ: the extra ones start over the order.
+    for (std::size_t k = 0; k < all.size(); ++k)
+        all[k].second->setIndex(order[k % order.size()], 0);
+    return true;
+}
+
+bool PuzzleShift::skip()
+{
+    if (isVisible() && isSensitive() && !isDone_) {
+        isDone_ = true;
+        post(getName(), ObjectEvent::Done);
+    }
+    return true;
+}
+
+bool PuzzleShift::solve()
+{
+    if (isVisible() && isSensitive() && !isDone_)
+        for (const auto& entry : groups())
+            if (!entry.second->isResultShown())
+                entry.second->showResult(changeTime_);
+    return true;
+}
+
+bool PuzzleShift::isHintable(int level) const
+{
+    return level == 9 && isHintShown() && isVisible() && isSensitive() && isEnabled();
+}
 
 template <class Archive>
 void PuzzleShiftGroup::serialize(Archive& ar, const unsigned int /*version*/)

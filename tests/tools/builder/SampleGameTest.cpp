@@ -123,13 +123,19 @@ const std::vector<LevelCase>& levelCases()
         {"workshop.dat",
          {"workshop"},
          "workshop",
-         {"workshop", "swing_lamp", "ball", "cart", "bench", "workshop_menu"},
-         {"__system", "cart", "workshop_menu"}},
+         {"workshop", "swing_lamp", "ball", "cart", "bench", "workshop_menu", "boards_sign"},
+         {"__system", "cart", "workshop_menu", "boards_sign"}},
         {"cellar.dat",
          {"cellar"},
          "cellar",
          {"cellar", "cellar_door", "chest", "altar", "cellar_key", "bell", "cellar_menu"},
          {"chest", "altar", "cellar_menu"}},
+        {"boards.dat",
+         {"boards"},
+         "boards",
+         {"boards", "board_mosaic", "board_maze", "bell_0", "bell_1", "bell_2", "board_bells", "board_shift",
+          "boards_menu"},
+         {"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu"}},
     };
     return cases;
 }

@@ -1,0 +1,186 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/MainRoad.h"
+#include "scene/logic/Stepper.h"
+#include "scene/puzzles/PuzzleMozaic.h"
+#include "scene/puzzles/PuzzlePhysicMaze.h"
+#include "scene/puzzles/PuzzleSequence.h"
+#include "scene/puzzles/PuzzleShift.h"
+
+// The sample's boards room, played through the real program: each of its four puzzles is
+// solved by clicks and drags alone.
+namespace vantor {
+namespace {
+
+constexpr Spot WORKSHOP_SIGN{930, 620};
+constexpr Spot BOARDS_SIGN{110, 640};
+constexpr Spot MAZE_CENTRE{800, 260};
+constexpr Spot BELLS[] = {{330, 600}, {430, 600}, {530, 600}};
+constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
+constexpr double QUARTER = 1.5707963267948966;
+// A tile's quarter turn takes 300 ms, an exchange blocks clicks as long: 15 frames.
+constexpr int TURN_FRAMES = 16;
+
+Spot tileSpot(int i)
+{
+    return {80 + 70 * (i % 3), 150 + 70 * (i / 3)};
+}
+
+class BoardsRoad : public MainRoad {
+protected:
+    void enterTheBoards()
+    {
+        startNewGameInTheGarden();
+        if (HasFatalFailure())
+            return;
+        click(SIGNPOST);
+        ASSERT_EQ(scene(), "moor");
+        click(WORKSHOP_SIGN);
+        ASSERT_EQ(scene(), "workshop");
+        click(BOARDS_SIGN);
+        ASSERT_EQ(scene(), "boards");
+    }
+    static std::string solved(const std::string& puzzle) { return variable("boards." + puzzle); }
+    static void press(Spot at, bool down)
+    {
+        SDL_Event button{};
+        button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        button.button.x = static_cast<Uint16>(at.x);
+        button.button.y = static_cast<Uint16>(at.y);
+        push(button);
+    }
+};
+
+TEST_F(BoardsRoad, TheMosaicIsSolvedByTurningEveryTileUpright)
+{
+    enterTheBoards();
+    if (HasFatalFailure())
+        return;
+    auto& mosaic = dynamic_cast<PuzzleMozaic&>(object("board_mosaic"));
+    ASSERT_TRUE(mosaic.active_) << "the room starts the mosaic";
+    ASSERT_EQ(mosaic.objects_.size(), 12u);
+    int turned = 0;
+    for (int i = 0; i < 12; ++i) {
+        const auto& tile = dynamic_cast<PuzzleMozaicTile&>(*mosaic.objects_[static_cast<std::size_t>(i)]);
+        turned += tile.getPosition().rho_ != 0.0 ? 1 : 0;
+    }
+    EXPECT_EQ(turned, 11) << "one tile in twenty, at least one, starts upright";
+    // Left clicks, a round over the tiles at a time; every tile finishes its turn before
+    // the next round.
+    std::vector<int> clicksLeft;
+    for (int i = 0; i < 12; ++i) {
+        const auto& tile = dynamic_cast<PuzzleMozaicTile&>(*mosaic.objects_[static_cast<std::size_t>(i)]);
+        const int quarters = static_cast<int>(std::lround(tile.getPosition().rho_ / QUARTER)) % 4;
+        clicksLeft.push_back((4 - quarters) % 4);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 12; ++i)
+            if (clicksLeft[static_cast<std::size_t>(i)] > round) {
+                EXPECT_EQ(solved("mosaic"), "unsolved");
+                click(tileSpot(i));
+            }
+        frames(TURN_FRAMES);
+    }
+    for (Serializable* tile : mosaic.objects_)
+        EXPECT_EQ(dynamic_cast<Placable&>(*tile).getPosition().rho_, 0.0) << tile->getName();
+    frames(2);
+    EXPECT_EQ(solved("mosaic"), "done");
+    EXPECT_FALSE(mosaic.objects_[0]->isEnabled()) << "a solved mosaic takes no more turns";
+    click(tileSpot(0));
+    frames(TURN_FRAMES);
+    EXPECT_EQ(dynamic_cast<Placable&>(*mosaic.objects_[0]).getPosition().rho_, 0.0);
+}
+
+TEST_F(BoardsRoad, TheMazesBallRollsIntoItsCornerWhenTheBoardIsTilted)
+{
+    enterTheBoards();
+    if (HasFatalFailure())
+        return;
+    auto& maze = dynamic_cast<PuzzlePhysicMaze&>(object("board_maze"));
+    ASSERT_TRUE(maze.active_);
+    frames(30);
+    EXPECT_EQ(solved("maze"), "unsolved") << "the ball rests on its floor";
+    const double restingX = maze.actorPosition_.x_;
+
+    // Grab the board right of its centre and turn it a fifth of a quarter clockwise.
+    const Spot grip{MAZE_CENTRE.x + 100, MAZE_CENTRE.y};
+    movePointer(grip);
+    frames(1);
+    press(grip, true);
+    frames(1);
+    for (int step = 1; step <= 9; ++step) {
+        const double a = step * QUARTER / 45.0;
+        movePointer({MAZE_CENTRE.x + static_cast<int>(std::lround(100 * std::cos(a))),
+                     MAZE_CENTRE.y + static_cast<int>(std::lround(100 * std::sin(a)))});
+        frames(1);
+    }
+    EXPECT_GT(maze.getPosition().rho_, 0.2);
+    for (int frame = 0; frame < 300 && solved("maze") != "done"; ++frame)
+        frames(1);
+    EXPECT_EQ(solved("maze"), "done");
+    EXPECT_GT(maze.actorPosition_.x_, restingX + 150);
+    EXPECT_FALSE(maze.isDrag_) << "the goal lets go of the board";
+    EXPECT_TRUE(maze.actor_->hasStep(ST_SPIN_FADE_OUT));
+    press(grip, false);
+    frames(60);
+    EXPECT_LT(maze.actor_->getOpacity(), 0.1f) << "the ball has faded out";
+}
+
+TEST_F(BoardsRoad, TheBellsRingInTheirHiddenOrder)
+{
+    enterTheBoards();
+    if (HasFatalFailure())
+        return;
+    auto& bells = dynamic_cast<PuzzleSequence&>(object("board_bells"));
+    // Middle, right, left; a wrong bell first starts the order again.
+    click(BELLS[1]);
+    click(BELLS[0]);
+    EXPECT_EQ(bells.currentElement_, 1);
+    EXPECT_FALSE(bells.elements_[1].checked_);
+    for (int k : {1, 2}) {
+        click(BELLS[k]);
+        EXPECT_TRUE(bells.elements_[static_cast<std::size_t>(k)].checked_);
+    }
+    EXPECT_EQ(solved("bells"), "unsolved");
+    click(BELLS[0]);
+    EXPECT_EQ(solved("bells"), "done");
+    EXPECT_TRUE(bells.isDone_);
+}
+
+TEST_F(BoardsRoad, ThePicturesAreSortedByExchangingThemTwoAtATime)
+{
+    enterTheBoards();
+    if (HasFatalFailure())
+        return;
+    auto& shift = dynamic_cast<PuzzleShift&>(object("board_shift"));
+    auto group = [&shift](std::size_t k) -> PuzzleShiftGroup& {
+        return dynamic_cast<PuzzleShiftGroup&>(*shift.objects_[k]);
+    };
+    // The frames show pictures 1, 2, 0; each is right with its own number.
+    click(FRAMES[0]);
+    click(FRAMES[2]);
+    EXPECT_EQ(group(0).getIndex(), 0);
+    EXPECT_EQ(group(2).getIndex(), 1);
+    frames(TURN_FRAMES);
+    click(FRAMES[1]);
+    click(FRAMES[1]);
+    EXPECT_EQ(shift.selectedIndex_, -1) << "the same frame twice drops the choice";
+    click(FRAMES[1]);
+    click(FRAMES[2]);
+    EXPECT_EQ(solved("shift"), "unsolved") << "done waits for the cross-fade";
+    frames(TURN_FRAMES);
+    EXPECT_EQ(solved("shift"), "done");
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_TRUE(group(k).isResultShown());
+        EXPECT_TRUE(group(k).objects_[k]->isVisible());
+    }
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace vantor {
+class Scene;
+}
+
+namespace vantor::tools {
+
+class LevelBuilder;
+
+// "boards": a room of four board puzzles. A 3 x 4 mosaic of tiles to be turned upright, a
+// tilting maze whose ball must roll into the corner by its right wall, three bells to be
+// rung in a hidden order, and three pictures to be put in their places two at a time.
+// Each puzzle's done event sets a variable "boards.<puzzle>" to "done".
+bool writeBoardsLevel(const std::string& path);
+// The workshop's way to the boards room: a signpost that loads it.
+void addBoardsSign(LevelBuilder& level, Scene& workshop);
+
+} // namespace vantor::tools
