@@ -9,6 +9,7 @@
 #include "builder/SampleDialogs.h"
 #include "builder/SampleText.h"
 #include "builder/SampleVault.h"
+#include "builder/SampleCursor.h"
 
 namespace vantor::tools {
 
@@ -353,6 +354,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (auto& picture : drawSampleDialogPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawVaultPictures())
+        pictures.push_back(std::move(picture));
+    for (auto& picture : drawCursorPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

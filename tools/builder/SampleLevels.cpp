@@ -10,6 +10,7 @@
 #include "builder/SampleText.h"
 #include "builder/SampleVideo.h"
 #include "builder/SampleVault.h"
+#include "builder/SampleCursor.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
@@ -250,6 +251,7 @@ bool writeMoorLevel(const std::string& path)
     level.sound("wind", "wind.wav", 2);
     addMoorAmbience(level);
     addVault(level, moor);
+    addVaultSkip(level);
     return level.write(path);
 }
 
