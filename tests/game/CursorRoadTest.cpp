@@ -54,9 +54,10 @@ TEST_F(CursorRoad, TheSkipButtonWaitsForItsIndicatorAndSkipsOnlyWhereThereIsSome
     waitForTheSkipButton(tools::SKIP_CHARGE_MS / 20 + 10);
     EXPECT_EQ(skipIndicator().indicatorStatus_, Indicator::FULL);
 
-    // On the moor the lock is out of sight: nothing skips, and the indicator starts over.
+    // The moor has no puzzle: nothing skips, the button goes and the indicator starts over.
     click(SKIP);
     EXPECT_EQ(variable("vault.skip"), "refused");
+    EXPECT_EQ(variable("vault.lock"), "shut");
     EXPECT_FALSE(shown("_skip_button"));
     EXPECT_EQ(skipIndicator().indicatorStatus_, Indicator::RESETTING);
 
@@ -78,6 +79,7 @@ TEST_F(CursorRoad, TheSkipButtonWaitsForItsIndicatorAndSkipsOnlyWhereThereIsSome
     EXPECT_EQ(variable("vault.skip"), "used");
     EXPECT_EQ(variable("vault.lock"), "open");
     EXPECT_TRUE(shown("vault_pad"));
+    EXPECT_FALSE(shown("_skip_button"));
     EXPECT_FALSE(GUIManager::instance().isActive()) << "the GUI hook never takes the input";
 }
 

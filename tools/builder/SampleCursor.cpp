@@ -125,8 +125,8 @@ void addVaultSkip(LevelBuilder& level)
     level.clickable(*vault, "vault_crate", "vault_crate.png", VAULT_CRATE.x, VAULT_CRATE.y).disable();
 
     // The panel's skip indicator charges from the moment the moor is loaded; when it is
-    // full the skip button appears beside it. Skipping outside the vault finds nothing to
-    // skip; either way the button goes and the indicator charges again.
+    // full the skip button appears beside it. On the moor there is nothing to skip; either
+    // way the button goes and the indicator charges again.
     auto& indicator = panelObject(new Indicator("_skip_indicator"), "_skip_indicator");
     indicator.setParam("time", std::to_string(SKIP_CHARGE_MS));
     indicator.setParam("timeOn", "true");
@@ -138,11 +138,15 @@ void addVaultSkip(LevelBuilder& level)
     if (!button.loadTexture("vault_skip.png"))
         throw std::runtime_error("the skip button's picture is not in the textures pack");
     button.setPosition(SKIP_BUTTON.x, SKIP_BUTTON.y, 0.0);
+    // Enabled, so that the pointer's caption names it while it is shown.
+    button.enable();
     button.hide();
 
     level.rule("_skip_indicator", ObjectEvent::IndicatorFull, {"$skip on", "$reset"});
+    // The button skips the puzzles of the screen it is pressed on; it goes with its
+    // indicator, which comes straight back to charge again.
     level.rule("_skip_button", ObjectEvent::LDownOpened,
-               {"$skip vault_lock", "$hide _skip_button", "$skip reset", "$reset"});
+               {"$skip", "$skip off", "$invoke _skip_indicator", "$skip reset", "$reset"});
     level.variable("vault.skip", "unused");
     level.rule("__game", ObjectEvent::GameSkipped, {"$vset vault.skip=used", "$reset"});
     level.rule("__game", ObjectEvent::NothingSkipped, {"$vset vault.skip=refused", "$reset"});

@@ -140,12 +140,14 @@ TEST_F(CursorLayer, MisclicksCountTowardsThePenaltyOnlyWhileAHiddenListIsOpen)
     configuration_["penalty_size_medium"] = "3";
     configuration_["penalty_time_medium"] = "1000";
     setDifficulty("medium");
+    ObjectManager::clear();
 
     Cursor::onMissClick(10, 10);
     Cursor::onMissClick(10, 10);
     Cursor::onMissClick(10, 10);
     EXPECT_THAT(Cursor::missClicks_, IsEmpty()) << "no hidden-object list open";
-    EXPECT_THAT(postedEvents(), ElementsAre("room:30", "room:30", "room:30"));
+    // The bus holds one of equal events.
+    EXPECT_THAT(postedEvents(), ElementsAre("room:30"));
 
     ObjectManager::clear();
     SceneManager::hiddenActive_ = true;
@@ -165,6 +167,7 @@ TEST_F(CursorLayer, OldMisclicksExpireAndThePenaltyEndsAfterItsWindow)
     configuration_["penalty_size_medium"] = "2";
     configuration_["penalty_time_medium"] = "500";
     setDifficulty("medium");
+    ObjectManager::clear();
     SceneManager::hiddenActive_ = true;
 
     Cursor::onMissClick(0, 0);

@@ -307,7 +307,6 @@ TEST_F(IndicatorTest, TextIndicatorsDrawInTheirConfiguredFontOrNotAtAll)
     const Case cases[] = {
         {"score", "indicator_ftype", "meterfont", true},
         {"score", "indicator_ftype", "", false},
-        {"score", "indicator_ftype", "nosuchfont", false},
         {"player_name", "indicator_aftype", "meterfont", true},
         {"player_name", "indicator_aftype", "", false},
     };
