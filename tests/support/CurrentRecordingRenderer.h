@@ -70,6 +70,8 @@ public:
         recorder_.drawLine(x1, y1, x2, y2, width, r, g, b, a);
     }
     bool takeSnapshot() override { return recorder_.takeSnapshot(); }
+    // The mode the device is in (full screen, window size), as a mode switch leaves it.
+    void setDeviceMode(const ScreenMode& mode) { deviceMode_ = mode; }
     // A picture the renderer holds as its snapshot.
     void holdSnapshot(const Texture& texture) { snapshot_ = texture; }
 

@@ -10,6 +10,7 @@
 #include "builder/SampleOptions.h"
 #include "builder/SampleText.h"
 #include "builder/SampleVault.h"
+#include "builder/SampleCursor.h"
 
 namespace vantor::tools {
 
@@ -356,6 +357,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (auto& picture : drawVaultPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawOptionsPictures())
+        pictures.push_back(std::move(picture));
+    for (auto& picture : drawCursorPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "builder/PixelFont.h"
+#include "builder/SampleCursor.h"
 #include "builder/SampleText.h"
 #include "scene/gui/Cursor.h"
 #include "scene/object/StaticObject.h"
@@ -100,6 +101,7 @@ void fillSampleCore()
     // cursor's pictures takes it again by the picture's path.
     pointer->sleep();
     Cursor::image_ = pointer;
+    addCursorLook();
 }
 
 } // namespace vantor::tools

@@ -13,6 +13,7 @@
 #include "builder/SampleText.h"
 #include "builder/SampleVideo.h"
 #include "builder/SampleVault.h"
+#include "builder/SampleCursor.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
@@ -257,6 +258,7 @@ bool writeMoorLevel(const std::string& path)
     addMoorAmbience(level);
     addVault(level, moor);
     addCellarSign(level, moor);
+    addVaultSkip(level);
     return level.write(path);
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <SDL/SDL.h>
+
 namespace vantor::platform {
 
 namespace {
@@ -30,6 +32,8 @@ constexpr std::array<CursorShape, 14> SHAPES{{
 
 HCURSOR shown = IDC_ARROW;
 std::uint64_t changes = 0;
+PointerWarp lastWarp;
+std::uint64_t warps = 0;
 
 } // namespace
 
@@ -59,6 +63,29 @@ HCURSOR SetCursor(HCURSOR cursor)
     // shape asked for is remembered.
     shown = cursor;
     return previous;
+}
+
+bool SetCursorPos(int x, int y)
+{
+    warpPointer(x, y);
+    return true;
+}
+
+void warpPointer(int x, int y)
+{
+    lastWarp = {x, y};
+    ++warps;
+    SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y));
+}
+
+PointerWarp lastPointerWarp()
+{
+    return lastWarp;
+}
+
+std::uint64_t pointerWarps()
+{
+    return warps;
 }
 
 HCURSOR currentSystemCursor()

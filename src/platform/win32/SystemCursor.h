@@ -38,6 +38,21 @@ HCURSOR LoadCursorA(const void* module, std::int32_t id);
 // the shape shown before.
 HCURSOR SetCursor(HCURSOR cursor);
 
+// Puts the system pointer at window pixel (x, y): the game's window is the only screen
+// SDL 1.2 knows, so this is SDL_WarpMouse. True.
+bool SetCursorPos(int x, int y);
+// SDL_WarpMouse to window pixel (x, y), for the engine's own pointer moves.
+void warpPointer(int x, int y);
+
+// Every pointer move asked of the platform, for the engine's tests: the last target (window
+// pixels) and how many there were.
+struct PointerWarp {
+    int x = 0;
+    int y = 0;
+};
+PointerWarp lastPointerWarp();
+std::uint64_t pointerWarps();
+
 // The shape last shown through SetCursor (IDC_ARROW at start) and the number of times
 // SetCursor has been called, for the engine's tests.
 HCURSOR currentSystemCursor();

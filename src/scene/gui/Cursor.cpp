@@ -18,12 +18,29 @@
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
+#include "scene/sound/SoundManager.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/StringManager.h"
+#include "scene/text/TextDrawing.h"
+#include "scene/gameplay/Hidden.h"
+#include "platform/win32/SystemCursor.h"
+#include "vfs/PhysFS.h"
 
 namespace vantor {
 
 namespace {
 
 constexpr std::int32_t OT_PUZZLECONTROLLER = 34;
+constexpr std::int32_t OT_CURSOR = 11; // the object type of the cursor's default sounds
+constexpr const char* HIT_PICTURE = "hit.png";
+constexpr const char* HIT_FOLDER = "/textures/";
+
+// The caption box hangs this far right of and below (or above) the pointer, in pixels.
+constexpr int CAPTION_DX = 40;
+constexpr int CAPTION_DY = 45;
+// The box moves above the pointer when a piece would reach this line: the game's logical
+// screen height, whatever the screen size says.
+constexpr double CAPTION_BOTTOM = 768.0;
 
 // Removes the first occurrence of the object; true when there was one.
 bool eraseFirst(std::vector<Serializable*>& list, const Serializable* object)
@@ -57,6 +74,157 @@ void readPenaltyLimits()
     Cursor::penaltyTime_ = getConfigFloat("penalty_time" + suffix, 0.0f);
 }
 
+// The mark is a picture content may leave out: without it misclicks show no mark.
+bool hitPictureAvailable()
+{
+    return ImageManager::texelMap_.count(HIT_PICTURE) != 0
+        || ImageManager::texelMap_.count(std::string(HIT_FOLDER) + HIT_PICTURE) != 0
+        || PhysFS::exists(std::string(HIT_FOLDER) + HIT_PICTURE);
+}
+
+std::uint32_t now()
+{
+    return Cursor::clock_ != nullptr ? Cursor::clock_() : SDL_GetTicks();
+}
+
+void discardHits()
+{
+    for (auto& [mark, life] : Cursor::hits_)
+        delete mark;
+    Cursor::hits_.clear();
+}
+
+// The cursor layer off: no marks and no count.
+void wipeMisclicks()
+{
+    discardHits();
+    Cursor::missClicks_.clear();
+}
+
+// The text the caption shows for the hovered object: its string-table entry, unless the
+// object cannot be used now or is one the player has to find.
+std::string captionFor(const Serializable* object)
+{
+    if (object == nullptr)
+        return {};
+    if (!object->isSensitive() || !object->isVisible() || !object->isEnabled())
+        return {};
+    if (SceneManager::getHidden().hasObject(object->getName(), false))
+        return {};
+    return StringManager::instance().getString(object->getName());
+}
+
+// The caption box: left piece, as many middle pieces as the text needs, right piece, then
+// the text over them.
+void drawCaption()
+{
+    Blitable& left = *Cursor::leftCaption_;
+    Blitable& mid = *Cursor::midCaption_;
+    Blitable& right = *Cursor::rightCaption_;
+    const double lw = left.getPosition().w_;
+    const double mw = mid.getPosition().w_;
+    const double rw = right.getPosition().w_;
+
+    Vector2d origin(Cursor::mouseX_ + CAPTION_DX, Cursor::mouseY_ + CAPTION_DY);
+    const std::pair<const Blitable*, const Vector2d*> pieces[] = {
+        {&right, &Cursor::rightOffset_}, {&mid, &Cursor::midOffset_}, {&left, &Cursor::leftOffset_}};
+    for (const auto& [piece, offset] : pieces) {
+        if (origin.y_ + offset->y_ + piece->getPosition().h_ / 2.0 >= CAPTION_BOTTOM) {
+            origin.y_ = Cursor::mouseY_ - CAPTION_DY;
+            break;
+        }
+    }
+
+    FontManager::setFont(getConfigString("caption_ftype", ""));
+    const double baseSize = FontManager::getCurrentFont().getBaseSize();
+    const double scale = baseSize != 0.0 ? getConfigFloat("caption_font", 0.0f) / baseSize : 0.0;
+    int textWidth = 0;
+    int textHeight = 0;
+    printText(textWidth, textHeight, Cursor::captionText_, scale, 0, 0, 0, true, true, true);
+    const double tw = textWidth;
+    const double th = textHeight;
+
+    const Vector2d& lo = Cursor::leftOffset_;
+    const Vector2d& ro = Cursor::rightOffset_;
+    if (origin.x_ + lo.x_ - lw / 2.0 < 0.0)
+        origin.x_ = lw / 2.0 - lo.x_;
+    const double screenWidth = SceneManager::getWidth();
+    if (origin.x_ + tw + ro.x_ + rw / 2.0 > screenWidth)
+        origin.x_ = screenWidth - tw - ro.x_ - rw / 2.0;
+
+    const double leftCentre = origin.x_ + lo.x_;
+    const double leftEdge = leftCentre + lw / 2.0;
+    const double rightEdge = origin.x_ + tw + ro.x_ - rw / 2.0;
+    int middles = 0;
+    double shift = 0.0;
+    // A middle piece without width cannot fill the gap: the end pieces then meet.
+    if (leftEdge < rightEdge && mw > 0.0) {
+        middles = static_cast<int>((rightEdge - leftEdge) / mw) + 1;
+        shift = (middles * mw - (rightEdge - leftEdge)) / 2.0;
+    } else {
+        shift = (lw / 2.0 + lo.x_ + rw / 2.0 - ro.x_ - tw) / 2.0;
+    }
+
+    const float alpha = Cursor::captionAlpha_;
+    for (int i = 0; i < middles; ++i) {
+        Vector5d placement = mid.getPosition();
+        placement.x_ = leftEdge + (i + 0.5) * mw;
+        placement.y_ = origin.y_ + Cursor::midOffset_.y_;
+        mid.setPlacement(placement);
+        mid.setOwnOpacity(alpha);
+        mid.drawClipped(nullptr);
+    }
+    left.setPosition(leftCentre, origin.y_ + lo.y_, 0.0);
+    left.setOwnOpacity(alpha);
+    left.draw(nullptr);
+    right.setPosition(leftEdge + middles * mw + rw / 2.0, origin.y_ + ro.y_, 0.0);
+    right.setOwnOpacity(alpha);
+    right.draw(nullptr);
+
+    const RGBQUAD colour(getConfigString("caption_fcolor", ""));
+    drawText(static_cast<int>(origin.x_ + shift), static_cast<int>(origin.y_ + Cursor::textOffset_.y_ - th),
+             Cursor::captionText_, scale, colour.r_, colour.g_, colour.b_, alpha * 255.0f);
+}
+
+// The misclick marks, newest first: each shrinks about its centre over "hit_decay" ms of
+// drawn frames and goes when its time is up.
+void drawHits()
+{
+    const int decay = getConfigInt("hit_decay", 0);
+    for (std::size_t i = Cursor::hits_.size(); i-- > 0;) {
+        auto& [mark, remaining] = Cursor::hits_[i];
+        remaining -= getFrameTime();
+        // Without a life the mark shows once at full size.
+        if (decay > 0) {
+            const double factor = static_cast<double>(remaining) / decay;
+            const Texture& texture = mark->getTexture();
+            mark->setWidth(static_cast<int>(texture.width_ * factor));
+            mark->setHeight(static_cast<int>(texture.height_ * factor));
+        }
+        mark->draw(nullptr);
+        if (remaining <= 0 || decay <= 0) {
+            delete mark;
+            Cursor::hits_.erase(Cursor::hits_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+// The pointer animation pulses with its swing: the first factor at the lowest point, the
+// second at rest, the third at the highest.
+void scaleWithSwing(const std::string& name, Blitable& animation)
+{
+    const auto found = Cursor::animMoveScaleKoef_.find(name);
+    if (found == Cursor::animMoveScaleKoef_.end())
+        return;
+    const double a = found->second.x_;
+    const double b = found->second.y_;
+    const double c = found->second.rho_;
+    if (a == b && b == c)
+        return;
+    const double p = animation.getOscillationProgress();
+    animation.setScale(static_cast<float>(p < 0.0 ? a + (b - a) * (1.0 + p) : b + (c - b) * p));
+}
+
 template <class F>
 void forEachPicture(F&& f)
 {
@@ -66,6 +234,8 @@ void forEachPicture(F&& f)
     for (auto& [name, animation] : Cursor::animation_)
         if (animation.first != nullptr)
             f(*animation.first);
+    for (auto& [mark, life] : Cursor::hits_)
+        f(*mark);
 }
 
 } // namespace
@@ -89,6 +259,7 @@ void Cursor::init()
 
 void Cursor::reset()
 {
+    discardHits();
     hoveredObject_ = nullptr;
     enteredNow_.clear();
     leftButtonDown_ = false;
@@ -110,6 +281,8 @@ void Cursor::dispose()
     for (auto& [name, animation] : animation_)
         delete animation.first;
     animation_.clear();
+    missClicks_.clear();
+    penaltyStart_.reset();
     reset();
     enteredNow_.clear();
     enteredBefore_.clear();
@@ -218,6 +391,12 @@ bool Cursor::dropDragged()
 
 bool Cursor::onMouseMove(int& x, int& y)
 {
+    // A carried handle keeps to its own path.
+    if (heldObject_ != nullptr && heldObject_->acceptsDrop()) {
+        const Vector2d allowed = heldObject_->constrainDrag(Vector2d(x, y));
+        x = static_cast<int>(allowed.x_);
+        y = static_cast<int>(allowed.y_);
+    }
     if (heldObject_ != nullptr)
         heldObject_->onDrag(x, y);
     mouseX_ = x;
@@ -236,22 +415,46 @@ void Cursor::onLUp()
     heldObject_->onRDown(mouseX_, mouseY_);
 }
 
-void Cursor::onMissClick(int /*x*/, int /*y*/)
+void Cursor::onMissClick(int x, int y)
 {
     if (!showCursor_) {
-        missClicks_.clear();
+        wipeMisclicks();
         return;
     }
-    if (const Scene* top = SceneManager::getTopScene())
+    if (const Scene* top = SceneManager::getTopScene()) {
         ObjectManager::postEvent(Event(top->getName(), ObjectEvent::ClickOnNothing, 0, "", "", ""));
+        if (top->getDrawHits() && hitPictureAvailable()) {
+            auto* mark = new Blitable();
+            mark->loadTexture(HIT_PICTURE);
+            mark->setX(x);
+            mark->setY(y);
+            mark->setFlags(FLAG_VISIBLE);
+            hits_.emplace_back(mark, getConfigInt("hit_decay", 0));
+            SoundManager::instance().playDefault(OT_CURSOR, ObjectEvent::LDownDefault);
+        }
+    }
     readPenaltyLimits();
     if (!SceneManager::isHiddenActive())
         return;
     const std::size_t before = missClicks_.size();
-    missClicks_.push_back(SDL_GetTicks());
+    const std::uint32_t at = now();
+    missClicks_.push_back(at);
     if (before < penaltySize_ && missClicks_.size() >= penaltySize_) {
         ObjectManager::postEvent(Event("__ui", ObjectEvent::MisclickPenalty, 0, "", "", ""));
         missClicks_.clear();
+        penaltyStart_ = at;
+    }
+}
+
+void Cursor::expireMisclicks()
+{
+    const std::uint32_t time = now();
+    std::erase_if(missClicks_, [time](std::uint32_t at) { return time - at >= penaltyTime_; });
+    // The penalty empties the count, so the count itself never falls back under the limit:
+    // the penalty ends when its window has passed.
+    if (penaltyStart_ && time - *penaltyStart_ >= penaltyTime_) {
+        penaltyStart_.reset();
+        ObjectManager::postEvent(Event("__ui", ObjectEvent::MisclickPenaltyOver, 0, "", "", ""));
     }
 }
 
@@ -259,6 +462,18 @@ void Cursor::onMissClick(int /*x*/, int /*y*/)
 
 bool Cursor::update(int dt)
 {
+    const std::string text = captionFor(hoveredObject_);
+    if (!text.empty()) {
+        const float decay = getConfigFloat("caption_decay_on", 0.0f);
+        captionAlpha_ = decay > 0.0f ? std::min(1.0f, captionAlpha_ + dt / decay) : 1.0f;
+        captionText_ = text;
+    } else {
+        const float decay = getConfigFloat("caption_decay_off", 0.0f);
+        captionAlpha_ = decay > 0.0f ? std::max(0.0f, captionAlpha_ - dt / decay) : 0.0f;
+        if (captionAlpha_ <= 0.0f)
+            captionText_.clear();
+    }
+    expireMisclicks();
     for (Blitable* piece : {image_, leftCaption_, rightCaption_, midCaption_})
         if (piece != nullptr)
             piece->update(dt);
@@ -277,11 +492,17 @@ bool Cursor::update(int dt)
 bool Cursor::draw()
 {
     if (!showCursor_) {
-        missClicks_.clear();
+        wipeMisclicks();
         return true;
     }
     if (auto* held = dynamic_cast<Blitable*>(heldObject_); held != nullptr && held->isDrawByDrag())
         held->draw(nullptr);
+    drawHits();
+    if (leftCaption_ != nullptr && midCaption_ != nullptr && rightCaption_ != nullptr && !captionText_.empty()) {
+        const Scene* current = SceneManager::getCurrentScene(false);
+        if (SceneManager::isDimmedOut() || (current != nullptr && current->getType() == Scene::OT_ZOOM))
+            drawCaption();
+    }
     if (systemCursor_)
         return true;
     if (!animationName_.empty() && animationName_ != "none") {
@@ -291,6 +512,11 @@ bool Cursor::draw()
         Blitable& animation = *current->second.first;
         animation.setX(mouseX_ + current->second.second.x_);
         animation.setY(mouseY_ + current->second.second.y_);
+        if (animation.isMoving()) {
+            animation.setEnd(animation.getX(), animation.getY(), animation.getMotionRho());
+            animation.updateMotion();
+            scaleWithSwing(animationName_, animation);
+        }
         return animation.draw(nullptr);
     }
     if (image_ != nullptr) {
@@ -303,12 +529,28 @@ bool Cursor::draw()
 
 void Cursor::sleep()
 {
+    // Each picture guards its own sleep; the lens textures are given back once.
     forEachPicture([](Blitable& picture) { picture.sleep(); });
+    if (sleeping_)
+        return;
+    for (auto& [name, texture] : lensTexMap_) {
+        ImageManager::releaseTexture(texture.getHandle());
+        texture.clearHandle();
+    }
+    sleeping_ = true;
 }
 
 void Cursor::wakeUp()
 {
+    // Pictures read from the core file arrive asleep without a cursor sleep before them.
     forEachPicture([](Blitable& picture) { picture.wakeUp(); });
+    if (!sleeping_)
+        return;
+    for (auto& [name, texture] : lensTexMap_) {
+        texture = ImageManager::getTexture(texture.path_, "");
+        ImageManager::retainTexture(texture);
+    }
+    sleeping_ = false;
 }
 
 void Cursor::showSystemCursor(bool show)
@@ -317,10 +559,10 @@ void Cursor::showSystemCursor(bool show)
     RendererBase& renderer = getRenderer();
     if (show != systemCursor_ && renderer.isFullScreen()) {
         if (show) {
-            SDL_WarpMouse(static_cast<Uint16>(windowX_), static_cast<Uint16>(windowY_));
+            platform::SetCursorPos(windowX_, windowY_);
         } else {
             const ScreenMode& mode = renderer.getDeviceMode();
-            SDL_WarpMouse(static_cast<Uint16>(mode.windowWidth / 2), static_cast<Uint16>(mode.windowHeight / 2));
+            platform::warpPointer(mode.windowWidth / 2, mode.windowHeight / 2);
         }
     }
     systemCursor_ = show;
@@ -357,9 +599,13 @@ void Cursor::setAnimation(std::string name)
         animationName_.clear();
     else
         animationName_ = std::move(name);
-    // No content maps an animation to another system shape: the system pointer shows the
-    // arrow.
-    systemCursorId_ = 32512;
+    const auto shape = systemCursorIds_.find(animationName_);
+    systemCursorId_ = animationName_.empty() || shape == systemCursorIds_.end() ? platform::IDC_ARROW : shape->second;
+}
+
+void Cursor::registerSystemCursor(const std::string& animation, const std::string& shape)
+{
+    systemCursorIds_[animation] = platform::systemCursorIdByName(shape);
 }
 
 template <class Archive>

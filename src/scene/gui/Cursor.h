@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,10 +65,15 @@ public:
     // The left button went up: a held object that takes drops is dropped on the hovered
     // object, or given back (onRDown) when that refuses; an inventory item stays held.
     static void onLUp();
-    // A click that nothing took: the top scene hears of it (event 30) and, while a
+    // A click that nothing took: the top scene hears of it (event 30), a scene that draws
+    // hits shows a fading mark ("hit.png") and plays the cursor's click sound, and, while a
     // hidden-object list is open, the misclick counts towards the difficulty's penalty
-    // ("__ui" event 23 when the count reaches "penalty_size_<difficulty>").
+    // ("__ui" event 23 when the count reaches "penalty_size_<difficulty>"). While the
+    // layer is off it only wipes the marks and the count.
     static void onMissClick(int x, int y);
+    // Once a frame: misclicks older than the penalty window are dropped, and once a whole
+    // window has passed since a penalty, "__ui" hears that it is over (event 22).
+    static void expireMisclicks();
     // The raw window position of the last mouse event, in window pixels.
     static void setWindowX(int x) { windowX_ = x; }
     static void setWindowY(int y) { windowY_ = y; }
@@ -77,11 +83,15 @@ public:
     // The cursor layer, once a frame: the pointer's pictures advance; drawn last, the held
     // object (when it is drawn by dragging) and the pointer (an animation, else the image),
     // unless the operating system's pointer stands in for it.
+    // The caption follows the hovered object (faded over "caption_decay_on"/"_off" ms).
     static bool update(int dt);
+    // Held object, misclick marks, the caption box, then the pointer.
     static bool draw();
-    // Give back and take again the textures of the pointer's pictures (device reset).
+    // Give back and take again the textures of the pointer's pictures, the marks and the
+    // lens textures (device reset); a second call in a row gives nothing back twice.
     static void sleep();
     static void wakeUp();
+    static bool isSleeping() { return sleeping_; }
 
     // The operating system's pointer instead of the drawn cursor: shown or hidden through
     // SDL; in full screen, switching warps the pointer to its last window position (shown)
@@ -91,6 +101,9 @@ public:
     // The system pointer's shape (IDC_* identifier) the event pump shows.
     static std::int32_t getSystemCursorId() { return systemCursorId_; }
     static void setSystemCursorId(std::int32_t id) { systemCursorId_ = id; }
+    // While the animation of that name is selected, the system pointer takes the shape of
+    // that IDC_* name (the arrow for an unknown name).
+    static void registerSystemCursor(const std::string& animation, const std::string& shape);
 
     static bool isDragging() { return heldObject_ != nullptr; }
     static Serializable* getDragged() { return heldObject_; }
@@ -126,7 +139,17 @@ public:
     static inline bool systemCursor_ = false;
     static inline std::int32_t systemCursorId_ = 32512; // IDC_ARROW
     static inline std::vector<std::uint32_t> missClicks_; // ms clock readings
+    // The clock reading of the last penalty while its window still runs.
+    static inline std::optional<std::uint32_t> penaltyStart_;
+    // Milliseconds since the program started; tests put a clock of their own here.
+    static inline std::uint32_t (*clock_)() = nullptr;
     static inline float captionAlpha_ = 0.0f; // 0 to 1
+    // The misclick marks on screen, oldest first, each with its remaining life in ms. The
+    // cursor owns the marks.
+    static inline std::vector<std::pair<Blitable*, int>> hits_;
+    static inline bool sleeping_ = false; // textures given back
+    // Animation name to the system pointer's shape shown while it is selected.
+    static inline std::map<std::string, std::int32_t> systemCursorIds_;
 
     // --- lens textures: drawables shown through a lens around the pointer ---
     // A copy of the lens texture stored under the name; an empty (invalid) texture for a

@@ -16,12 +16,24 @@ namespace vantor {
 // Shows a value as a number, a text or a pointer turned over a dial. Most indicators are
 // charge timers that climb from the minimum to the maximum over a set time and gate the
 // hint, skip and solve buttons.
-//
-// So far this holds the indicator's data and its stored form.
 class Indicator : public virtual CompositeObject {
 public:
+    static constexpr std::int32_t OT_INDICATOR = 44;
+    // status_ values
+    static constexpr std::int32_t FULL = 0;
+    static constexpr std::int32_t CHARGING = 1;
+    static constexpr std::int32_t RESETTING = 2;
+    // style_ values
+    static constexpr std::int32_t STYLE_NUMBER = 0;
+    static constexpr std::int32_t STYLE_FRACTION = 1; // number "/" maximum
+    static constexpr std::int32_t STYLE_DIAL = 2;
+    static constexpr std::int32_t STYLE_TEXT = 3;
+
     // Named "undefined"; every field comes from the snapshot.
     Indicator();
+    // A text indicator charging over a second, visible and answering the mouse. The skip
+    // and solve indicators start hidden: their buttons show them when a puzzle allows it.
+    explicit Indicator(const std::string& name);
     // The pointer object is not owned.
     ~Indicator() override;
 
@@ -29,6 +41,31 @@ public:
     // The pointer first (it need not be a child), then the indicator and its children.
     void sleep() override;
     void wakeUp() override;
+    // "minVal", "val", "maxVal", "minAngle"/"maxAngle" (degrees), "time", "resetTime",
+    // "direction", "perspective", "timeOn", "style" ("text" only), "font", "size"; every
+    // attribute also reaches the composite. A number that does not read changes nothing.
+    bool setParam(const std::string& name, const std::string& value) override;
+    // Bindings "val", "reset", "min" and "max" of the event's source and kind.
+    void onEvent(Event event) override;
+    // The charge clock (event 35 when full) or the reset clock, then the composite.
+    bool update(int dt) override;
+    // The value follows the charge clock and stays within the limits.
+    bool updateState() override;
+    // Style 2 turns the pointer over the dial; the other styles draw the text alone.
+    bool draw(const SDL_Rect* clip) override;
+    // Runs the charge back down over the reset time (event 36), then charges again.
+    bool reset() override;
+
+    // The setters rebuild the shown text.
+    void setValue(float value);
+    void setMinVal(float value);
+    void setMaxVal(float value);
+    void updateText();
+    // 0 counts as 1 ms; a running clock is kept below the new time.
+    void setMaxTimer(std::int32_t ms);
+    // Starts charging from the minimum with the charge time the difficulty gives hint,
+    // skip and solve indicators.
+    void applyDifficultyDelays();
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);

@@ -15,6 +15,7 @@
 #include "scene/logic/ActionsObjects.h"
 #include "scene/logic/ActionsOptions.h"
 #include "scene/logic/ActionsPhysics.h"
+#include "scene/logic/ActionsPuzzleHelp.h"
 #include "scene/logic/ActionsScenes.h"
 #include "scene/logic/ActionsSound.h"
 #include "scene/logic/ActionsStates.h"
@@ -135,10 +136,10 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
         {"$roster_delete", 79, 0, &funcRosterDelete},
         {"$scale", 80, 0, &funcScale},
         {"$show", 81, 0, &funcNoEffect},
-        {"$skip", 82, NO_DEFAULT_ARGUMENT, &funcNotImplemented},
+        {"$skip", 82, NO_DEFAULT_ARGUMENT, &funcSkip},
         {"$snapshot_on", 83, 0, &funcSnapshotOn},
         {"$snapshot_off", 84, 0, &funcSnapshotOff},
-        {"$solve", 85, NO_DEFAULT_ARGUMENT, &funcNotImplemented},
+        {"$solve", 85, NO_DEFAULT_ARGUMENT, &funcSolve},
         {"$soundplay", 86, 0, &funcSoundplay},
         {"$soundstop", 87, 0, &funcSoundstop},
         {"$soundplayf", 88, 0, &funcSoundplayf},

@@ -40,6 +40,7 @@ enum class ObjectEvent : std::int32_t {
     WrongCode = 19, // a key pad's entry was wrong, empty or of the wrong length
     FrameChanged = 20, // type modifier the new frame
     LevelLoaded = 21, // from "__system", once a snapshot has been read
+    MisclickPenaltyOver = 22, // from "__ui": a penalty's window has passed
     MisclickPenalty = 23, // from "__ui": too many misclicks in a row
     HintShown = 24,
     PointerEntered = 25,
@@ -48,6 +49,8 @@ enum class ObjectEvent : std::int32_t {
     MovedToInventory = 29,
     ClickOnNothing = 30, // from the top scene
     PanelLocked = 34, // a key pad locked by script
+    IndicatorFull = 35,
+    IndicatorResetStarted = 36,
     PageNumber = 39, // the journal's current page, counted from 1
     FirstPage = 40,
     LastPage = 41,
@@ -70,6 +73,10 @@ enum class ObjectEvent : std::int32_t {
     ValueChanged = 64, // a scroll bar's new value; a roster's newly selected profile
     EffectsVolume = 65, // 65 to 82 from "__system", value the option's new setting
     MusicVolume = 66,
+    GameSolved = 69, // 69 to 72 from "__game": "$solve" and "$skip" ran
+    GameSkipped = 70,
+    NothingSolved = 71,
+    NothingSkipped = 72,
     DrawnCursor = 73,
     LowPerformance = 74,
     FullScreen = 75,

@@ -758,6 +758,11 @@ bool Serializable::acceptsDrop() const
     return false;
 }
 
+Vector2d Serializable::constrainDrag(const Vector2d& point) const
+{
+    return point;
+}
+
 bool Serializable::skip()
 {
     return false;

@@ -17,6 +17,7 @@
 #include "scene/logic/Stepper.h"
 #include "scene/object/Event.h"
 #include "scene/object/RGBQUAD.h"
+#include "scene/object/Vectors.h"
 
 namespace vantor {
 
@@ -208,6 +209,9 @@ public:
     // Where a held item over this object is shown: the rectangle may be corrected in place.
     virtual void adjustDragRect(int& x, int& y, int& w, int& h);
     virtual bool acceptsDrop() const;
+    // The point a held object that takes drops may be dragged to; the point itself unless
+    // the object keeps to a path.
+    virtual Vector2d constrainDrag(const Vector2d& point) const;
     virtual bool skip();
     virtual bool solve();
     virtual bool updateOffset();

@@ -119,7 +119,9 @@ const std::vector<LevelCase>& levelCases()
          {"moor", "wisp", "moor_menu", "firefly", "lantern", "workshop_sign", "vault_hatch", "vault", "vault_lock",
           "vault_pad", "vault_terminal", "vault_way", "cellar_sign"},
          {"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch", "vault_lock",
-          "vault_pad", "vault_terminal", "vault_way", "cellar_sign"}},
+          "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
+          // the panel's skip indicator and button, and what "$skip" tells
+          "_skip_indicator", "_skip_button", "__game", "__game"}},
         {"workshop.dat",
          {"workshop"},
          "workshop",

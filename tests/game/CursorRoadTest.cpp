@@ -1,0 +1,111 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "builder/SampleCursor.h"
+#include "builder/SampleVault.h"
+#include "game/MainRoad.h"
+#include "scene/core/Configuration.h"
+#include "scene/gui/Cursor.h"
+#include "scene/gui/GUIManager.h"
+#include "scene/gui/Indicator.h"
+
+namespace vantor {
+namespace {
+
+constexpr Spot spot(tools::CursorSpot at)
+{
+    return Spot{at.x, at.y};
+}
+
+constexpr Spot CRATE = spot(tools::VAULT_CRATE);
+constexpr Spot SKIP = spot(tools::SKIP_BUTTON);
+constexpr Spot HATCH{tools::VAULT_HATCH.x, tools::VAULT_HATCH.y};
+
+// The sample game from a new game onto the moor, where the panel's skip indicator starts
+// charging.
+class CursorRoad : public MainRoad {
+protected:
+    void reachTheMoor()
+    {
+        startNewGameInTheGarden();
+        click(SIGNPOST);
+        ASSERT_EQ(scene(), "moor");
+    }
+
+    static const Indicator& skipIndicator() { return dynamic_cast<const Indicator&>(object("_skip_indicator")); }
+
+    // Frames until the skip button shows, at most the given number.
+    void waitForTheSkipButton(int atMost)
+    {
+        for (int i = 0; i < atMost && !shown("_skip_button"); ++i)
+            frames(1);
+        ASSERT_TRUE(shown("_skip_button")) << "the indicator did not fill";
+    }
+};
+
+TEST_F(CursorRoad, TheSkipButtonWaitsForItsIndicatorAndSkipsOnlyWhereThereIsSomethingToSkip)
+{
+    reachTheMoor();
+    ASSERT_TRUE(shown("_skip_indicator"));
+    EXPECT_FALSE(shown("_skip_button"));
+    EXPECT_EQ(skipIndicator().indicatorStatus_, Indicator::CHARGING);
+
+    waitForTheSkipButton(tools::SKIP_CHARGE_MS / 20 + 10);
+    EXPECT_EQ(skipIndicator().indicatorStatus_, Indicator::FULL);
+
+    // The moor has no puzzle: nothing skips, the button goes and the indicator starts over.
+    click(SKIP);
+    EXPECT_EQ(variable("vault.skip"), "refused");
+    EXPECT_EQ(variable("vault.lock"), "shut");
+    EXPECT_FALSE(shown("_skip_button"));
+    EXPECT_EQ(skipIndicator().indicatorStatus_, Indicator::RESETTING);
+
+    // The player's difficulty gives the next charge its time.
+    setConfigValue("skip_delay_" + difficultyName(getDifficulty()), "1000");
+    click(HATCH);
+    ASSERT_EQ(scene(), "vault");
+    waitForTheSkipButton(100);
+    EXPECT_EQ(skipIndicator().maxTimer_, 1000);
+
+    // Resting on the button names it.
+    movePointer(SKIP);
+    frames(40);
+    EXPECT_EQ(Cursor::captionText_, tools::SKIP_CAPTION);
+    EXPECT_FLOAT_EQ(Cursor::captionAlpha_, 1.0f);
+
+    click(SKIP);
+    frames(10);
+    EXPECT_EQ(variable("vault.skip"), "used");
+    EXPECT_EQ(variable("vault.lock"), "open");
+    EXPECT_TRUE(shown("vault_pad"));
+    EXPECT_FALSE(shown("_skip_button"));
+    EXPECT_FALSE(GUIManager::instance().isActive()) << "the GUI hook never takes the input";
+}
+
+TEST_F(CursorRoad, AMisclickLeavesAFadingMarkAndTheCaptionGoesWithThePointer)
+{
+    reachTheMoor();
+    click(HATCH);
+    ASSERT_EQ(scene(), "vault");
+
+    click(CRATE);
+    ASSERT_EQ(Cursor::hits_.size(), 1u) << "the crate takes no clicks: a misclick";
+    Blitable& mark = *Cursor::hits_.front().first;
+    EXPECT_EQ(mark.getX(), CRATE.x);
+    EXPECT_EQ(mark.getY(), CRATE.y);
+    EXPECT_LT(mark.getWidth(), mark.getTexture().width_) << "it shrinks as it fades";
+    EXPECT_TRUE(Cursor::missClicks_.empty()) << "no hidden-object list is open: nothing counts";
+
+    // "hit_decay" is a second of drawn frames.
+    frames(50);
+    EXPECT_TRUE(Cursor::hits_.empty());
+
+    // The crate is disabled: it gets no caption, and neither does bare ground.
+    movePointer(CRATE);
+    frames(30);
+    EXPECT_EQ(Cursor::captionText_, "");
+}
+
+} // namespace
+} // namespace vantor

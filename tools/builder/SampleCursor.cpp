@@ -1,0 +1,155 @@
+#include "builder/SampleCursor.h"
+
+#include <stdexcept>
+
+#include "builder/LevelBuilder.h"
+#include "builder/Painter.h"
+#include "builder/PixelFont.h"
+#include "scene/core/EngineClasses.h"
+#include "scene/gui/Cursor.h"
+#include "scene/gui/Indicator.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/text/StringManager.h"
+
+namespace vantor::tools {
+
+namespace {
+
+using paint::rgb;
+
+constexpr Rgba CLEAR{0, 0, 0, 0};
+constexpr Rgba PARCHMENT = rgb(0xF1E3BF);
+constexpr Rgba PARCHMENT_EDGE = rgb(0x7A5C32);
+constexpr int CAPTION_H = 28;
+
+Image hitMark()
+{
+    Image image(32, 32, CLEAR);
+    paint::radialGlow(image, 16, 16, 16, rgb(0xFFD27A, 200));
+    paint::fillDisc(image, 16, 16, 4, rgb(0xFFF4D0));
+    return image;
+}
+
+// The caption box: rounded ends and a middle strip that repeats between them.
+Image captionEnd(bool left)
+{
+    Image image(12, CAPTION_H, CLEAR);
+    const int x = left ? 0 : -12;
+    paint::fillRoundedRect(image, x, 0, 24, CAPTION_H, 8, PARCHMENT_EDGE);
+    paint::fillRoundedRect(image, x + 2, 2, 20, CAPTION_H - 4, 6, PARCHMENT);
+    return image;
+}
+
+Image captionMiddle()
+{
+    Image image(8, CAPTION_H, PARCHMENT_EDGE);
+    paint::fillRect(image, 0, 2, 8, CAPTION_H - 4, PARCHMENT);
+    return image;
+}
+
+Image skipButton()
+{
+    Image image(120, 44, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, 120, 44, 10, rgb(0x2B4A3A));
+    paint::fillRoundedRect(image, 3, 3, 114, 38, 8, rgb(0x4E8A66));
+    PixelFont::drawCentred(image, 60, 22, "SKIP", 3, rgb(0xF4E9C8));
+    return image;
+}
+
+Image crate()
+{
+    Image image(110, 80, CLEAR);
+    paint::fillRect(image, 0, 0, 110, 80, rgb(0x4A3420));
+    paint::fillRect(image, 4, 4, 102, 72, rgb(0x6B4C2E));
+    paint::line(image, 6, 6, 104, 74, 5, rgb(0x4A3420));
+    paint::line(image, 104, 6, 6, 74, 5, rgb(0x4A3420));
+    return image;
+}
+
+// A picture of the cursor's own, stored asleep as the pointer is.
+StaticObject* cursorPiece(const std::string& name, const std::string& picture)
+{
+    auto* piece = new StaticObject(name);
+    if (!piece->loadTexture(picture)) {
+        delete piece;
+        throw std::runtime_error("the picture \"" + picture + "\" is not in the textures pack");
+    }
+    piece->sleep();
+    return piece;
+}
+
+// A thing on the panel, known to the rules by its name.
+template <class Object>
+Object& panelObject(Object* object, const std::string& name)
+{
+    object->uid_ = "uid";
+    if (!ObjectManager::registerObject(object, name))
+        throw std::runtime_error("two objects are named \"" + name + "\"");
+    SceneManager::getUI().fixed_.push_back(object);
+    return *object;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, Image>> drawCursorPictures()
+{
+    std::vector<std::pair<std::string, Image>> pictures;
+    pictures.emplace_back("hit.png", hitMark());
+    pictures.emplace_back("caption_left.png", captionEnd(true));
+    pictures.emplace_back("caption_mid.png", captionMiddle());
+    pictures.emplace_back("caption_right.png", captionEnd(false));
+    pictures.emplace_back("vault_skip.png", skipButton());
+    pictures.emplace_back("vault_crate.png", crate());
+    return pictures;
+}
+
+void addCursorLook()
+{
+    Cursor::leftCaption_ = cursorPiece("caption_left", "caption_left.png");
+    Cursor::midCaption_ = cursorPiece("caption_mid", "caption_mid.png");
+    Cursor::rightCaption_ = cursorPiece("caption_right", "caption_right.png");
+    // The text sits on the box's middle line: its foot half a line below the centre.
+    Cursor::textOffset_ = Vector2d(0.0, 6.0);
+    StringManager::instance().strings_["_skip_button"] = SKIP_CAPTION;
+}
+
+void addVaultSkip(LevelBuilder& level)
+{
+    auto* vault = dynamic_cast<Scene*>(ObjectManager::findObject("vault"));
+    if (vault == nullptr)
+        throw std::runtime_error("the vault must be built before its skip button");
+    vault->drawHits_ = true;
+    // An old crate that nothing can be done with: clicking it is a misclick.
+    level.clickable(*vault, "vault_crate", "vault_crate.png", VAULT_CRATE.x, VAULT_CRATE.y).disable();
+
+    // The panel's skip indicator charges from the moment the moor is loaded; when it is
+    // full the skip button appears beside it. On the moor there is nothing to skip; either
+    // way the button goes and the indicator charges again.
+    auto& indicator = panelObject(new Indicator("_skip_indicator"), "_skip_indicator");
+    indicator.setParam("time", std::to_string(SKIP_CHARGE_MS));
+    indicator.setParam("timeOn", "true");
+    indicator.setRect(SDL_Rect{880, 660, 100, 16});
+    indicator.str_ = "skip";
+    indicator.show();
+    auto& button = panelObject(new AnimationObject("_skip_button"), "_skip_button");
+    button.useCustomArea_ = false;
+    if (!button.loadTexture("vault_skip.png"))
+        throw std::runtime_error("the skip button's picture is not in the textures pack");
+    button.setPosition(SKIP_BUTTON.x, SKIP_BUTTON.y, 0.0);
+    // Enabled, so that the pointer's caption names it while it is shown.
+    button.enable();
+    button.hide();
+
+    level.rule("_skip_indicator", ObjectEvent::IndicatorFull, {"$skip on", "$reset"});
+    // The button skips the puzzles of the screen it is pressed on; it goes with its
+    // indicator, which comes straight back to charge again.
+    level.rule("_skip_button", ObjectEvent::LDownOpened,
+               {"$skip", "$skip off", "$invoke _skip_indicator", "$skip reset", "$reset"});
+    level.variable("vault.skip", "unused");
+    level.rule("__game", ObjectEvent::GameSkipped, {"$vset vault.skip=used", "$reset"});
+    level.rule("__game", ObjectEvent::NothingSkipped, {"$vset vault.skip=refused", "$reset"});
+}
+
+} // namespace vantor::tools
