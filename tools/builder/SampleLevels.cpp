@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleHollow.h"
 #include "builder/SamplePhysics.h"
 #include "builder/SampleDialogs.h"
 #include "builder/SampleText.h"
@@ -228,6 +229,7 @@ bool writeNewGameLevel(const std::string& path)
     addGardenItems(garden);
     addInventorySlots();
     addOwlTalk(level, garden);
+    addHollow(level, garden);
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);
