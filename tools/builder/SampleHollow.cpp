@@ -74,6 +74,7 @@ void addHollow(LevelBuilder& level, Scene& garden)
         set.items_.push_back(item);
     }
     Hidden& hidden = SceneManager::getHidden();
+    hidden.setType(scene_types::OT_HIDDEN); // its sounds are the hidden-object list's
     hidden.repo_[set.name_] = set;
     for (const VT_Rect& line : HOLLOW_LINES)
         hidden.lines_.push_back(line);

@@ -11,7 +11,6 @@
 #include "scene/object/Event.h"
 #include "scene/object/RGBQUAD.h"
 #include "scene/scenes/SceneManager.h"
-#include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"
 
@@ -40,11 +39,7 @@ const std::string FINISHED_SET_SOURCE = "__hidden_";
 
 } // namespace
 
-Hidden::Hidden() : Serializable("hidden")
-{
-    // The type picks the list's default sounds ("hidden_pick_up").
-    setType(scene_types::OT_HIDDEN);
-}
+Hidden::Hidden() : Serializable("hidden") {}
 
 Hidden::~Hidden() = default;
 

@@ -22,7 +22,8 @@ namespace vantor {
 // holds the one list.
 class Hidden : public virtual CompositeObject {
 public:
-    // Named "hidden", object type 47; no sets, no lines, no current set.
+    // Named "hidden"; no sets, no lines, no current set. The level brings its object
+    // type (47), which picks its default sounds ("hidden_pick_up").
     Hidden();
     ~Hidden() override;
 

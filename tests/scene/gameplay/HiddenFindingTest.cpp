@@ -31,6 +31,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             hidden_.lines_.emplace_back(10.0, 40.0 + 20.0 * i, 100.0, 20.0);
         room().name_ = "room";
+        hidden_.setType(47); // as levels store the list
     }
     void TearDown() override
     {
