@@ -6,6 +6,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleCellar.h"
+#include "builder/SampleHollow.h"
 #include "builder/SamplePhysics.h"
 #include "builder/SampleDialogs.h"
 #include "builder/SampleOptions.h"
@@ -235,6 +236,7 @@ bool writeNewGameLevel(const std::string& path)
     addGardenItems(garden);
     addInventorySlots();
     addOwlTalk(level, garden);
+    addHollow(level, garden);
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);

@@ -212,9 +212,14 @@ bool CollectObject::onLDown(int x, int y)
         return true;
     }
 
-    // The hidden-object list answers for the things it lists; the item stays put.
-    if (SceneManager::isInHiddenList(name))
-        return false;
+    // The hidden-object list answers for the things it lists; the item stays put and
+    // reports the click only when the list struck it off.
+    if (SceneManager::isInHiddenList(name)) {
+        const bool found = SceneManager::markHiddenFound(name);
+        if (found)
+            postItemEvent(name, EVENT_CLICK, "");
+        return found;
+    }
 
     if (!inventorized_)
         postItemEvent(name, EVENT_CLICK, "");
@@ -460,6 +465,9 @@ bool CollectObject::isHintable(int level) const
         return false;
     const std::string name = getName();
     if (SceneManager::isHiddenActive()) {
+        // An object on a shown line of the list is worth a hint; one still waiting is not.
+        if (SceneManager::getHidden().isListed(name))
+            return true;
         if (SceneManager::findObject(name, OT_PUTOBJECT) != nullptr)
             return true;
         if (SceneManager::getHidden().hasObject(name, true))

@@ -4,7 +4,15 @@
 #include <cstdlib>
 
 #include "scene/core/ArchiveTypes.h"
+#include "scene/core/Configuration.h"
+#include "scene/logic/ObjectManager.h"
 #include "scene/logic/Stepper.h"
+#include "scene/object/EffectObject.h"
+#include "scene/object/Event.h"
+#include "scene/object/RGBQUAD.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/TextDrawing.h"
 
 namespace vantor {
 
@@ -18,6 +26,16 @@ bool setHasObject(const HiddenSet& set, const std::string& name)
                 return true;
     return false;
 }
+
+// Pieces of one composite item carry the item's name before a "#"; the list knows the
+// item by that name.
+std::string listKey(const std::string& name)
+{
+    return name.substr(0, name.find('#'));
+}
+
+// The source of the event that reports a finished set.
+const std::string FINISHED_SET_SOURCE = "__hidden_";
 
 } // namespace
 
@@ -98,14 +116,15 @@ void Hidden::setCompactNames(const std::string& name, bool compactNames)
 
 bool Hidden::hintRandomObjects(int count)
 {
-    // The current set is taken as named, prepared or not, as finding and drawing take it.
-    const auto set = currSet_.empty() ? repo_.end() : repo_.find(currSet_);
-    if (set == repo_.end())
+    HiddenSet* set = namedCurrentSet();
+    if (set == nullptr)
         return false;
+    // Only what is still to be found: a found object runs its found sequence, and the
+    // blink would cut it short and leave the object on the panel's top layer.
     std::vector<Serializable*> candidates;
-    for (const HiddenItem& item : set->second.items_)
+    for (const HiddenItem& item : set->items_)
         for (const HiddenObject& entry : item.objects_)
-            if (entry.activated_)
+            if (entry.activated_ && !entry.collected_)
                 candidates.push_back(entry.object_);
     for (int left = count; left > 0 && !candidates.empty(); --left) {
         const std::size_t k = static_cast<std::size_t>(std::rand()) % candidates.size();
@@ -119,6 +138,100 @@ bool Hidden::hintRandomObjects(int count)
     return true;
 }
 
+HiddenSet* Hidden::namedCurrentSet()
+{
+    const auto set = currSet_.empty() ? repo_.end() : repo_.find(currSet_);
+    return set != repo_.end() ? &set->second : nullptr;
+}
+
+bool Hidden::findShownObject(HiddenSet& set, const std::string& name, std::size_t& line,
+                             std::size_t& position) const
+{
+    std::size_t shown = 0;
+    for (std::size_t p = 0; p < set.items_.size(); ++p) {
+        const HiddenItem& item = set.items_[p];
+        if (!item.isOpen())
+            continue;
+        if (++shown > lines_.size())
+            return false; // the rest wait below the last line
+        for (const HiddenObject& entry : item.objects_) {
+            if (entry.activated_ && entry.object_ != nullptr && entry.object_->getName() == name) {
+                line = shown - 1;
+                position = p;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Hidden::markFound(const std::string& clicked)
+{
+    const std::string name = listKey(clicked);
+    HiddenSet* set = namedCurrentSet();
+    if (set == nullptr)
+        return false;
+    const std::size_t open = set->openCount();
+    std::size_t line = 0;
+    std::size_t position = 0;
+    if (!findShownObject(*set, name, line, position))
+        return false;
+
+    set->markObjectsFound(name);
+    playSound(ObjectEvent::PickUp);
+    // The last item gets no out-effect: the list closes with it.
+    if (open > 1)
+        playOutEffect(open <= lines_.size() ? position : line);
+
+    // While items wait below the last line, the first of them takes the freed line.
+    std::vector<HiddenItem>& items = set->items_;
+    if (open > lines_.size() && line < items.size() && items[line].foundCount() == items[line].activatedCount()) {
+        for (std::size_t q = lines_.size(); q < items.size(); ++q) {
+            if (items[q].isOpen()) {
+                std::swap(items[line], items[q]);
+                break;
+            }
+        }
+    }
+
+    if (set->isFinished()) {
+        // The set stays prepared: it opens again only after a new init.
+        ObjectManager::postEvent(Event(FINISHED_SET_SOURCE + currSet_, ObjectEvent::Done, 0, "", "", ""));
+        for (HiddenItem& item : items)
+            item.reset();
+        currSet_.clear();
+        SceneManager::closeHidden();
+    }
+    return true;
+}
+
+void Hidden::playOutEffect(std::size_t line)
+{
+    const std::string effect = getConfigString("hidden_out_effect", "");
+    if (effect.empty() || effect == "hidden_out_effect" || line >= lines_.size())
+        return;
+    const VT_Rect& box = lines_[line];
+    SceneManager::pushEffectObject(new EffectObject(effect, Vector3d(box.x + box.w / 2, box.y + box.h / 2, 0.0), 1));
+}
+
+bool Hidden::isListed(const std::string& name)
+{
+    const std::string key = listKey(name);
+    const HiddenSet* set = namedCurrentSet();
+    if (set == nullptr)
+        return false;
+    std::size_t shown = 0;
+    for (const HiddenItem& item : set->items_) {
+        if (!item.active_ || item.foundCount() >= item.activatedCount())
+            continue;
+        if (++shown > lines_.size())
+            return false;
+        if (item.name_ == key)
+            return true;
+    }
+    return false;
+}
+
 bool Hidden::hasObject(const std::string& name, bool currentSetOnly) const
 {
     if (currentSetOnly) {
@@ -129,6 +242,53 @@ bool Hidden::hasObject(const std::string& name, bool currentSetOnly) const
         if (setHasObject(set, name))
             return true;
     return false;
+}
+
+bool Hidden::draw(const SDL_Rect* clip)
+{
+    CompositeObject::draw(clip);
+    FontManager::setFont(getConfigString("hidden_ftype", ""));
+    const Font& font = FontManager::getCurrentFont();
+    if (font.getName().empty() || font.getBaseSize() == 0.0)
+        return true;
+    const HiddenSet* set = namedCurrentSet();
+    if (set == nullptr)
+        return true;
+    const double size = getConfigFloat("hidden_font", 0.0f) / font.getBaseSize() * 1.5;
+    const RGBQUAD plain(getConfigString("hidden_fcolor", ""));
+    const RGBQUAD alternate(getConfigString("hidden_afcolor", ""));
+    const std::size_t shown = std::min(lines_.size(), set->items_.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        const HiddenItem& item = set->items_[i];
+        if (!item.isOpen())
+            continue;
+        const VT_Rect& box = lines_[i];
+        const int x0 = static_cast<int>(box.x);
+        const int y0 = static_cast<int>(box.y);
+        std::string text = item.wname_;
+        const std::size_t left = item.activatedCount() - item.foundCount();
+        if (item.activatedCount() > 1 && left > 1)
+            text += " (" + std::to_string(left) + ")";
+
+        int penX = x0;
+        int penY = y0;
+        printText(penX, penY, text, size, 0, 0, 0, true, true, true);
+        int width = penX - x0;
+        float factor = 1.0f;
+        if (box.w < width && width > 0 && set->compactNames_) {
+            factor = static_cast<float>(box.w) / static_cast<float>(width);
+            penX = x0;
+            penY = y0;
+            printText(penX, penY, text, size * factor, 0, 0, 0, true, true, true);
+            width = penX - x0;
+        }
+        int x = static_cast<int>(x0 + box.w / 2 - width / 2.0);
+        int y = y0;
+        const RGBQUAD& colour = item.colorAlternate_ ? alternate : plain;
+        printText(x, y, text, size * factor, static_cast<int>(colour.r_), static_cast<int>(colour.g_),
+                  static_cast<int>(colour.b_), false, true, true);
+    }
+    return true;
 }
 
 bool Hidden::clearChildren()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,13 +20,10 @@ namespace vantor {
 // The hidden-object list: named sets of items to find, at most one of them current, drawn
 // as lines of names that are struck off as their objects are found. The scene manager
 // holds the one list.
-//
-// So far this holds the list's data, its stored form and how rules prepare, open, close,
-// reset and hint its sets; finding objects and drawing the list come with the gameplay
-// behaviour.
 class Hidden : public virtual CompositeObject {
 public:
-    // Named "hidden"; no sets, no lines, no current set.
+    // Named "hidden"; no sets, no lines, no current set. The level brings its object
+    // type (47), which picks its default sounds ("hidden_pick_up").
     Hidden();
     ~Hidden() override;
 
@@ -47,8 +45,16 @@ public:
     // The current set when it is prepared, else null.
     virtual HiddenSet* getCurrentSet();
     virtual void setCompactNames(const std::string& name, bool compactNames);
-    // Up to count distinct random objects of the current set that count (found ones too)
-    // start blinking, their pending steps dropped; false without a current set.
+    // A clicked object of the current set that stands on a shown line is found: its found
+    // sequence starts, the list sounds, the line gets its out-effect, a waiting item takes
+    // a completed line and a finished set is reported and closed. The name is cut at its
+    // first "#". False when the name is on no shown line.
+    virtual bool markFound(const std::string& name);
+    // Whether the name (cut at its first "#") is the key of an item on a shown line.
+    virtual bool isListed(const std::string& name);
+    // Up to count distinct random objects of the current set that are still to be found
+    // start blinking, their pending steps dropped; false without a current set. Found
+    // objects are left out, so a hint never cuts a found sequence short.
     virtual bool hintRandomObjects(int count);
 
     // Whether an activated object of exactly that name counts in the current set (flag
@@ -56,6 +62,9 @@ public:
     bool hasObject(const std::string& name, bool currentSetOnly) const;
 
     // --- Serializable ---
+    // The composite part, then the labels of the shown lines in the "hidden_*" font and
+    // colours, centred on their boxes.
+    bool draw(const SDL_Rect* clip) override;
     // No sets, no lines, no current set; then the composite's own children go.
     bool clearChildren() override;
 
@@ -65,6 +74,14 @@ public:
     std::map<std::string, HiddenSet> repo_; // the sets by name
     std::vector<VT_Rect> lines_;            // one box per line shown at once
     std::string currSet_;                   // empty when no set is current
+
+private:
+    // The set currSet_ names, prepared or not (finding, hints and drawing take it so).
+    HiddenSet* namedCurrentSet();
+    // The line number of the first shown item whose object has that name, with the item's
+    // position in the set; false when none has.
+    bool findShownObject(HiddenSet& set, const std::string& name, std::size_t& line, std::size_t& position) const;
+    void playOutEffect(std::size_t line);
 };
 
 } // namespace vantor

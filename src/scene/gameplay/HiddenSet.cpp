@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "scene/core/ArchiveTypes.h"
+#include "scene/logic/Stepper.h"
 
 namespace vantor {
 
@@ -97,6 +98,38 @@ void HiddenSet::compact()
                                        [](const HiddenItem& item) { return item.isOpen(); });
         if (next != items_.end())
             std::swap(items_[i], *next);
+    }
+}
+
+std::size_t HiddenSet::openCount() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(items_.begin(), items_.end(), [](const HiddenItem& item) { return item.isOpen(); }));
+}
+
+void HiddenSet::markObjectsFound(const std::string& name)
+{
+    for (HiddenItem& item : items_) {
+        for (HiddenObject& entry : item.objects_) {
+            Serializable* object = entry.object_;
+            if (object == nullptr || object->getName() != name)
+                continue;
+            entry.collected_ = true;
+            object->clearSteps();
+            for (const std::int32_t kind : {ST_INSENSITIVE, ST_HIDE_UNDERLAYS, ST_HIDE_OVERLAYS, ST_TO_UI})
+                object->addStep(Step(kind, 0));
+            // A one-second pulse, its swing scaled by the object's width.
+            const float w = static_cast<float>(object->getRect().w);
+            object->addStep(
+                Step(ST_ELASTIC_PULSE, {1000.0f, 0.25f, w * 0.001f, 0.5f, w * 0.0005f, 0.75f, w * 0.0005f, w * 0.001f}, 0));
+            if (item.inventory_) {
+                object->addStep(Step(ST_TO_INVENTORY, 0));
+                object->addStep(Step(ST_SENSITIVE, 0));
+            } else {
+                for (const std::int32_t kind : {ST_HIDE, ST_FROM_UI, ST_SLEEP})
+                    object->addStep(Step(kind, 0));
+            }
+        }
     }
 }
 

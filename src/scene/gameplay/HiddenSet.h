@@ -65,6 +65,12 @@ struct HiddenSet {
     void init(int count);
     // Open items move to the top of the list, keeping their order.
     void compact();
+    // Items whose line is shown or waiting.
+    std::size_t openCount() const;
+    // Every object of that name, in any item and whether it counts or not, is found and
+    // starts its found sequence: it leaves the scene for the panel's top layer, pulses and
+    // then flies into the inventory (items marked inventory_) or vanishes.
+    void markObjectsFound(const std::string& name);
     // Nothing left to find: no object counts without being found (also when none counts).
     bool isFinished() const;
 

@@ -13,6 +13,7 @@
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/WalkSteps.h"
 
 namespace vantor::commands {
 
@@ -99,22 +100,9 @@ bool funcWalk(Action& action, const std::string& /*source*/, const std::string& 
         logNoTarget(action, targetName, "vantor::Action::funcWalk");
         return true;
     }
-    Scene* current = SceneManager::getCurrentScene(true);
-
-    const bool autosave = block.flag("autosave", true);
-
-    if (current != nullptr) {
-        current->addStep(Step(ST_DIM_IN, 0));
-        current->addStep(Step(ST_SKIP_SCENE_DRAW, 0));
-        Step change(ST_SWITCH_SCENE, 0);
-        change.setStr(target->getName());
-        change.addRect(target->getRect());
-        current->addStep(change);
-        current->addStep(Step(ST_SKIP_SCENE_DRAW, 0));
-    }
-    if (autosave && getConfigString("autosave", std::string()) == "true")
-        target->addStep(Step(ST_AUTOSAVE, 0));
-    target->addStep(Step(ST_DIM_OUT, 0));
+    WalkOptions options;
+    options.autosave = block.flag("autosave", true);
+    queueWalkSteps(SceneManager::getCurrentScene(true), target->getName(), target, target->getRect(), options);
     return true;
 }
 

@@ -223,6 +223,11 @@ bool SceneManager::isInHiddenList(const std::string& name)
     return hiddenActive_ && getHidden().hasObject(name, true);
 }
 
+bool SceneManager::markHiddenFound(const std::string& name)
+{
+    return hiddenActive_ && getHidden().markFound(name);
+}
+
 // --------------------------------------------------------------- switching and membership
 
 bool SceneManager::showScene(const std::string& name, const SDL_Rect& rect)

@@ -83,6 +83,9 @@ public:
     // The first focused object of the screens.
     static Serializable* findFocusedObject();
     static bool isInHiddenList(const std::string& name);
+    // The open hidden-object list strikes the clicked object off (Hidden::markFound);
+    // false while the list is closed.
+    static bool markHiddenFound(const std::string& name);
 
     // Shows the entry of that name: a room closes every other screen, a zoom or menu opens
     // over what is shown, a close-up is placed at rect and opened or closed by its state.

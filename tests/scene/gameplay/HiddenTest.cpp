@@ -215,13 +215,14 @@ TEST_F(HiddenTest, CompactNamesIsSetPerSet)
     EXPECT_FALSE(room().compactNames_);
 }
 
-TEST_F(HiddenTest, HintingMakesDistinctCountingObjectsBlink)
+TEST_F(HiddenTest, HintingMakesDistinctObjectsStillToFindBlink)
 {
     struct Case {
         int count;
         std::size_t blinking;
     };
-    const Case cases[] = {{0, 0}, {-2, 0}, {3, 3}, {5, 5}, {9, 5}};
+    // Five counting objects, one of them found: four can blink.
+    const Case cases[] = {{0, 0}, {-2, 0}, {3, 3}, {4, 4}, {9, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         hidden_.repo_.clear();
@@ -231,7 +232,8 @@ TEST_F(HiddenTest, HintingMakesDistinctCountingObjectsBlink)
         addItem("not_chosen");
         ASSERT_TRUE(hidden_.startSet("room", 0, true));
         ASSERT_TRUE(hidden_.activateSet("room"));
-        room().items_[0].objects_[0].collected_ = true; // found objects count too
+        HiddenObject& found = room().items_[0].objects_[0];
+        found.collected_ = true;
         for (auto& o : objects_)
             o->addStep(Step(ST_SHOW, 500));
         EXPECT_TRUE(hidden_.hintRandomObjects(c.count));
@@ -245,6 +247,9 @@ TEST_F(HiddenTest, HintingMakesDistinctCountingObjectsBlink)
             ASSERT_EQ(o->stepper_.steps_.size(), 1u);
         }
         EXPECT_EQ(blinking, c.blinking);
+        // A found object's own sequence is left to run.
+        ASSERT_EQ(found.object_->stepper_.steps_.size(), 1u);
+        EXPECT_EQ(found.object_->stepper_.steps_[0].getType(), ST_SHOW);
     }
 }
 

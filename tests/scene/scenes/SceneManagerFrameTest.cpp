@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "scene/core/Configuration.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/core/LevelName.h"
 #include "scene/core/RendererSelection.h"
@@ -16,6 +17,7 @@
 #include "scene/scenes/SceneManagerFixture.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
+#include "support/TestFont.h"
 #include "support/TextureFolder.h"
 
 namespace vantor {
@@ -263,6 +265,10 @@ TEST_F(SceneManagerFrameTest, FrameDrawnWhileASaveWaitsShowsOnlyTheHiddenListAnd
     addTagged("menu", Scene::OT_MENU);
     addTagged("room", Scene::OT_SCENE);
     SceneManager::hiddenActive_ = true;
+    // The list writes its lines in its own font, which must be at hand.
+    test::TestFonts fonts;
+    test::TestFonts::add("list_font", 20, 5.0, {});
+    configuration_["hidden_ftype"] = "list_font";
     auto* line = new TaggedObject("list", 0, 0, 10, 10);
     SceneManager::getHidden().addObject(line, true);
     SceneManager::getHidden().setFlags(FLAG_VISIBLE);

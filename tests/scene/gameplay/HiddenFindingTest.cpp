@@ -1,0 +1,333 @@
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scene/core/Configuration.h"
+#include "scene/gameplay/Hidden.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Stepper.h"
+#include "scene/object/DynamicObject.h"
+#include "scene/object/EffectObject.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/LogCapture.h"
+
+namespace vantor {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A list with three lines, 100 x 20 each, stacked from (10, 40), and a set "room" whose
+// items each stand for scene objects 40 pixels wide named like the item.
+class HiddenFinding : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::srand(3);
+        ObjectManager::bus_.clear();
+        configuration_.erase("hidden_out_effect");
+        for (int i = 0; i < 3; ++i)
+            hidden_.lines_.emplace_back(10.0, 40.0 + 20.0 * i, 100.0, 20.0);
+        room().name_ = "room";
+        hidden_.setType(47); // as levels store the list
+    }
+    void TearDown() override
+    {
+        SceneManager::clearEffectObjects();
+        configuration_.erase("hidden_out_effect");
+        ObjectManager::bus_.clear();
+    }
+
+    HiddenSet& room() { return hidden_.repo_["room"]; }
+
+    DynamicObject* makeObject(const std::string& name)
+    {
+        objects_.push_back(std::make_unique<DynamicObject>(name));
+        objects_.back()->setPlacement(Vector5d(0.0, 0.0, 40.0, 30.0, 0.0));
+        return objects_.back().get();
+    }
+
+    // An item chosen and in play, with one object per name.
+    HiddenItem& addItem(const std::string& name, const Names& objectNames)
+    {
+        HiddenItem item;
+        item.name_ = name;
+        item.wname_ = name;
+        for (const std::string& objectName : objectNames)
+            item.objects_.push_back(HiddenObject{makeObject(objectName), false, false});
+        item.activate();
+        room().items_.push_back(item);
+        return room().items_.back();
+    }
+
+    // Items a, b, c, d, e in that order, one object each, and the set open.
+    void fiveItems()
+    {
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            addItem(name, {name});
+        room().initted_ = true;
+        ASSERT_TRUE(hidden_.activateSet("room"));
+    }
+
+    // The labels of the open items on the shown lines, "-" for a blank line.
+    Names shownLines()
+    {
+        Names names;
+        for (std::size_t i = 0; i < hidden_.lines_.size() && i < room().items_.size(); ++i)
+            names.push_back(room().items_[i].isOpen() ? room().items_[i].name_ : "-");
+        return names;
+    }
+
+    std::vector<Event> eventsFrom(const std::string& source)
+    {
+        std::vector<Event> events;
+        for (const Event& event : ObjectManager::getBus())
+            if (event.source_ == source)
+                events.push_back(event);
+        return events;
+    }
+
+    static std::vector<std::int32_t> kinds(const Serializable& object)
+    {
+        std::vector<std::int32_t> kinds;
+        for (const Step& step : object.stepper_.steps_)
+            kinds.push_back(step.getType());
+        return kinds;
+    }
+
+    Hidden hidden_;
+    std::vector<std::unique_ptr<DynamicObject>> objects_;
+};
+
+TEST_F(HiddenFinding, OnlyObjectsOnShownLinesAreFoundAndListed)
+{
+    fiveItems();
+    Serializable* d = room().items_[3].objects_[0].object_;
+    struct Case {
+        const char* clicked;
+        bool listed;
+    };
+    // Three lines show a, b and c; d and e wait. "#" cuts a piece's name to its item's.
+    const Case cases[] = {{"d", false}, {"e", false}, {"zzz", false}, {"", false}, {"a", true}, {"c#2", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        EXPECT_EQ(hidden_.isListed(c.clicked), c.listed);
+    }
+    // Clicks on what waits change nothing...
+    for (const Case& c : cases) {
+        if (c.listed)
+            continue;
+        SCOPED_TRACE(c.clicked);
+        EXPECT_FALSE(hidden_.markFound(c.clicked));
+    }
+    for (const HiddenItem& item : room().items_)
+        EXPECT_FALSE(item.objects_[0].collected_) << item.name_;
+    EXPECT_TRUE(d->stepper_.steps_.empty());
+    // ...those on the lines are found.
+    EXPECT_TRUE(hidden_.markFound("a"));
+    EXPECT_TRUE(hidden_.markFound("c#2"));
+    // Without a current set nothing is listed or found.
+    hidden_.deactivateSet();
+    EXPECT_FALSE(hidden_.isListed("b"));
+    EXPECT_FALSE(hidden_.markFound("b"));
+}
+
+TEST_F(HiddenFinding, AWaitingItemTakesTheFreedLineUntilNoneWait)
+{
+    fiveItems();
+    ASSERT_EQ(shownLines(), (Names{"a", "b", "c"}));
+    ASSERT_TRUE(hidden_.markFound("b"));
+    EXPECT_EQ(shownLines(), (Names{"a", "d", "c"}));
+    ASSERT_TRUE(hidden_.markFound("a"));
+    EXPECT_EQ(shownLines(), (Names{"e", "d", "c"}));
+    // Three open items for three lines: a completed line now stays blank.
+    ASSERT_TRUE(hidden_.markFound("d"));
+    EXPECT_EQ(shownLines(), (Names{"e", "-", "c"}));
+    EXPECT_TRUE(hidden_.isListed("c"));
+}
+
+TEST_F(HiddenFinding, AnItemWithSeveralObjectsStaysUntilAllAreFound)
+{
+    addItem("key", {"key", "key_b"});
+    addItem("cup", {"cup"});
+    room().initted_ = true;
+    ASSERT_TRUE(hidden_.activateSet("room"));
+    ASSERT_TRUE(hidden_.markFound("key"));
+    EXPECT_TRUE(room().items_[0].isOpen());
+    EXPECT_FALSE(hidden_.isListed("key_b#1")) << "the list knows items by their key, not object names";
+    EXPECT_TRUE(hidden_.isListed("key"));
+    ASSERT_TRUE(hidden_.markFound("key_b"));
+    EXPECT_FALSE(room().items_[0].isOpen());
+    EXPECT_FALSE(hidden_.isListed("key"));
+    EXPECT_EQ(hidden_.currSet_, "room");
+}
+
+TEST_F(HiddenFinding, AFoundObjectLeavesTheSceneThroughItsSequence)
+{
+    struct Case {
+        const char* what;
+        bool inventory;
+        std::vector<std::int32_t> tail;
+    };
+    const Case cases[] = {
+        {"an inventory item flies into the panel", true, {ST_TO_INVENTORY, ST_SENSITIVE}},
+        {"a plain item vanishes", false, {ST_HIDE, ST_FROM_UI, ST_SLEEP}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        room().items_.clear();
+        HiddenItem& item = addItem("owl", {"owl"});
+        item.inventory_ = c.inventory;
+        addItem("cup", {"cup"});
+        room().initted_ = true;
+        ASSERT_TRUE(hidden_.activateSet("room"));
+        Serializable& owl = *room().items_[0].objects_[0].object_;
+        owl.addStep(Step(ST_BLINK, 0)); // a running hint makes way
+        ASSERT_TRUE(hidden_.markFound("owl"));
+        std::vector<std::int32_t> expected = {ST_INSENSITIVE, ST_HIDE_UNDERLAYS, ST_HIDE_OVERLAYS, ST_TO_UI,
+                                              ST_ELASTIC_PULSE};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(kinds(owl), expected);
+        // The pulse swings by the object's width (40).
+        const std::vector<float> pulse = {1000.0f, 0.25f, 0.04f, 0.5f, 0.02f, 0.75f, 0.02f, 0.04f};
+        ASSERT_EQ(owl.stepper_.steps_[4].argv_.size(), pulse.size());
+        for (std::size_t i = 0; i < pulse.size(); ++i)
+            EXPECT_FLOAT_EQ(owl.stepper_.steps_[4].argv_[i], pulse[i]) << i;
+    }
+}
+
+TEST_F(HiddenFinding, AnObjectSharedByTwoItemsIsFoundInBoth)
+{
+    addItem("lamp", {"glass", "wick"});
+    // The spare's object was never chosen: finding still marks it.
+    addItem("spare", {"glass"}).objects_[0].activated_ = false;
+    addItem("cup", {"cup"});
+    room().initted_ = true;
+    ASSERT_TRUE(hidden_.activateSet("room"));
+    ASSERT_TRUE(hidden_.markFound("glass"));
+    EXPECT_TRUE(room().items_[0].objects_[0].collected_);
+    EXPECT_FALSE(room().items_[0].objects_[1].collected_);
+    EXPECT_TRUE(room().items_[1].objects_[0].collected_);
+    EXPECT_EQ(room().items_[1].objects_[0].object_->stepper_.steps_.size(), 8u);
+}
+
+TEST_F(HiddenFinding, NullObjectEntriesAreSkipped)
+{
+    HiddenItem& item = addItem("cup", {"cup"});
+    item.objects_.insert(item.objects_.begin(), HiddenObject{nullptr, true, false});
+    addItem("pen", {"pen"});
+    room().initted_ = true;
+    ASSERT_TRUE(hidden_.activateSet("room"));
+    EXPECT_TRUE(hidden_.markFound("cup"));
+    EXPECT_TRUE(hidden_.hintRandomObjects(5));
+    EXPECT_FALSE(room().items_[0].objects_[0].collected_);
+}
+
+TEST_F(HiddenFinding, TheOutEffectMarksTheLineOfTheFoundItem)
+{
+    struct Case {
+        const char* what;
+        const char* setting; // nullptr: missing
+        int items;
+        const char* foundBefore; // "" for none
+        const char* found;
+        bool effect;
+        double y; // centre of the marked line
+    };
+    const Case cases[] = {
+        // While items wait, the line is the item's shown position.
+        {"items waiting", "poof", 5, "", "b", true, 70.0},
+        // Once none wait, completed lines stay blank and the item's place in the set counts:
+        // c is the second open item but stands on the third line.
+        {"none waiting", "poof", 3, "a", "c", true, 90.0},
+        {"missing setting", nullptr, 5, "", "b", false, 0.0},
+        {"the key itself", "hidden_out_effect", 5, "", "b", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        room().items_.clear();
+        if (c.setting != nullptr)
+            configuration_["hidden_out_effect"] = c.setting;
+        else
+            configuration_.erase("hidden_out_effect");
+        const Names names = {"a", "b", "c", "d", "e"};
+        for (int i = 0; i < c.items; ++i)
+            addItem(names[static_cast<std::size_t>(i)], {names[static_cast<std::size_t>(i)]});
+        room().initted_ = true;
+        ASSERT_TRUE(hidden_.activateSet("room"));
+        if (*c.foundBefore != '\0')
+            ASSERT_TRUE(hidden_.markFound(c.foundBefore));
+        SceneManager::clearEffectObjects();
+        ASSERT_TRUE(hidden_.markFound(c.found));
+        ASSERT_EQ(SceneManager::globalEffectObjects_.size(), c.effect ? 1u : 0u);
+        if (!c.effect)
+            continue;
+        const EffectObject& effect = *SceneManager::globalEffectObjects_.front();
+        EXPECT_EQ(effect.getName(), "poof");
+        EXPECT_DOUBLE_EQ(effect.getPosition().x_, 60.0);
+        EXPECT_DOUBLE_EQ(effect.getPosition().y_, c.y);
+    }
+}
+
+TEST_F(HiddenFinding, FindingPlaysThePickUpSound)
+{
+    fiveItems();
+    test::LogCapture log;
+    ASSERT_TRUE(hidden_.markFound("a"));
+    bool played = false;
+    for (const LogRecord& record : log.take())
+        played = played || record.text_ == "ERROR: sound hidden_pick_up is not found!";
+    EXPECT_TRUE(played) << "the list's default sound for a pick-up was asked for";
+}
+
+TEST_F(HiddenFinding, TheLastFoundObjectReportsTheSetAndClosesTheList)
+{
+    configuration_["hidden_out_effect"] = "poof";
+    addItem("cup", {"cup"});
+    addItem("pen", {"pen"});
+    room().initted_ = true;
+    ASSERT_TRUE(hidden_.activateSet("room"));
+    SceneManager::hiddenActive_ = true;
+    ASSERT_TRUE(hidden_.markFound("cup"));
+    EXPECT_TRUE(eventsFrom("__hidden_room").empty());
+    SceneManager::clearEffectObjects();
+    ASSERT_TRUE(hidden_.markFound("pen"));
+    const std::vector<Event> done = eventsFrom("__hidden_room");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].type_, ObjectEvent::Done);
+    EXPECT_EQ(done[0].typeMod_, 0);
+    EXPECT_EQ(done[0].dst_, "");
+    EXPECT_TRUE(SceneManager::globalEffectObjects_.empty()) << "no out-effect for the last item";
+    EXPECT_EQ(hidden_.currSet_, "");
+    EXPECT_FALSE(SceneManager::isHiddenActive());
+    // Every item is out of play, and the set cannot open again before a new init.
+    for (const HiddenItem& item : room().items_) {
+        EXPECT_FALSE(item.active_);
+        EXPECT_FALSE(item.objects_[0].collected_);
+    }
+    EXPECT_TRUE(room().initted_);
+    EXPECT_FALSE(hidden_.activateSet("room"));
+    // The found sequence still runs on the objects.
+    EXPECT_TRUE(room().items_[1].objects_[0].object_->hasStep(ST_TO_UI));
+}
+
+TEST_F(HiddenFinding, AHintNeverDisturbsAFoundObject)
+{
+    fiveItems();
+    Serializable& a = *room().items_[0].objects_[0].object_;
+    ASSERT_TRUE(hidden_.markFound("a"));
+    const std::size_t sequence = a.stepper_.steps_.size();
+    for (int round = 0; round < 20; ++round)
+        ASSERT_TRUE(hidden_.hintRandomObjects(5));
+    EXPECT_EQ(a.stepper_.steps_.size(), sequence);
+    EXPECT_FALSE(a.hasStep(ST_BLINK));
+    // The others still to find blink.
+    for (const HiddenItem& item : room().items_)
+        if (item.isOpen())
+            EXPECT_TRUE(item.objects_[0].object_->hasStep(ST_BLINK)) << item.name_;
+}
+
+} // namespace
+} // namespace vantor
