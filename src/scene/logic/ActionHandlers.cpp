@@ -13,11 +13,6 @@ constexpr const char* TARGET_FILE_CONST = "src/scene/Actions";
 // A command whose argument names nothing is a content slip, not a failure: play goes on.
 constexpr std::uint64_t CODE_NO_TARGET = 0x1000000080000001ULL;
 
-// A command without its body is reported under the object manager's unit, where the engine
-// keeps the action machinery.
-constexpr const char* FILE_CONST = "src/scene/ObjectManager";
-constexpr std::uint64_t CODE_NOT_IMPLEMENTED = 0x104;
-
 } // namespace
 
 void logNoTarget(const Action& action, std::string_view name, const char* function)
@@ -43,13 +38,6 @@ std::vector<Serializable*> referencedTargets(const Action& action, const std::st
     if (found.empty() && !reference.empty())
         logNoTarget(action, reference, function);
     return found;
-}
-
-bool notImplemented(const Action& action, std::string_view what)
-{
-    VLOG(CODE_NOT_IMPLEMENTED, FILE_CONST, "vantor::Action::execute")
-        << "ERROR: action command " << what << " (" << action.type_ << ") is not implemented yet" << logEnd;
-    return true;
 }
 
 } // namespace vantor::commands

@@ -24,8 +24,6 @@ std::vector<Serializable*> referencedTargets(const Action& action, const std::st
 // Logs that the command's argument named nothing it could act on; the command goes on
 // without it.
 void logNoTarget(const Action& action, std::string_view name, const char* function = "vantor::Action::execute");
-// Logs that a command (or a variant of it) cannot be carried out yet; always true.
-bool notImplemented(const Action& action, std::string_view what);
 
 } // namespace commands
 } // namespace vantor

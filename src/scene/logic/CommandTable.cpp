@@ -33,12 +33,6 @@ bool funcNoEffect(Action& /*action*/, const std::string& /*source*/, const std::
     return true;
 }
 
-// Commands whose bodies are not part of the engine yet: logged, then finished.
-bool funcNotImplemented(Action& action, const std::string& /*source*/, const std::string& /*module*/)
-{
-    return commands::notImplemented(action, Action::commandName(action.type_));
-}
-
 // A value without a command (114, or one outside the table): fatal.
 [[noreturn]] bool funcUnrecognized(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
@@ -52,8 +46,7 @@ const std::array<Action::Command, Action::COMMAND_COUNT>& Action::commands()
 {
     using namespace commands;
 
-    // Indexed by value - 1. Commands marked funcNotImplemented get their bodies with the
-    // command families they belong to.
+    // Indexed by value - 1.
     static constexpr std::array<Command, COMMAND_COUNT> table = {{
         {"$b2d_addBox", 1, 0, &funcB2dAddBox},
         {"$b2d_addBoxFix", 2, 0, &funcB2dAddBoxFix},

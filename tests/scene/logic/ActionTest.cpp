@@ -203,21 +203,6 @@ TEST_F(ActionExecution, TheTraceStaysOffWhileTheConsoleIsDisabled)
     EXPECT_TRUE(consoleLines().empty());
 }
 
-TEST_F(ActionExecution, ACommandWithoutItsBodyIsLoggedAndFinishes)
-{
-    // Every command has its body by now; the stand-in that the table binds to a command
-    // still to come is exercised directly.
-    for (const char* word : {"$lens", "$warm_start"}) {
-        SCOPED_TRACE(word);
-        Action action(std::string(word) + " x", "");
-        EXPECT_TRUE(commands::notImplemented(action, Action::commandName(action.type_)));
-        const std::vector<std::string> lines = log_.takeTexts();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0], "ERROR: action command " + std::string(word) + " (" + std::to_string(action.type_)
-                      + ") is not implemented yet");
-    }
-}
-
 TEST_F(ActionExecution, WaitCountsFrameTimeAndReportsUnfinishedUntilTheTimeIsUp)
 {
     Action wait("$wait 500", "");
