@@ -84,6 +84,9 @@ protected:
         auto* exit = new WalkObject();
         exit->setName("door");
         exit->setFlags(0x106);
+        // Leads out of what is loaded: a zone without a target would lead back to the room
+        // itself, which has nothing to hint behind it.
+        exit->target_ = "street";
         room_->walkObjects_.push_back(exit);
     }
 
