@@ -52,13 +52,33 @@ public:
             texture.glId_ = nextId_++;
         return texture;
     }
-    void deleteTexture(Texture& texture) override { texture.clearHandle(); }
+    // Textures made from pixels get device ids too; the last block made is kept.
+    Texture createTexture(int width, int height, PixelFormat format, const void* pixels,
+                          std::uint32_t /*byteOffset*/) override
+    {
+        Texture texture;
+        texture.width_ = width;
+        texture.height_ = height;
+        texture.glId_ = nextId_++;
+        const auto* bytes = static_cast<const std::uint8_t*>(pixels);
+        lastPixels_.assign(bytes, bytes + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        lastFormat_ = format;
+        return texture;
+    }
+    void deleteTexture(Texture& texture) override
+    {
+        deleted_.push_back(texture.glId_);
+        texture.clearHandle();
+    }
     bool isTextureValid(const Texture& texture) override
     {
         return texture.glId_ != 0 && texture.width_ != 0 && texture.height_ != 0;
     }
 
     std::vector<CountingEffectsRenderer*> made_; // not owned: the layers free them
+    std::vector<std::uint8_t> lastPixels_;       // RGBA, of the last texture made from pixels
+    PixelFormat lastFormat_ = PixelFormat::Unset;
+    std::vector<std::uint32_t> deleted_; // ids of the textures given back
 
 private:
     ParticleTestRenderer() = default;

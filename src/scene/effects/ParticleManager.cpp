@@ -2,9 +2,14 @@
 
 #include <iostream>
 
+#include "platform/spark/SPK.h"
 #include "platform/win32/Process.h"
+#include "scene/object/Placable.h"
 #include "scene/core/ArchiveTypes.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/effects/EParticle.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererEffectsBase.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {
@@ -23,6 +28,8 @@ void ParticleManager::drawObjectEffects(const Serializable* object, bool pre, in
     const auto found = systems.find(object);
     if (found != systems.end() && found->second != nullptr)
         found->second->doDraw();
+    if (SPK::System* preset = pre ? getPreSystem(object) : getPostSystem(object))
+        preset->render();
 }
 
 void ParticleManager::attachEffect(const Serializable* object, bool pre, std::unique_ptr<IEffects> effect)
@@ -37,12 +44,38 @@ void ParticleManager::update()
         for (auto& [object, system] : *systems)
             if (system != nullptr)
                 system->update(dt);
+    const float seconds = static_cast<float>(dt) * 0.001f;
+    for (auto& [object, systems] : objectEffects_)
+        for (auto* slot : {&systems.pre, &systems.post}) {
+            if (*slot == nullptr)
+                continue;
+            if (!(*slot)->update(seconds)) {
+                // Finished: the system goes, the object's entry stays.
+                slot->reset();
+                continue;
+            }
+            // A trail's launch point follows its object.
+            const auto* placed = dynamic_cast<const Placable*>(object);
+            if (placed == nullptr)
+                continue;
+            const SPK::Vector3D at(static_cast<float>(placed->getX()), static_cast<float>(placed->getY()), 0.0f);
+            for (SPK::Group* group : (*slot)->getGroups())
+                if (group->getName() == "PET_TRAIL")
+                    for (SPK::Emitter* emitter : group->getEmitters())
+                        if (emitter->getZone() != nullptr)
+                            emitter->getZone()->setPosition(at);
+        }
 }
 
 void ParticleManager::clear()
 {
     preSystems_.clear();
     postSystems_.clear();
+    objectEffects_.clear();
+    for (auto& [kind, walk] : walkRenderers_)
+        if (walk.texture.glId_ != 0)
+            getRenderer().deleteTexture(walk.texture);
+    walkRenderers_.clear();
 }
 
 void ParticleManager::addEffect(const std::string& name, std::unique_ptr<IEffects> effect)

@@ -9,11 +9,20 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 
+#include "platform/spark/Vector3D.h"
 #include "scene/effects/EParticleDef.h"
 #include "scene/effects/IEffects.h"
+#include "scene/renderer/Texture.h"
+
+namespace SPK {
+class Group;
+class System;
+} // namespace SPK
 
 namespace vantor {
 
+class Clickable;
+class RendererEffectsBase;
 class Serializable;
 
 // The particle effects of the game: the library of effect definitions by name (stored in
@@ -39,8 +48,39 @@ public:
     void attachEffect(const Serializable* object, bool pre, std::unique_ptr<IEffects> effect);
     // Advances every attached system by the frame's length.
     void update();
-    // Destroys every attached system.
+    // Destroys every attached system and the preset renderers with their textures.
     void clear();
+
+    // --- preset systems made in place for an object ---
+    // Kinds of preset: 1 a trail that follows its object, 2 sparks over a clickable
+    // object's hit area, 3 fire, 4 smoke, 0 (and any other) a one-shot splash.
+    // Adds the preset's group to the object's system on that side, making the system when
+    // the object has none. A zone preset without its renderer or clickable adds nothing.
+    void attachPreset(const Serializable* object, int kind, const SPK::Vector3D& position,
+                      const SPK::Vector3D& colour, bool pre, const SPK::Vector3D& gravity, Clickable* clickable);
+    void attachSplash(const Serializable* object, const SPK::Vector3D& position, const SPK::Vector3D& colour,
+                      bool pre);
+    void attachZonePreset(Clickable* object, const SPK::Vector3D& colour, bool pre, const SPK::Vector3D& gravity);
+    void attachFireAndSmoke(const Serializable* object, bool pre);
+    // The preset's group, owned by the caller (null for a zone preset that cannot be made).
+    // The colour's channels become random ranges a quarter wide on each side.
+    SPK::Group* createPresetGroup(int kind, const SPK::Vector3D& position, const SPK::Vector3D& colour,
+                                  const SPK::Vector3D& gravity, Clickable* clickable);
+    // Makes the particle renderer and texture the presets of that kind draw with. A missing
+    // renderer or texture is fatal: "CRITICAL ERROR: walk effects not created, ...", exit 42.
+    bool createWalkEffects(int kind);
+    // The BMP image at the path (relative to the working folder) as a texture of the current
+    // renderer. An alpha-only image keeps each pixel's brightness as its coverage on white.
+    // An unreadable file or a texture the renderer refuses is fatal, exit code 42.
+    static Texture loadBitmapTexture(const std::string& path, bool alphaOnly, bool mipmaps);
+    // The preset renderer made for the kind; null when there is none.
+    RendererEffectsBase* getWalkRenderer(int kind) const;
+
+    SPK::System* getPreSystem(const Serializable* object) const;
+    SPK::System* getPostSystem(const Serializable* object) const;
+    // Starts or stops every emitter of the object's preset systems; live particles run out.
+    void setObjectEffectsActive(const Serializable* object, bool active);
+    void stopObjectEffects(const Serializable* object) { setObjectEffectsActive(object, false); }
 
     // --- the library ---
     // A copy of the named definition; an empty definition for the empty name. A name the
@@ -77,6 +117,20 @@ private:
     std::map<std::string, std::shared_ptr<IEffects>> prototypes_;
     std::map<const Serializable*, std::shared_ptr<IEffects>> preSystems_;
     std::map<const Serializable*, std::shared_ptr<IEffects>> postSystems_;
+
+    // The preset systems of an object, before and after its picture; either may be absent.
+    struct ObjectSystems {
+        std::shared_ptr<SPK::System> pre;
+        std::shared_ptr<SPK::System> post;
+    };
+    struct WalkRenderer {
+        std::shared_ptr<RendererEffectsBase> renderer;
+        Texture texture;
+    };
+    std::shared_ptr<SPK::System>& presetSlot(const Serializable* object, bool pre);
+
+    std::map<const Serializable*, ObjectSystems> objectEffects_;
+    std::map<int, WalkRenderer> walkRenderers_;
 };
 
 } // namespace vantor
