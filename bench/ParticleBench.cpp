@@ -7,14 +7,10 @@
 // - ParticlesUpdateAndDraw/rotated:0|1: one step of 20 ms of both groups and their draw (the
 //   frame's clear and present not timed); with rotated:1, half the particles are turned.
 // - ParticlesUpdate: the step alone.
-// - ParticlesUpdateAndDrawOpenGL/rotated:0|1: the same through the OpenGL particle renderer
-//   (needs an X display, e.g. xvfb-run; under Xvfb this measures Mesa's software GL, and the
-//   frame is finished with glFinish inside the timing so the GL work is counted).
 // - PlainLoop/rotated:0|1: an array of plain records: the same step (gravity, motion) and the
 //   four corners of each quad (turned for half of them with rotated:1), no drawing.
 // Counter "particles_per_ms": particles stepped (and drawn) per millisecond.
 
-#include <GL/gl.h>
 #include <SDL/SDL.h>
 
 #include <cmath>
@@ -28,8 +24,6 @@
 #include "scene/core/RendererSelection.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/DX9/DirectXRendererEffects.h"
-#include "scene/renderer/OpenGL/OpenGLRenderer.h"
-#include "scene/renderer/OpenGL/OpenGLRendererEffects.h"
 
 namespace {
 
@@ -55,15 +49,11 @@ protected:
 };
 
 struct ParticleScene {
-    explicit ParticleScene(bool rotated, bool openGL = false)
-        : renderer(openGL ? static_cast<vantor::RendererBase&>(vantor::OpenGLRenderer::instance())
-                          : static_cast<vantor::RendererBase&>(vantor::DirectXRenderer::instance()))
+    explicit ParticleScene(bool rotated)
     {
-        // The OpenGL scene needs a real display; the software device draws on the dummy one.
-        if (!openGL)
-            setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
         SDL_Init(SDL_INIT_VIDEO);
-        vantor::rendererKind_ = openGL ? vantor::RENDERER_OPENGL : vantor::RENDERER_DIRECTX;
+        vantor::rendererKind_ = vantor::RENDERER_DIRECTX;
         renderer.start();
         renderer.initScreen(vantor::ScreenMode::fit(SCREEN_W, SCREEN_H, 32, false, 0, 0));
         SPK::randomSeed(7);
@@ -85,9 +75,7 @@ struct ParticleScene {
             group->addEmitter(emitter);
             group->addModifier(new Wrap());
             group->setGravity(SPK::Vector3D(0.0f, 5.0f, 0.0f));
-            SPK::Renderer* effects = openGL
-                                         ? static_cast<SPK::Renderer*>(vantor::OpenGLRendererEffects::create(1.0f, 1.0f))
-                                         : static_cast<SPK::Renderer*>(vantor::DirectXRendererEffects::create(1.0f, 1.0f));
+            auto* effects = vantor::DirectXRendererEffects::create(1.0f, 1.0f);
             effects->setBlending(blending);
             group->setRenderer(effects);
             system->addGroup(group);
@@ -113,7 +101,7 @@ struct ParticleScene {
     ParticleScene(const ParticleScene&) = delete;
     ParticleScene& operator=(const ParticleScene&) = delete;
 
-    vantor::RendererBase& renderer;
+    vantor::DirectXRenderer& renderer = vantor::DirectXRenderer::instance();
     SPK::System* system = nullptr;
 };
 
@@ -150,30 +138,6 @@ void ParticlesUpdate(benchmark::State& state)
     setRate(state, scene.system->getNbParticles());
 }
 BENCHMARK(ParticlesUpdate)->Unit(benchmark::kMillisecond);
-
-void ParticlesUpdateAndDrawOpenGL(benchmark::State& state)
-{
-    if (std::getenv("DISPLAY") == nullptr) {
-        state.SkipWithError("the OpenGL scene needs an X display (xvfb-run)");
-        return;
-    }
-    ParticleScene scene(state.range(0) != 0, true);
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.renderer.beginFrame();
-        scene.renderer.clearScreen();
-        glFinish();
-        state.ResumeTiming();
-        scene.system->update(STEP);
-        scene.system->render();
-        glFinish();
-        state.PauseTiming();
-        scene.renderer.endFrame();
-        state.ResumeTiming();
-    }
-    setRate(state, scene.system->getNbParticles());
-}
-BENCHMARK(ParticlesUpdateAndDrawOpenGL)->ArgName("rotated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 struct PlainParticle {
     float x, y, vx, vy, age, size, angle;
