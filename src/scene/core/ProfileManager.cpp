@@ -143,7 +143,10 @@ std::string ProfileManager::findDataFolder()
         std::error_code error;
         if (fs::is_directory(folder, error))
             return folder.string();
-        tried = "\"" + folder.string() + "\" cannot be made" + (made ? ": " + made.message() : std::string());
+        // Built piece by piece: GCC 12 warns falsely (-Wrestrict) on literal + string chains.
+        tried.assign(1, '"').append(folder.string()).append("\" cannot be made");
+        if (made)
+            tried.append(": ").append(made.message());
     }
     std::cout << "CRITICAL ERROR: no application data folder found! (" << tried << ")" << std::endl;
     platform::exitProcess(42);

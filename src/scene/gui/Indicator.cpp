@@ -153,8 +153,9 @@ void Indicator::updateText()
     if (timerActive_ && minVal_ < maxVal_ && minVal_ <= val_ && maxTimer_ > 0)
         curTimer_ = static_cast<std::int32_t>((val_ - minVal_) / (maxVal_ - minVal_) * maxTimer_);
     str_ = std::to_string(static_cast<long long>(val_));
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "/" + string.
     if (style_ == STYLE_FRACTION)
-        str_ += "/" + std::to_string(static_cast<long long>(maxVal_));
+        str_.append(1, '/').append(std::to_string(static_cast<long long>(maxVal_)));
 }
 
 void Indicator::setMaxTimer(std::int32_t ms)

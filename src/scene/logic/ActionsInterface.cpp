@@ -226,7 +226,7 @@ bool funcMessage(Action& action, const std::string& /*source*/, const std::strin
 
     std::string names = block.text("message");
     if (names.empty())
-        names = "*";
+        names.assign(1, '*'); // not `= "*"`: GCC 12 warns falsely (-Wrestrict) on that form
     std::vector<PopupMessage*> messages;
     for (Serializable* object : ObjectManager::findObjects(names))
         if (object != nullptr && object->getType() == OT_POPUPMESSAGE)

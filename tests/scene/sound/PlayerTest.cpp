@@ -245,6 +245,9 @@ TEST_F(PlayerFixture, ResetStartsTheClipOverAndCountsAgain)
     EXPECT_EQ(player_->playedCount_, 0u);
     EXPECT_EQ(player_->getClip()->getTimePosition(), 0.0f);
     EXPECT_TRUE(player_->restoreFrame_);
+    // The game's clock waits for the decoder here: on a busy machine frames stepped past
+    // before they are decoded would be dropped as late.
+    waitForFrames(2);
     // The next frame shown is one of the first two again.
     ASSERT_TRUE(stepUntil([&] { return player_->getFrameCopy()[0] > 150 && player_->getFrameCopy()[1] < 100; }));
 }
