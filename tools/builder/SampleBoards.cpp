@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleMill.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
@@ -148,6 +149,7 @@ bool writeBoardsLevel(const std::string& path)
     // As in every room: saves the game and returns to the main menu.
     level.clickable(room, "boards_menu", "button_menu.png", 950, 34);
     level.rule("boards_menu", ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
+    addMillSign(level, room);
     return level.write(path);
 }
 

@@ -7,6 +7,7 @@
 #include "builder/SampleCore.h"
 #include "builder/SampleEffects.h"
 #include "builder/SampleLevels.h"
+#include "builder/SampleMill.h"
 #include "builder/SampleCellar.h"
 #include "builder/SamplePhysics.h"
 #include "builder/SampleSounds.h"
@@ -97,6 +98,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
             {"workshop.dat", writeWorkshopLevel},
             {"cellar.dat", writeCellarLevel},
             {"boards.dat", writeBoardsLevel},
+            {"mill.dat", writeMillLevel},
         };
         for (const Level& level : LEVELS)
             if (!level.write(level.file))
@@ -108,7 +110,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
     std::vector<GameFile> files;
     for (const char* name :
          {"textures.pak", "sounds.pak", "core.dat", "intro.dat", "main.dat", "start.dat", "moor.dat", "workshop.dat",
-          "cellar.dat", "boards.dat"})
+          "cellar.dat", "boards.dat", "mill.dat"})
         files.push_back({name, std::filesystem::file_size(name)});
     return files;
 }

@@ -138,8 +138,13 @@ const std::vector<LevelCase>& levelCases()
          {"boards"},
          "boards",
          {"boards", "board_mosaic", "board_maze", "bell_0", "bell_1", "bell_2", "board_bells", "board_shift",
-          "boards_menu"},
-         {"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu"}},
+          "boards_menu", "mill_sign"},
+         {"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu", "mill_sign"}},
+        {"mill.dat",
+         {"mill", "loft"},
+         "mill",
+         {"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder"},
+         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder"}},
     };
     return cases;
 }

@@ -1,0 +1,53 @@
+#include "builder/SampleMill.h"
+
+#include <string>
+
+#include "builder/LevelBuilder.h"
+#include "scene/core/EngineClasses.h"
+#include "scene/logic/Rule.h"
+#include "scene/scenes/Scene.h"
+
+namespace vantor::tools {
+
+namespace {
+
+// As in every room: saves the game and returns to the main menu.
+void addMenuButton(LevelBuilder& level, Scene& scene)
+{
+    const std::string name = scene.getName() + "_menu";
+    level.clickable(scene, name, "button_menu.png", 950, 34);
+    level.rule(name, ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
+}
+
+} // namespace
+
+void addMillSign(LevelBuilder& level, Scene& boards)
+{
+    level.clickable(boards, "mill_sign", "signpost.png", 110, 620);
+    level.rule("mill_sign", ObjectEvent::LDownOpened, {"$game_load mill"});
+}
+
+bool writeMillLevel(const std::string& path)
+{
+    LevelBuilder level;
+
+    // The ground floor. Its puzzles stand in three columns: the left third (x 40 to 360),
+    // the middle (x 380 to 640) and the right third (x 660 to 1000), between y 90 and 620.
+    Scene& mill = level.scene("mill", "moor_bg.png", true);
+    addMenuButton(level, mill);
+    level.clickable(mill, "mill_back", "signpost.png", 90, 660);
+    level.rule("mill_back", ObjectEvent::LDownOpened, {"$game_load boards"});
+    level.clickable(mill, "mill_ladder", "signpost.png", 930, 660);
+    level.rule("mill_ladder", ObjectEvent::LDownOpened, {"$goto loft", "$reset"});
+
+    // The loft. Its puzzles stand in two halves: the left (x 40 to 500) and the right
+    // (x 520 to 1000), between y 90 and 620.
+    Scene& loft = level.scene("loft", "moor_bg.png");
+    addMenuButton(level, loft);
+    level.clickable(loft, "loft_ladder", "signpost.png", 90, 660);
+    level.rule("loft_ladder", ObjectEvent::LDownOpened, {"$goto mill", "$reset"});
+
+    return level.write(path);
+}
+
+} // namespace vantor::tools
