@@ -480,8 +480,10 @@ TEST_F(HeardRoad, TheProfilesVolumesReachTheirCategories)
     click(NEW_GAME);
     click(LAMP);
     EXPECT_EQ(sound("chime").volume_, 90);
-    ASSERT_EQ(playing("chime").size(), 1u);
-    EXPECT_EQ(Mix_Volume(playing("chime")[0], -1), 90);
+    // On a busy machine the whole chime can be mixed before the click's frames end: its
+    // channel keeps the volume it was given once it has played out.
+    ASSERT_EQ(sound("chime").channels_.size(), 1u);
+    EXPECT_EQ(Mix_Volume(sound("chime").channels_[0].channel_, -1), 90);
 }
 
 // ------------------------------------------------------------ the cottage's note
