@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MainRoad.h"
+#include "builder/SampleMenu.h"
 #include "builder/SampleOptions.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/gui/CheckBox.h"
@@ -16,7 +17,8 @@
 namespace vantor {
 namespace {
 
-constexpr Spot spot(tools::OptionsSpot at)
+template <class At>
+constexpr Spot spot(At at)
 {
     return Spot{at.x, at.y};
 }
@@ -33,12 +35,19 @@ constexpr std::int32_t CHANNEL_MUSIC = 3;
 // The sample's options screen, opened from the main menu as a player does.
 class WidgetsRoad : public MainRoad {
 protected:
-    void openOptions()
+    void openMenu()
     {
         start();
         frames(1);
         click(BEGIN);
         ASSERT_EQ(scene(), "main_menu");
+    }
+
+    void openOptions()
+    {
+        openMenu();
+        if (HasFatalFailure())
+            return;
         click(spot(tools::OPTIONS_ENTRY));
         ASSERT_EQ(scene(), "options");
     }
@@ -58,6 +67,13 @@ protected:
     }
 
     static std::int32_t boxState(const std::string& name) { return dynamic_cast<CheckBox&>(object(name)).getState(); }
+    // Whether the box shows its tick (the system pointer box's state is the game's own
+    // pointer, so its tick stands for the opposite of its state).
+    static bool ticked(const std::string& box)
+    {
+        const DynamicObject* shown = dynamic_cast<CheckBox&>(object(box)).stateImage();
+        return shown != nullptr && shown->getName().rfind(box + "_ticked", 0) == 0;
+    }
     static std::vector<std::string> players() { return ProfileManager::instance().getProfileNames(); }
 
     std::string profileFile() const
@@ -108,11 +124,12 @@ TEST_F(WidgetsRoad, CheckBoxesSwitchTheSystemPointerAndTheFullScreenBothWays)
 {
     openOptions();
     ASSERT_FALSE(Cursor::isSystemCursor());
+    EXPECT_FALSE(ticked("system_pointer_box"));
     click(spot(tools::SYSTEM_POINTER_BOX));
-    EXPECT_EQ(boxState("system_pointer_box") & CheckBox::CHECKED, CheckBox::CHECKED) << "checked";
+    EXPECT_TRUE(ticked("system_pointer_box"));
     EXPECT_TRUE(Cursor::isSystemCursor());
     click(spot(tools::SYSTEM_POINTER_BOX));
-    EXPECT_EQ(boxState("system_pointer_box") & CheckBox::CHECKED, 0) << "unchecked";
+    EXPECT_FALSE(ticked("system_pointer_box"));
     EXPECT_FALSE(Cursor::isSystemCursor());
 
     // A fresh profile plays in full screen, as the box shows at the start.
@@ -123,12 +140,12 @@ TEST_F(WidgetsRoad, CheckBoxesSwitchTheSystemPointerAndTheFullScreenBothWays)
     click(spot(tools::FULL_SCREEN_BOX));
     EXPECT_TRUE(getRenderer().isFullScreen());
     // Either box leaves the other alone: they are no radio group.
-    EXPECT_EQ(boxState("system_pointer_box") & CheckBox::CHECKED, 0);
+    EXPECT_FALSE(ticked("system_pointer_box"));
 }
 
 TEST_F(WidgetsRoad, APlayerTypedIntoTheNameFieldIsAddedChosenAndDeleted)
 {
-    openOptions();
+    openMenu();
     const std::size_t before = players().size();
     for (SDLKey key : {SDLK_z, SDLK_e, SDLK_d})
         type(key);
@@ -142,10 +159,6 @@ TEST_F(WidgetsRoad, APlayerTypedIntoTheNameFieldIsAddedChosenAndDeleted)
     EXPECT_EQ(players().size(), before);
     const std::vector<std::string> left = players();
     EXPECT_EQ(std::count(left.begin(), left.end(), "zed"), 0);
-
-    // Back on the menu, the list shows what the options left.
-    click(spot(tools::OPTIONS_BACK));
-    EXPECT_EQ(scene(), "main_menu");
     EXPECT_NE(dynamic_cast<Roster&>(object("__roster")).getSelectedName(), "zed");
 }
 
