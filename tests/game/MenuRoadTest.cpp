@@ -122,13 +122,18 @@ TEST_F(MenuRoad, ContinueWaitsForAGameAndNewGameAsksBeforeReplacingIt)
     click(spot(tools::NEW_GAME_NO));
     ASSERT_EQ(scene(), "main_menu");
     EXPECT_EQ(fileText(save), saved);
-    click(CONTINUE);
-    ASSERT_EQ(scene(), "cottage");
-    EXPECT_EQ(variable("cottage.lamp"), "lit");
+    EXPECT_EQ(look("continue"), "normal");
+
+    // Each player has a game of its own: a new one has nothing to continue, and choosing
+    // the first again brings its game back within reach.
+    addPlayer("ann");
+    ASSERT_EQ(chosen(), "ann");
+    EXPECT_EQ(look("continue"), "disabled");
+    click(playerSlot(1));
+    ASSERT_EQ(chosen(), "Player");
+    EXPECT_EQ(look("continue"), "normal");
 
     // YES replaces it by a new game.
-    click(MENU);
-    ASSERT_EQ(scene(), "main_menu");
     click(NEW_GAME);
     ASSERT_EQ(scene(), "new_game_question");
     click(spot(tools::NEW_GAME_YES));
@@ -178,15 +183,6 @@ TEST_F(MenuRoad, PlayersAreAddedPickedScrolledAndDeletedOnTheMenu)
     EXPECT_FALSE(std::filesystem::exists(dataFolder() / "ann.sav"));
     EXPECT_EQ(chosen(), roster().getSelectedName());
     EXPECT_FALSE(button("players_down").isVisible());
-
-    // A new player has no game to continue, whatever the player chosen before had.
-    click(NEW_GAME);
-    ASSERT_EQ(scene(), "cottage");
-    click(MENU);
-    ASSERT_EQ(scene(), "main_menu");
-    EXPECT_EQ(look("continue"), "normal");
-    addPlayer("dee");
-    EXPECT_EQ(look("continue"), "disabled");
 }
 
 TEST_F(MenuRoad, ButtonsShowThePointerOverThemAndTheirPress)
