@@ -218,6 +218,16 @@ void addPlayersPanel(LevelBuilder& level, Scene& menu)
     Roster& roster = level.roster(menu, "players", FIRST_PLAYER_SLOT.x, FIRST_PLAYER_SLOT.y, "roster_disabled.png",
                                   "roster_enabled.png", "roster_hovered.png", "roster_selected.png", PLAYER_SLOTS,
                                   PLAYER_SLOT_STEP);
+    // A slot's area is also where its name is written from (its top-left corner): the name
+    // sits right of the slot's figure, level with it, and the area covers the rest of the slot.
+    for (RosterPosition* slot : roster.positions_) {
+        Vector5d& area = slot->slotPosition_;
+        const double left = area.x_ - SLOT_W / 2.0 + 46.0;
+        const double top = area.y_ - 8.0;
+        const double right = area.x_ + SLOT_W / 2.0;
+        const double bottom = area.y_ + SLOT_H / 2.0;
+        area = Vector5d((left + right) / 2.0, (top + bottom) / 2.0, right - left, bottom - top, 0.0);
+    }
     // The arrows show only when the list goes on above or below the slots.
     showWhileMoreNames(addMenuButton(level, menu, UP), roster.getName(), ObjectEvent::ScrollAtTop);
     showWhileMoreNames(addMenuButton(level, menu, DOWN), roster.getName(), ObjectEvent::ScrollAtBottom);
