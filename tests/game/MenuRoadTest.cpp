@@ -9,23 +9,16 @@
 
 #include "builder/SampleMenu.h"
 #include "builder/SampleOptions.h"
-#include "game/MainRoad.h"
+#include "game/MenuRoad.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/gui/Button.h"
-#include "scene/gui/CheckBox.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Roster.h"
 #include "scene/sound/SoundManager.h"
 
 namespace vantor {
 namespace {
-
-template <class At>
-constexpr Spot spot(At at)
-{
-    return Spot{at.x, at.y};
-}
 
 constexpr Spot playerSlot(int index)
 {
@@ -38,39 +31,17 @@ std::string fileText(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The sample's main menu as a player meets it: the game's buttons, the players' panel and
-// the options it opens.
-class MenuRoad : public MainRoad {
+// The main menu as a player meets it: the game's buttons, the players' panel and the
+// options it opens.
+class MainMenuRoad : public MenuRoad {
 protected:
-    void openMenu()
-    {
-        start();
-        frames(1);
-        click(BEGIN);
-        ASSERT_EQ(scene(), "main_menu");
-    }
-
-    void press(SDLKey key)
-    {
-        SDL_Event down{};
-        down.type = SDL_KEYDOWN;
-        down.key.keysym.sym = key;
-        down.key.keysym.unicode = static_cast<Uint16>(key);
-        push(down);
-        frames(1);
-        SDL_Event up = down;
-        up.type = SDL_KEYUP;
-        push(up);
-        frames(1);
-    }
-
     // Empties the name field and types the name (lower-case letters).
     void typeName(const std::string& name)
     {
         for (std::size_t i = object("player_name").getText().size(); i > 0; --i)
-            press(SDLK_BACKSPACE);
+            type(SDLK_BACKSPACE);
         for (char letter : name)
-            press(static_cast<SDLKey>(letter));
+            type(static_cast<SDLKey>(letter));
     }
 
     void addPlayer(const std::string& name)
@@ -90,14 +61,9 @@ protected:
         const DynamicObject* shown = button(name).shownImage();
         return shown != nullptr ? shown->getName().substr(name.size() + 1) : std::string("none");
     }
-    static bool ticked(const std::string& box)
-    {
-        const DynamicObject* shown = dynamic_cast<CheckBox&>(object(box)).stateImage();
-        return shown != nullptr && shown->getName().rfind(box + "_ticked", 0) == 0;
-    }
 };
 
-TEST_F(MenuRoad, ContinueWaitsForAGameAndNewGameAsksBeforeReplacingIt)
+TEST_F(MainMenuRoad, ContinueWaitsForAGameAndNewGameAsksBeforeReplacingIt)
 {
     openMenu();
     // A player who never started has nothing to continue: CONTINUE is drawn disabled and
@@ -142,7 +108,7 @@ TEST_F(MenuRoad, ContinueWaitsForAGameAndNewGameAsksBeforeReplacingIt)
     EXPECT_EQ(fileText(save), fileText("start.dat"));
 }
 
-TEST_F(MenuRoad, PlayersAreAddedPickedScrolledAndDeletedOnTheMenu)
+TEST_F(MainMenuRoad, PlayersAreAddedPickedScrolledAndDeletedOnTheMenu)
 {
     openMenu();
     ASSERT_EQ(players(), std::vector<std::string>{"Player"});
@@ -185,7 +151,7 @@ TEST_F(MenuRoad, PlayersAreAddedPickedScrolledAndDeletedOnTheMenu)
     EXPECT_FALSE(button("players_down").isVisible());
 }
 
-TEST_F(MenuRoad, ButtonsShowThePointerOverThemAndTheirPress)
+TEST_F(MainMenuRoad, ButtonsShowThePointerOverThemAndTheirPress)
 {
     openMenu();
     // Each button of the menu lights up under the pointer and goes back when it leaves.
@@ -226,14 +192,12 @@ constexpr const char* KEPT_PROFILE =
     "<profile name=\"Player\"><audio music=\"32\" effects=\"96\"/><video mode=\"windowed\" cursor=\"system\" "
     "low=\"off\"/><advanced difficulty=\"hard\" firstStart=\"true\"/></profile></Quillmoor></gamedata>\n";
 
-TEST_F(MenuRoad, OptionsOpenShowingTheProfileAndKeepTheChosenDifficulty)
+TEST_F(MainMenuRoad, OptionsOpenShowingTheProfileAndKeepTheChosenDifficulty)
 {
     std::filesystem::create_directories(dataFolder());
     std::ofstream(dataFolder() / "profile.cfg") << KEPT_PROFILE;
-    openMenu();
+    openOptions();
     EXPECT_EQ(getDifficulty(), 2);
-    click(spot(tools::OPTIONS_ENTRY));
-    ASSERT_EQ(scene(), "options");
 
     EXPECT_FLOAT_EQ(object("music_slider").getValue(), 0.25f);
     EXPECT_FLOAT_EQ(object("sound_slider").getValue(), 0.75f);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MainRoad.h"
+#include "game/MenuRoad.h"
 #include "builder/SampleMenu.h"
 #include "builder/SampleOptions.h"
 #include "scene/core/ProfileManager.h"
@@ -17,12 +17,6 @@
 namespace vantor {
 namespace {
 
-template <class At>
-constexpr Spot spot(At at)
-{
-    return Spot{at.x, at.y};
-}
-
 // The point of a slider's track at the fraction of its length.
 constexpr Spot onTrack(int y, double fraction)
 {
@@ -33,47 +27,9 @@ constexpr std::int32_t CHANNEL_EFFECTS = 1;
 constexpr std::int32_t CHANNEL_MUSIC = 3;
 
 // The sample's options screen, opened from the main menu as a player does.
-class WidgetsRoad : public MainRoad {
+class WidgetsRoad : public MenuRoad {
 protected:
-    void openMenu()
-    {
-        start();
-        frames(1);
-        click(BEGIN);
-        ASSERT_EQ(scene(), "main_menu");
-    }
-
-    void openOptions()
-    {
-        openMenu();
-        if (HasFatalFailure())
-            return;
-        click(spot(tools::OPTIONS_ENTRY));
-        ASSERT_EQ(scene(), "options");
-    }
-
-    void type(SDLKey key)
-    {
-        SDL_Event down{};
-        down.type = SDL_KEYDOWN;
-        down.key.keysym.sym = key;
-        down.key.keysym.unicode = static_cast<Uint16>(key);
-        push(down);
-        frames(1);
-        SDL_Event up = down;
-        up.type = SDL_KEYUP;
-        push(up);
-        frames(1);
-    }
-
     static std::int32_t boxState(const std::string& name) { return dynamic_cast<CheckBox&>(object(name)).getState(); }
-    // Whether the box shows its tick (the system pointer box's state is the game's own
-    // pointer, so its tick stands for the opposite of its state).
-    static bool ticked(const std::string& box)
-    {
-        const DynamicObject* shown = dynamic_cast<CheckBox&>(object(box)).stateImage();
-        return shown != nullptr && shown->getName().rfind(box + "_ticked", 0) == 0;
-    }
     static std::vector<std::string> players() { return ProfileManager::instance().getProfileNames(); }
 
     std::string profileFile() const

@@ -141,16 +141,6 @@ Image rosterSlot(Rgba face, Rgba edge)
     return image;
 }
 
-DynamicObject* look(const std::string& name, const std::string& file, double x, double y)
-{
-    auto* made = new DynamicObject(name);
-    if (!made->loadTexture(file))
-        throw std::runtime_error("picture \"" + file + "\" is not in the textures pack");
-    made->setPosition(x, y, 0.0);
-    made->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
-    return made;
-}
-
 Button& addMenuButton(LevelBuilder& level, Scene& owner, const MenuButton& button)
 {
     return addLookedButton(level, owner, button.name, stemOf(button), button.at.x, button.at.y);
@@ -265,6 +255,16 @@ void addNewGame(LevelBuilder& level, Scene& menu)
 
 } // namespace
 
+DynamicObject* widgetLook(const std::string& name, const std::string& file, double x, double y)
+{
+    auto* made = new DynamicObject(name);
+    if (!made->loadTexture(file))
+        throw std::runtime_error("picture \"" + file + "\" is not in the textures pack");
+    made->setPosition(x, y, 0.0);
+    made->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    return made;
+}
+
 Button& addLookedButton(LevelBuilder& level, Scene& owner, const std::string& name, const std::string& stem, int x,
                         int y)
 {
@@ -275,7 +275,7 @@ Button& addLookedButton(LevelBuilder& level, Scene& owner, const std::string& na
                                 &button->disabledImage_};
     const char* suffixes[] = {"normal", "hovered", "pressed", "disabled"};
     for (std::size_t i = 0; i < std::size(images); ++i)
-        *images[i] = look(name + "_" + suffixes[i], stem + "_" + suffixes[i] + ".png", x, y);
+        *images[i] = widgetLook(name + "_" + suffixes[i], stem + "_" + suffixes[i] + ".png", x, y);
     button->setPosition(x, y, 0.0);
     button->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
     level.add(owner, button);

@@ -8,6 +8,7 @@
 
 namespace vantor {
 class Button;
+class DynamicObject;
 class Scene;
 } // namespace vantor
 
@@ -42,6 +43,9 @@ inline constexpr MenuSpot NEW_GAME_NO{612, 470};
 
 // The menu's pictures, each a file name under "/textures/" and the picture.
 std::vector<std::pair<std::string, Image>> drawMainMenuPictures();
+
+// A picture of one of a widget's looks, centred on (x, y): shown, enabled and taking clicks.
+DynamicObject* widgetLook(const std::string& name, const std::string& file, double x, double y);
 
 // A button drawn in four looks, the pictures stem + "_normal.png", "_hovered.png",
 // "_pressed.png" and "_disabled.png", centred on (x, y); shown, enabled and taking clicks.

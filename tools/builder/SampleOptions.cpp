@@ -121,16 +121,6 @@ Image checkBox(bool checked, const Look& look)
     return image;
 }
 
-DynamicObject* picture(const std::string& name, const std::string& file, double x, double y)
-{
-    auto* made = new DynamicObject(name);
-    if (!made->loadTexture(file))
-        throw std::runtime_error("picture \"" + file + "\" is not in the textures pack");
-    made->setPosition(x, y, 0.0);
-    made->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
-    return made;
-}
-
 // The widget takes the value of the "__system" event that announces its option, so that it
 // shows the player's profile whenever the profile is applied (the menu's load, a player
 // chosen in the roster). Only observers hear the event, and the level keeps its observers.
@@ -153,8 +143,8 @@ void addSlider(LevelBuilder& level, Scene& options, const std::string& name, int
     slider->setName(name);
     slider->setType(OT_SCROLLBAR);
     slider->area_ = SDL_Rect{SLIDER_LEFT, static_cast<Sint16>(y), SLIDER_LENGTH, 0};
-    slider->bar_ = picture(name + "_bar", "options_track.png", SLIDER_LEFT + SLIDER_LENGTH / 2.0, y);
-    slider->point_ = picture(name + "_handle", "options_handle.png", SLIDER_LEFT + SLIDER_LENGTH, y);
+    slider->bar_ = widgetLook(name + "_bar", "options_track.png", SLIDER_LEFT + SLIDER_LENGTH / 2.0, y);
+    slider->point_ = widgetLook(name + "_handle", "options_handle.png", SLIDER_LEFT + SLIDER_LENGTH, y);
     slider->addObject(slider->bar_, false);
     slider->addObject(slider->point_, false);
     slider->val_ = 1.0f;
@@ -175,8 +165,8 @@ CheckBox& addBox(LevelBuilder& level, Scene& options, const std::string& name, O
     const auto looks = [&](bool tick, DynamicObject*& image, DynamicObject*& hovered) {
         const std::string shows = tick ? "ticked" : "clear";
         const std::string file = tick ? "options_box_on" : "options_box_off";
-        image = picture(name + "_" + shows, file + ".png", at.x, at.y);
-        hovered = picture(name + "_" + shows + "_hovered", file + "_hovered.png", at.x, at.y);
+        image = widgetLook(name + "_" + shows, file + ".png", at.x, at.y);
+        hovered = widgetLook(name + "_" + shows + "_hovered", file + "_hovered.png", at.x, at.y);
     };
     looks(ticked, box->onImage_, box->onHoveredImage_);
     looks(!ticked, box->offImage_, box->offHoveredImage_);
