@@ -43,7 +43,7 @@ constexpr Look WOOD_LOOKS[] = {
     {"disabled", rgb(0x4A4048, 170), rgb(0x2A2430, 170), rgb(0x9A92A0, 200), 0},
 };
 
-// The menu's buttons: name, label, size, centre and the rule's actions on a click.
+// The menu's buttons: name, label (none for an arrow), size and centre.
 struct MenuButton {
     const char* name;
     const char* label;
