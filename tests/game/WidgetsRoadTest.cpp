@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "MainRoad.h"
+#include "game/MenuRoad.h"
+#include "builder/SampleMenu.h"
 #include "builder/SampleOptions.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/gui/CheckBox.h"
@@ -16,11 +17,6 @@
 namespace vantor {
 namespace {
 
-constexpr Spot spot(tools::OptionsSpot at)
-{
-    return Spot{at.x, at.y};
-}
-
 // The point of a slider's track at the fraction of its length.
 constexpr Spot onTrack(int y, double fraction)
 {
@@ -31,32 +27,8 @@ constexpr std::int32_t CHANNEL_EFFECTS = 1;
 constexpr std::int32_t CHANNEL_MUSIC = 3;
 
 // The sample's options screen, opened from the main menu as a player does.
-class WidgetsRoad : public MainRoad {
+class WidgetsRoad : public MenuRoad {
 protected:
-    void openOptions()
-    {
-        start();
-        frames(1);
-        click(BEGIN);
-        ASSERT_EQ(scene(), "main_menu");
-        click(spot(tools::OPTIONS_ENTRY));
-        ASSERT_EQ(scene(), "options");
-    }
-
-    void type(SDLKey key)
-    {
-        SDL_Event down{};
-        down.type = SDL_KEYDOWN;
-        down.key.keysym.sym = key;
-        down.key.keysym.unicode = static_cast<Uint16>(key);
-        push(down);
-        frames(1);
-        SDL_Event up = down;
-        up.type = SDL_KEYUP;
-        push(up);
-        frames(1);
-    }
-
     static std::int32_t boxState(const std::string& name) { return dynamic_cast<CheckBox&>(object(name)).getState(); }
     static std::vector<std::string> players() { return ProfileManager::instance().getProfileNames(); }
 
@@ -108,11 +80,12 @@ TEST_F(WidgetsRoad, CheckBoxesSwitchTheSystemPointerAndTheFullScreenBothWays)
 {
     openOptions();
     ASSERT_FALSE(Cursor::isSystemCursor());
+    EXPECT_FALSE(ticked("system_pointer_box"));
     click(spot(tools::SYSTEM_POINTER_BOX));
-    EXPECT_EQ(boxState("system_pointer_box") & CheckBox::CHECKED, CheckBox::CHECKED) << "checked";
+    EXPECT_TRUE(ticked("system_pointer_box"));
     EXPECT_TRUE(Cursor::isSystemCursor());
     click(spot(tools::SYSTEM_POINTER_BOX));
-    EXPECT_EQ(boxState("system_pointer_box") & CheckBox::CHECKED, 0) << "unchecked";
+    EXPECT_FALSE(ticked("system_pointer_box"));
     EXPECT_FALSE(Cursor::isSystemCursor());
 
     // A fresh profile plays in full screen, as the box shows at the start.
@@ -123,12 +96,12 @@ TEST_F(WidgetsRoad, CheckBoxesSwitchTheSystemPointerAndTheFullScreenBothWays)
     click(spot(tools::FULL_SCREEN_BOX));
     EXPECT_TRUE(getRenderer().isFullScreen());
     // Either box leaves the other alone: they are no radio group.
-    EXPECT_EQ(boxState("system_pointer_box") & CheckBox::CHECKED, 0);
+    EXPECT_FALSE(ticked("system_pointer_box"));
 }
 
 TEST_F(WidgetsRoad, APlayerTypedIntoTheNameFieldIsAddedChosenAndDeleted)
 {
-    openOptions();
+    openMenu();
     const std::size_t before = players().size();
     for (SDLKey key : {SDLK_z, SDLK_e, SDLK_d})
         type(key);
@@ -142,10 +115,6 @@ TEST_F(WidgetsRoad, APlayerTypedIntoTheNameFieldIsAddedChosenAndDeleted)
     EXPECT_EQ(players().size(), before);
     const std::vector<std::string> left = players();
     EXPECT_EQ(std::count(left.begin(), left.end(), "zed"), 0);
-
-    // Back on the menu, the list shows what the options left.
-    click(spot(tools::OPTIONS_BACK));
-    EXPECT_EQ(scene(), "main_menu");
     EXPECT_NE(dynamic_cast<Roster&>(object("__roster")).getSelectedName(), "zed");
 }
 

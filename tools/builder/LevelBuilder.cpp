@@ -1,6 +1,7 @@
 #include "builder/LevelBuilder.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "scene/core/EngineClasses.h"
@@ -90,7 +91,8 @@ StaticObject& LevelBuilder::decoration(Scene& owner, const std::string& name, co
 }
 
 Roster& LevelBuilder::roster(Scene& owner, const std::string& name, double x, double y, const std::string& disabled,
-                             const std::string& enabled, const std::string& hovered, const std::string& selected)
+                             const std::string& enabled, const std::string& hovered, const std::string& selected,
+                             int slots, double step)
 {
     auto* roster = new Roster();
     owner.addObject(roster, true);
@@ -98,23 +100,27 @@ Roster& LevelBuilder::roster(Scene& owner, const std::string& name, double x, do
     roster->setType(Roster::OT_ROSTER);
     roster->useCustomArea_ = false;
 
-    auto* slot = new RosterPosition();
-    roster->positions_.push_back(slot);
-    slot->setName(name + "_slot");
-    slot->roster_ = roster;
-    slot->useCustomArea_ = false;
-    const auto look = [&](const std::string& picture) {
-        auto* image = new StaticObject(name + "_" + picture);
-        takePicture(*image, picture, x, y);
-        return image;
-    };
-    slot->disabled_ = look(disabled);
-    slot->enabled_ = look(enabled);
-    slot->hovered_ = look(hovered);
-    slot->selected_ = look(selected);
-    const Vector5d area(x, y, slot->enabled_->getPosition().w_, slot->enabled_->getPosition().h_, 0.0);
-    slot->slotPosition_ = area;
-    slot->setPosition(x, y, 0.0);
+    for (int i = 0; i < slots; ++i) {
+        const std::string slotName = i == 0 ? name + "_slot" : name + "_slot" + std::to_string(i);
+        const double slotY = y + step * i;
+        auto* slot = new RosterPosition();
+        roster->positions_.push_back(slot);
+        slot->setName(slotName);
+        slot->roster_ = roster;
+        slot->useCustomArea_ = false;
+        const auto look = [&](const std::string& picture) {
+            auto* image = new StaticObject(name + "_" + picture);
+            takePicture(*image, picture, x, slotY);
+            return image;
+        };
+        slot->disabled_ = look(disabled);
+        slot->enabled_ = look(enabled);
+        slot->hovered_ = look(hovered);
+        slot->selected_ = look(selected);
+        const Vector5d area(x, slotY, slot->enabled_->getPosition().w_, slot->enabled_->getPosition().h_, 0.0);
+        slot->slotPosition_ = area;
+        slot->setPosition(x, slotY, 0.0);
+    }
     roster->setPosition(x, y, 0.0);
     // The menu's loader finds the list by this name.
     registerObject(*roster, "__roster");

@@ -41,10 +41,12 @@ public:
     // A picture that takes no clicks; a hidden one waits for a rule to show it.
     StaticObject& decoration(Scene& owner, const std::string& name, const std::string& picture, double x, double y,
                              bool visible = true);
-    // The main menu's list of players, registered as "__roster", with one slot whose four
-    // looks are the named pictures (disabled, enabled, hovered, selected).
+    // The main menu's list of players, registered as "__roster", with `slots` slots running
+    // down from (x, y) `step` pixels apart, whose four looks are the named pictures
+    // (disabled, enabled, hovered, selected).
     Roster& roster(Scene& owner, const std::string& name, double x, double y, const std::string& disabled,
-                   const std::string& enabled, const std::string& hovered, const std::string& selected);
+                   const std::string& enabled, const std::string& hovered, const std::string& selected,
+                   int slots = 1, double step = 0.0);
     // A static text whose area is the opaque part of the picture (its click mask), centred
     // on (x, y), with the string-table text of `textKey` laid out in it at the font, size
     // and colour (0xRRGGBBAA). It is shown and takes no clicks.

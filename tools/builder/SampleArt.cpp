@@ -8,6 +8,7 @@
 #include "builder/SampleCore.h"
 #include "builder/SampleDialogs.h"
 #include "builder/SampleOptions.h"
+#include "builder/SampleMenu.h"
 #include "builder/SampleText.h"
 #include "builder/SampleVault.h"
 #include "builder/SampleCursor.h"
@@ -71,11 +72,6 @@ Image button(int w, int h, std::string_view label, Rgba face, Rgba edge, Rgba in
     return image;
 }
 
-Image woodButton(std::string_view label, int w = 300, int h = 64)
-{
-    return button(w, h, label, rgb(0x7A4E2A), rgb(0x3B2414), INK, 4);
-}
-
 Image loadingCover()
 {
     Image image(SCREEN_W, SCREEN_H, rgb(0x0B1030));
@@ -96,34 +92,6 @@ Image introBackground()
     PixelFont::drawCentred(image, SCREEN_W / 2 + 5, 255, "QUILLMOOR", 12, rgb(0x000000, 140));
     PixelFont::drawCentred(image, SCREEN_W / 2, 250, "QUILLMOOR", 12, INK);
     PixelFont::drawCentred(image, SCREEN_W / 2, 335, "A TALE OF THE MOOR", 3, rgb(0xC9C2E8));
-    return image;
-}
-
-Image menuBackground()
-{
-    Image image(SCREEN_W, SCREEN_H, NIGHT_TOP);
-    paint::verticalGradient(image, 0, 0, SCREEN_W, SCREEN_H, rgb(0x20163A), rgb(0x6B3A4A));
-    paint::speckle(image, 0, 0, SCREEN_W, 300, 150, 3, rgb(0xFFFFFF, 160));
-    paint::fillBelow(image, [](int x) { return hill(x, 600, 26, 0.007, 10, 0.019, 0.8); }, rgb(0x2A1F35));
-    paint::fillBelow(image, [](int x) { return hill(x, 680, 16, 0.005, 8, 0.027, 2.2); }, rgb(0x1A1424));
-    PixelFont::drawCentred(image, SCREEN_W / 2 + 4, 124, "QUILLMOOR", 9, rgb(0x000000, 140));
-    PixelFont::drawCentred(image, SCREEN_W / 2, 120, "QUILLMOOR", 9, INK);
-    // The panel behind the buttons and the player list.
-    paint::fillRoundedRect(image, 337, 200, 350, 470, 24, rgb(0x120C1C, 170));
-    paint::strokeRoundedRect(image, 337, 200, 350, 470, 24, 3, rgb(0xC9A66B, 200));
-    PixelFont::drawCentred(image, SCREEN_W / 2, 520, "PLAYER", 3, rgb(0xC9A66B));
-    return image;
-}
-
-// A slot of the player list in one of its four looks.
-Image rosterSlot(Rgba face, Rgba edge)
-{
-    Image image(300, 44, CLEAR);
-    paint::fillRoundedRect(image, 0, 0, 300, 44, 10, edge);
-    paint::fillRoundedRect(image, 3, 3, 294, 38, 8, face);
-    // A small figure at the left: head and shoulders.
-    paint::fillDisc(image, 24, 16, 6, rgb(0xF4E9C8, 200));
-    paint::fillEllipse(image, 24, 33, 11, 7, rgb(0xF4E9C8, 200));
     return image;
 }
 
@@ -327,14 +295,6 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     pictures.emplace_back("intro_bg.png", introBackground());
     pictures.emplace_back("intro_begin.png",
                           button(360, 64, "CLICK TO BEGIN", rgb(0x2E3A6A), rgb(0x141A34), INK, 3));
-    pictures.emplace_back("menu_bg.png", menuBackground());
-    pictures.emplace_back("button_new.png", woodButton("NEW GAME"));
-    pictures.emplace_back("button_continue.png", woodButton("CONTINUE"));
-    pictures.emplace_back("button_quit.png", woodButton("QUIT"));
-    pictures.emplace_back("roster_disabled.png", rosterSlot(rgb(0x2A2430, 160), rgb(0x4A4050, 160)));
-    pictures.emplace_back("roster_enabled.png", rosterSlot(rgb(0x3B2A4A), rgb(0x6A5A7A)));
-    pictures.emplace_back("roster_hovered.png", rosterSlot(rgb(0x4E3A60), rgb(0xC9A66B)));
-    pictures.emplace_back("roster_selected.png", rosterSlot(rgb(0x7A4E2A), rgb(0xF4E9C8)));
     pictures.emplace_back("button_menu.png", menuButton());
     pictures.emplace_back("cottage_bg.png", cottageBackground());
     pictures.emplace_back("lamp.png", lamp());
@@ -355,6 +315,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (auto& picture : drawSampleDialogPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawVaultPictures())
+        pictures.push_back(std::move(picture));
+    for (auto& picture : drawMainMenuPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawOptionsPictures())
         pictures.push_back(std::move(picture));

@@ -10,6 +10,7 @@
 #include "builder/SamplePhysics.h"
 #include "builder/SampleDialogs.h"
 #include "builder/SampleOptions.h"
+#include "builder/SampleMenu.h"
 #include "builder/SampleEffects.h"
 #include "builder/SampleText.h"
 #include "builder/SampleVideo.h"
@@ -40,15 +41,6 @@ void addMenuButton(LevelBuilder& level, Scene& scene)
 }
 
 // --- sounds ---
-
-// The menu's music loops, faded in, from the moment the menu is loaded; leaving the menu
-// loads another level, whose clearing fades it out. Its buttons click.
-void addMainMenuSounds(LevelBuilder& level)
-{
-    level.sound("theme", "theme.wav", 3);
-    level.sound("click", "click.wav", 1);
-    level.rule("__system", ObjectEvent::LevelLoaded, {"$soundplayf theme"});
-}
 
 // The wind starts, faded in, the first time the moor is loaded. The rule runs once: a saved
 // game brings the wind back through the sounds it recorded as playing.
@@ -190,18 +182,7 @@ bool writeIntroLevel(const std::string& path)
 bool writeMainMenuLevel(const std::string& path)
 {
     LevelBuilder level;
-    Scene& menu = level.scene("main_menu", "menu_bg.png");
-    level.clickable(menu, "new_game", "button_new.png", 512, 270);
-    level.clickable(menu, "continue", "button_continue.png", 512, 350);
-    level.clickable(menu, "quit", "button_quit.png", 512, 430);
-    level.roster(menu, "players", 512, 580, "roster_disabled.png", "roster_enabled.png", "roster_hovered.png",
-                 "roster_selected.png");
-    // A new game copies "start.dat" over the player's save and loads it; continuing loads
-    // the save as it is.
-    level.rule("new_game", ObjectEvent::LDownOpened, {"$soundplay click=1", "$game_start start"});
-    level.rule("continue", ObjectEvent::LDownOpened, {"$soundplay click=1", "$game_start"});
-    level.rule("quit", ObjectEvent::LDownOpened, {"$quit"});
-    addMainMenuSounds(level);
+    Scene& menu = addMainMenu(level);
     // The options: a button on the menu and the screen it opens.
     addOptionsEntry(level, menu);
     addOptionsScreen(level);

@@ -8,8 +8,10 @@
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
+#include "builder/SampleMenu.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gui/WidgetEvents.h"
+#include "scene/logic/ObjectManager.h"
 
 namespace vantor::tools {
 
@@ -23,8 +25,7 @@ constexpr Rgba GOLD = rgb(0xC9A66B);
 constexpr Rgba PLUM = rgb(0x3B2A4A);
 constexpr Rgba PLUM_DARK = rgb(0x1A1024);
 
-// The widgets' object types as the level files keep them.
-constexpr std::int32_t OT_BUTTON = 4;
+// The widgets' object type as the level files keep it.
 constexpr std::int32_t OT_SCROLLBAR = 43;
 
 // The four looks every button and check box of the screen is drawn in.
@@ -47,16 +48,28 @@ struct OptionsButton {
     int h;
     OptionsSpot at;
 };
-constexpr OptionsButton ADD{"add_player", "ADD", 140, 48, ADD_PLAYER};
-constexpr OptionsButton DELETE{"delete_player", "DELETE", 140, 48, DELETE_PLAYER};
+constexpr OptionsButton OPEN{"open_options", "OPTIONS", 180, 50, OPTIONS_ENTRY};
 constexpr OptionsButton BACK{"options_back", "BACK", 200, 56, OPTIONS_BACK};
-constexpr OptionsButton BUTTONS[] = {ADD, DELETE, BACK};
+constexpr OptionsButton BUTTONS[] = {OPEN, BACK};
+
+// The difficulties a player may choose, each a box of one radio group: the box, its label,
+// the difficulty's name for "$option" and the "__system" event that announces it.
+struct DifficultyBox {
+    const char* name;
+    const char* label;
+    const char* difficulty;
+    ObjectEvent announced;
+    OptionsSpot at;
+};
+constexpr DifficultyBox DIFFICULTY_BOXES[] = {
+    {"difficulty_easy", "EASY", "easy", ObjectEvent::DifficultyEasy, EASY_BOX},
+    {"difficulty_medium", "MEDIUM", "medium", ObjectEvent::DifficultyMedium, MEDIUM_BOX},
+    {"difficulty_hard", "HARD", "hard", ObjectEvent::DifficultyHard, HARD_BOX},
+};
 
 constexpr int TRACK_W = SLIDER_LENGTH + 40;
 constexpr int TRACK_H = 16;
 constexpr int BOX_SIDE = 44;
-constexpr int NAME_W = 320;
-constexpr int NAME_H = 48;
 
 Image labelled(int w, int h, std::string_view label, Rgba face, Rgba edge, int scale)
 {
@@ -67,9 +80,9 @@ Image labelled(int w, int h, std::string_view label, Rgba face, Rgba edge, int s
     return image;
 }
 
-std::string buttonPicture(const OptionsButton& button, const Look& look)
+std::string buttonStem(const OptionsButton& button)
 {
-    return std::string("options_") + button.name + "_" + look.suffix + ".png";
+    return std::string("options_") + button.name;
 }
 
 // The night of the main menu with the screen's title and a label before each row.
@@ -88,9 +101,11 @@ Image optionsBackground()
                 {"SOUNDS", SOUND_SLIDER_Y},
                 {"SYSTEM POINTER", SYSTEM_POINTER_BOX.y},
                 {"FULL SCREEN", FULL_SCREEN_BOX.y},
-                {"NEW PLAYER", PLAYER_NAME.y}};
+                {"DIFFICULTY", EASY_BOX.y}};
     for (const auto& row : rows)
         PixelFont::draw(image, 120, row.y - PixelFont::textHeight(3) / 2, row.text, 3, GOLD);
+    for (const DifficultyBox& box : DIFFICULTY_BOXES)
+        PixelFont::draw(image, box.at.x + BOX_SIDE / 2 + 10, box.at.y - PixelFont::textHeight(2) / 2, box.label, 2, INK);
     return image;
 }
 
@@ -106,84 +121,85 @@ Image checkBox(bool checked, const Look& look)
     return image;
 }
 
-DynamicObject* picture(const std::string& name, const std::string& file, double x, double y)
+// The widget takes the value of the "__system" event that announces its option, so that it
+// shows the player's profile whenever the profile is applied (the menu's load, a player
+// chosen in the roster). Only observers hear the event, and the level keeps its observers.
+void follow(Serializable& widget, ObjectEvent announced, std::int32_t binding)
 {
-    auto* made = new DynamicObject(name);
-    if (!made->loadTexture(file))
-        throw std::runtime_error("picture \"" + file + "\" is not in the textures pack");
-    made->setPosition(x, y, 0.0);
-    made->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
-    return made;
+    ObjEvCb follows;
+    follows.object_ = "__system";
+    follows.type_ = announced;
+    follows.target_ = binding;
+    widget.cbVector_.push_back(follows);
+    ObjectManager::addObserver("__system", &widget);
 }
 
-// A slider over the track on the line y, full at the start; each change of its value
-// hands the channel the slider's level.
-void addSlider(LevelBuilder& level, Scene& options, const std::string& name, int y, std::string_view option)
+// A slider over the track on the line y, full at the start as in a fresh profile; each
+// change of its value hands the channel the slider's level.
+void addSlider(LevelBuilder& level, Scene& options, const std::string& name, int y, std::string_view option,
+               ObjectEvent announced)
 {
     auto* slider = new Scrollbar();
     slider->setName(name);
     slider->setType(OT_SCROLLBAR);
     slider->area_ = SDL_Rect{SLIDER_LEFT, static_cast<Sint16>(y), SLIDER_LENGTH, 0};
-    slider->bar_ = picture(name + "_bar", "options_track.png", SLIDER_LEFT + SLIDER_LENGTH / 2.0, y);
-    slider->point_ = picture(name + "_handle", "options_handle.png", SLIDER_LEFT + SLIDER_LENGTH, y);
+    slider->bar_ = widgetLook(name + "_bar", "options_track.png", SLIDER_LEFT + SLIDER_LENGTH / 2.0, y);
+    slider->point_ = widgetLook(name + "_handle", "options_handle.png", SLIDER_LEFT + SLIDER_LENGTH, y);
     slider->addObject(slider->bar_, false);
     slider->addObject(slider->point_, false);
     slider->val_ = 1.0f;
     slider->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
     level.add(options, slider);
+    follow(*slider, announced, widgets::BIND_VAL);
     level.rule(name, ObjectEvent::ValueChanged,
                {std::string("$option __system.") + std::string(option) + "=^" + name, "$reset"});
 }
 
-// A free-standing check box switching the "__system" option, checked at the start when the
-// option is on in a fresh profile.
-void addSwitch(LevelBuilder& level, Scene& options, const std::string& name, OptionsSpot at, std::string_view option,
-               bool checked)
+// A check box in the options' looks: ticked while `ticked` is its state; its pictures are
+// named after what they show ("<box>_ticked", "<box>_clear", and hovered).
+CheckBox& addBox(LevelBuilder& level, Scene& options, const std::string& name, OptionsSpot at, bool ticked,
+                 bool checked)
 {
     auto* box = new CheckBox(name);
     box->setType(CheckBox::OT_CHECKBOX);
-    box->offImage_ = picture(name + "_off", "options_box_off.png", at.x, at.y);
-    box->offHoveredImage_ = picture(name + "_off_hovered", "options_box_off_hovered.png", at.x, at.y);
-    box->onImage_ = picture(name + "_on", "options_box_on.png", at.x, at.y);
-    box->onHoveredImage_ = picture(name + "_on_hovered", "options_box_on_hovered.png", at.x, at.y);
+    const auto looks = [&](bool tick, DynamicObject*& image, DynamicObject*& hovered) {
+        const std::string shows = tick ? "ticked" : "clear";
+        const std::string file = tick ? "options_box_on" : "options_box_off";
+        image = widgetLook(name + "_" + shows, file + ".png", at.x, at.y);
+        hovered = widgetLook(name + "_" + shows + "_hovered", file + "_hovered.png", at.x, at.y);
+    };
+    looks(ticked, box->onImage_, box->onHoveredImage_);
+    looks(!ticked, box->offImage_, box->offHoveredImage_);
     box->setState(checked ? CheckBox::CHECKED : CheckBox::UNCHECKED);
     box->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
     level.add(options, box);
+    return *box;
+}
+
+// A free-standing check box switching a "__system" option. Its state is the value of the
+// option's "__system" event; a box that asks the opposite question (the system pointer,
+// announced as the game's own pointer) shows its tick while that value is off.
+void addSwitch(LevelBuilder& level, Scene& options, const std::string& name, OptionsSpot at, std::string_view option,
+               ObjectEvent announced, bool opposite, bool freshValue)
+{
+    CheckBox& box = addBox(level, options, name, at, !opposite, freshValue);
+    follow(box, announced, widgets::BIND_SET);
     const std::string setting = std::string("$option __system.") + std::string(option);
-    level.rule(name, widgets::CHECKED, {setting + "=true", "$reset"});
-    level.rule(name, widgets::UNCHECKED, {setting + "=false", "$reset"});
+    level.rule(name, widgets::CHECKED, {setting + (opposite ? "=false" : "=true"), "$reset"});
+    level.rule(name, widgets::UNCHECKED, {setting + (opposite ? "=true" : "=false"), "$reset"});
 }
 
-void addButton(LevelBuilder& level, Scene& options, const OptionsButton& made)
+// The difficulty: one box of a radio group per difficulty, "medium" in a fresh profile;
+// checking one sets the game's difficulty, which BACK keeps in the profile.
+void addDifficulty(LevelBuilder& level, Scene& options)
 {
-    auto* button = new Button();
-    button->setName(made.name);
-    button->setType(OT_BUTTON);
-    DynamicObject** images[] = {&button->depressedImage_, &button->hoveredImage_, &button->pressedImage_,
-                                &button->disabledImage_};
-    for (std::size_t i = 0; i < std::size(BUTTON_LOOKS); ++i)
-        *images[i] = picture(std::string(made.name) + "_" + BUTTON_LOOKS[i].suffix,
-                             buttonPicture(made, BUTTON_LOOKS[i]), made.at.x, made.at.y);
-    button->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
-    level.add(options, button);
-}
-
-// The name field takes what is typed while the screen is open; the caret blinks twice a
-// second.
-void addNameField(LevelBuilder& level, Scene& options)
-{
-    auto* name = new EditBox();
-    name->setName("player_name");
-    name->setType(EditBox::OT_EDITBOX);
-    auto* field = new Blitable("player_name_field");
-    if (!field->loadTexture("options_name.png"))
-        throw std::runtime_error("picture \"options_name.png\" is not in the textures pack");
-    field->setPosition(PLAYER_NAME.x, PLAYER_NAME.y, 0.0);
-    name->enabled_ = field;
-    name->textPosition_ = Vector5d(PLAYER_NAME.x, PLAYER_NAME.y, NAME_W - 24, NAME_H - 18, 0.0);
-    name->setParam("cursorDelay", "500");
-    name->setFlags(FLAG_VISIBLE | FLAG_ENABLED);
-    level.add(options, name);
+    for (const DifficultyBox& made : DIFFICULTY_BOXES) {
+        CheckBox& box = addBox(level, options, made.name, made.at, true, made.announced == ObjectEvent::DifficultyMedium);
+        box.group_ = "difficulty";
+        follow(box, made.announced, widgets::BIND_SET);
+        level.rule(made.name, widgets::CHECKED,
+                   {std::string("$option __system.difficulty=") + made.difficulty, "$reset"});
+    }
 }
 
 } // namespace
@@ -192,7 +208,6 @@ std::vector<std::pair<std::string, Image>> drawOptionsPictures()
 {
     std::vector<std::pair<std::string, Image>> pictures;
     pictures.emplace_back("options_bg.png", optionsBackground());
-    pictures.emplace_back("button_options.png", labelled(180, 50, "OPTIONS", PLUM, PLUM_DARK, 3));
     Image track(TRACK_W, TRACK_H, CLEAR);
     paint::fillRoundedRect(track, 0, 0, TRACK_W, TRACK_H, TRACK_H / 2, rgb(0x0B0814));
     paint::fillRoundedRect(track, 3, 3, TRACK_W - 6, TRACK_H - 6, TRACK_H / 2 - 3, rgb(0x5E4A70));
@@ -202,39 +217,31 @@ std::vector<std::pair<std::string, Image>> drawOptionsPictures()
     pictures.emplace_back("options_box_off_hovered.png", checkBox(false, HOVERED));
     pictures.emplace_back("options_box_on.png", checkBox(true, NORMAL));
     pictures.emplace_back("options_box_on_hovered.png", checkBox(true, HOVERED));
-    Image field(NAME_W, NAME_H, CLEAR);
-    paint::fillRoundedRect(field, 0, 0, NAME_W, NAME_H, 8, GOLD);
-    paint::fillRoundedRect(field, 3, 3, NAME_W - 6, NAME_H - 6, 6, rgb(0x0B0814));
-    pictures.emplace_back("options_name.png", std::move(field));
     for (const OptionsButton& button : BUTTONS)
         for (const Look& look : BUTTON_LOOKS)
-            pictures.emplace_back(buttonPicture(button, look),
+            pictures.emplace_back(buttonStem(button) + "_" + look.suffix + ".png",
                                   labelled(button.w, button.h, button.label, look.face, look.edge, 3));
     return pictures;
 }
 
 void addOptionsEntry(LevelBuilder& level, Scene& menu)
 {
-    level.clickable(menu, "open_options", "button_options.png", OPTIONS_ENTRY.x, OPTIONS_ENTRY.y);
-    level.rule("open_options", ObjectEvent::LDownOpened, {"$soundplay click=1", "$goto options", "$reset"});
+    addLookedButton(level, menu, OPEN.name, buttonStem(OPEN), OPEN.at.x, OPEN.at.y);
+    level.rule(OPEN.name, ObjectEvent::LDownOpened, {"$soundplay click=1", "$goto options", "$reset"});
 }
 
 void addOptionsScreen(LevelBuilder& level)
 {
     Scene& options = level.scene("options", "options_bg.png");
-    addSlider(level, options, "music_slider", MUSIC_SLIDER_Y, "music_volume");
-    addSlider(level, options, "sound_slider", SOUND_SLIDER_Y, "fx_volume");
+    addSlider(level, options, "music_slider", MUSIC_SLIDER_Y, "music_volume", ObjectEvent::MusicVolume);
+    addSlider(level, options, "sound_slider", SOUND_SLIDER_Y, "fx_volume", ObjectEvent::EffectsVolume);
     // A fresh profile plays in full screen with the game's own pointer.
-    addSwitch(level, options, "system_pointer_box", SYSTEM_POINTER_BOX, "system_cursor", false);
-    addSwitch(level, options, "full_screen_box", FULL_SCREEN_BOX, "full_screen", true);
-    addNameField(level, options);
-    for (const OptionsButton& button : BUTTONS)
-        addButton(level, options, button);
-    // A player named in the field joins the list and becomes the one chosen; the chosen one
-    // can be deleted.
-    level.rule(ADD.name, ObjectEvent::LDownOpened, {"$soundplay click=1", "$roster_add ^player_name", "$reset"});
-    level.rule(DELETE.name, ObjectEvent::LDownOpened, {"$soundplay click=1", "$roster_delete", "$reset"});
-    // Leaving keeps the volumes in the player's profile.
+    addSwitch(level, options, "system_pointer_box", SYSTEM_POINTER_BOX, "system_cursor", ObjectEvent::DrawnCursor, true,
+              true);
+    addSwitch(level, options, "full_screen_box", FULL_SCREEN_BOX, "full_screen", ObjectEvent::FullScreen, false, true);
+    addDifficulty(level, options);
+    addLookedButton(level, options, BACK.name, buttonStem(BACK), BACK.at.x, BACK.at.y);
+    // Leaving keeps the volumes, the switches and the difficulty in the player's profile.
     level.rule(BACK.name, ObjectEvent::LDownOpened,
                {"$soundplay click=1", "$option __system.profile=save", "$goto main_menu", "$reset"});
 }

@@ -15,8 +15,9 @@ namespace vantor::tools {
 class LevelBuilder;
 
 // The options screen of the main menu: sliders for the music and the sound effects, check
-// boxes for the system pointer and the full screen, a name field with buttons that add
-// and delete a player, and a way back that keeps the settings in the player's profile.
+// boxes for the system pointer and the full screen, a radio group for the difficulty, and
+// a way back that keeps the settings in the player's profile. The widgets show the
+// current player's settings whenever the profile is applied.
 
 // Where the options' widgets are (centres, in game pixels), for the builder and the tests.
 struct OptionsSpot {
@@ -32,9 +33,10 @@ inline constexpr int MUSIC_SLIDER_Y = 200;
 inline constexpr int SOUND_SLIDER_Y = 280;
 inline constexpr OptionsSpot SYSTEM_POINTER_BOX{620, 360};
 inline constexpr OptionsSpot FULL_SCREEN_BOX{620, 440};
-inline constexpr OptionsSpot PLAYER_NAME{560, 540};
-inline constexpr OptionsSpot ADD_PLAYER{820, 540};
-inline constexpr OptionsSpot DELETE_PLAYER{820, 610};
+// The difficulty's radio group, on one line.
+inline constexpr OptionsSpot EASY_BOX{420, 540};
+inline constexpr OptionsSpot MEDIUM_BOX{580, 540};
+inline constexpr OptionsSpot HARD_BOX{760, 540};
 inline constexpr OptionsSpot OPTIONS_BACK{512, 700};
 
 // The options' pictures, each a file name under "/textures/" and the picture.
