@@ -29,7 +29,8 @@ constexpr int RELEASED = 47;
 // A picture that writes its name into a shared list when it is drawn.
 class DrawProbe : public Blitable {
 public:
-    DrawProbe(const std::string& name, std::vector<std::string>* drawn) : Blitable(name), drawn_(drawn) {}
+    // The root is a virtual base: the most derived class names it.
+    DrawProbe(const std::string& name, std::vector<std::string>* drawn) : Serializable(name), drawn_(drawn) {}
     bool drawClipped(const SDL_Rect* /*clip*/) override
     {
         if (drawn_ != nullptr)
@@ -229,6 +230,7 @@ TEST_F(PuzzleControllerTest, ABadRuleIndexOrNoKeysArmNothingAndAreLogged)
 // ---------------------------------------------------------------- press timing and drag
 
 struct PressCase {
+    const char* name;
     int heldMs;
     bool isDrag;
 };
@@ -249,8 +251,10 @@ TEST_P(ControllerPress, AShortPressClicksALongOneDrops)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controller, ControllerPress,
-                         ::testing::Values(PressCase{0, false}, PressCase{PRESS_MS - 1, false},
-                                           PressCase{PRESS_MS, true}, PressCase{PRESS_MS + 150, true}));
+                         ::testing::Values(PressCase{"Instant", 0, false}, PressCase{"JustShort", PRESS_MS - 1, false},
+                                           PressCase{"ExactlyThePressTime", PRESS_MS, true},
+                                           PressCase{"Longer", PRESS_MS + 150, true}),
+                         [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
 
 struct DragCase {
     const char* name;
@@ -467,6 +471,7 @@ TEST_F(PuzzleControllerTest, AControllerSavedMidPlayComesBackTheSame)
     lever.setFlags(LIVE);
     lever.setPlacement(Vector5d(100, 100, 40, 40, 0));
     lever.timeForPress_ = PRESS_MS;
+    lever.isDraggable_ = true;
     lever.key_ = {{pictureAt("k0", 100, 100), 0, 0, 0.0f},
                   {pictureAt("k1", 100, 100), 0, 0, 0.5f},
                   {pictureAt("k2", 100, 100), 0, 0, -0.5f}};
