@@ -4,6 +4,7 @@
 
 #include "builder/SampleLever.h"
 #include "game/MainRoad.h"
+#include "scene/logic/Action.h"
 #include "scene/puzzles/PuzzleController.h"
 
 // The mill's lever, played through the real program: clicks pull it, a long press carries
@@ -11,9 +12,6 @@
 namespace vantor {
 namespace {
 
-constexpr Spot WORKSHOP_SIGN{930, 620};
-constexpr Spot BOARDS_SIGN{110, 640};
-constexpr Spot MILL_SIGN{110, 620};
 constexpr Spot LOW{tools::LEVER_LOW.x, tools::LEVER_LOW.y};
 constexpr Spot HIGH{tools::LEVER_HIGH.x, tools::LEVER_HIGH.y};
 // The lever is carried once its button has been held 300 ms: 16 frames of 20 ms.
@@ -23,14 +21,14 @@ class LeverRoad : public MainRoad {
 protected:
     void enterTheMill()
     {
+        // From a new game straight to the mill, as the boards room's signpost loads it; the
+        // way there is walked by the boards room's own tests.
         startNewGameInTheGarden();
         if (HasFatalFailure())
             return;
-        click(SIGNPOST);
-        click(WORKSHOP_SIGN);
-        click(BOARDS_SIGN);
-        ASSERT_EQ(scene(), "boards");
-        click(MILL_SIGN);
+        Action load("$game_load mill", "");
+        ASSERT_TRUE(load.execute("", ""));
+        frames(3);
         ASSERT_EQ(scene(), "mill");
     }
     static void press(Spot at, bool down)
