@@ -12,6 +12,7 @@
 #include "builder/SampleText.h"
 #include "builder/SampleVault.h"
 #include "builder/SampleCursor.h"
+#include "builder/SampleLever.h"
 
 namespace vantor::tools {
 
@@ -321,6 +322,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (auto& picture : drawOptionsPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawCursorPictures())
+        pictures.push_back(std::move(picture));
+    for (auto& picture : drawLeverPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

@@ -1,10 +1,25 @@
 #include "scene/puzzles/PuzzleController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
 #include "scene/core/ArchiveTypes.h"
+#include "scene/gui/Cursor.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Event.h"
+#include "scene/object/Logger.h"
+#include "scene/object/TextHelpers.h"
 
 namespace vantor {
 
 namespace {
+
+constexpr const char* FILE_CONST = "src/scene/PuzzleController";
+constexpr std::uint64_t CODE_BAD_CONTENT = 0x1000000080000034ULL; // warning level
+// Posted whenever a held controller is let go.
+constexpr auto CONTROLLER_RELEASED = static_cast<ObjectEvent>(47);
 
 void deletePictures(std::vector<PuzzleController::keyElement>& elements)
 {
@@ -16,13 +31,275 @@ void deletePictures(std::vector<PuzzleController::keyElement>& elements)
 
 } // namespace
 
-PuzzleController::PuzzleController() = default;
+PuzzleController::PuzzleController()
+{
+    setType(OT_PUZZLECONTROLLER);
+    isDrawByDrag_ = false;
+}
 
 PuzzleController::~PuzzleController()
 {
     deletePictures(key_);
     deletePictures(movable_);
     deletePictures(rotable_);
+}
+
+template <class F>
+void PuzzleController::forEachPart(F&& f)
+{
+    for (auto* list : {&key_, &movable_, &rotable_})
+        for (keyElement& element : *list)
+            if (element.object_ != nullptr)
+                f(element);
+}
+
+void PuzzleController::addDrawable(Serializable* object)
+{
+    drawableList_.push_back(object);
+}
+
+void PuzzleController::removeDrawable(Serializable* object)
+{
+    drawableList_.erase(std::remove(drawableList_.begin(), drawableList_.end(), object), drawableList_.end());
+}
+
+void PuzzleController::advanceKey()
+{
+    ++keyStatus_;
+    if (keyStatus_ >= static_cast<std::int32_t>(key_.size()))
+        keyStatus_ = key_.size() >= 2 ? 1 : 0;
+}
+
+void PuzzleController::showKey(std::int32_t k)
+{
+    if (k < 0)
+        k = keyStatus_;
+    if (k < 0 || k >= static_cast<std::int32_t>(key_.size()))
+        return;
+    Blitable* shown = key_[static_cast<std::size_t>(k)].object_;
+    if (shown == nullptr)
+        return;
+    for (const keyElement& element : key_) {
+        if (element.object_ == nullptr)
+            continue;
+        const auto found = std::find(drawableList_.begin(), drawableList_.end(),
+                                     static_cast<Serializable*>(element.object_));
+        if (found != drawableList_.end()) {
+            *found = shown;
+            return;
+        }
+    }
+}
+
+bool PuzzleController::isBlocked(std::int32_t combination) const
+{
+    return std::find(blockedRules_.begin(), blockedRules_.end(), combination) != blockedRules_.end();
+}
+
+void PuzzleController::activateRule(std::int32_t index)
+{
+    if (index < 0 || index >= static_cast<std::int32_t>(rules_.size())) {
+        VLOG(CODE_BAD_CONTENT, FILE_CONST, "vantor::PuzzleController::onClick")
+            << "WARNING: controller \"" << getName() << "\" has no rule " << index << " (zone " << zoneIndex_
+            << ", key " << keyStatus_ << ")" << logEnd;
+        return;
+    }
+    rules_[static_cast<std::size_t>(index)].second.activated_ = true;
+}
+
+bool PuzzleController::onClick(int /*x*/, int /*y*/)
+{
+    advanceKey();
+    bool found = false;
+    for (std::size_t k = 1; k < key_.size(); ++k) {
+        if (!isBlocked(2 * zoneIndex_ + keyStatus_ - 2)) {
+            found = true;
+            break;
+        }
+        advanceKey();
+    }
+    if (!found)
+        keyStatus_ = 0;
+    if (keyStatus_ > 0)
+        activateRule(2 * zoneIndex_ + keyStatus_ - 3);
+    showKey(-1);
+    if (key_.empty()) {
+        VLOG(CODE_BAD_CONTENT, FILE_CONST, "vantor::PuzzleController::onClick")
+            << "WARNING: controller \"" << getName() << "\" has no key positions" << logEnd;
+        return true;
+    }
+    const double angle = key_[static_cast<std::size_t>(keyStatus_)].angle_;
+    for (keyElement& part : rotable_) {
+        if (part.object_ == nullptr)
+            continue;
+        Vector5d at = part.object_->getPosition();
+        at.rho_ = angle;
+        part.object_->setPlacement(at);
+    }
+    return true;
+}
+
+void PuzzleController::placeParts()
+{
+    const Vector5d centre = getPosition();
+    forEachPart([&centre](keyElement& part) {
+        Vector5d at = part.object_->getPosition();
+        at.x_ = centre.x_ + part.dragDX_;
+        at.y_ = centre.y_ + part.dragDY_;
+        part.object_->setPlacement(at);
+    });
+}
+
+Vector2d PuzzleController::adjustDragPosition(int x, int y)
+{
+    if (!isPressed_ || pressTime_ < timeForPress_)
+        return Vector2d(x, y);
+    Vector5d at = getPosition();
+    if (isDragX_)
+        at.x_ = dragDX_ + x;
+    if (isDragY_)
+        at.y_ = dragDY_ + y;
+    if (dragZone_.w_ != 0.0 && dragZone_.h_ != 0.0) {
+        at.x_ = std::clamp(at.x_, dragZone_.x_ - dragZone_.w_ / 2, dragZone_.x_ + dragZone_.w_ / 2);
+        at.y_ = std::clamp(at.y_, dragZone_.y_ - dragZone_.h_ / 2, dragZone_.y_ + dragZone_.h_ / 2);
+    }
+    setPlacement(at);
+    placeParts();
+    return Vector2d(x, y);
+}
+
+bool PuzzleController::onDrag(int x, int y)
+{
+    if (acceptsDrop())
+        adjustDragPosition(x, y);
+    return true;
+}
+
+bool PuzzleController::onLDown(int x, int y)
+{
+    if (!isEnabled())
+        return false;
+    pressTime_ = 0;
+    isPressed_ = true;
+    const Vector5d centre = getPosition();
+    dragDX_ = static_cast<std::int32_t>(centre.x_ - x);
+    dragDY_ = static_cast<std::int32_t>(centre.y_ - y);
+    forEachPart([&centre](keyElement& part) {
+        const Vector5d at = part.object_->getPosition();
+        part.dragDX_ = static_cast<std::int32_t>(at.x_ - centre.x_);
+        part.dragDY_ = static_cast<std::int32_t>(at.y_ - centre.y_);
+    });
+    return Cursor::startDrag(this);
+}
+
+bool PuzzleController::onRDown(int x, int y)
+{
+    isPressed_ = false;
+    if (!Cursor::isDragging() || !Cursor::isDragged(this))
+        return true;
+    ObjectManager::postEvent(Event(getName(), CONTROLLER_RELEASED, 0, "", "", ""));
+    Cursor::dropDragged();
+    if (pressTime_ < timeForPress_)
+        return onClick(x, y);
+    // Zones are tried in order against where the controller stands now, so a later zone
+    // that also holds the snapped point wins.
+    for (std::size_t i = 0; i < zoneList_.size(); ++i) {
+        const Vector4d& zone = zoneList_[i].first;
+        const Vector5d centre = getPosition();
+        if (std::abs(centre.x_ - zone.x_) <= zone.w_ / 2 && std::abs(centre.y_ - zone.y_) <= zone.h_ / 2) {
+            setPosition(zoneList_[i].second.x_, zoneList_[i].second.y_, 0.0);
+            zoneIndex_ = static_cast<std::int32_t>(i) + 1;
+        }
+    }
+    placeParts();
+    keyStatus_ = 0;
+    showKey(-1);
+    return true;
+}
+
+bool PuzzleController::update(int dt)
+{
+    if (isPressed_)
+        pressTime_ += dt;
+    for (auto& entry : rules_)
+        entry.second.execute();
+    // Content is tuned to this step, however odd: a longer frame turns less. A frame of no
+    // time turns nothing rather than dividing by zero.
+    if (dt != 0) {
+        const double step = static_cast<double>(rotateSpeed_) / (static_cast<double>(dt) * 1000.0);
+        for (keyElement& part : rotable_) {
+            if (part.object_ == nullptr)
+                continue;
+            Vector5d at = part.object_->getPosition();
+            if (at.rho_ == 0.0)
+                continue;
+            if (std::abs(at.rho_) >= step)
+                at.rho_ += at.rho_ > 0.0 ? -step : step;
+            else
+                at.rho_ = 0.0;
+            part.object_->setPlacement(at);
+            if (at.rho_ == 0.0)
+                showKey(0);
+        }
+    }
+    return Blitable::update(dt);
+}
+
+bool PuzzleController::draw(const SDL_Rect* clip)
+{
+    if (!isVisible())
+        return false;
+    for (auto entry = drawableList_.rbegin(); entry != drawableList_.rend(); ++entry) {
+        if (*entry == nullptr)
+            continue;
+        if ((*entry)->getType() != OT_PUZZLECONTROLLER) {
+            (*entry)->draw(clip);
+        } else if (isVisibleDragable_) {
+            // Blitable::draw leaves out what the cursor holds; the controller draws itself
+            // in place all the same.
+            if (Cursor::isDragging() && Cursor::isDragged(this))
+                drawClipped(clip);
+            else
+                Blitable::draw(clip);
+        }
+    }
+    return true;
+}
+
+bool PuzzleController::setParam(const std::string& name, const std::string& value)
+{
+    if (name == "rotatespeed") {
+        int speed = 0;
+        if (std::sscanf(value.c_str(), "%d", &speed) == 1)
+            rotateSpeed_ = speed;
+    } else if (name == "dragX") {
+        isDragX_ = value == "true";
+    } else if (name == "dragY") {
+        isDragY_ = value == "true";
+    } else if (name == "pressTime") {
+        timeForPress_ = parseInt(value, timeForPress_);
+    }
+    // The dynamic object hands the name on to Clickable (and through it the root) and to
+    // Blitable.
+    DynamicObject::setParam(name, value);
+    return true;
+}
+
+std::string PuzzleController::getXmlAttributes() const
+{
+    return Blitable::getXmlAttributes() + Clickable::getOwnXmlAttributes();
+}
+
+void PuzzleController::sleep()
+{
+    forEachPart([](keyElement& part) { part.object_->sleep(); });
+    Blitable::sleep();
+}
+
+void PuzzleController::wakeUp()
+{
+    forEachPart([](keyElement& part) { part.object_->wakeUp(); });
+    Blitable::wakeUp();
 }
 
 template <class Archive>

@@ -35,15 +35,54 @@ public:
         void serialize(Archive& ar, const unsigned int /*version*/);
     };
 
-    // Named "undefined"; type 1; no keys, parts, rules or zones.
+    // Named "undefined"; type 34; no keys, parts, rules or zones. It draws itself in place
+    // while carried, so the cursor layer does not draw it a second time.
     PuzzleController();
     PuzzleController(const PuzzleController&) = delete;
     PuzzleController& operator=(const PuzzleController&) = delete;
     // Deletes the pictures of key_, movable_ and rotable_; not those of drawableList_.
     ~PuzzleController() override;
 
+    // --- own virtual operations ---
+    // The short click: the next free key position, its rule armed, its picture shown and
+    // the rotating parts turned to its angle. The point is not used. True.
+    virtual bool onClick(int x, int y);
+    virtual void addDrawable(Serializable* object);
+    // Removes every occurrence of the object from the draw list.
+    virtual void removeDrawable(Serializable* object);
+
     // Adds a rule index to the blocked list; the list may hold an index more than once.
     void blockRule(std::int32_t index) { blockedRules_.push_back(index); }
+    // keyStatus_ one on; past the last entry it wraps to 1 (to 0 with fewer than two keys),
+    // so only a reset brings the rest position back.
+    void advanceKey();
+    // The first key picture on the draw list gives way to the picture of key k (of the
+    // current key for k < 0). Nothing changes for a key out of range or without picture.
+    void showKey(std::int32_t k);
+    // While a press has lasted long enough to be a drag, the controller follows the point
+    // (along its drag axes, kept in dragZone_) and carries its parts. The point itself.
+    Vector2d adjustDragPosition(int x, int y);
+
+    // --- Serializable ---
+    // "rotatespeed", "dragX", "dragY", "pressTime"; every name then goes on to the bases.
+    // Always true.
+    bool setParam(const std::string& name, const std::string& value) override;
+    // Counts the press, runs the armed rules, turns the rotating parts back towards 0.
+    bool update(int dt) override;
+    // The draw list from its last entry to its first; false when hidden.
+    bool draw(const SDL_Rect* clip) override;
+    // The cursor asks a held object for its allowed point through a const query and then
+    // hands it that point here: a draggable controller moves now.
+    bool onDrag(int x, int y) override;
+    // The press: offsets of the controller and its parts taken, handed to the cursor.
+    bool onLDown(int x, int y) override;
+    // The release of a held controller: event 47, then a click or a drop into a zone.
+    bool onRDown(int x, int y) override;
+    // The Blitable attributes, then the Clickable ones; none of the controller's own.
+    std::string getXmlAttributes() const override;
+    void sleep() override;
+    void wakeUp() override;
+    bool acceptsDrop() const override { return isDraggable_; }
 
     // dragZone_ is stored before isVisibleDragable_.
     template <class Archive>
@@ -71,6 +110,16 @@ public:
     std::int32_t zoneIndex_ = 0; // 1-based zone of the last drop; 0 for none
     Vector4d dragZone_;          // holds the controller while dragged; no limit when empty
     bool isVisibleDragable_ = false; // the controller's own picture is drawn
+
+private:
+    // Every non-null picture of key_, movable_ and rotable_.
+    template <class F>
+    void forEachPart(F&& f);
+    // The parts at the controller's centre plus their offsets.
+    void placeParts();
+    // Arms the rule at the index; a bad index or an empty key list arms nothing.
+    void activateRule(std::int32_t index);
+    bool isBlocked(std::int32_t combination) const;
 };
 
 } // namespace vantor

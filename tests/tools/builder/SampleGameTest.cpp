@@ -149,7 +149,9 @@ const std::vector<LevelCase>& levelCases()
         {"mill.dat",
          {"mill", "loft"},
          "mill",
-         {"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder"},
+         {"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder",
+          // the lever, the lamp it lights and the sack it hoists
+          "mill_lever", "mill_light", "mill_sack"},
          {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder"}},
     };
     return cases;

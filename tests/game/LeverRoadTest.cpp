@@ -1,0 +1,104 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "builder/SampleLever.h"
+#include "game/MainRoad.h"
+#include "scene/logic/Action.h"
+#include "scene/puzzles/PuzzleController.h"
+
+// The mill's lever, played through the real program: clicks pull it, a long press carries
+// it to its upper slot, and its own rules light the lamp and hoist the sack.
+namespace vantor {
+namespace {
+
+constexpr Spot LOW{tools::LEVER_LOW.x, tools::LEVER_LOW.y};
+constexpr Spot HIGH{tools::LEVER_HIGH.x, tools::LEVER_HIGH.y};
+// The lever is carried once its button has been held 300 ms: 16 frames of 20 ms.
+constexpr int HOLD_FRAMES = 16;
+
+class LeverRoad : public MainRoad {
+protected:
+    void enterTheMill()
+    {
+        // From a new game straight to the mill, as the boards room's signpost loads it; the
+        // way there is walked by the boards room's own tests.
+        startNewGameInTheGarden();
+        if (HasFatalFailure())
+            return;
+        Action load("$game_load mill", "");
+        ASSERT_TRUE(load.execute("", ""));
+        frames(3);
+        ASSERT_EQ(scene(), "mill");
+    }
+    static void press(Spot at, bool down)
+    {
+        SDL_Event button{};
+        button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        button.button.x = static_cast<Uint16>(at.x);
+        button.button.y = static_cast<Uint16>(at.y);
+        push(button);
+    }
+    static PuzzleController& lever() { return dynamic_cast<PuzzleController&>(object("mill_lever")); }
+    static double cogAngle() { return lever().rotable_[0].object_->getPosition().rho_; }
+    static std::string handle() { return lever().drawableList_.front()->getName(); }
+};
+
+TEST_F(LeverRoad, ClicksPullTheLeverAndItsRulesLightAndDouseTheLamp)
+{
+    enterTheMill();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(variable("mill.lever"), "rest");
+    EXPECT_FALSE(shown("mill_light"));
+    click(LOW);
+    EXPECT_EQ(variable("mill.lever"), "lamp_on");
+    EXPECT_TRUE(shown("mill_light"));
+    EXPECT_EQ(handle(), "mill_lever_up");
+    EXPECT_GT(cogAngle(), 0.5) << "the cog turned forward and drifts back";
+    click(LOW);
+    EXPECT_EQ(variable("mill.lever"), "lamp_off");
+    EXPECT_FALSE(shown("mill_light"));
+    EXPECT_EQ(handle(), "mill_lever_down");
+    EXPECT_LT(cogAngle(), -0.5);
+    frames(60);
+    EXPECT_EQ(cogAngle(), 0.0);
+    EXPECT_EQ(handle(), "mill_lever_rest") << "the handle springs back with the cog";
+    click(LOW);
+    EXPECT_EQ(variable("mill.lever"), "lamp_on") << "the next pull lights the lamp again";
+}
+
+TEST_F(LeverRoad, CarriedToTheUpperSlotItsPullHoistsTheSack)
+{
+    enterTheMill();
+    if (HasFatalFailure())
+        return;
+    movePointer(LOW);
+    frames(1);
+    press(LOW, true);
+    frames(HOLD_FRAMES);
+    for (int step = 1; step <= 4; ++step) {
+        movePointer({LOW.x + 40, LOW.y + (HIGH.y - LOW.y) * step / 4 - 10});
+        frames(1);
+    }
+    EXPECT_EQ(dynamic_cast<Placable&>(lever()).getPosition().x_, LOW.x) << "it moves up and down only";
+    press({LOW.x + 40, HIGH.y - 10}, false);
+    frames(2);
+    expectAt("mill_lever", HIGH);
+    EXPECT_EQ(lever().zoneIndex_, 2);
+    EXPECT_EQ(variable("mill.lever"), "rest") << "carrying pulls nothing";
+    EXPECT_EQ(lever().rotable_[0].object_->getPosition().y_, HIGH.y) << "the cog came along";
+
+    click(HIGH);
+    EXPECT_EQ(variable("mill.lever"), "hoisted");
+    frames(20); // the sack rises 20 pixels a frame
+    expectAt("mill_sack", {tools::LEVER_SACK_HOISTED.x, tools::LEVER_SACK_HOISTED.y});
+    click(HIGH);
+    EXPECT_EQ(lever().keyStatus_, 1) << "up here the pull down is blocked";
+    EXPECT_FALSE(shown("mill_light"));
+}
+
+} // namespace
+} // namespace vantor
