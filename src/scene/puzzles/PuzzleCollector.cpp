@@ -256,8 +256,8 @@ bool PuzzleCollector::update(int dt)
         return Serializable::update(dt);
     if (status_ == TOOL_CARRIED) {
         advanceFrame(instrumentFrames_, instrumentTPF_, instrumentIndex_, instrumentTime_, dt);
-    } else if (status_ == SOURCE_ANIMATING &&
-               !advanceFrame(sourceZoneFrames_, sourceZoneTPF_, sourceZoneIndex_, sourceZoneTime_, dt)) {
+    } else if (status_ == SOURCE_ANIMATING
+               && !advanceFrame(sourceZoneFrames_, sourceZoneTPF_, sourceZoneIndex_, sourceZoneTime_, dt)) {
         takeOffDrawList(frameAt(sourceZoneFrames_, sourceZoneIndex_));
         putOnDrawList(srcItem_);
         status_ = ITEM_READY;

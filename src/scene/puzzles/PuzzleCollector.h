@@ -148,8 +148,8 @@ private:
     static Blitable* frameAt(const std::vector<Blitable*>& frames, std::int32_t index);
     // Counts the time on the current frame and shows the next one once the time per frame
     // has passed; false, doing nothing, on the last frame.
-    bool advanceFrame(const std::vector<Blitable*>& frames, std::int32_t tpf, std::int32_t& index,
-                       std::int32_t& time, int dt);
+    bool advanceFrame(const std::vector<Blitable*>& frames, std::int32_t tpf, std::int32_t& index, std::int32_t& time,
+                      int dt);
     // The last unfinished target with a picture under the point; null when none.
     PuzzleCollectorElement* targetAt(int x, int y) const;
     void lookOfEmptyTargets(int level);

@@ -175,20 +175,28 @@ TEST_F(PuzzleCollectorTest, EveryStepAnswersLeftAndRightClicks)
     const std::vector<ClickCase> cases = {
         {"tool taken", S::EMPTY_HANDED, false, TOOL, S::TOOL_CARRIED, {"well", "tool0"}, true},
         {"empty hand misses the tool", S::EMPTY_HANDED, false, SOURCE, S::EMPTY_HANDED, {"well", "tool"}, false},
-        {"tool used on the source", S::TOOL_CARRIED, false, SOURCE, S::SOURCE_ANIMATING, {"well", "tool", "well0"},
+        {"tool used on the source",
+         S::TOOL_CARRIED,
+         false,
+         SOURCE,
+         S::SOURCE_ANIMATING,
+         {"well", "tool", "well0"},
          true},
         {"tool used on nothing", S::TOOL_CARRIED, false, NOWHERE, S::TOOL_CARRIED, {"well", "tool0"}, true},
-        {"source animating", S::SOURCE_ANIMATING, false, SOURCE, S::SOURCE_ANIMATING, {"well", "tool", "well0"},
-         true},
+        {"source animating", S::SOURCE_ANIMATING, false, SOURCE, S::SOURCE_ANIMATING, {"well", "tool", "well0"}, true},
         {"item taken", S::ITEM_READY, false, ITEM, S::ITEM_CARRIED, {"well", "tool", "carried"}, true},
         {"item missed", S::ITEM_READY, false, TOOL, S::ITEM_READY, {"well", "tool", "bucket"}, false},
         {"item given", S::ITEM_CARRIED, false, TARGET[2], S::EMPTY_HANDED, {"well", "tool"}, true},
-        {"item given to nothing", S::ITEM_CARRIED, false, NOWHERE, S::ITEM_CARRIED, {"well", "tool", "carried"},
-         true},
+        {"item given to nothing", S::ITEM_CARRIED, false, NOWHERE, S::ITEM_CARRIED, {"well", "tool", "carried"}, true},
         {"right, empty-handed", S::EMPTY_HANDED, true, TOOL, S::EMPTY_HANDED, {"well", "tool"}, false},
         {"right, tool put back", S::TOOL_CARRIED, true, NOWHERE, S::EMPTY_HANDED, {"well", "tool"}, false},
-        {"right, source animating", S::SOURCE_ANIMATING, true, SOURCE, S::SOURCE_ANIMATING,
-         {"well", "tool", "well0"}, false},
+        {"right, source animating",
+         S::SOURCE_ANIMATING,
+         true,
+         SOURCE,
+         S::SOURCE_ANIMATING,
+         {"well", "tool", "well0"},
+         false},
         {"right, item ready", S::ITEM_READY, true, ITEM, S::ITEM_READY, {"well", "tool", "bucket"}, false},
         {"right, item put back", S::ITEM_CARRIED, true, NOWHERE, S::ITEM_READY, {"well", "tool", "bucket"}, false},
     };
@@ -297,7 +305,8 @@ TEST_F(PuzzleCollectorTest, EveryToolFrameFollowsThePointerBehindItsOffset)
 
 TEST_F(PuzzleCollectorTest, OnlyTheCarriedToolOrItemFollowsThePointer)
 {
-    for (auto status : {PuzzleCollector::EMPTY_HANDED, PuzzleCollector::SOURCE_ANIMATING, PuzzleCollector::ITEM_READY}) {
+    for (auto status :
+         {PuzzleCollector::EMPTY_HANDED, PuzzleCollector::SOURCE_ANIMATING, PuzzleCollector::ITEM_READY}) {
         SCOPED_TRACE(status);
         puzzle_->status_ = status;
         move({400, 300});
@@ -405,11 +414,8 @@ TEST_F(PuzzleCollectorTest, WithoutAVarDelayTheTimeIsExactlyTheMean)
 TEST_F(PuzzleCollectorTest, DelaysReadAsNumbersAndUnreadableTextChangesNothing)
 {
     const std::vector<std::tuple<const char*, const char*, float, float>> cases = {
-        {"meanDelay", "2.5", 2.5f, 0.0f},
-        {"varDelay", "5e-1", 2.5f, 0.5f},
-        {"meanDelay", "soon", 2.5f, 0.5f},
-        {"varDelay", "@delay", 2.5f, 0.5f},
-        {"meanDelay", "3s", 3.0f, 0.5f},
+        {"meanDelay", "2.5", 2.5f, 0.0f},   {"varDelay", "5e-1", 2.5f, 0.5f}, {"meanDelay", "soon", 2.5f, 0.5f},
+        {"varDelay", "@delay", 2.5f, 0.5f}, {"meanDelay", "3s", 3.0f, 0.5f},
     };
     for (const auto& [name, value, mean, var] : cases) {
         SCOPED_TRACE(std::string(name) + "=" + value);
@@ -472,14 +478,12 @@ struct EndCase {
 TEST_F(PuzzleCollectorTest, SkipAndSolveEndThePuzzleOnce)
 {
     const std::vector<EndCase> cases = {
-        {"skip", false,
+        {"skip",
+         false,
          {"t0 13 0", "t2 13 0", "collector 6 0", "collector 13 0"},
          {"t0 13 0", "t2 13 0"},
          {false, true, false}},
-        {"solve", true,
-         {"t0 6 0", "t2 6 0", "collector 6 0", "collector 13 0"},
-         {},
-         {true, true, true}},
+        {"solve", true, {"t0 6 0", "t2 6 0", "collector 6 0", "collector 13 0"}, {}, {true, true, true}},
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -612,7 +616,8 @@ protected:
     // Every picture of the puzzle shows the same image; the quads are told apart by place.
     void giveImages()
     {
-        std::vector<Blitable*> all = {puzzle_->sourceZone_, puzzle_->instrumentZone_, puzzle_->srcItem_, puzzle_->item_};
+        std::vector<Blitable*> all = {puzzle_->sourceZone_, puzzle_->instrumentZone_, puzzle_->srcItem_,
+                                      puzzle_->item_};
         all.insert(all.end(), puzzle_->instrumentFrames_.begin(), puzzle_->instrumentFrames_.end());
         all.insert(all.end(), puzzle_->sourceZoneFrames_.begin(), puzzle_->sourceZoneFrames_.end());
         for (PuzzleCollectorElement* element : puzzle_->elementList_)
@@ -655,12 +660,13 @@ TEST_F(PuzzleCollectorDrawTest, TargetsAreDrawnUnderTheDrawListInItsOrder)
     // The finished target's two pictures (the empty ones are drawn see-through or not at
     // all), then the source, the resting tool and the carried item.
     std::vector<std::pair<int, int>> centres = quadCentres();
-    std::erase_if(centres, [](const auto& c) { return c == std::pair<int, int>(TARGET[0].x, TARGET[0].y) ||
-                                                      c == std::pair<int, int>(TARGET[2].x, TARGET[2].y); });
-    EXPECT_THAT(centres, ElementsAre(std::pair<int, int>(TARGET[1].x, TARGET[1].y),
-                                     std::pair<int, int>(TARGET[1].x, TARGET[1].y),
-                                     std::pair<int, int>(SOURCE.x, SOURCE.y), std::pair<int, int>(TOOL.x, TOOL.y),
-                                     std::pair<int, int>(400, 400)));
+    std::erase_if(centres, [](const auto& c) {
+        return c == std::pair<int, int>(TARGET[0].x, TARGET[0].y) || c == std::pair<int, int>(TARGET[2].x, TARGET[2].y);
+    });
+    EXPECT_THAT(centres,
+                ElementsAre(std::pair<int, int>(TARGET[1].x, TARGET[1].y),
+                            std::pair<int, int>(TARGET[1].x, TARGET[1].y), std::pair<int, int>(SOURCE.x, SOURCE.y),
+                            std::pair<int, int>(TOOL.x, TOOL.y), std::pair<int, int>(400, 400)));
     renderer_->clearCalls();
     puzzle_->hide();
     EXPECT_FALSE(puzzle_->draw(nullptr));
