@@ -4,6 +4,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleLever.h"
+#include "builder/SampleCollector.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Rule.h"
 #include "scene/scenes/Scene.h"
@@ -48,6 +49,7 @@ bool writeMillLevel(const std::string& path)
     addMenuButton(level, loft);
     level.clickable(loft, "loft_ladder", "signpost.png", 90, 660);
     level.rule("loft_ladder", ObjectEvent::LDownOpened, {"$goto mill", "$reset"});
+    addCollector(level, loft);
 
     return level.write(path);
 }

@@ -151,8 +151,10 @@ const std::vector<LevelCase>& levelCases()
          "mill",
          {"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder",
           // the lever, the lamp it lights and the sack it hoists
-          "mill_lever", "mill_light", "mill_sack"},
-         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder"}},
+          "mill_lever", "mill_light", "mill_sack",
+          // the loft's collector and the lamps it lights
+          "loft_lamp_0", "loft_lamp_1", "loft_lamp_2", "loft_collector"},
+         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_collector"}},
     };
     return cases;
 }
