@@ -143,8 +143,10 @@ const std::vector<LevelCase>& levelCases()
         {"mill.dat",
          {"mill", "loft"},
          "mill",
-         {"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder"},
-         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder"}},
+         {"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder",
+          // the loft's puzzle groups and their things
+          "loft_groups", "loft_moth_0", "loft_moth_2", "loft_wisp_1", "loft_lamp_2"},
+         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_groups"}},
     };
     return cases;
 }
