@@ -42,6 +42,7 @@ void addGroups(LevelBuilder& level, Scene& loft)
     };
     auto* set = new PuzzleGroups;
     set->setName("loft_groups");
+    set->setType(PuzzleGroups::OT_PUZZLEGROUPS);
     set->setParam("timer", "2000"); // written back only: each group has its own time
     // The groups are copied in; room for all keeps a growing list from copying them again.
     set->groups_.reserve(groups.size());

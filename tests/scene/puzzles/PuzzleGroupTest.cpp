@@ -7,9 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Stepper.h"
-#include "scene/gui/UI.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
@@ -47,8 +47,8 @@ std::vector<bool> marks(const PuzzleGroup& group)
 }
 
 // The steps of a finished group's object, in order.
-const std::vector<std::int32_t> VANISHING = {ST_INSENSITIVE, ST_HIDE_UNDERLAYS, ST_HIDE_OVERLAYS, ST_TO_UI,
-                                             ST_ELASTIC_PULSE, ST_HIDE,         ST_FROM_UI,        ST_SLEEP};
+const std::vector<std::int32_t> VANISHING = {ST_INSENSITIVE,   ST_HIDE_UNDERLAYS, ST_HIDE_OVERLAYS, ST_TO_UI,
+                                             ST_ELASTIC_PULSE, ST_HIDE,           ST_FROM_UI,       ST_SLEEP};
 
 std::vector<std::int32_t> kinds(const Serializable& object)
 {
@@ -112,8 +112,8 @@ TEST_F(PuzzleGroupTest, OnlyAClickOnAnObjectOfTheGroupCounts)
         bool counts;
     };
     const Case cases[] = {
-        {ObjectEvent::LDownOpened, true},  {ObjectEvent::LDownDefault, false}, {ObjectEvent::LDownClosed, false},
-        {ObjectEvent::PickInv, false},     {ObjectEvent::Done, false},         {static_cast<ObjectEvent>(61), false},
+        {ObjectEvent::LDownOpened, true},     {ObjectEvent::LDownDefault, false}, {ObjectEvent::LDownClosed, false},
+        {ObjectEvent::PickInv, false},        {ObjectEvent::Done, false},         {static_cast<ObjectEvent>(61), false},
         {ObjectEvent::PointerEntered, false},
     };
     for (const Case& c : cases) {
@@ -241,19 +241,18 @@ TEST(PuzzleGroupVanishing, AVanishedObjectPopsOnThePanelThenGoesBackHiddenToTheS
 TEST_F(PuzzleGroupTest, AStartedGroupTimesOutAtItsLimitAndStartsOverOnTheNextClick)
 {
     struct Case {
+        const char* what;
         std::int32_t timer;
         std::vector<int> frames;
         bool timedOut;
     };
     const Case cases[] = {
-        {500, {200, 299}, false},
-        {500, {200, 300}, true}, // at the limit exactly
-        {500, {2000}, true},
-        {0, {100000}, false},  // no limit
-        {-5, {100000}, false}, // none either
+        {"short of the limit", 500, {200, 299}, false},           {"at the limit exactly", 500, {200, 300}, true},
+        {"past the limit in one frame", 500, {2000}, true},       {"no limit", 0, {100000}, false},
+        {"a negative limit is none either", -5, {100000}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.timer);
+        SCOPED_TRACE(c.what);
         set_.groups_.clear();
         PuzzleGroup& g = addGroup("cups", {"cup", "saucer"}, c.timer);
         send("cup");
@@ -399,7 +398,8 @@ TEST_F(PuzzleGroupTest, TheTimerPropertyIsReadAsANumberAndWrittenBackWhenSet)
         EXPECT_TRUE(s.setParam("timer", c.value));
         EXPECT_EQ(g.getTimer(), c.timer);
         EXPECT_EQ(s.timer_, c.timer);
-        for (const Serializable* object : {static_cast<const Serializable*>(&g), static_cast<const Serializable*>(&s)}) {
+        for (const Serializable* object :
+             {static_cast<const Serializable*>(&g), static_cast<const Serializable*>(&s)}) {
             const std::string attributes = object->getXmlAttributes();
             const std::string base = object->Serializable::getXmlAttributes();
             EXPECT_EQ(attributes, base + c.attribute);
