@@ -5,6 +5,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/SampleLever.h"
 #include "builder/SampleCollector.h"
+#include "builder/SampleGroups.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Rule.h"
 #include "scene/scenes/Scene.h"
@@ -50,6 +51,7 @@ bool writeMillLevel(const std::string& path)
     level.clickable(loft, "loft_ladder", "signpost.png", 90, 660);
     level.rule("loft_ladder", ObjectEvent::LDownOpened, {"$goto mill", "$reset"});
     addCollector(level, loft);
+    addGroups(level, loft);
 
     return level.write(path);
 }

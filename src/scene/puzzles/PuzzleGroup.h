@@ -36,6 +36,23 @@ public:
     virtual void setTimer(std::int32_t ms) { timer_ = ms; }
     virtual bool isChecked() const { return isChecked_; }
     virtual bool isDone() const { return isDone_; }
+    // On: the group is in progress from now (event 6, time from 0). Off: every mark is
+    // cleared and the group waits for a first click again (event 61).
+    virtual void setChecked(bool on);
+    // Runs the time limit on by dt ms while there is one; at the limit the group stops.
+    // Only the set calls it: a group on its own never times out. True.
+    virtual bool updateTimer(int dt);
+    // Sets every mark to done. Done: the objects stop taking clicks and pop, fade and
+    // vanish, and the group posts event 13.
+    virtual void setDone(bool done);
+
+    // --- Serializable ---
+    // A click (event 7) on one of the objects starts the group when it is idle and marks
+    // the object; the last mark finishes the group. Other events change nothing.
+    void onEvent(Event event) override;
+    // "timer": the time limit in ms; text that is no number leaves it. Always true.
+    bool setParam(const std::string& name, const std::string& value) override;
+    std::string getXmlAttributes() const override;
 
     // --- not virtual ---
     // Registers the group as an observer of every object name it holds.
@@ -63,12 +80,33 @@ public:
     PuzzleGroups& operator=(const PuzzleGroups&) = delete;
     ~PuzzleGroups() override;
 
+    // --- Serializable ---
+    // "timer": stored and written back; each group keeps its own limit. Always true.
+    bool setParam(const std::string& name, const std::string& value) override;
+    // Lets only the group started last stay in progress, runs the time of the one in
+    // progress, and finishes the set once every group is done.
+    bool update(int dt) override;
+    std::string getXmlAttributes() const override;
+    void sleep() override;
+    void wakeUp() override;
+    // Finishes every group still open (its objects vanish) and posts event 13; the set
+    // itself is marked done by the next update, which posts 13 once more.
+    bool skip() override;
+    bool solve() override;
+
     // Groups are read in place and keep the state they were saved with (a group solved
     // before the save stays solved); each then observes its object names, as a group
     // placed into the set by copying does.
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
 
+private:
+    // A finished group's object that has popped and left the panel would belong to nothing:
+    // it goes back, hidden and asleep, to the screen that holds the set, which keeps it
+    // for saves and deletes it with the level.
+    void keepVanishedObjects();
+
+public:
     // Each group held whole, with whether it was in progress at the last update.
     std::vector<std::pair<PuzzleGroup, bool>> groups_;
     std::int32_t timer_ = 0; // the property "timer": stored and written back only

@@ -153,8 +153,10 @@ const std::vector<LevelCase>& levelCases()
           // the lever, the lamp it lights and the sack it hoists
           "mill_lever", "mill_light", "mill_sack",
           // the loft's collector and the lamps it lights
-          "loft_lamp_0", "loft_lamp_1", "loft_lamp_2", "loft_collector"},
-         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_collector"}},
+          "loft_lamp_0", "loft_lamp_1", "loft_lamp_2", "loft_collector",
+          // the loft's puzzle groups and their things
+          "loft_groups", "loft_moth_0", "loft_moth_2", "loft_wisp_1", "loft_lantern_2"},
+         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_collector", "loft_groups"}},
     };
     return cases;
 }
