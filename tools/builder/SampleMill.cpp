@@ -3,6 +3,7 @@
 #include <string>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleCircles.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Rule.h"
 #include "scene/scenes/Scene.h"
@@ -39,6 +40,7 @@ bool writeMillLevel(const std::string& path)
     level.rule("mill_back", ObjectEvent::LDownOpened, {"$game_load boards"});
     level.clickable(mill, "mill_ladder", "signpost.png", 930, 660);
     level.rule("mill_ladder", ObjectEvent::LDownOpened, {"$goto loft", "$reset"});
+    addCircles(level, mill);
 
     // The loft. Its puzzles stand in two halves: the left (x 40 to 500) and the right
     // (x 520 to 1000), between y 90 and 620.

@@ -143,8 +143,14 @@ const std::vector<LevelCase>& levelCases()
         {"mill.dat",
          {"mill", "loft"},
          "mill",
-         {"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder"},
-         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder"}},
+         {"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder",
+          // the millstones and the bolt lock
+          "mill_circles", "mill_lock", "mill_bolt_upper", "mill_bolt_lower", "mill_bolt_upper_frame",
+          "mill_bolt_lower_rail"},
+         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder",
+          // the stones done, each bolt kicked at rest and stopped when caught, the lock done
+          "mill_circles", "mill_bolt_upper_catch", "mill_bolt_upper_catch", "mill_bolt_lower_catch",
+          "mill_bolt_lower_catch", "mill_lock"}},
     };
     return cases;
 }
