@@ -118,16 +118,6 @@ void PuzzleLockElement::onEvent(Event event)
     }
 }
 
-void PuzzleLockElement::sleep()
-{
-    Serializable::sleep();
-}
-
-void PuzzleLockElement::wakeUp()
-{
-    Serializable::wakeUp();
-}
-
 PuzzleLock::PuzzleLock() = default;
 
 PuzzleLock::~PuzzleLock() = default;
@@ -174,20 +164,6 @@ std::string PuzzleLock::getXmlAttributes() const
 bool PuzzleLock::isHintable(int level) const
 {
     return level == HINT_LEVEL && isVisible() && isSensitive() && isEnabled();
-}
-
-void PuzzleLock::sleep()
-{
-    for (PuzzleLockElement& element : elementsList_)
-        element.Serializable::sleep();
-    Serializable::sleep();
-}
-
-void PuzzleLock::wakeUp()
-{
-    for (PuzzleLockElement& element : elementsList_)
-        element.Serializable::wakeUp();
-    Serializable::wakeUp();
 }
 
 bool PuzzleLock::skip()

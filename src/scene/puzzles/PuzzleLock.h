@@ -47,8 +47,6 @@ public:
     // element (13) when the part lies wholly in the fix zone, and kicks the part back
     // (47 and a push of -1) once the attempts are used up.
     void onEvent(Event event) override;
-    void sleep() override;
-    void wakeUp() override;
 
     // --- not virtual ---
     // Registers the element as an observer of the watched part's name.
@@ -92,8 +90,6 @@ public:
     bool update(int dt) override;
     std::string getXmlAttributes() const override;
     bool isHintable(int level) const override;
-    void sleep() override;
-    void wakeUp() override;
     // Reports every free element and the lock done, changing nothing; refused while the
     // lock is hidden or takes no clicks.
     bool skip() override;
