@@ -13,6 +13,7 @@
 #include "builder/SampleVault.h"
 #include "builder/SampleCursor.h"
 #include "builder/SampleLever.h"
+#include "builder/SampleCircles.h"
 
 namespace vantor::tools {
 
@@ -324,6 +325,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (auto& picture : drawCursorPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawLeverPictures())
+        pictures.push_back(std::move(picture));
+    for (auto& picture : drawCirclesPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

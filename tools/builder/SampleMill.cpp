@@ -6,6 +6,7 @@
 #include "builder/SampleLever.h"
 #include "builder/SampleCollector.h"
 #include "builder/SampleGroups.h"
+#include "builder/SampleCircles.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Rule.h"
 #include "scene/scenes/Scene.h"
@@ -43,6 +44,7 @@ bool writeMillLevel(const std::string& path)
     level.clickable(mill, "mill_ladder", "signpost.png", 930, 660);
     level.rule("mill_ladder", ObjectEvent::LDownOpened, {"$goto loft", "$reset"});
     addLever(level, mill);
+    addCircles(level, mill);
 
     // The loft. Its puzzles stand in two halves: the left (x 40 to 500) and the right
     // (x 520 to 1000), between y 90 and 620.

@@ -1,9 +1,35 @@
 #include "scene/puzzles/PuzzleLock.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "scene/core/ArchiveTypes.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/DynamicObject.h"
+#include "scene/object/Logger.h"
 
 namespace vantor {
+
+namespace {
+
+constexpr const char* FILE_CONST = "src/scene/PuzzleLock";
+constexpr int HINT_LEVEL = 9;
+// What a lock reports, by the kinds the level's rules listen for.
+constexpr ObjectEvent PART_MOVING = ObjectEvent::LDownClosed;      // 6
+constexpr ObjectEvent PART_AT_REST = static_cast<ObjectEvent>(61); // 61
+constexpr ObjectEvent PART_ENTERED_ZONE = ObjectEvent::Revoke;     // 15
+constexpr ObjectEvent PART_LEFT_ZONE = ObjectEvent::Lock;          // 16
+constexpr ObjectEvent LOCKED = ObjectEvent::Done;                  // 13
+constexpr ObjectEvent OUT_OF_ATTEMPTS = ObjectEvent::OutOfLives;   // 47
+// The kick that sends a part back when its attempts are used up.
+constexpr float KICK_BACK = -1.0f;
+
+void postFrom(const std::string& source, ObjectEvent type)
+{
+    ObjectManager::postEvent(Event(source, type, 0, "", "", ""));
+}
+
+} // namespace
 
 PuzzleLockElement::PuzzleLockElement() = default;
 
@@ -31,9 +57,130 @@ void PuzzleLockElement::observePart()
     ObjectManager::addObserver(elementName_, this);
 }
 
+DynamicObject* PuzzleLockElement::findPart(const std::string& name)
+{
+    auto* part = dynamic_cast<DynamicObject*>(ObjectManager::findObject(name));
+    if (part == nullptr && !missingPartReported_) {
+        missingPartReported_ = true;
+        VLOG(0x500, FILE_CONST, "vantor::PuzzleLockElement::trackObject")
+            << "WARNING: lock element " << getName() << " watches \"" << name
+            << "\", which is no drawable object; it can never be locked" << logEnd;
+    }
+    return part;
+}
+
+void PuzzleLockElement::post(ObjectEvent type) const
+{
+    postFrom(getName(), type);
+}
+
+bool PuzzleLockElement::trackObject(int dt)
+{
+    if (isDone_)
+        return Serializable::update(dt);
+    const DynamicObject* part = findPart(elementName_);
+    if (part == nullptr)
+        return Serializable::update(dt);
+    const bool awake = part->isAwake();
+    if (awake != isActive_)
+        post(awake ? PART_MOVING : PART_AT_REST);
+    isActive_ = awake;
+    // A part at rest forgives the clicks spent on it.
+    if (!awake)
+        currentAttemptCount_ = 0;
+    const bool inside = fixZone_.encloses(part->getPosition());
+    if (inside && !inFixZone_) {
+        inFixZone_ = true;
+        post(PART_ENTERED_ZONE);
+    } else if (!inside && inFixZone_) {
+        inFixZone_ = false;
+        post(PART_LEFT_ZONE);
+    }
+    return Serializable::update(dt);
+}
+
+void PuzzleLockElement::onEvent(Event event)
+{
+    if (event.type_ != ObjectEvent::LDownOpened)
+        return;
+    if (isActive_)
+        ++currentAttemptCount_;
+    DynamicObject* part = findPart(event.source_);
+    if (part == nullptr)
+        return;
+    if (fixZone_.encloses(part->getPosition())) {
+        isDone_ = true;
+        post(LOCKED);
+    }
+    if (currentAttemptCount_ >= maxTry_ && !isDone_) {
+        post(OUT_OF_ATTEMPTS);
+        part->push(KICK_BACK);
+    }
+}
+
 PuzzleLock::PuzzleLock() = default;
 
 PuzzleLock::~PuzzleLock() = default;
+
+bool PuzzleLock::setParam(const std::string& name, const std::string& value)
+{
+    // The attribute text writes "maxTry": a lock written out must read back the same.
+    if (name == "maxtry" || name == "maxTry") {
+        int tries = 0;
+        if (std::sscanf(value.c_str(), "%d", &tries) == 1)
+            maxTry_ = tries;
+    }
+    Serializable::setParam(name, value);
+    return true;
+}
+
+bool PuzzleLock::update(int dt)
+{
+    if (!isVisible())
+        return true;
+    for (PuzzleLockElement& element : elementsList_)
+        element.trackObject(dt);
+    if (!isDone_) {
+        isDone_ = std::all_of(elementsList_.begin(), elementsList_.end(),
+                              [](const PuzzleLockElement& element) { return element.isDone(); });
+        if (isDone_) {
+            if (elementsList_.empty())
+                VLOG(0x500, FILE_CONST, "vantor::PuzzleLock::update")
+                    << "WARNING: lock puzzle " << getName() << " has no parts; it is done at once" << logEnd;
+            postFrom(getName(), LOCKED);
+        }
+    }
+    return Serializable::update(dt);
+}
+
+std::string PuzzleLock::getXmlAttributes() const
+{
+    std::string text = Serializable::getXmlAttributes();
+    if (maxTry_ != 0)
+        text += " maxTry=\"" + std::to_string(maxTry_) + "\"";
+    return text;
+}
+
+bool PuzzleLock::isHintable(int level) const
+{
+    return level == HINT_LEVEL && isVisible() && isSensitive() && isEnabled();
+}
+
+bool PuzzleLock::skip()
+{
+    if (!isVisible() || !isSensitive())
+        return false;
+    for (const PuzzleLockElement& element : elementsList_)
+        if (!element.isDone())
+            postFrom(element.getName(), LOCKED);
+    postFrom(getName(), LOCKED);
+    return true;
+}
+
+bool PuzzleLock::solve()
+{
+    return skip();
+}
 
 template <class Archive>
 void PuzzleLockElement::serialize(Archive& ar, const unsigned int /*version*/)

@@ -9,10 +9,13 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/object/Event.h"
 #include "scene/object/Serializable.h"
 #include "scene/object/Vectors.h"
 
 namespace vantor {
+
+class DynamicObject;
 
 // Watches one physics-driven part of a lock: the part must be clicked while it lies wholly
 // inside its fix zone, within a number of attempts. It learns of the part's events on the
@@ -30,10 +33,20 @@ public:
     // Stops observing.
     ~PuzzleLockElement() override;
 
-    // --- own virtual operations (after the per-frame watch of the part) ---
+    // --- own virtual operations ---
+    // The per-frame watch of the part: reports it starting to move (6) and coming to rest
+    // (61, which also forgives the attempts), entering (15) and leaving (16) the fix zone.
+    // A locked element watches nothing.
+    virtual bool trackObject(int dt);
     virtual bool isDone() const { return isDone_; }
     virtual std::int32_t getMaxTry() const { return maxTry_; }
     virtual void setMaxTry(std::int32_t tries) { maxTry_ = tries; }
+
+    // --- Serializable ---
+    // A click on the part (event 7): costs an attempt while the part moves, locks the
+    // element (13) when the part lies wholly in the fix zone, and kicks the part back
+    // (47 and a push of -1) once the attempts are used up.
+    void onEvent(Event event) override;
 
     // --- not virtual ---
     // Registers the element as an observer of the watched part's name.
@@ -49,6 +62,12 @@ public:
     bool isDone_ = false;    // locked
     bool isActive_ = false;  // the part's body was awake at the last frame
     bool inFixZone_ = false; // the part lay inside the zone at the last frame
+
+private:
+    // The watched part as a drawable that answers for a body, or null.
+    DynamicObject* findPart(const std::string& name);
+    void post(ObjectEvent type) const;
+    bool missingPartReported_ = false; // not stored: reported once per run
 };
 
 // A lock of several moving parts, each watched by an element held by value.
@@ -61,6 +80,20 @@ public:
     PuzzleLock(const PuzzleLock&) = delete;
     PuzzleLock& operator=(const PuzzleLock&) = delete;
     ~PuzzleLock() override;
+
+    // --- Serializable ---
+    // "maxtry" (also read as "maxTry", the name the attribute text writes); every name also
+    // goes on to the base. True.
+    bool setParam(const std::string& name, const std::string& value) override;
+    // Only while visible: every element watches its part; done (13) once every element is
+    // locked.
+    bool update(int dt) override;
+    std::string getXmlAttributes() const override;
+    bool isHintable(int level) const override;
+    // Reports every free element and the lock done, changing nothing; refused while the
+    // lock is hidden or takes no clicks.
+    bool skip() override;
+    bool solve() override;
 
     // Elements are read in place; each then observes its part, as every element in a lock
     // does.

@@ -155,8 +155,14 @@ const std::vector<LevelCase>& levelCases()
           // the loft's collector and the lamps it lights
           "loft_lamp_0", "loft_lamp_1", "loft_lamp_2", "loft_collector",
           // the loft's puzzle groups and their things
-          "loft_groups", "loft_moth_0", "loft_moth_2", "loft_wisp_1", "loft_lantern_2"},
-         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_collector", "loft_groups"}},
+          "loft_groups", "loft_moth_0", "loft_moth_2", "loft_wisp_1", "loft_lantern_2",
+          // the millstones and the bolt lock
+          "mill_circles", "mill_lock", "mill_bolt_upper", "mill_bolt_lower", "mill_bolt_upper_frame",
+          "mill_bolt_lower_rail"},
+         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_collector", "loft_groups",
+          // the stones done, each bolt kicked at rest and stopped when caught, the lock done
+          "mill_circles", "mill_bolt_upper_catch", "mill_bolt_upper_catch", "mill_bolt_lower_catch",
+          "mill_bolt_lower_catch", "mill_lock"}},
     };
     return cases;
 }
