@@ -3,6 +3,7 @@
 #include <string>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleStory.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Rule.h"
 #include "scene/scenes/Scene.h"
@@ -46,6 +47,7 @@ bool writeMillLevel(const std::string& path)
     addMenuButton(level, loft);
     level.clickable(loft, "loft_ladder", "signpost.png", 90, 660);
     level.rule("loft_ladder", ObjectEvent::LDownOpened, {"$goto mill", "$reset"});
+    addMillStory(level, mill);
 
     return level.write(path);
 }
