@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ constexpr Spot GLASSES{790, 490};
 // The glasses as the close view of the note shows them on the screen.
 constexpr Spot GLASSES_UP_CLOSE{512, 708};
 constexpr Spot MOOR_TO_GARDEN{330, 515};
-constexpr Spot STONES{420, 170};
+constexpr Spot STONES{480, 170};
 constexpr Spot VAULT_HATCH{860, 650};
 constexpr Spot VAULT_UP{680, 710};
 constexpr Spot WORKSHOP_SIGN{930, 620};
@@ -116,6 +117,11 @@ struct WayCase {
     Spot wayBack;
     const char* back;
 };
+
+void PrintTo(const WayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class WaysBack : public StoryRoad, public ::testing::WithParamInterface<WayCase> {};
 
@@ -215,8 +221,8 @@ TEST_F(StoryRoad, TheBannerHangsFromItsPoleAndMovesInTheGusts)
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r)
             before.push_back(banner.getBody(c, r)->GetPosition());
-    // Three seconds: a gust comes every two.
-    frames(150);
+    // A second and a half: the first gust comes after 1.2 s.
+    frames(75);
     double topMoved = 0.0;
     double bottomMoved = 0.0;
     for (int c = 0; c < columns; ++c)

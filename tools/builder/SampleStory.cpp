@@ -32,7 +32,6 @@ namespace {
 using paint::rgb;
 
 constexpr Rgba CLEAR{0, 0, 0, 0};
-constexpr Rgba PARCHMENT = rgb(0xE8D8B0);
 constexpr Rgba GOLD = rgb(0xE0B040);
 constexpr std::uint64_t LIVE = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
 constexpr ObjectEvent MOVED_TO_INVENTORY = ObjectEvent::MovedToInventory;
@@ -97,8 +96,12 @@ constexpr double NOTE_VIEW_H = 345.0;
 constexpr double GLASSES_X = 790.0;
 constexpr double GLASSES_Y = 490.0;
 
+// The standing stones, right of the task list, under the moon.
+constexpr double STONES_X = 480.0;
+constexpr double STONES_Y = 170.0;
+
 // The banner by the stones: 3 by 4 tiles of 32 pixels hanging from its top edge.
-constexpr double BANNER_LEFT = 600.0;
+constexpr double BANNER_LEFT = 640.0;
 constexpr double BANNER_TOP = 100.0;
 constexpr int BANNER_COLUMNS = 3;
 constexpr int BANNER_ROWS = 4;
@@ -147,14 +150,6 @@ Image rune(const char* letter)
     paint::fillDisc(image, 28, 28, 27, rgb(0x4A4650));
     paint::fillDisc(image, 28, 28, 23, rgb(0x8C8A90));
     PixelFont::drawCentred(image, 28, 28, letter, 4, GOLD);
-    return image;
-}
-
-Image popupBalloon()
-{
-    Image image(POPUP_W, POPUP_H, CLEAR);
-    paint::fillRoundedRect(image, 0, 0, POPUP_W, POPUP_H, 16, rgb(0x5A3A1E));
-    paint::fillRoundedRect(image, 4, 4, POPUP_W - 8, POPUP_H - 8, 13, PARCHMENT);
     return image;
 }
 
@@ -325,16 +320,14 @@ void addPopupAndTaskLines()
     auto* popup = new PopupMessage();
     popup->setName(POPUP);
     popup->setType(50);
-    popup->useCustomArea_ = false;
-    if (!popup->loadTexture("story_popup.png"))
-        throw std::runtime_error("the pop-up's picture is not in the textures pack");
+    // Bare words over the top of the screen, light on the sample's dark skies and walls.
     popup->setPosition(POPUP_X, POPUP_Y, 0.0);
     for (const auto& [name, value] : {std::pair<const char*, const char*>{"startTime", "300"},
                                       {"runTime", "3000"},
                                       {"stopTime", "300"},
                                       {"font", "times"},
                                       {"fontHeight", "16"},
-                                      {"fontColor", "0x3A2414FF"},
+                                      {"fontColor", "0xF4E9C8FF"},
                                       // A new turn of the story replaces the one shown.
                                       {"dynamicSwitching", "true"}})
         popup->setParam(name, value);
@@ -414,7 +407,7 @@ void addBanner(LevelBuilder& level, Scene& moor)
     cloth->setParam("rows", std::to_string(BANNER_ROWS));
     cloth->setParam("density", "1");
     cloth->setParam("gy", "10");
-    // The top edge is sewn to the pole; the rest takes the moor's gusts, every two seconds
+    // The top edge is sewn to the pole; the rest takes the moor's gusts, every 1.2 seconds
     // for half a second, blowing to the right.
     auto marker = [cloth](std::int32_t type, const Vector5d& area) {
         auto* mark = new Placable();
@@ -437,7 +430,7 @@ void addBanner(LevelBuilder& level, Scene& moor)
             tile->physScale_ = 100.0;
             cloth->addObject(tile, false);
         }
-    cloth->windDelay_ = 2000;
+    cloth->windDelay_ = 1200;
     cloth->windDuration_ = 500;
     cloth->windForceMin_ = 0.5f;
     cloth->windForceMax_ = 1.5f;
@@ -450,7 +443,7 @@ void addBanner(LevelBuilder& level, Scene& moor)
 // what they want; if so, they wake, and the credits roll up before the main menu.
 void addStonesAndCredits(LevelBuilder& level, Scene& moor)
 {
-    level.clickable(moor, "stones", "stones.png", 420, 170);
+    level.clickable(moor, "stones", "stones.png", STONES_X, STONES_Y);
     level.rule("stones", ObjectEvent::LDownOpened,
                {"$vtestand story.vault=found|story.cellar=found|story.boards=found{true=stones_wake;false=stones_sleep}",
                 "$reset"});
@@ -483,7 +476,7 @@ std::vector<std::pair<std::string, Image>> drawStoryPictures()
     const Rgba wood = rgb(0x6A4A2A);
     const Rgba woodEdge = rgb(0x2E1E10);
     const Rgba ink = rgb(0xF4E9C8);
-    pictures.emplace_back("way_garden.png", sign(150, 44, "TO THE GARDEN", wood, woodEdge, ink));
+    pictures.emplace_back("way_garden.png", sign(176, 44, "TO THE GARDEN", wood, woodEdge, ink));
     pictures.emplace_back("way_moor.png", sign(130, 44, "TO THE MOOR", wood, woodEdge, ink));
     pictures.emplace_back("way_workshop.png", sign(170, 44, "TO THE WORKSHOP", wood, woodEdge, ink));
     pictures.emplace_back("way_up.png", sign(100, 44, "UP", wood, woodEdge, ink));
@@ -491,7 +484,6 @@ std::vector<std::pair<std::string, Image>> drawStoryPictures()
     pictures.emplace_back("stones.png", stones());
     for (const Rune& r : RUNES)
         pictures.emplace_back(r.picture, rune(r.letter));
-    pictures.emplace_back("story_popup.png", popupBalloon());
     pictures.emplace_back("banner.png", bannerCloth());
     pictures.emplace_back("banner_pole.png", Image(6, 160, rgb(0x3A2A1A)));
     pictures.emplace_back("credits_bg.png", creditsBackground());
