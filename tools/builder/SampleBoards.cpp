@@ -6,6 +6,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleMill.h"
+#include "builder/SampleStory.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
@@ -150,6 +151,7 @@ bool writeBoardsLevel(const std::string& path)
     level.clickable(room, "boards_menu", "button_menu.png", 950, 34);
     level.rule("boards_menu", ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
     addMillSign(level, room);
+    addBoardsStory(level, room);
     return level.write(path);
 }
 

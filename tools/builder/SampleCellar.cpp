@@ -4,6 +4,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleLevels.h"
+#include "builder/SampleStory.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Container.h"
@@ -117,6 +118,7 @@ bool writeCellarLevel(const std::string& path)
     // As in every room: saves the game and returns to the main menu.
     level.clickable(cellar, "cellar_menu", "button_menu.png", 950, 34);
     level.rule("cellar_menu", ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
+    addCellarStory(level, cellar);
     return level.write(path);
 }
 

@@ -11,6 +11,7 @@
 #include "builder/SampleCellar.h"
 #include "builder/SamplePhysics.h"
 #include "builder/SampleSounds.h"
+#include "builder/SampleStory.h"
 #include "builder/SampleVideo.h"
 #include "common/PngWriter.h"
 #include "common/ZipWriter.h"
@@ -69,10 +70,15 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
     // The particle pictures of the sample's effects.
     for (const auto& [name, picture] : drawSampleEffectTextures())
         textures.add(name, encodePng(picture));
+    // The story's pictures.
+    for (const auto& [name, picture] : drawStoryPictures())
+        textures.add(name, encodePng(picture));
     writePack("textures.pak", textures);
 
     ZipWriter sounds;
     for (const auto& [name, wav] : synthesizeSampleSounds())
+        sounds.add(name, wav);
+    for (const auto& [name, wav] : synthesizeStorySounds())
         sounds.add(name, wav);
     writePack("sounds.pak", sounds);
 
@@ -83,6 +89,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
         fillConfiguration();
         fillSampleCore();
         fillSampleEffects();
+        addStoryCore();
         if (!compileCore())
             throw std::runtime_error("cannot write core.dat");
 
@@ -94,6 +101,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
             {"intro.dat", writeIntroLevel},
             {"main.dat", writeMainMenuLevel},
             {"start.dat", writeNewGameLevel},
+            {"garden.dat", writeGardenLevel},
             {"moor.dat", writeMoorLevel},
             {"workshop.dat", writeWorkshopLevel},
             {"cellar.dat", writeCellarLevel},
@@ -110,7 +118,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
     std::vector<GameFile> files;
     for (const char* name :
          {"textures.pak", "sounds.pak", "core.dat", "intro.dat", "main.dat", "start.dat", "moor.dat", "workshop.dat",
-          "cellar.dat", "boards.dat", "mill.dat"})
+          "cellar.dat", "boards.dat", "mill.dat", "garden.dat"})
         files.push_back({name, std::filesystem::file_size(name)});
     return files;
 }

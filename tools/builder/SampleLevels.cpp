@@ -16,6 +16,7 @@
 #include "builder/SampleVideo.h"
 #include "builder/SampleVault.h"
 #include "builder/SampleCursor.h"
+#include "builder/SampleStory.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
@@ -189,11 +190,15 @@ bool writeMainMenuLevel(const std::string& path)
     return level.write(path);
 }
 
-bool writeNewGameLevel(const std::string& path)
+namespace {
+
+// The cottage and the garden: a new game starts in the cottage; the way back from the moor
+// loads the same two screens opening on the garden.
+bool writeHomeLevel(const std::string& path, bool newGame)
 {
     LevelBuilder level;
 
-    Scene& cottage = level.scene("cottage", "cottage_bg.png", true);
+    Scene& cottage = level.scene("cottage", "cottage_bg.png", newGame);
     level.clickable(cottage, "door", "door.png", 140, 430);
     level.clickable(cottage, "lamp", "lamp.png", 550, 414);
     level.decoration(cottage, "shadow", "shadow.png", 512, 384);
@@ -207,7 +212,7 @@ bool writeNewGameLevel(const std::string& path)
         {"$soundplay chime=1", "$vset cottage.lamp=lit", "$invoke glow", "$revoke shadow", "$move moth{x=590;y=330}"});
     level.rule("door", ObjectEvent::LDownOpened, {"$goto garden", "$reset"});
 
-    Scene& garden = level.scene("garden", "garden_bg.png");
+    Scene& garden = level.scene("garden", "garden_bg.png", !newGame);
     level.clickable(garden, "gate", "gate.png", 860, 470);
     addSignpostEffects(level.clickable(garden, "signpost", "signpost.png", 190, 560));
     addMenuButton(level, garden);
@@ -221,7 +226,20 @@ bool writeNewGameLevel(const std::string& path)
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);
+    addHomeStory(level, cottage, garden, newGame);
     return level.write(path);
+}
+
+} // namespace
+
+bool writeNewGameLevel(const std::string& path)
+{
+    return writeHomeLevel(path, true);
+}
+
+bool writeGardenLevel(const std::string& path)
+{
+    return writeHomeLevel(path, false);
 }
 
 bool writeMoorLevel(const std::string& path)
@@ -242,6 +260,7 @@ bool writeMoorLevel(const std::string& path)
     addVault(level, moor);
     addCellarSign(level, moor);
     addVaultSkip(level);
+    addMoorStory(level, moor);
     return level.write(path);
 }
 

@@ -16,6 +16,8 @@ bool writeMainMenuLevel(const std::string& path);
 // variable "cottage.lamp"; the door and the gate go between the two; the signpost leads to
 // the moor level; the menu button saves the game and returns to the main menu.
 bool writeNewGameLevel(const std::string& path);
+// "garden.dat": the same two screens opening on the garden, the way back from the moor.
+bool writeGardenLevel(const std::string& path);
 // "moor": a second level, reached from the garden's signpost.
 bool writeMoorLevel(const std::string& path);
 // The inventory panel's five slots along the bottom of the screen, for a level that takes

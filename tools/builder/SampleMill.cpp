@@ -7,6 +7,7 @@
 #include "builder/SampleCollector.h"
 #include "builder/SampleGroups.h"
 #include "builder/SampleCircles.h"
+#include "builder/SampleStory.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Rule.h"
 #include "scene/scenes/Scene.h"
@@ -54,6 +55,7 @@ bool writeMillLevel(const std::string& path)
     level.rule("loft_ladder", ObjectEvent::LDownOpened, {"$goto mill", "$reset"});
     addCollector(level, loft);
     addGroups(level, loft);
+    addMillStory(level, mill);
 
     return level.write(path);
 }

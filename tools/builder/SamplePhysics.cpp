@@ -5,6 +5,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleBoards.h"
+#include "builder/SampleStory.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
@@ -75,6 +76,7 @@ bool writeWorkshopLevel(const std::string& path)
     level.clickable(workshop, "workshop_menu", "button_menu.png", 950, 34);
     level.rule("workshop_menu", ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
     addBoardsSign(level, workshop);
+    addWorkshopStory(level, workshop);
     return level.write(path);
 }
 

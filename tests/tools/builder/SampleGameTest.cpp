@@ -19,6 +19,7 @@
 #include "scene/core/TextConfiguration.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/logic/TaskManager.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/FontManager.h"
@@ -95,9 +96,20 @@ struct LevelCase {
     std::vector<std::string> ruleSources;
 };
 
+// The story's runes lie out of sight in every level of the road, each with its rule.
+const std::vector<std::string> RUNES = {"vault_rune", "cellar_rune", "boards_rune"};
+
+std::vector<std::string> withStory(std::vector<std::string> names, const std::vector<std::string>& more)
+{
+    names.insert(names.end(), RUNES.begin(), RUNES.end());
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
+}
+
 const std::vector<LevelCase>& levelCases()
 {
-    static const std::vector<LevelCase> cases = {
+    static const std::vector<LevelCase> cases = [] {
+        std::vector<LevelCase> list = {
         {"intro.dat", {"intro"}, "", {"intro", "begin"}, {"__system", "begin", "intro"}},
         {"main.dat",
          {"main_menu", "new_game_question", "options"},
@@ -116,54 +128,76 @@ const std::vector<LevelCase>& levelCases()
          {"cottage", "garden", "hollow"},
          "cottage",
          {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
-          "garden_menu", "note", "cottage_note", "butterfly", "hollow", "garden_hollow", "hollow_garden", "hollow_menu"},
-         {"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost", "butterfly", "butterfly", "butterfly",
-          "owl",
-          // the way into the hollow and back, and its finished list
-          "garden_hollow", "hollow_garden", "hollow_menu", "__hidden_hollow"}},
+          "garden_menu", "note", "cottage_note", "butterfly", "hollow", "garden_hollow", "hollow_garden", "hollow_menu",
+          // the story: the note's glasses, the runes, the pop-up
+          "glasses", "glasses_down", "vault_rune", "cellar_rune", "boards_rune", "story_popup"},
+         withStory({"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost", "butterfly", "butterfly",
+                    "butterfly", "owl",
+                    // the way into the hollow and back, and its finished list
+                    "garden_hollow", "hollow_garden", "hollow_menu", "__hidden_hollow"},
+                   // the note's glasses, the ambience and the new game's tasks
+                   {"glasses", "glasses_down", "__system"})},
         {"moor.dat",
-         {"moor", "vault"},
+         {"moor", "vault", "credits"},
          "moor",
-         {"moor", "wisp", "moor_menu", "firefly", "lantern", "workshop_sign", "vault_hatch", "vault", "vault_lock",
-          "vault_pad", "vault_terminal", "vault_way", "cellar_sign"},
-         {"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch", "vault_lock",
-          "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
-          // the panel's skip indicator and button, and what "$skip" tells
-          "_skip_indicator", "_skip_button", "__game", "__game"}},
+         withStory({"moor", "wisp", "moor_menu", "firefly", "lantern", "workshop_sign", "vault_hatch", "vault",
+                    "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign"},
+                   {"story_popup", "moor_garden", "banner", "stones", "credits", "credits_roll", "vault_up"}),
+         withStory({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
+                    "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
+                    // the panel's skip indicator and button, and what "$skip" tells
+                    "_skip_indicator", "_skip_button", "__game", "__game"},
+                   // the ways back, the stones and what they answer, the credits
+                   {"moor_garden", "vault_up", "stones", "__game", "__game", "credits"})},
         {"workshop.dat",
          {"workshop"},
          "workshop",
-         {"workshop", "swing_lamp", "ball", "cart", "bench", "workshop_menu", "boards_sign"},
-         {"__system", "cart", "workshop_menu", "boards_sign"}},
+         withStory({"workshop", "swing_lamp", "ball", "cart", "bench", "workshop_menu", "boards_sign"},
+                   {"story_popup", "workshop_moor"}),
+         withStory({"__system", "cart", "workshop_menu", "boards_sign"}, {"workshop_moor"})},
         {"cellar.dat",
          {"cellar"},
          "cellar",
-         {"cellar", "cellar_door", "chest", "altar", "cellar_key", "bell", "cellar_menu"},
-         {"chest", "altar", "cellar_menu"}},
+         withStory({"cellar", "cellar_door", "chest", "altar", "cellar_key", "bell", "cellar_menu"},
+                   {"story_popup", "cellar_moor"}),
+         withStory({"chest", "altar", "cellar_menu"}, {"cellar_moor", "__system"})},
         {"boards.dat",
          {"boards"},
          "boards",
-         {"boards", "board_mosaic", "board_maze", "bell_0", "bell_1", "bell_2", "board_bells", "board_shift",
-          "boards_menu", "mill_sign"},
-         {"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu", "mill_sign"}},
+         withStory({"boards", "board_mosaic", "board_maze", "bell_0", "bell_1", "bell_2", "board_bells", "board_shift",
+                    "boards_menu", "mill_sign"},
+                   {"story_popup", "boards_workshop"}),
+         withStory({"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu", "mill_sign"},
+                   // the way back and the rune of the last board set right
+                   {"boards_workshop", "__game"})},
         {"mill.dat",
          {"mill", "loft"},
          "mill",
-         {"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder",
-          // the lever, the lamp it lights and the sack it hoists
-          "mill_lever", "mill_light", "mill_sack",
-          // the loft's collector and the lamps it lights
-          "loft_lamp_0", "loft_lamp_1", "loft_lamp_2", "loft_collector",
-          // the loft's puzzle groups and their things
-          "loft_groups", "loft_moth_0", "loft_moth_2", "loft_wisp_1", "loft_lantern_2",
-          // the millstones and the bolt lock
-          "mill_circles", "mill_lock", "mill_bolt_upper", "mill_bolt_lower", "mill_bolt_upper_frame",
-          "mill_bolt_lower_rail"},
-         {"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_collector", "loft_groups",
-          // the stones done, each bolt kicked at rest and stopped when caught, the lock done
-          "mill_circles", "mill_bolt_upper_catch", "mill_bolt_upper_catch", "mill_bolt_lower_catch",
-          "mill_bolt_lower_catch", "mill_lock"}},
-    };
+         withStory({"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder",
+                    // the lever, the lamp it lights and the sack it hoists
+                    "mill_lever", "mill_light", "mill_sack",
+                    // the loft's collector and the lamps it lights
+                    "loft_lamp_0", "loft_lamp_1", "loft_lamp_2", "loft_collector",
+                    // the loft's puzzle groups and their things
+                    "loft_groups", "loft_moth_0", "loft_moth_2", "loft_wisp_1", "loft_lantern_2",
+                    // the millstones and the bolt lock
+                    "mill_circles", "mill_lock", "mill_bolt_upper", "mill_bolt_lower", "mill_bolt_upper_frame",
+                    "mill_bolt_lower_rail"},
+                   {"story_popup"}),
+         withStory({"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_collector",
+                    "loft_groups",
+                    // the stones done, each bolt kicked at rest and stopped when caught, the lock done
+                    "mill_circles", "mill_bolt_upper_catch", "mill_bolt_upper_catch", "mill_bolt_lower_catch",
+                    "mill_bolt_lower_catch", "mill_lock"},
+                   {"__system"})},
+        };
+        // The way back from the moor: the new game's screens and rules, opening on the garden.
+        LevelCase garden = list[2];
+        garden.file = "garden.dat";
+        garden.origin = "garden";
+        list.push_back(garden);
+        return list;
+    }();
     return cases;
 }
 
@@ -351,6 +385,43 @@ TEST_F(SampleGameTest, EverySoundTheLevelsNameDecodesFromTheSoundsPack)
         EXPECT_GT(length, 22050u / 50); // longer than a frame
         SDL_FreeWAV(buffer);
     }
+}
+
+// A pop-up's text key missing from the string table would show "undefined"; a task named
+// by a rule but missing from the list would change nothing.
+TEST_F(SampleGameTest, EveryPopupTextAndTaskTheRulesNameIsInTheCoreFile)
+{
+    loadCore();
+    std::set<std::string> tasks;
+    for (const Task& task : TaskManager::instance().tasks_) {
+        EXPECT_EQ(task.status_, Task::STATUS_INACTIVE) << task.name_;
+        EXPECT_FALSE(task.text_.empty()) << task.name_;
+        tasks.insert(task.name_);
+    }
+    std::set<std::string> texts;
+    std::set<std::string> named;
+    const auto check = [&](const Action& action) {
+        const std::string command(Action::commandName(action.type_));
+        if (command == "$todo" || command == "$done") {
+            named.insert(action.value_);
+            EXPECT_EQ(tasks.count(action.value_), 1u) << command << " " << action.value_;
+        }
+        const std::size_t at = action.value_.find("text=");
+        if (command == "$message" && at != std::string::npos) {
+            const std::string key = action.value_.substr(at + 5, action.value_.find_first_of(";}", at) - at - 5);
+            texts.insert(key);
+            EXPECT_EQ(StringManager::instance().strings_.count(key), 1u) << key;
+        }
+    };
+    for (const LevelCase& level : levelCases()) {
+        SCOPED_TRACE(level.file);
+        ASSERT_TRUE(loadLevel(path(level.file), false, false));
+        for (const Rule& rule : ObjectManager::ruleset_)
+            for (const Action& action : rule.actions_)
+                check(action);
+    }
+    EXPECT_EQ(named, tasks) << "every task is given and ticked by some rule";
+    EXPECT_FALSE(texts.empty());
 }
 
 TEST_F(SampleGameTest, NewGameStartsWithTheLampUnlitAndItsLightHidden)

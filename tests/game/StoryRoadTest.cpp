@@ -1,0 +1,361 @@
+#include <SDL/SDL_mixer.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include "game/MainRoad.h"
+#include "scene/core/FrameRequests.h"
+#include "scene/gui/Cursor.h"
+#include "scene/gui/PopupMessage.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/TaskManager.h"
+#include "scene/physical/PhysicalCloth.h"
+#include "scene/scenes/Scene.h"
+#include "scene/sound/SoundManager.h"
+#include "scene/text/StringManager.h"
+
+// The sample's story played through the real program: the ways between the screens, the
+// task list, the pop-ups, the close view of the cottage's note, the moor's banner, the
+// runes carried from level to level and the stones that end the game with the credits.
+namespace vantor {
+namespace {
+
+constexpr Spot GLASSES{790, 490};
+// The glasses as the close view of the note shows them on the screen.
+constexpr Spot GLASSES_UP_CLOSE{512, 708};
+constexpr Spot MOOR_TO_GARDEN{330, 515};
+constexpr Spot STONES{480, 170};
+constexpr Spot VAULT_HATCH{860, 650};
+constexpr Spot VAULT_UP{680, 710};
+constexpr Spot WORKSHOP_SIGN{930, 620};
+constexpr Spot WORKSHOP_TO_MOOR{900, 720};
+constexpr Spot CELLAR_SIGN{80, 300};
+constexpr Spot CELLAR_TO_MOOR{900, 700};
+constexpr Spot BOARDS_SIGN{110, 640};
+constexpr Spot BOARDS_TO_WORKSHOP{512, 715};
+constexpr Spot MILL_SIGN{110, 620};
+constexpr Spot MILL_BACK{90, 660};
+constexpr Spot NOTHING_ON_THE_CREDITS{100, 100};
+constexpr Spot BELLS[] = {{330, 600}, {430, 600}, {530, 600}};
+constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
+constexpr Spot BELL{650, 600};
+constexpr Spot ALTAR{780, 380};
+constexpr Spot FIRST_PANEL_SLOT{352, 680};
+// A picture exchange blocks clicks for 300 ms.
+constexpr int EXCHANGE_FRAMES = 16;
+// Frames an item may take to fly into the panel, a zoom to end, the credits to roll.
+constexpr int PATIENCE = 300;
+
+const std::vector<std::string> ALL_TASKS = {"story_note", "story_vault", "story_cellar", "story_boards",
+                                            "story_stones"};
+
+class StoryRoad : public MainRoad {
+protected:
+    void enterTheMoor()
+    {
+        startNewGameInTheGarden();
+        if (HasFatalFailure())
+            return;
+        click(SIGNPOST);
+        ASSERT_EQ(scene(), "moor");
+    }
+    // The names of the tasks the panel lists, in its order.
+    static std::vector<std::string> activeTasks()
+    {
+        std::vector<std::string> names;
+        for (const Task& task : TaskManager::instance().getActiveTasks(0, -1))
+            names.push_back(task.name_);
+        return names;
+    }
+    static PopupMessage& popup() { return dynamic_cast<PopupMessage&>(object("story_popup")); }
+    // The pop-up is on its way in or shown, with the string-table text of the key.
+    static void expectPopup(const std::string& key)
+    {
+        const PopupMessage& shown = popup();
+        EXPECT_TRUE(shown.getStatus() == PopupMessage::APPEARING || shown.getStatus() == PopupMessage::SHOWN)
+            << shown.getStatus();
+        EXPECT_EQ(shown.block_.text_, StringManager::instance().strings_[key]);
+    }
+    // Runs the action lines as a rule of their own, the way the console's lines run.
+    void runLines(const std::vector<std::string>& lines)
+    {
+        queueRule(lines, "story_test", static_cast<std::int32_t>(ObjectEvent::LDownOpened), 0);
+        frames(2);
+    }
+    void framesUntil(const std::function<bool()>& done, int most = PATIENCE)
+    {
+        for (int i = 0; i < most && !done(); ++i)
+            frames(1);
+    }
+    // The level's sound of that name plays on some channel of the mixer.
+    static bool playing(const std::string& name)
+    {
+        const auto found = SoundManager::instance().sounds_.find(name);
+        if (found == SoundManager::instance().sounds_.end())
+            return false;
+        for (const SoundSchedule& schedule : found->second.channels_)
+            if (Mix_Playing(schedule.channel_) == 1)
+                return true;
+        return false;
+    }
+    static Vector4d view(const std::string& screen) { return SceneManager::getScene(screen)->getViewRect(); }
+};
+
+// ------------------------------------------------------------------------ ways back
+
+struct WayCase {
+    const char* name;
+    std::vector<Spot> road;     // clicks from the moor
+    std::vector<std::string> screens; // the screen after each click
+    const char* ambience;              // what plays on the last of them
+    Spot wayBack;
+    const char* back;
+};
+
+void PrintTo(const WayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WaysBack : public StoryRoad, public ::testing::WithParamInterface<WayCase> {};
+
+TEST_P(WaysBack, EveryScreenOffTheMoorHasAWayBackToWhereItWasReached)
+{
+    const WayCase& c = GetParam();
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    for (std::size_t i = 0; i < c.road.size(); ++i) {
+        click(c.road[i]);
+        ASSERT_EQ(scene(), c.screens[i]);
+    }
+    EXPECT_TRUE(playing(c.ambience)) << c.ambience;
+    click(c.wayBack);
+    EXPECT_EQ(scene(), c.back);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WaysBack,
+    ::testing::Values(WayCase{"moor", {}, {}, "wind", MOOR_TO_GARDEN, "garden"},
+                      WayCase{"vault", {VAULT_HATCH}, {"vault"}, "wind", VAULT_UP, "moor"},
+                      WayCase{"workshop", {WORKSHOP_SIGN}, {"workshop"}, "machines", WORKSHOP_TO_MOOR, "moor"},
+                      WayCase{"cellar", {CELLAR_SIGN}, {"cellar"}, "drips", CELLAR_TO_MOOR, "moor"},
+                      WayCase{"boards", {WORKSHOP_SIGN, BOARDS_SIGN}, {"workshop", "boards"}, "machines",
+                              BOARDS_TO_WORKSHOP, "workshop"},
+                      WayCase{"mill", {WORKSHOP_SIGN, BOARDS_SIGN, MILL_SIGN}, {"workshop", "boards", "mill"},
+                              "machines", MILL_BACK, "boards"}),
+    [](const ::testing::TestParamInfo<WayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StoryRoad, TheWayBackFromTheMoorOpensTheGardenWithTheTasksAsTheyWere)
+{
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(activeTasks(), ALL_TASKS) << "a new game gives every task";
+    click(MOOR_TO_GARDEN);
+    ASSERT_EQ(scene(), "garden");
+    EXPECT_TRUE(playing("birds"));
+    EXPECT_FALSE(shown("cottage")) << "the way back opens on the garden, not the cottage";
+    EXPECT_EQ(activeTasks(), ALL_TASKS) << "the garden's level does not hand the tasks out again";
+    click(GATE);
+    EXPECT_EQ(scene(), "cottage");
+}
+
+// ------------------------------------------------------------------- the note up close
+
+TEST_F(StoryRoad, TheGlassesZoomOntoTheNoteWhichTellsTheStoryAndTicksTheFirstTask)
+{
+    start();
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    ASSERT_EQ(scene(), "cottage");
+    const Vector4d full = view("cottage");
+    EXPECT_EQ(activeTasks(), ALL_TASKS);
+    EXPECT_EQ(SceneManager::getUI().lines_.size(), ALL_TASKS.size()) << "a line for every task";
+
+    click(GLASSES);
+    const Vector4d close = view("cottage");
+    EXPECT_NEAR(close.x_, 790.0, 0.5);
+    EXPECT_NEAR(close.y_, 344.5, 0.5);
+    EXPECT_NEAR(close.w_, 460.0, 0.5);
+    EXPECT_NEAR(close.h_, 345.0, 0.5);
+    EXPECT_EQ(variable("cottage.note"), "read");
+    expectPopup("story_note_read");
+    std::vector<std::string> left(ALL_TASKS.begin() + 1, ALL_TASKS.end());
+    EXPECT_EQ(activeTasks(), left);
+    EXPECT_FALSE(shown("glasses"));
+    EXPECT_TRUE(shown("glasses_down"));
+
+    // Up close the glasses lie elsewhere on the screen; a click there puts the note down.
+    click(GLASSES_UP_CLOSE);
+    const Vector4d back = view("cottage");
+    EXPECT_NEAR(back.x_, full.x_, 0.5);
+    EXPECT_NEAR(back.w_, full.w_, 0.5);
+    EXPECT_NEAR(back.h_, full.h_, 0.5);
+    EXPECT_TRUE(shown("glasses"));
+    EXPECT_FALSE(shown("glasses_down"));
+    // Reading it again changes nothing on the list.
+    click(GLASSES);
+    EXPECT_EQ(activeTasks(), left);
+}
+
+// ------------------------------------------------------------------------- the banner
+
+TEST_F(StoryRoad, TheBannerHangsFromItsPoleAndMovesInTheGusts)
+{
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    auto& banner = dynamic_cast<PhysicalCloth&>(object("banner"));
+    ASSERT_NE(banner.getBody(0, 0), nullptr);
+    const int columns = banner.cols_;
+    const int rows = banner.rows_;
+    std::vector<b2Vec2> before;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            before.push_back(banner.getBody(c, r)->GetPosition());
+    // A second and a half: the first gust comes after 1.2 s.
+    frames(75);
+    double topMoved = 0.0;
+    double bottomMoved = 0.0;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r) {
+            const b2Vec2 d = banner.getBody(c, r)->GetPosition() - before[static_cast<std::size_t>(c * rows + r)];
+            const double pixels = d.Length() * banner.physScale_;
+            (r == 0 ? topMoved : bottomMoved) = std::max(r == 0 ? topMoved : bottomMoved, pixels);
+        }
+    EXPECT_LT(topMoved, 1.0) << "the top edge is sewn to the pole";
+    EXPECT_GT(bottomMoved, 3.0) << "the rest blows in the wind";
+}
+
+// ------------------------------------------------------------------- runes and ending
+
+TEST_F(StoryRoad, TheCellarsRuneComesWithTheBellAndTravelsToTheMoorThroughASave)
+{
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    click(CELLAR_SIGN);
+    ASSERT_EQ(scene(), "cellar");
+    // The bell taken and laid on the altar hands over the cellar's rune.
+    click(BELL);
+    framesUntil([] { return SceneManager::getUI().hasInInventory("bell"); });
+    framesUntil([] { return SceneManager::getUI().getStatus() == 3; });
+    frames(2);
+    click(FIRST_PANEL_SLOT);
+    ASSERT_NE(Cursor::getDragged(), nullptr);
+    click(ALTAR);
+    ASSERT_EQ(variable("cellar.altar"), "done");
+    framesUntil([] { return SceneManager::getUI().hasInInventory("cellar_rune"); });
+    ASSERT_TRUE(SceneManager::getUI().hasInInventory("cellar_rune"));
+    frames(2);
+    expectPopup("story_rune_cellar");
+    EXPECT_EQ(variable("story.cellar"), "found");
+    EXPECT_EQ(activeTasks(), (std::vector<std::string>{"story_note", "story_vault", "story_boards", "story_stones"}));
+
+    click(CELLAR_TO_MOOR);
+    ASSERT_EQ(scene(), "moor");
+    framesUntil([] { return SceneManager::getUI().hasInInventory("cellar_rune"); });
+    EXPECT_TRUE(SceneManager::getUI().hasInInventory("cellar_rune")) << "the rune came along";
+    frames(2);
+    EXPECT_EQ(variable("story.cellar"), "found") << "the moor knows it from the rune";
+    EXPECT_EQ(variable("story.vault"), "");
+
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "moor");
+    EXPECT_TRUE(SceneManager::getUI().hasInInventory("cellar_rune"));
+    EXPECT_EQ(variable("story.cellar"), "found");
+}
+
+TEST_F(StoryRoad, TheLastBoardSetRightHandsOverTheBoardsRune)
+{
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    click(WORKSHOP_SIGN);
+    click(BOARDS_SIGN);
+    ASSERT_EQ(scene(), "boards");
+    runLines({"$vset boards.mosaic=done", "$vset boards.maze=done"});
+    // The bells first: two boards still wait, so no rune yet.
+    for (int k : {1, 2, 0})
+        click(BELLS[k]);
+    ASSERT_EQ(variable("boards.bells"), "done");
+    frames(5);
+    EXPECT_FALSE(SceneManager::getUI().hasInInventory("boards_rune"));
+    // The last one, set right, hands it over: the frames show pictures 1, 2, 0.
+    click(FRAMES[0]);
+    click(FRAMES[2]);
+    frames(EXCHANGE_FRAMES);
+    click(FRAMES[1]);
+    click(FRAMES[2]);
+    frames(EXCHANGE_FRAMES);
+    ASSERT_EQ(variable("boards.shift"), "done");
+    framesUntil([] { return SceneManager::getUI().hasInInventory("boards_rune"); });
+    EXPECT_TRUE(SceneManager::getUI().hasInInventory("boards_rune"));
+    frames(2);
+    EXPECT_EQ(variable("story.boards"), "found");
+    expectPopup("story_rune_boards");
+}
+
+TEST_F(StoryRoad, TheVaultsKeyPadHandsOverItsRune)
+{
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    click(VAULT_HATCH);
+    ASSERT_EQ(scene(), "vault");
+    // The pad opened, as its code would open it.
+    runLines({"$unlock vault_pad"});
+    framesUntil([] { return SceneManager::getUI().hasInInventory("vault_rune"); });
+    EXPECT_TRUE(SceneManager::getUI().hasInInventory("vault_rune"));
+    frames(2);
+    EXPECT_EQ(variable("story.vault"), "found");
+    expectPopup("story_rune_vault");
+    click(VAULT_UP);
+    EXPECT_EQ(scene(), "moor");
+}
+
+TEST_F(StoryRoad, TheStonesWaitForTheThreeRunesThenTheCreditsRollIntoTheMainMenu)
+{
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    click(STONES);
+    expectPopup("story_stones_sleep");
+    EXPECT_EQ(variable("story.ending"), "waiting");
+
+    // The three runes, as if carried in from their places.
+    runLines({"$require vault_rune", "$require cellar_rune", "$require boards_rune"});
+    framesUntil([] { return variable("story.boards") == "found"; });
+    for (const char* area : {"vault", "cellar", "boards"})
+        EXPECT_EQ(variable(std::string("story.") + area), "found") << area;
+    EXPECT_EQ(activeTasks(), (std::vector<std::string>{"story_note", "story_stones"}));
+
+    click(STONES);
+    EXPECT_EQ(variable("story.ending"), "reached");
+    expectPopup("story_stones_wake");
+    EXPECT_EQ(activeTasks(), std::vector<std::string>{"story_note"});
+    framesUntil([] { return scene() == "credits"; });
+    ASSERT_EQ(scene(), "credits");
+    EXPECT_TRUE(playing("ending"));
+    const double start = dynamic_cast<Placable&>(object("credits_roll")).getPosition().y_;
+    framesUntil([] { return variable("story.ending") == "credits"; });
+    EXPECT_EQ(variable("story.ending"), "credits") << "the roll has come up";
+    EXPECT_NEAR(dynamic_cast<Placable&>(object("credits_roll")).getPosition().y_, 384.0, 0.5);
+    EXPECT_GT(start, 768.0) << "it started below the screen";
+    // A click ends the credits before their time.
+    click(NOTHING_ON_THE_CREDITS);
+    EXPECT_EQ(scene(), "main_menu");
+}
+
+} // namespace
+} // namespace vantor

@@ -1,0 +1,573 @@
+#include "builder/SampleStory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "builder/LevelBuilder.h"
+#include "builder/Painter.h"
+#include "builder/PixelFont.h"
+#include "builder/SampleLevels.h"
+#include "builder/SampleSounds.h"
+#include "scene/core/EngineClasses.h"
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gui/PopupMessage.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/Action.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
+#include "scene/logic/TaskManager.h"
+#include "scene/physical/PhysicalCloth.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/text/StringManager.h"
+
+namespace vantor::tools {
+
+namespace {
+
+using paint::rgb;
+
+constexpr Rgba CLEAR{0, 0, 0, 0};
+constexpr Rgba GOLD = rgb(0xE0B040);
+constexpr std::uint64_t LIVE = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
+constexpr ObjectEvent MOVED_TO_INVENTORY = ObjectEvent::MovedToInventory;
+
+// The pop-up every level shows the story's turns in, across the top of the screen.
+constexpr const char* POPUP = "story_popup";
+constexpr double POPUP_X = 512.0;
+constexpr double POPUP_Y = 110.0;
+constexpr int POPUP_W = 600;
+constexpr int POPUP_H = 84;
+
+// A rune: the item a place hands over once its puzzles are done, the variable its arrival
+// in the inventory sets ("story.<area>" = "found") and the task it completes.
+struct Rune {
+    const char* name;
+    const char* area;
+    const char* task;
+    const char* picture;
+    const char* letter;
+};
+constexpr Rune RUNES[] = {
+    {"vault_rune", "vault", "story_vault", "rune_vault.png", "V"},
+    {"cellar_rune", "cellar", "story_cellar", "rune_cellar.png", "C"},
+    {"boards_rune", "boards", "story_boards", "rune_boards.png", "B"},
+};
+
+// The task list, in the order the panel numbers it.
+struct StoryTask {
+    const char* name;
+    const char* text;
+};
+constexpr StoryTask TASKS[] = {
+    {"story_note", "Read the keeper's note"},
+    {"story_vault", "Open the vault under the moor"},
+    {"story_cellar", "Lay the bell on the cellar altar"},
+    {"story_boards", "Set the four boards right"},
+    {"story_stones", "Wake the standing stones"},
+};
+// Where the panel writes its numbered lines: the top-left corner, one line under another.
+constexpr int TASK_X = 16;
+constexpr int TASK_Y = 14;
+constexpr int TASK_LINE = 20;
+constexpr int TASK_HEIGHT = 14;
+
+// The pop-ups' texts by string key. The lettering has no comma.
+constexpr std::pair<const char*, const char*> STRINGS[] = {
+    {"story_note_read", "The keeper is gone and the stones sleep. Three runes wake them: seek them in the vault - "
+                        "the cellar - the boards room."},
+    {"story_rune_vault", "The vault gives up its rune."},
+    {"story_rune_cellar", "The bell rings on the altar: the cellar's rune is yours."},
+    {"story_rune_boards", "The boards are right: their rune is yours."},
+    {"story_stones_sleep", "The stones sleep. They want three runes."},
+    {"story_stones_wake", "The runes glow and the stones wake!"},
+};
+
+// The close view of the cottage's note (screen form: left, top, width, height), 4 by 3
+// like the screen; the glasses lie in it, under the note.
+constexpr double NOTE_VIEW_X = 560.0;
+constexpr double NOTE_VIEW_Y = 172.0;
+constexpr double NOTE_VIEW_W = 460.0;
+constexpr double NOTE_VIEW_H = 345.0;
+constexpr double GLASSES_X = 790.0;
+constexpr double GLASSES_Y = 490.0;
+
+// The standing stones, right of the task list, under the moon.
+constexpr double STONES_X = 480.0;
+constexpr double STONES_Y = 170.0;
+
+// The banner by the stones: 3 by 4 tiles of 32 pixels hanging from its top edge.
+constexpr double BANNER_LEFT = 640.0;
+constexpr double BANNER_TOP = 100.0;
+constexpr int BANNER_COLUMNS = 3;
+constexpr int BANNER_ROWS = 4;
+constexpr double BANNER_TILE = 32.0;
+
+// --- pictures ---
+
+Image sign(int w, int h, std::string_view label, Rgba face, Rgba edge, Rgba ink)
+{
+    Image image(w, h, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, w, h, 8, edge);
+    paint::fillRoundedRect(image, 3, 3, w - 6, h - 6, 6, face);
+    PixelFont::drawCentred(image, w / 2, h / 2, label, 2, ink);
+    return image;
+}
+
+Image glasses()
+{
+    Image image(84, 36, CLEAR);
+    for (double cx : {20.0, 64.0}) {
+        paint::fillDisc(image, cx, 18, 17, rgb(0x2A2018));
+        paint::fillDisc(image, cx, 18, 13, rgb(0xCFE8F0, 160));
+    }
+    paint::line(image, 36, 14, 48, 14, 3, rgb(0x2A2018));
+    return image;
+}
+
+Image stones()
+{
+    Image image(240, 150, CLEAR);
+    const double tops[] = {40, 10, 34};
+    for (int i = 0; i < 3; ++i) {
+        const int x = 16 + i * 76;
+        paint::fillRoundedRect(image, x, static_cast<int>(tops[i]), 56, 150 - static_cast<int>(tops[i]), 14,
+                               rgb(0x6E6C72));
+        paint::fillRoundedRect(image, x + 4, static_cast<int>(tops[i]) + 4, 48, 142 - static_cast<int>(tops[i]), 12,
+                               rgb(0x8C8A90));
+        PixelFont::drawCentred(image, x + 28, 90, RUNES[i].letter, 3, rgb(0x3E3A44));
+    }
+    return image;
+}
+
+Image rune(const char* letter)
+{
+    Image image(56, 56, CLEAR);
+    paint::fillDisc(image, 28, 28, 27, rgb(0x4A4650));
+    paint::fillDisc(image, 28, 28, 23, rgb(0x8C8A90));
+    PixelFont::drawCentred(image, 28, 28, letter, 4, GOLD);
+    return image;
+}
+
+Image bannerCloth()
+{
+    Image image(static_cast<int>(BANNER_TILE), static_cast<int>(BANNER_TILE), rgb(0x8E1E24));
+    paint::fillRect(image, 0, 13, 32, 6, GOLD);
+    return image;
+}
+
+Image creditsBackground()
+{
+    Image image(1024, 768, rgb(0x000000));
+    paint::verticalGradient(image, 0, 0, 1024, 768, rgb(0x0E0C18), rgb(0x2A2038));
+    paint::speckle(image, 0, 0, 1024, 500, 400, 11, rgb(0xFFFFFF, 150));
+    return image;
+}
+
+// The credits: lines of lettering that roll up from below the screen.
+Image creditsRoll()
+{
+    constexpr const char* LINES[] = {"QUILLMOOR",     "",    "THE STONES ARE AWAKE", "", "MADE WITH THE VANTOR ENGINE",
+                                     "PICTURES AND SOUNDS DRAWN IN CODE", "", "THANK YOU FOR PLAYING"};
+    Image image(720, 40 * static_cast<int>(std::size(LINES)), CLEAR);
+    for (std::size_t i = 0; i < std::size(LINES); ++i)
+        PixelFont::drawCentred(image, 360, 20 + 40 * static_cast<int>(i), LINES[i], i == 0 ? 4 : 2,
+                               i == 0 ? GOLD : rgb(0xF4E9C8));
+    return image;
+}
+
+// --- sounds ---
+
+constexpr int RATE = 22050;
+constexpr double PI = 3.141592653589793;
+
+short toSample(double value)
+{
+    return static_cast<short>(std::lround(std::clamp(value, -1.0, 1.0) * 32000.0));
+}
+
+// The garden's birds: a few rising chirps in three seconds of quiet that loop.
+std::vector<short> birdsong()
+{
+    std::vector<short> out(RATE * 3, 0);
+    const double starts[] = {0.2, 0.35, 1.4, 2.1, 2.25};
+    for (double start : starts) {
+        const int first = static_cast<int>(start * RATE);
+        const int n = RATE / 12;
+        for (int i = 0; i < n && first + i < static_cast<int>(out.size()); ++i) {
+            const double t = static_cast<double>(i) / RATE;
+            const double f = 2800.0 + 9000.0 * t;
+            out[static_cast<std::size_t>(first + i)] = toSample(0.3 * std::sin(2 * PI * f * t) * std::sin(PI * i / n));
+        }
+    }
+    return out;
+}
+
+// Water dripping in the dark: a falling plop now and then, two seconds that loop.
+std::vector<short> drip()
+{
+    std::vector<short> out(RATE * 2, 0);
+    for (double start : {0.1, 1.15}) {
+        const int first = static_cast<int>(start * RATE);
+        const int n = RATE / 8;
+        for (int i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / RATE;
+            const double f = 1200.0 - 4000.0 * t;
+            out[static_cast<std::size_t>(first + i)] = toSample(0.4 * std::sin(2 * PI * f * t) * std::exp(-t * 30.0));
+        }
+    }
+    return out;
+}
+
+// Machinery: a low hum whose beat makes whole periods in its two seconds, so it loops.
+std::vector<short> hum()
+{
+    std::vector<short> out(RATE * 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        const double beat = 0.75 + 0.25 * std::sin(2 * PI * 2.0 * t);
+        out[i] = toSample(beat * (0.22 * std::sin(2 * PI * 55.0 * t) + 0.1 * std::sin(2 * PI * 110.0 * t)));
+    }
+    return out;
+}
+
+// The ending's tune: a rising line of bell-like notes, six seconds.
+std::vector<short> ending()
+{
+    const double notes[] = {392.00, 440.00, 493.88, 587.33, 659.25, 783.99}; // G A B D E G
+    const int beat = RATE;
+    std::vector<short> out(static_cast<std::size_t>(beat) * std::size(notes));
+    for (std::size_t n = 0; n < std::size(notes); ++n)
+        for (int i = 0; i < beat; ++i) {
+            const double t = static_cast<double>(i) / RATE;
+            const double v = 0.3 * std::sin(2 * PI * notes[n] * t) + 0.08 * std::sin(2 * PI * notes[n] * 3 * t);
+            out[n * static_cast<std::size_t>(beat) + static_cast<std::size_t>(i)] =
+                toSample(v * std::exp(-t * 2.0) * std::min(1.0, t * 300.0));
+        }
+    return out;
+}
+
+// --- rules ---
+
+// Appends the actions to the level's rule for the event, or makes that rule: a level
+// keeps one rule per source and event, and other parts of the level may have made it.
+void alsoOn(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions)
+{
+    for (Rule& rule : ObjectManager::ruleset_)
+        if (rule.source_ == source && rule.type_ == type && rule.typeMod_ == 0 && rule.dst_.empty()) {
+            for (std::string_view line : actions)
+                rule.addAction(Action(std::string(line), source));
+            return;
+        }
+    Rule rule(source, type, 0, "");
+    for (std::string_view line : actions)
+        rule.addAction(Action(std::string(line), source));
+    ObjectManager::addRule(std::move(rule));
+}
+
+// A custom rule that "$vtest" and its kin fire by name; it re-arms itself.
+void customRule(const std::string& name, std::initializer_list<std::string_view> actions)
+{
+    Rule rule("__game", ObjectEvent::CustomRule, 0, "");
+    for (std::string_view line : actions)
+        rule.addAction(Action(std::string(line), "__game"));
+    rule.addAction(Action("$reset", "__game"));
+    ObjectManager::registerCustomRule(std::move(rule), name);
+}
+
+std::string popupLine(const std::string& text)
+{
+    return std::string("$message on{message=") + POPUP + ";text=" + text + "}";
+}
+
+// A way between screens or levels: a sign with its label, and what a click on it does.
+void addWay(LevelBuilder& level, Scene& owner, const std::string& name, const std::string& picture, double x, double y,
+            std::initializer_list<std::string_view> actions)
+{
+    level.clickable(owner, name, picture, x, y);
+    level.rule(name, ObjectEvent::LDownOpened, actions);
+}
+
+// --- what every level of the road holds ---
+
+// The runes, out of sight, for a player who carries them in: a level's loading puts them
+// straight into the panel, whose arrival notes the rune and completes its task.
+void addRunes(LevelBuilder& level, Scene& owner)
+{
+    for (const Rune& rune : RUNES) {
+        auto* item = new CollectObject(rune.name);
+        owner.addObject(item, true);
+        item->useCustomArea_ = false;
+        if (!item->loadTexture(rune.picture))
+            throw std::runtime_error(std::string("picture \"") + rune.picture + "\" is not in the textures pack");
+        item->setPosition(-100, -100, 0.0);
+        item->setFlags(LIVE);
+        item->setParam("autoHint", "false");
+        item->uid_ = "uid";
+        ObjectManager::registerObject(item, rune.name);
+        level.rule(rune.name, MOVED_TO_INVENTORY,
+                   {std::string("$vset story.") + rune.area + "=found", std::string("$done ") + rune.task});
+    }
+}
+
+// The level's pop-up, hidden until a rule shows it, and the panel's places for the tasks.
+void addPopupAndTaskLines()
+{
+    auto* popup = new PopupMessage();
+    popup->setName(POPUP);
+    popup->setType(50);
+    // Bare words over the top of the screen, light on the sample's dark skies and walls.
+    popup->setPosition(POPUP_X, POPUP_Y, 0.0);
+    for (const auto& [name, value] : {std::pair<const char*, const char*>{"startTime", "300"},
+                                      {"runTime", "3000"},
+                                      {"stopTime", "300"},
+                                      {"font", "times"},
+                                      {"fontHeight", "16"},
+                                      {"fontColor", "0xF4E9C8FF"},
+                                      // A new turn of the story replaces the one shown.
+                                      {"dynamicSwitching", "true"}})
+        popup->setParam(name, value);
+    const SDL_Rect text{static_cast<Sint16>(POPUP_X - POPUP_W / 2 + 20), static_cast<Sint16>(POPUP_Y - POPUP_H / 2 + 16),
+                        POPUP_W - 40, POPUP_H - 32};
+    popup->block_.rect_ = text;
+    popup->block_.min_ = text;
+    popup->block_.max_ = text;
+    popup->dismiss();
+    SceneManager::addUIObject(popup);
+    popup->uid_ = "uid";
+    ObjectManager::registerObject(popup, POPUP);
+
+    UI& ui = SceneManager::getUI();
+    ui.lines_.clear();
+    for (int i = 0; i < static_cast<int>(std::size(TASKS)); ++i)
+        ui.lines_.emplace_back(TASK_X, TASK_Y + TASK_LINE * i, 320, TASK_HEIGHT);
+}
+
+// An ambience that starts, faded in, when the level is loaded.
+void addAmbience(LevelBuilder& level, const std::string& name, const std::string& sample)
+{
+    level.sound(name, sample, 2);
+    alsoOn("__system", ObjectEvent::LevelLoaded, {"$soundplayf " + name});
+}
+
+void addRoadCommon(LevelBuilder& level, Scene& owner)
+{
+    // The runes travel in the panel, so every level of the road has its slots.
+    if (SceneManager::getUI().positions_.empty())
+        addInventorySlots();
+    addRunes(level, owner);
+    addPopupAndTaskLines();
+}
+
+// --- the cottage's note, seen up close ---
+
+// The glasses under the note zoom the view onto it; the same glasses, seen up close, put
+// it down again. Reading it tells the story and completes the first task.
+void addNoteReading(LevelBuilder& level, Scene& cottage)
+{
+    level.clickable(cottage, "glasses", "glasses.png", GLASSES_X, GLASSES_Y);
+    AnimationObject& down = level.clickable(cottage, "glasses_down", "glasses.png", GLASSES_X, GLASSES_Y);
+    down.clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+    level.variable("cottage.note", "unread");
+
+    // A rule stops with its source hidden, so each pair of glasses hides itself last.
+    Rule read("glasses", ObjectEvent::LDownOpened, 0, "");
+    // At once: an animated camera move holds its rule past the end of its step in this
+    // engine, which would leave the glasses' rules stuck.
+    Action zoom("$camera_zoom 0", "glasses");
+    zoom.rect_ = VT_Rect(NOTE_VIEW_X, NOTE_VIEW_Y, NOTE_VIEW_W, NOTE_VIEW_H);
+    read.addAction(zoom);
+    for (const std::string& line : {std::string("$invoke glasses_down"), std::string("$vset cottage.note=read"),
+                                   std::string("$done story_note"), popupLine("story_note_read"),
+                                   std::string("$revoke glasses"), std::string("$reset")})
+        read.addAction(Action(line, "glasses"));
+    ObjectManager::addRule(std::move(read));
+    level.rule("glasses_down", ObjectEvent::LDownOpened,
+               {"$camera_unzoom 0", "$invoke glasses", "$revoke glasses_down", "$reset"});
+}
+
+// --- the standing stones and the ending ---
+
+void addBanner(LevelBuilder& level, Scene& moor)
+{
+    level.decoration(moor, "banner_pole", "banner_pole.png", BANNER_LEFT - 6, BANNER_TOP + 70);
+    auto* cloth = new PhysicalCloth();
+    cloth->setName("banner");
+    cloth->setType(PhysicalCloth::TYPE);
+    cloth->setFlags(LIVE);
+    cloth->physScale_ = 100.0;
+    const double w = BANNER_COLUMNS * BANNER_TILE;
+    const double h = BANNER_ROWS * BANNER_TILE;
+    cloth->setPlacement(Vector5d(BANNER_LEFT + w / 2, BANNER_TOP + h / 2, w, h, 0));
+    cloth->setParam("cols", std::to_string(BANNER_COLUMNS));
+    cloth->setParam("rows", std::to_string(BANNER_ROWS));
+    cloth->setParam("density", "1");
+    cloth->setParam("gy", "10");
+    // The top edge is sewn to the pole; the rest takes the moor's gusts, every 1.2 seconds
+    // for half a second, blowing to the right.
+    auto marker = [cloth](std::int32_t type, const Vector5d& area) {
+        auto* mark = new Placable();
+        mark->setType(type);
+        mark->setPlacement(area);
+        cloth->addObject(mark, false);
+    };
+    marker(PhysicalCloth::FIXED_MARKER_TYPE, Vector5d(BANNER_LEFT + w / 2, BANNER_TOP, w + 20, 8, 0));
+    marker(PhysicalCloth::WIND_MARKER_TYPE, Vector5d(BANNER_LEFT + w / 2, BANNER_TOP + h / 2 + 8, w + 20, h, 0));
+    for (int c = 0; c < BANNER_COLUMNS; ++c)
+        for (int r = 0; r < BANNER_ROWS; ++r) {
+            auto* tile = new PhysicalClothTile();
+            tile->setName(std::to_string(c) + std::to_string(r));
+            tile->setType(PhysicalClothTile::TYPE);
+            if (!tile->loadTexture("banner.png"))
+                throw std::runtime_error("the banner's picture is not in the textures pack");
+            tile->setPlacement(Vector5d(BANNER_LEFT + BANNER_TILE * (c + 0.5), BANNER_TOP + BANNER_TILE * (r + 0.5),
+                                        BANNER_TILE, BANNER_TILE, 0));
+            tile->setFlags(FLAG_VISIBLE);
+            tile->physScale_ = 100.0;
+            cloth->addObject(tile, false);
+        }
+    cloth->windDelay_ = 1200;
+    cloth->windDuration_ = 500;
+    cloth->windForceMin_ = 0.5f;
+    cloth->windForceMax_ = 1.5f;
+    cloth->windVector_.Set(1.0f, 0.0f);
+    cloth->buildGrid();
+    level.add(moor, cloth);
+}
+
+// A click on the stones asks whether all three runes are carried: if not, a pop-up says
+// what they want; if so, they wake, and the credits roll up before the main menu.
+void addStonesAndCredits(LevelBuilder& level, Scene& moor)
+{
+    level.clickable(moor, "stones", "stones.png", STONES_X, STONES_Y);
+    level.rule("stones", ObjectEvent::LDownOpened,
+               {"$vtestand story.vault=found|story.cellar=found|story.boards=found{true=stones_wake;false=stones_sleep}",
+                "$reset"});
+    customRule("stones_sleep", {popupLine("story_stones_sleep")});
+
+    Scene& credits = level.scene("credits", "credits_bg.png");
+    level.decoration(credits, "credits_roll", "credits_roll.png", 512, 1000);
+    level.variable("story.ending", "waiting");
+    level.sound("ending", "ending.wav", 3);
+    level.sound("chime", "chime.wav", 1);
+    customRule("stones_wake", {"$done story_stones", popupLine("story_stones_wake"), "$vset story.ending=reached",
+                               "$soundplay chime=1", "$wait 1500", "$soundstopf wind", "$goto credits",
+                               "$soundplayf ending", "$move credits_roll{x=512;y=384;speed=200}",
+                               "$vset story.ending=credits", "$wait 2500", "$game_main"});
+    // A click on the credits goes to the menu at once.
+    level.rule("credits", ObjectEvent::ClickOnNothing, {"$game_main"});
+}
+
+// The three places' runes, handed over when their puzzles are done.
+std::string runeGift(const char* area)
+{
+    return std::string("$require ") + area + "_rune";
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, Image>> drawStoryPictures()
+{
+    std::vector<std::pair<std::string, Image>> pictures;
+    const Rgba wood = rgb(0x6A4A2A);
+    const Rgba woodEdge = rgb(0x2E1E10);
+    const Rgba ink = rgb(0xF4E9C8);
+    pictures.emplace_back("way_garden.png", sign(176, 44, "TO THE GARDEN", wood, woodEdge, ink));
+    pictures.emplace_back("way_moor.png", sign(130, 44, "TO THE MOOR", wood, woodEdge, ink));
+    pictures.emplace_back("way_workshop.png", sign(170, 44, "TO THE WORKSHOP", wood, woodEdge, ink));
+    pictures.emplace_back("way_up.png", sign(100, 44, "UP", wood, woodEdge, ink));
+    pictures.emplace_back("glasses.png", glasses());
+    pictures.emplace_back("stones.png", stones());
+    for (const Rune& r : RUNES)
+        pictures.emplace_back(r.picture, rune(r.letter));
+    pictures.emplace_back("banner.png", bannerCloth());
+    pictures.emplace_back("banner_pole.png", Image(6, 160, rgb(0x3A2A1A)));
+    pictures.emplace_back("credits_bg.png", creditsBackground());
+    pictures.emplace_back("credits_roll.png", creditsRoll());
+    return pictures;
+}
+
+std::vector<std::pair<std::string, std::string>> synthesizeStorySounds()
+{
+    return {
+        {"birdsong.wav", encodeWav(birdsong(), RATE)},
+        {"drip.wav", encodeWav(drip(), RATE)},
+        {"hum.wav", encodeWav(hum(), RATE)},
+        {"ending.wav", encodeWav(ending(), RATE)},
+    };
+}
+
+void addStoryCore()
+{
+    TaskManager& tasks = TaskManager::instance();
+    tasks.tasks_.clear();
+    for (const StoryTask& task : TASKS)
+        tasks.create(task.name, task.text);
+    for (const auto& [key, text] : STRINGS)
+        StringManager::instance().strings_[key] = text;
+}
+
+void addHomeStory(LevelBuilder& level, Scene& cottage, Scene& garden, bool newGame)
+{
+    addNoteReading(level, cottage);
+    addRoadCommon(level, garden);
+    addAmbience(level, "birds", "birdsong.wav");
+    // A new game gives every task afresh: one left done by an earlier game of the same
+    // run is given again.
+    if (newGame)
+        for (const StoryTask& task : TASKS)
+            alsoOn("__system", ObjectEvent::LevelLoaded, {std::string("$todo ") + task.name});
+}
+
+void addMoorStory(LevelBuilder& level, Scene& moor)
+{
+    addRoadCommon(level, moor);
+    addWay(level, moor, "moor_garden", "way_garden.png", 330, 515, {"$game_load garden"});
+    addBanner(level, moor);
+    addStonesAndCredits(level, moor);
+    // The vault: its way up is always there, and its key pad hands over the rune.
+    Scene* vault = SceneManager::getScene("vault");
+    if (vault == nullptr)
+        throw std::runtime_error("the moor level has no vault");
+    addWay(level, *vault, "vault_up", "way_up.png", 680, 710, {"$goto moor", "$reset"});
+    alsoOn("vault_pad", ObjectEvent::PanelUnlocked, {runeGift("vault"), popupLine("story_rune_vault")});
+}
+
+void addWorkshopStory(LevelBuilder& level, Scene& workshop)
+{
+    addRoadCommon(level, workshop);
+    addWay(level, workshop, "workshop_moor", "way_moor.png", 900, 720, {"$game_load moor"});
+    addAmbience(level, "machines", "hum.wav");
+}
+
+void addCellarStory(LevelBuilder& level, Scene& cellar)
+{
+    addRoadCommon(level, cellar);
+    addWay(level, cellar, "cellar_moor", "way_moor.png", 900, 700, {"$game_load moor"});
+    addAmbience(level, "drips", "drip.wav");
+    alsoOn("altar", ObjectEvent::Done, {runeGift("cellar"), popupLine("story_rune_cellar")});
+}
+
+void addBoardsStory(LevelBuilder& level, Scene& boards)
+{
+    addRoadCommon(level, boards);
+    addWay(level, boards, "boards_workshop", "way_workshop.png", 512, 715, {"$game_load workshop"});
+    addAmbience(level, "machines", "hum.wav");
+    // Whichever board is set right last hands over the rune.
+    customRule("boards_solved", {runeGift("boards"), popupLine("story_rune_boards")});
+    for (const char* puzzle : {"board_mosaic", "board_maze", "board_bells", "board_shift"})
+        alsoOn(puzzle, ObjectEvent::Done,
+               {"$vtestand boards.mosaic=done|boards.maze=done|boards.bells=done|boards.shift=done{true=boards_solved}"});
+}
+
+void addMillStory(LevelBuilder& level, Scene& mill)
+{
+    addRoadCommon(level, mill);
+    addAmbience(level, "machines", "hum.wav");
+}
+
+} // namespace vantor::tools

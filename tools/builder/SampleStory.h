@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/PngWriter.h"
+
+namespace vantor {
+class Scene;
+} // namespace vantor
+
+namespace vantor::tools {
+
+class LevelBuilder;
+
+// The sample's story: the keeper of the moor has gone and the standing stones sleep. Three
+// runes wake them, one from the vault, one from the cellar's altar and one from the
+// boards room; each is handed to the player when that place's puzzles are done, travels
+// in the inventory from level to level, and the stones on the moor open the way to the
+// credits once all three are carried. The task list follows the road; pop-ups mark its
+// turns. Each level writer calls its own one function here.
+
+// The story's pictures and sounds, for the textures and sounds packs.
+std::vector<std::pair<std::string, Image>> drawStoryPictures();
+std::vector<std::pair<std::string, std::string>> synthesizeStorySounds();
+
+// The task list and the texts of the pop-ups, into the game data of "core.dat".
+void addStoryCore();
+
+// The cottage and the garden. `newGame`: the level a new game starts from, which sets
+// the task list up; the other one is the way back from the moor into the garden.
+void addHomeStory(LevelBuilder& level, Scene& cottage, Scene& garden, bool newGame);
+// The moor (the vault's screen included): the way back to the garden, the vault's rune,
+// the way up from the vault, the banner and the standing stones with the ending.
+void addMoorStory(LevelBuilder& level, Scene& moor);
+void addWorkshopStory(LevelBuilder& level, Scene& workshop);
+void addCellarStory(LevelBuilder& level, Scene& cellar);
+void addBoardsStory(LevelBuilder& level, Scene& boards);
+void addMillStory(LevelBuilder& level, Scene& mill);
+
+} // namespace vantor::tools
