@@ -11,6 +11,7 @@
 #include "builder/SampleText.h"
 #include "builder/SampleVault.h"
 #include "builder/SampleCursor.h"
+#include "builder/SamplePointer.h"
 
 namespace vantor::tools {
 
@@ -359,6 +360,9 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (auto& picture : drawOptionsPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawCursorPictures())
+        pictures.push_back(std::move(picture));
+    // The pointer's looks by kind and the in-game buttons' hovered and pressed looks.
+    for (auto& picture : drawPointerPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

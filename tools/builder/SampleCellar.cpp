@@ -4,6 +4,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleLevels.h"
+#include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Container.h"
@@ -114,9 +115,8 @@ bool writeCellarLevel(const std::string& path)
     addItem(level, cellar, "cellar_key", 150, 600);
     addItem(level, cellar, "bell", 650, 600);
     addInventorySlots();
-    // As in every room: saves the game and returns to the main menu.
-    level.clickable(cellar, "cellar_menu", "button_menu.png", 950, 34);
-    level.rule("cellar_menu", ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
+    addMenuButton(level, cellar);
+    givePointerLooks();
     return level.write(path);
 }
 

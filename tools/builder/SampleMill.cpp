@@ -3,23 +3,12 @@
 #include <string>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Rule.h"
 #include "scene/scenes/Scene.h"
 
 namespace vantor::tools {
-
-namespace {
-
-// As in every room: saves the game and returns to the main menu.
-void addMenuButton(LevelBuilder& level, Scene& scene)
-{
-    const std::string name = scene.getName() + "_menu";
-    level.clickable(scene, name, "button_menu.png", 950, 34);
-    level.rule(name, ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
-}
-
-} // namespace
 
 void addMillSign(LevelBuilder& level, Scene& boards)
 {
@@ -47,6 +36,7 @@ bool writeMillLevel(const std::string& path)
     level.clickable(loft, "loft_ladder", "signpost.png", 90, 660);
     level.rule("loft_ladder", ObjectEvent::LDownOpened, {"$goto mill", "$reset"});
 
+    givePointerLooks();
     return level.write(path);
 }
 
