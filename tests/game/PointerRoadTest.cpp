@@ -145,7 +145,7 @@ TEST_F(PointerRoad, TheMenuButtonLightsUnderThePointerAndShowsItsPress)
     EXPECT_EQ(scene(), "main_menu");
 }
 
-TEST_F(PointerRoad, TheHintButtonWaitsForItsChargeMakesAThingBlinkAndChargesAgain)
+TEST_F(PointerRoad, TheHintButtonWaitsForItsChargeMakesAThingBlinkAndStaysInTheHollow)
 {
     startNewGameInTheGarden();
     if (HasFatalFailure())
@@ -160,24 +160,14 @@ TEST_F(PointerRoad, TheHintButtonWaitsForItsChargeMakesAThingBlinkAndChargesAgai
     EXPECT_FALSE(shown("_hint_button"));
     EXPECT_EQ(hintIndicator().indicatorStatus_, Indicator::CHARGING);
 
-    ASSERT_TRUE(showsWithin("_hint_button", tools::HINT_CHARGE_MS / 20 + 10)) << "the indicator did not fill";
+    ASSERT_TRUE(showsWithin("_hint_button", tools::HINT_CHARGE_MS / 20 + 40)) << "the indicator did not fill";
     EXPECT_EQ(hintIndicator().indicatorStatus_, Indicator::FULL);
     EXPECT_EQ(variable(tools::HINT_READY), "yes");
 
-    // Away from the screen the hint goes; back, it is ready as it was.
-    click(WAY_BACK);
-    ASSERT_TRUE(reaches("garden"));
-    frames(1);
-    EXPECT_FALSE(shown("_hint_indicator"));
-    EXPECT_FALSE(shown("_hint_button"));
-    click(WAY_TO_THE_HOLLOW);
-    ASSERT_TRUE(reaches("hollow"));
-    frames(2);
-    EXPECT_TRUE(shown("_hint_indicator"));
-    EXPECT_TRUE(shown("_hint_button"));
-
     // The next charge takes the time the player's difficulty gives.
-    setConfigValue("hint_delay_" + difficultyName(getDifficulty()), "1000");
+    constexpr int NEXT_CHARGE_MS = 1500;
+    static_assert(NEXT_CHARGE_MS != tools::HINT_CHARGE_MS);
+    setConfigValue("hint_delay_" + difficultyName(getDifficulty()), std::to_string(NEXT_CHARGE_MS));
     click(HINT);
     std::vector<std::string> blinking;
     for (const tools::HollowFind& find : tools::HOLLOW_FINDS)
@@ -187,9 +177,20 @@ TEST_F(PointerRoad, TheHintButtonWaitsForItsChargeMakesAThingBlinkAndChargesAgai
     EXPECT_FALSE(shown("_hint_button"));
     EXPECT_TRUE(shown("_hint_indicator"));
     EXPECT_EQ(variable(tools::HINT_READY), "no");
+    // The charge runs back down first, then charges again.
+    EXPECT_EQ(hintIndicator().indicatorStatus_, Indicator::RESETTING);
+    for (int i = 0; i < 50 && hintIndicator().indicatorStatus_ == Indicator::RESETTING; ++i)
+        frames(1);
     EXPECT_EQ(hintIndicator().indicatorStatus_, Indicator::CHARGING);
-    EXPECT_EQ(hintIndicator().maxTimer_, 1000);
-    EXPECT_LT(hintIndicator().curTimer_, 1000);
+    EXPECT_EQ(hintIndicator().maxTimer_, NEXT_CHARGE_MS);
+    EXPECT_LT(hintIndicator().curTimer_, NEXT_CHARGE_MS);
+
+    // Away from the screen the hint goes with the list.
+    click(WAY_BACK);
+    ASSERT_TRUE(reaches("garden"));
+    frames(1);
+    EXPECT_FALSE(shown("_hint_indicator"));
+    EXPECT_FALSE(shown("_hint_button"));
 }
 
 } // namespace

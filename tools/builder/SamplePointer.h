@@ -36,7 +36,7 @@ struct PointerSpot {
 inline constexpr PointerSpot HINT_BUTTON{800, 700};
 // The hint indicator's first charge, in milliseconds from the first visit of the hidden-
 // object screen; later ones take the difficulty's "hint_delay_" setting.
-inline constexpr int HINT_CHARGE_MS = 2000;
+inline constexpr int HINT_CHARGE_MS = 1000;
 // The logic variable that remembers a full charge while the player is away from the screen.
 inline constexpr const char* HINT_READY = "hint.ready";
 
