@@ -17,6 +17,7 @@
 #include "game/Program.h"
 #include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
+#include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Placable.h"
@@ -77,9 +78,11 @@ protected:
     }
     void TearDown() override
     {
-        // What the program's own exit frees: the level and the pictures of the renderer.
+        // What the program's own exit frees: the level, the cursor's pictures and the
+        // pictures of the renderer.
         if (program_ != nullptr) {
             clearLevel();
+            Cursor::dispose();
             ImageManager::reset();
             if (PhysFS::isInit())
                 PhysFS::deinit();

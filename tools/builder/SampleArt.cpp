@@ -14,6 +14,7 @@
 #include "builder/SampleCursor.h"
 #include "builder/SampleLever.h"
 #include "builder/SampleCircles.h"
+#include "builder/SamplePointer.h"
 
 namespace vantor::tools {
 
@@ -327,6 +328,9 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (auto& picture : drawLeverPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawCirclesPictures())
+        pictures.push_back(std::move(picture));
+    // The pointer's looks by kind and the in-game buttons' hovered and pressed looks.
+    for (auto& picture : drawPointerPictures())
         pictures.push_back(std::move(picture));
     return pictures;
 }

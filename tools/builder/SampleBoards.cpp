@@ -7,6 +7,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/SampleMill.h"
 #include "builder/SampleStory.h"
+#include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
@@ -147,11 +148,10 @@ bool writeBoardsLevel(const std::string& path)
         level.variable(std::string("boards.") + puzzle, "unsolved");
         level.rule(name, ObjectEvent::Done, {"$vset boards." + std::string(puzzle) + "=done"});
     }
-    // As in every room: saves the game and returns to the main menu.
-    level.clickable(room, "boards_menu", "button_menu.png", 950, 34);
-    level.rule("boards_menu", ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
+    addMenuButton(level, room);
     addMillSign(level, room);
     addBoardsStory(level, room);
+    givePointerLooks();
     return level.write(path);
 }
 

@@ -5,6 +5,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/SampleLevels.h"
 #include "builder/SampleStory.h"
+#include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Container.h"
@@ -115,10 +116,9 @@ bool writeCellarLevel(const std::string& path)
     addItem(level, cellar, "cellar_key", 150, 600);
     addItem(level, cellar, "bell", 650, 600);
     addInventorySlots();
-    // As in every room: saves the game and returns to the main menu.
-    level.clickable(cellar, "cellar_menu", "button_menu.png", 950, 34);
-    level.rule("cellar_menu", ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
+    addMenuButton(level, cellar);
     addCellarStory(level, cellar);
+    givePointerLooks();
     return level.write(path);
 }
 

@@ -5,6 +5,7 @@
 
 #include "builder/PixelFont.h"
 #include "builder/SampleCursor.h"
+#include "builder/SamplePointer.h"
 #include "builder/SampleText.h"
 #include "scene/gui/Cursor.h"
 #include "scene/object/StaticObject.h"
@@ -102,6 +103,7 @@ void fillSampleCore()
     pointer->sleep();
     Cursor::image_ = pointer;
     addCursorLook();
+    addPointerLooks();
 }
 
 } // namespace vantor::tools

@@ -5,6 +5,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
+#include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
@@ -133,14 +134,9 @@ void addVaultSkip(LevelBuilder& level)
     indicator.setRect(SDL_Rect{880, 660, 100, 16});
     indicator.str_ = "skip";
     indicator.show();
-    auto& button = panelObject(new AnimationObject("_skip_button"), "_skip_button");
-    button.useCustomArea_ = false;
-    if (!button.loadTexture("vault_skip.png"))
-        throw std::runtime_error("the skip button's picture is not in the textures pack");
-    button.setPosition(SKIP_BUTTON.x, SKIP_BUTTON.y, 0.0);
-    // Enabled, so that the pointer's caption names it while it is shown.
-    button.enable();
-    button.hide();
+    // Lit under the pointer and pushed in when pressed; enabled, so that the pointer's
+    // caption names it while it is shown.
+    panelButton("_skip_button", "vault_skip", SKIP_BUTTON.x, SKIP_BUTTON.y).enable();
 
     level.rule("_skip_indicator", ObjectEvent::IndicatorFull, {"$skip on", "$reset"});
     // The button skips the puzzles of the screen it is pressed on; it goes with its

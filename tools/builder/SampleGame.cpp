@@ -18,6 +18,7 @@
 #include "scene/core/Configuration.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/TextConfiguration.h"
+#include "scene/gui/Cursor.h"
 #include "scene/renderer/ImageManager.h"
 #include "vfs/PhysFS.h"
 
@@ -92,6 +93,8 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
         addStoryCore();
         if (!compileCore())
             throw std::runtime_error("cannot write core.dat");
+        // The cursor's pictures are written; the cursor owns them, and the levels need none.
+        Cursor::dispose();
 
         struct Level {
             const char* file;

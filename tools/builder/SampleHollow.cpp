@@ -4,6 +4,7 @@
 #include <string>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SamplePointer.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gameplay/WalkObject.h"
@@ -61,8 +62,7 @@ void addHollow(LevelBuilder& level, Scene& garden)
     addWalkZone(garden, "garden_hollow", "hollow", HOLLOW_WAY);
     Scene& hollow = level.scene("hollow", "moor_bg.png");
     addWalkZone(hollow, "hollow_garden", "garden", HOLLOW_BACK);
-    level.clickable(hollow, "hollow_menu", "button_menu.png", 950, 34);
-    level.rule("hollow_menu", ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
+    addMenuButton(level, hollow);
 
     HiddenSet set;
     set.name_ = "hollow";

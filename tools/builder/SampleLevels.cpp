@@ -17,6 +17,7 @@
 #include "builder/SampleVault.h"
 #include "builder/SampleCursor.h"
 #include "builder/SampleStory.h"
+#include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
@@ -31,15 +32,6 @@
 namespace vantor::tools {
 
 namespace {
-
-// Every game screen has a menu button in its top-right corner that saves the game and
-// returns to the main menu; the rule re-arms itself so it works again after a load.
-void addMenuButton(LevelBuilder& level, Scene& scene)
-{
-    const std::string name = scene.getName() + "_menu";
-    level.clickable(scene, name, "button_menu.png", 950, 34);
-    level.rule(name, ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
-}
 
 // --- sounds ---
 
@@ -223,10 +215,12 @@ bool writeHomeLevel(const std::string& path, bool newGame)
     addInventorySlots();
     addOwlTalk(level, garden);
     addHollow(level, garden);
+    addHintButton(level);
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);
     addHomeStory(level, cottage, garden, newGame);
+    givePointerLooks();
     return level.write(path);
 }
 
@@ -261,6 +255,7 @@ bool writeMoorLevel(const std::string& path)
     addCellarSign(level, moor);
     addVaultSkip(level);
     addMoorStory(level, moor);
+    givePointerLooks();
     return level.write(path);
 }
 

@@ -8,23 +8,12 @@
 #include "builder/SampleGroups.h"
 #include "builder/SampleCircles.h"
 #include "builder/SampleStory.h"
+#include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Rule.h"
 #include "scene/scenes/Scene.h"
 
 namespace vantor::tools {
-
-namespace {
-
-// As in every room: saves the game and returns to the main menu.
-void addMenuButton(LevelBuilder& level, Scene& scene)
-{
-    const std::string name = scene.getName() + "_menu";
-    level.clickable(scene, name, "button_menu.png", 950, 34);
-    level.rule(name, ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
-}
-
-} // namespace
 
 void addMillSign(LevelBuilder& level, Scene& boards)
 {
@@ -57,6 +46,7 @@ bool writeMillLevel(const std::string& path)
     addGroups(level, loft);
     addMillStory(level, mill);
 
+    givePointerLooks();
     return level.write(path);
 }
 

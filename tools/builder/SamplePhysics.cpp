@@ -6,6 +6,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/SampleBoards.h"
 #include "builder/SampleStory.h"
+#include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
@@ -72,11 +73,10 @@ bool writeWorkshopLevel(const std::string& path)
     setUp.addAction(withPoints("$move_fixer cart", {floor}));
     ObjectManager::addRule(std::move(setUp));
     level.rule("cart", ObjectEvent::LDownOpened, {"$kick_pusher cart"});
-    // As in every room: saves the game and returns to the main menu.
-    level.clickable(workshop, "workshop_menu", "button_menu.png", 950, 34);
-    level.rule("workshop_menu", ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
+    addMenuButton(level, workshop);
     addBoardsSign(level, workshop);
     addWorkshopStory(level, workshop);
+    givePointerLooks();
     return level.write(path);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -12,14 +13,20 @@
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "builder/SamplePointer.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/TextConfiguration.h"
+#include "scene/gameplay/Hidden.h"
+#include "scene/gui/Button.h"
+#include "scene/gui/Cursor.h"
+#include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/TaskManager.h"
+#include "scene/logic/Rule.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/FontManager.h"
@@ -130,11 +137,15 @@ const std::vector<LevelCase>& levelCases()
          {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
           "garden_menu", "note", "cottage_note", "butterfly", "hollow", "garden_hollow", "hollow_garden", "hollow_menu",
           // the story: the note's glasses, the runes, the pop-up
-          "glasses", "glasses_down", "vault_rune", "cellar_rune", "boards_rune", "story_popup"},
+          "glasses", "glasses_down", "vault_rune", "cellar_rune", "boards_rune", "story_popup",
+          // the hint indicator and button
+          "_hint_indicator", "_hint_button"},
          withStory({"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost", "butterfly", "butterfly",
                     "butterfly", "owl",
                     // the way into the hollow and back, and its finished list
-                    "garden_hollow", "hollow_garden", "hollow_menu", "__hidden_hollow"},
+                    "garden_hollow", "hollow_garden", "hollow_menu", "__hidden_hollow",
+                    // the hint indicator and button, shown in the hollow, and the button's return
+                    "_hint_indicator", "_hint_button", "hollow", "hollow", "__game"},
                    // the note's glasses, the ambience and the new game's tasks
                    {"glasses", "glasses_down", "__system"})},
         {"moor.dat",
@@ -217,6 +228,8 @@ protected:
     void TearDown() override
     {
         clearLevel();
+        // The cursor owns the pictures the core gave it.
+        Cursor::dispose();
         // Click masks are read from decoded pictures the image manager keeps.
         ImageManager::freeSurfaces();
         if (PhysFS::isInit())
@@ -332,6 +345,61 @@ TEST_F(SampleGameTest, CoreFileCarriesTheFontsAndThePointer)
     }
     ASSERT_NE(Cursor::image_, nullptr);
     EXPECT_EQ(Cursor::image_->texture_.path_, "/textures/cursor.png");
+}
+
+TEST_F(SampleGameTest, ThePointerHasALookForEveryKindAndEveryClickTargetOfTheGameHasOne)
+{
+    loadCore();
+    const std::set<std::string> looks = {tools::TAKE_LOOK, tools::GO_LOOK, tools::USE_LOOK, tools::TALK_LOOK};
+    for (const std::string& look : looks) {
+        SCOPED_TRACE(look);
+        ASSERT_EQ(Cursor::animation_.count(look), 1u);
+        const Blitable* picture = Cursor::animation_.at(look).first;
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(PhysFS::exists(picture->texture_.path_)) << picture->texture_.path_;
+        // Every look points where the plain pointer does: centred on the tip.
+        EXPECT_EQ(Cursor::animation_.at(look).second.x_, 0.0);
+        EXPECT_EQ(Cursor::animation_.at(look).second.y_, 0.0);
+    }
+
+    // What a click on an object does shows in its look; the menu buttons answer with their
+    // own pictures instead.
+    const char* gameLevels[] = {"start.dat", "garden.dat", "moor.dat", "workshop.dat", "cellar.dat", "boards.dat", "mill.dat"};
+    for (const char* file : gameLevels) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(loadLevel(path(file), false, false));
+        for (const Rule& rule : ObjectManager::ruleset_) {
+            if (rule.type_ != ObjectEvent::LDownOpened)
+                continue;
+            auto* object = dynamic_cast<DynamicObject*>(ObjectManager::findObject(rule.source_));
+            if (object == nullptr)
+                continue; // the panel's and the game's own sources
+            const std::string& look = object->cursorAnimation_;
+            if (auto* button = dynamic_cast<Button*>(object)) {
+                EXPECT_EQ(look, "") << rule.source_;
+                for (const DynamicObject* picture :
+                     {button->depressedImage_, button->hoveredImage_, button->pressedImage_, button->disabledImage_})
+                    ASSERT_NE(picture, nullptr) << rule.source_;
+                EXPECT_NE(button->hoveredImage_->texture_.path_, button->depressedImage_->texture_.path_);
+                EXPECT_NE(button->pressedImage_->texture_.path_, button->hoveredImage_->texture_.path_);
+                continue;
+            }
+            EXPECT_EQ(looks.count(look), 1u) << rule.source_ << " looks \"" << look << "\"";
+            for (const Action& action : rule.actions_) {
+                const std::string_view command = Action::commandName(action.type_);
+                if (command == "$goto" || command == "$game_load")
+                    EXPECT_EQ(look, tools::GO_LOOK) << rule.source_;
+                if (command == "$dialog_start")
+                    EXPECT_EQ(look, tools::TALK_LOOK) << rule.source_;
+            }
+        }
+        // Things to find give nothing away.
+        for (const auto& [name, set] : SceneManager::getHidden().repo_)
+            for (const HiddenItem& item : set.items_)
+                for (const HiddenObject& entry : item.objects_)
+                    if (auto* find = dynamic_cast<DynamicObject*>(entry.object_))
+                        EXPECT_EQ(find->cursorAnimation_, "") << find->getName();
+    }
 }
 
 TEST_F(SampleGameTest, EveryPictureTheLevelsNameIsInTheTexturesPackAtItsSize)
