@@ -364,7 +364,8 @@ TEST_F(SampleGameTest, ThePointerHasALookForEveryKindAndEveryClickTargetOfTheGam
 
     // What a click on an object does shows in its look; the menu buttons answer with their
     // own pictures instead.
-    const char* gameLevels[] = {"start.dat", "garden.dat", "moor.dat", "workshop.dat", "cellar.dat", "boards.dat", "mill.dat"};
+    const char* gameLevels[] = {"start.dat",  "garden.dat", "moor.dat", "workshop.dat",
+                                "cellar.dat", "boards.dat", "mill.dat"};
     for (const char* file : gameLevels) {
         SCOPED_TRACE(file);
         ASSERT_TRUE(loadLevel(path(file), false, false));
