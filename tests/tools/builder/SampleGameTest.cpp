@@ -110,11 +110,15 @@ const std::vector<LevelCase>& levelCases()
          {"cottage", "garden", "hollow"},
          "cottage",
          {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
-          "garden_menu", "note", "cottage_note", "butterfly", "hollow", "garden_hollow", "hollow_garden", "hollow_menu"},
+          "garden_menu", "note", "cottage_note", "butterfly", "hollow", "garden_hollow", "hollow_garden", "hollow_menu",
+          // a thing to find, the hint stone and a firefly of the hollow
+          "hollow_key", "hollow_glowstone", "hollow_firefly0"},
          {"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost", "butterfly", "butterfly", "butterfly",
           "owl",
           // the way into the hollow and back, and its finished list
-          "garden_hollow", "hollow_garden", "hollow_menu", "__hidden_hollow"}},
+          "garden_hollow", "hollow_garden", "hollow_menu", "__hidden_hollow",
+          // the hollow's hint stone
+          "hollow_glowstone"}},
         {"moor.dat",
          {"moor", "vault"},
          "moor",
