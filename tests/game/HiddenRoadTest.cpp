@@ -3,62 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "builder/SampleHollow.h"
-#include "game/MainRoad.h"
-#include "scene/gameplay/Hidden.h"
-#include "scene/logic/Stepper.h"
+#include "game/HollowRoad.h"
 
 namespace vantor {
 namespace {
 
+using tools::HOLLOW_ENTRIES;
 using tools::HOLLOW_FINDS;
 using tools::HollowFind;
 
-constexpr Spot WAY_TO_THE_HOLLOW{tools::HOLLOW_WAY.x, tools::HOLLOW_WAY.y};
-constexpr Spot WAY_BACK{tools::HOLLOW_BACK.x, tools::HOLLOW_BACK.y};
-// Frames a walk may take.
-constexpr int WAIT_FRAMES = 300;
-
-// The hollow beside the garden: a screen of four things to find, two lines of the list at
-// once.
-class HiddenRoad : public MainRoad {
-protected:
-    static Hidden& list() { return SceneManager::getHidden(); }
-
-    // Runs frames until the screen is the current one; false when it never is.
-    bool reaches(const std::string& name)
-    {
-        for (int i = 0; i < WAIT_FRAMES && scene() != name; ++i)
-            frames(1);
-        return scene() == name;
-    }
-
-    // The finds named on the list's lines now.
-    static std::vector<const HollowFind*> listed()
-    {
-        std::vector<const HollowFind*> finds;
-        for (const HollowFind& find : HOLLOW_FINDS)
-            if (list().isListed(find.name))
-                finds.push_back(&find);
-        return finds;
-    }
-
-    // Clicks the find; true when its found sequence started (the list takes it at once).
-    bool find(const HollowFind& find)
-    {
-        click(Spot{find.at.x, find.at.y});
-        return object(find.name).hasStep(ST_ELASTIC_PULSE) || !object(find.name).stepper_.steps_.empty();
-    }
-
-    void walkIntoTheHollow()
-    {
-        startNewGameInTheGarden();
-        if (HasFatalFailure())
-            return;
-        click(WAY_TO_THE_HOLLOW);
-        ASSERT_TRUE(reaches("hollow"));
-    }
-};
+// The hollow beside the garden: a screen of fourteen lines to find, four lines of the list
+// at once.
+class HiddenRoad : public HollowRoad {};
 
 // A search begun, saved half-way through the menu, continued and finished: the list comes
 // back with what was found and what is left, and the last find reports the set done.
@@ -69,50 +25,58 @@ TEST_F(HiddenRoad, AHollowSearchedHalfwayIsFinishedAfterContinuing)
         return;
     ASSERT_TRUE(SceneManager::isHiddenActive());
     ASSERT_EQ(list().currSet_, "hollow");
-    ASSERT_EQ(listed().size(), 2u) << "two lines, four things to find";
+    ASSERT_EQ(listed().size(), 4u) << "four lines, fourteen things to find";
     EXPECT_EQ(variable("garden.hollow"), "unsearched");
 
-    // A thing still waiting below the lines is only scenery.
-    const HollowFind* waiting = nullptr;
-    for (const HollowFind& find : HOLLOW_FINDS)
-        if (!list().isListed(find.name))
-            waiting = &find;
+    // A line still waiting below the lines is only scenery (its things are none of the
+    // listed lines').
+    const Entry* waiting = nullptr;
+    for (const Entry& entry : HOLLOW_ENTRIES) {
+        bool free = !isListed(entry);
+        for (const Entry* shown : listed())
+            free = free && !sharesAThing(entry, *shown);
+        if (free)
+            waiting = &entry;
+    }
     ASSERT_NE(waiting, nullptr);
-    click(Spot{waiting->at.x, waiting->at.y});
-    EXPECT_TRUE(shown(waiting->name));
-    EXPECT_TRUE(object(waiting->name).stepper_.steps_.empty());
+    const std::string waitingThing = waiting->finds.front();
+    click(spot(waitingThing));
+    EXPECT_TRUE(shown(waitingThing));
+    EXPECT_TRUE(object(waitingThing).stepper_.steps_.empty());
 
     // The first find frees a line for a waiting thing; the game is saved while the found
     // thing is still on its way out.
-    const HollowFind* first = listed().front();
+    const Entry* first = listed().front();
     ASSERT_TRUE(find(*first));
-    EXPECT_EQ(listed().size(), 2u);
-    EXPECT_FALSE(list().isListed(first->name));
+    EXPECT_EQ(listed().size(), 4u);
+    EXPECT_FALSE(isListed(*first));
 
     click(MENU); // saves now
     ASSERT_EQ(scene(), "main_menu");
     click(CONTINUE);
     ASSERT_TRUE(reaches("hollow"));
     ASSERT_TRUE(SceneManager::isHiddenActive());
-    EXPECT_FALSE(list().isListed(first->name)) << "found before the save";
-    std::vector<const HollowFind*> left = listed();
-    ASSERT_EQ(left.size(), 2u);
+    EXPECT_FALSE(isListed(*first)) << "found before the save";
+    ASSERT_EQ(listed().size(), 4u);
 
-    // The three left: two on the lines, then the last one that moves up; the last find
-    // closes the list at once, while the found objects still go.
-    const HollowFind* last = nullptr;
-    for (int round = 0; round < 3; ++round) {
-        left = listed();
+    // The lines left, first line first, until the last find closes the list at once,
+    // while the found objects still go.
+    for (std::size_t round = 0; round < HOLLOW_ENTRIES.size() && SceneManager::isHiddenActive(); ++round) {
+        const std::vector<const Entry*> left = listed();
         ASSERT_FALSE(left.empty()) << round;
-        last = left.front();
-        ASSERT_TRUE(find(*last)) << last->name;
+        ASSERT_TRUE(find(*left.front())) << left.front()->name;
     }
     EXPECT_EQ(variable("garden.hollow"), "searched");
     EXPECT_FALSE(SceneManager::isHiddenActive());
     EXPECT_EQ(list().currSet_, "");
-    // Every thing of the set is out of play again: seen, but no longer taken.
+    // Every thing of the set is out of play again: no longer taken; what was found stays
+    // gone, but for the things of the inventory lines, which go to the panel.
     for (const HollowFind& find : HOLLOW_FINDS)
         EXPECT_FALSE(object(find.name).isEnabled()) << find.name;
+    for (const Entry& entry : HOLLOW_ENTRIES)
+        for (const char* find : entry.finds)
+            if (!entry.inventory)
+                EXPECT_FALSE(shown(find)) << find;
 
     // Searched: the way in is closed.
     click(WAY_BACK);
@@ -127,7 +91,7 @@ TEST_F(HiddenRoad, TheListClosesOnTheWayOutAndOpensOnTheWayBack)
     walkIntoTheHollow();
     if (HasFatalFailure())
         return;
-    const HollowFind* first = listed().front();
+    const Entry* first = listed().front();
     ASSERT_TRUE(find(*first));
     click(WAY_BACK);
     ASSERT_TRUE(reaches("garden"));
@@ -135,8 +99,8 @@ TEST_F(HiddenRoad, TheListClosesOnTheWayOutAndOpensOnTheWayBack)
     click(WAY_TO_THE_HOLLOW);
     ASSERT_TRUE(reaches("hollow"));
     EXPECT_TRUE(SceneManager::isHiddenActive());
-    EXPECT_EQ(listed().size(), 2u);
-    EXPECT_FALSE(list().isListed(first->name));
+    EXPECT_EQ(listed().size(), 4u);
+    EXPECT_FALSE(isListed(*first));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "builder/PixelFont.h"
 #include "builder/SampleCore.h"
 #include "builder/SampleDialogs.h"
+#include "builder/SampleHollow.h"
 #include "builder/SampleOptions.h"
 #include "builder/SampleMenu.h"
 #include "builder/SampleText.h"
@@ -322,6 +323,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (auto& picture : drawMainMenuPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawOptionsPictures())
+        pictures.push_back(std::move(picture));
+    for (auto& picture : drawHollowPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawCursorPictures())
         pictures.push_back(std::move(picture));

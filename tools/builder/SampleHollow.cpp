@@ -1,14 +1,20 @@
 #include "builder/SampleHollow.h"
 
+#include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 
 #include "builder/LevelBuilder.h"
 #include "builder/SamplePointer.h"
+#include "builder/Painter.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gameplay/WalkObject.h"
+#include "scene/object/AnimationObject.h"
+#include "scene/object/StaticObject.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
@@ -17,9 +23,13 @@ namespace vantor::tools {
 
 namespace {
 
+using paint::rgb;
+
 constexpr double ZONE_SIZE = 100.0;
-// The list's two lines along the bottom of the screen, where the panel would be.
-const VT_Rect HOLLOW_LINES[] = {{292.0, 700.0, 200.0, 40.0}, {532.0, 700.0, 200.0, 40.0}};
+// The list's four lines along the bottom of the screen, where the panel would be.
+const VT_Rect HOLLOW_LINES[] = {
+    {82.0, 700.0, 200.0, 40.0}, {302.0, 700.0, 200.0, 40.0}, {522.0, 700.0, 200.0, 40.0}, {742.0, 700.0, 200.0, 40.0}};
+constexpr Rgba CLEAR{0, 0, 0, 0};
 
 // A square walk zone about the spot, leading to the target; the walk is not dimmed.
 WalkObject& addWalkZone(Scene& owner, const std::string& name, const std::string& target, HollowSpot at)
@@ -55,22 +65,165 @@ CollectObject& addFind(Scene& owner, const HollowFind& find)
     return *item;
 }
 
+// A firefly: a speck that takes no clicks, with a sparkle kept running on it.
+void addFireflies(LevelBuilder& level, Scene& hollow)
+{
+    int n = 0;
+    for (const HollowSpot& at : HOLLOW_FIREFLIES) {
+        StaticObject& firefly = level.decoration(hollow, "hollow_firefly" + std::to_string(n++), "spark.png", at.x, at.y);
+        firefly.addEffect("sparkle", Vector3d(at.x, at.y, 0.0), 0.0f, 0.0f, -1, 1, false);
+    }
+}
+
+// ------------------------------------------------------------------------ pictures
+
+// A dark hollow under old trees: roots, moss and a floor of leaves, with a band of
+// shadow along the bottom for the list.
+Image hollowBackground()
+{
+    Image image(1024, 768, rgb(0x10180F));
+    paint::verticalGradient(image, 0, 0, 1024, 420, rgb(0x0C1420), rgb(0x22301E));
+    paint::radialGlow(image, 520, 260, 420, rgb(0x6A8A5A, 60));
+    // Trunks at both sides and an arch of branches.
+    paint::fillRect(image, 0, 0, 90, 690, rgb(0x2A1E14));
+    paint::fillRect(image, 950, 0, 74, 690, rgb(0x2A1E14));
+    paint::fillEllipse(image, 512, -40, 620, 150, rgb(0x1C2A18));
+    paint::fillBelow(image, [](int x) { return 430.0 + 28.0 * std::sin(x * 0.009) + 12.0 * std::sin(x * 0.031 + 1.0); },
+                     rgb(0x2E3A22));
+    paint::verticalGradient(image, 0, 500, 1024, 190, rgb(0x34301E), rgb(0x1E1A10));
+    // Roots crossing the floor.
+    const double roots[][4] = {{90, 480, 330, 560}, {950, 470, 700, 540}, {90, 620, 260, 680}, {950, 640, 820, 680}};
+    for (const auto& r : roots)
+        paint::line(image, r[0], r[1], r[2], r[3], 9.0, rgb(0x4A3522));
+    paint::speckle(image, 0, 460, 1024, 230, 700, 41, rgb(0x7A5A2A, 150));
+    paint::speckle(image, 0, 440, 1024, 250, 300, 43, rgb(0x5A7A3A, 160));
+    paint::fillRect(image, 0, 690, 1024, 78, rgb(0x0A0C08, 220));
+    return image;
+}
+
+// Makes the disc clear again (painting only blends over what is there).
+void clearDisc(Image& image, int cx, int cy, int radius)
+{
+    for (int y = cy - radius; y <= cy + radius; ++y)
+        for (int x = cx - radius; x <= cx + radius; ++x)
+            if (x >= 0 && y >= 0 && x < image.width && y < image.height &&
+                (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius)
+                image.at(x, y) = CLEAR;
+}
+
+Image key()
+{
+    Image image(64, 28, CLEAR);
+    paint::fillDisc(image, 12, 14, 11, rgb(0x6E6A66));
+    clearDisc(image, 12, 14, 5);
+    paint::fillRect(image, 22, 11, 38, 6, rgb(0x6E6A66));
+    paint::fillRect(image, 48, 17, 5, 8, rgb(0x6E6A66));
+    paint::fillRect(image, 56, 17, 4, 6, rgb(0x6E6A66));
+    return image;
+}
+
+Image feather()
+{
+    Image image(24, 60, CLEAR);
+    paint::fillEllipse(image, 12, 26, 9, 24, rgb(0xE8E2D0));
+    paint::line(image, 12, 4, 12, 58, 2.0, rgb(0x8A7A5A));
+    return image;
+}
+
+Image coin()
+{
+    Image image(34, 34, CLEAR);
+    paint::fillDisc(image, 17, 17, 16, rgb(0xC8A040));
+    paint::fillDisc(image, 17, 17, 11, rgb(0xE0BC58));
+    return image;
+}
+
+Image shell()
+{
+    Image image(44, 38, CLEAR);
+    paint::fillEllipse(image, 22, 20, 20, 16, rgb(0xE8B8A0));
+    for (int i = 0; i < 5; ++i)
+        paint::line(image, 22, 36, 6 + i * 8, 6, 1.5, rgb(0xB07860));
+    return image;
+}
+
+Image mushroom()
+{
+    Image image(48, 52, CLEAR);
+    paint::fillRect(image, 18, 24, 12, 26, rgb(0xEDE4CC));
+    paint::fillEllipse(image, 24, 22, 23, 16, rgb(0xB0302A));
+    paint::fillDisc(image, 14, 16, 4, rgb(0xF4E9C8));
+    paint::fillDisc(image, 30, 12, 3, rgb(0xF4E9C8));
+    return image;
+}
+
+Image bell()
+{
+    Image image(44, 48, CLEAR);
+    paint::fillTriangle(image, 22, 4, 4, 40, 40, 40, rgb(0xB8862A));
+    paint::fillDisc(image, 22, 14, 11, rgb(0xB8862A));
+    paint::fillDisc(image, 22, 42, 5, rgb(0x6A4A18));
+    return image;
+}
+
+// A ring with its stone on top; the stone is where the picture's middle is.
+Image ring()
+{
+    Image image(36, 48, CLEAR);
+    paint::fillDisc(image, 18, 32, 14, rgb(0xE8C860));
+    clearDisc(image, 18, 32, 9);
+    paint::fillDisc(image, 18, 20, 8, rgb(0x60C8E8));
+    return image;
+}
+
+Image candle()
+{
+    Image image(28, 64, CLEAR);
+    paint::radialGlow(image, 14, 12, 14, rgb(0xFFD070, 160));
+    paint::fillEllipse(image, 14, 12, 4, 8, rgb(0xFFE8A0));
+    paint::fillRect(image, 7, 22, 14, 40, rgb(0xEEE6D2));
+    return image;
+}
+
+Image leaf()
+{
+    Image image(52, 32, CLEAR);
+    paint::fillEllipse(image, 26, 16, 24, 12, rgb(0xC86A20));
+    paint::line(image, 3, 16, 49, 16, 1.5, rgb(0x7A3A10));
+    return image;
+}
+
+Image glowstone()
+{
+    Image image(64, 56, CLEAR);
+    paint::radialGlow(image, 32, 28, 30, rgb(0x9CF2A8, 140));
+    paint::fillEllipse(image, 32, 34, 22, 16, rgb(0x5A6A5E));
+    paint::fillEllipse(image, 28, 30, 8, 5, rgb(0xB8F8C0));
+    return image;
+}
+
 } // namespace
 
 void addHollow(LevelBuilder& level, Scene& garden)
 {
     addWalkZone(garden, "garden_hollow", "hollow", HOLLOW_WAY);
-    Scene& hollow = level.scene("hollow", "moor_bg.png");
+    Scene& hollow = level.scene("hollow", "hollow_bg.png");
     addWalkZone(hollow, "hollow_garden", "garden", HOLLOW_BACK);
     addMenuButton(level, hollow);
+    addFireflies(level, hollow);
 
     HiddenSet set;
     set.name_ = "hollow";
-    for (const HollowFind& find : HOLLOW_FINDS) {
+    std::map<std::string, CollectObject*> finds;
+    for (const HollowFind& find : HOLLOW_FINDS)
+        finds[find.name] = &addFind(hollow, find);
+    for (const HollowEntry& entry : HOLLOW_ENTRIES) {
         HiddenItem item;
-        item.name_ = find.name;
-        item.wname_ = std::string(find.name).substr(7); // the label without "hollow_"
-        item.objects_.push_back(HiddenObject{&addFind(hollow, find), false, false});
+        item.name_ = entry.name;
+        item.wname_ = entry.label;
+        item.inventory_ = entry.inventory;
+        for (const char* find : entry.finds)
+            item.objects_.push_back(HiddenObject{finds.at(find), false, false});
         set.items_.push_back(item);
     }
     Hidden& hidden = SceneManager::getHidden();
@@ -79,13 +232,38 @@ void addHollow(LevelBuilder& level, Scene& garden)
     for (const VT_Rect& line : HOLLOW_LINES)
         hidden.lines_.push_back(line);
 
-    // Every way in prepares the set (only the first init chooses anything) and opens the
-    // list while something is left to find; the way out closes it. Once all is found the
-    // way in closes for good.
+    // The glowing stone: a click makes one thing of the set blink (a found one too, now
+    // and then: the hint picks among every thing in play).
+    level.clickable(hollow, "hollow_glowstone", "hollow_glowstone.png", HOLLOW_HINT.x, HOLLOW_HINT.y);
+    level.rule("hollow_glowstone", ObjectEvent::LDownOpened, {"$hiddenhint 1"});
+
+    // Every way in prepares the set (only the first init chooses anything, and it chooses
+    // every line) and opens the list while something is left to find; the way out closes
+    // it. Once all is found the way in closes for good.
+    const std::string init = "$hiddeninit hollow=" + std::to_string(HOLLOW_ENTRIES.size());
     level.variable("garden.hollow", "unsearched");
-    level.rule("garden_hollow", ObjectEvent::LDownOpened, {"$hiddeninit hollow=4", "$hiddenactivate hollow", "$reset"});
+    level.rule("garden_hollow", ObjectEvent::LDownOpened, {init, "$hiddenactivate hollow", "$reset"});
     level.rule("hollow_garden", ObjectEvent::LDownOpened, {"$hiddendeactivate", "$reset"});
-    level.rule("__hidden_hollow", ObjectEvent::Done, {"$vset garden.hollow=searched", "$disconnect garden:hollow"});
+    // The finished list turns its things back into scenery: what was found and did not go
+    // into the panel is put away for good.
+    Rule done("__hidden_hollow", ObjectEvent::Done, 0, "");
+    for (const char* line : {"$vset garden.hollow=searched", "$disconnect garden:hollow"})
+        done.addAction(Action(line, "__hidden_hollow"));
+    for (const HollowEntry& entry : HOLLOW_ENTRIES)
+        if (!entry.inventory)
+            for (const char* find : entry.finds)
+                done.addAction(Action(std::string("$revoke ") + find, "__hidden_hollow"));
+    ObjectManager::addRule(std::move(done));
+}
+
+std::vector<std::pair<std::string, Image>> drawHollowPictures()
+{
+    return {{"hollow_bg.png", hollowBackground()}, {"hollow_key.png", key()},
+            {"hollow_feather.png", feather()},     {"hollow_coin.png", coin()},
+            {"hollow_shell.png", shell()},         {"hollow_mushroom.png", mushroom()},
+            {"hollow_bell.png", bell()},           {"hollow_ring.png", ring()},
+            {"hollow_candle.png", candle()},       {"hollow_leaf.png", leaf()},
+            {"hollow_glowstone.png", glowstone()}};
 }
 
 } // namespace vantor::tools

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/PngWriter.h"
+
 namespace vantor {
 class Scene;
 } // namespace vantor
@@ -9,9 +15,11 @@ namespace vantor::tools {
 class LevelBuilder;
 
 // The hollow beside the garden: a walk zone in the garden's top-left corner leads to a
-// screen of things to find. Entering opens the hidden-object list of the set
-// "hollow" (four things, two lines at once); finding them all sets "garden.hollow" to
-// "searched" and closes the way in. A walk zone in the hollow's top-left corner leads back.
+// screen of things to find. Entering opens the hidden-object list of the set "hollow"
+// (every line of HOLLOW_ENTRIES in play, four named at once along the bottom); finding
+// them all sets "garden.hollow" to "searched" and closes the way in. A walk zone in the
+// hollow's top-left corner leads back. Fireflies sparkle over the hollow the whole time,
+// and a glowing stone in its bottom-right corner makes one thing still to find blink.
 
 // Where the hollow's things are (centres, in game pixels), for the builder and the tests.
 struct HollowSpot {
@@ -20,6 +28,8 @@ struct HollowSpot {
 };
 inline constexpr HollowSpot HOLLOW_WAY{70, 110};  // in the garden
 inline constexpr HollowSpot HOLLOW_BACK{70, 110}; // in the hollow
+inline constexpr HollowSpot HOLLOW_HINT{960, 620}; // the glowing stone
+// A thing lying in the hollow: the object a click finds.
 struct HollowFind {
     const char* name;
     const char* picture;
@@ -30,9 +40,52 @@ inline constexpr HollowFind HOLLOW_FINDS[] = {
     {"hollow_lamp", "lamp.png", {430, 330}},
     {"hollow_wisp", "wisp.png", {650, 260}},
     {"hollow_sign", "signpost.png", {850, 420}},
+    {"hollow_key", "hollow_key.png", {300, 480}},
+    {"hollow_feather_a", "hollow_feather.png", {140, 380}},
+    {"hollow_feather_b", "hollow_feather.png", {700, 610}},
+    {"hollow_coin", "hollow_coin.png", {540, 520}},
+    {"hollow_shell", "hollow_shell.png", {380, 620}},
+    {"hollow_mushroom", "hollow_mushroom.png", {130, 600}},
+    {"hollow_bell", "hollow_bell.png", {560, 140}},
+    {"hollow_ring", "hollow_ring.png", {970, 230}},
+    {"hollow_candle", "hollow_candle.png", {640, 420}},
+    {"hollow_leaf", "hollow_leaf.png", {330, 160}},
 };
+// A line of the list: its key, the label it shows and the things that count for it (all
+// of them must be found). The key counts for two lines at once, "key" and "iron"; the two
+// feathers make one line. Found things of an inventory line fly into the panel, the
+// others vanish.
+struct HollowEntry {
+    const char* name;
+    const char* label;
+    std::vector<const char*> finds;
+    bool inventory;
+};
+inline const std::vector<HollowEntry> HOLLOW_ENTRIES = {
+    {"hollow_moth", "moth", {"hollow_moth"}, false},
+    {"hollow_lamp", "lamp", {"hollow_lamp"}, false},
+    {"hollow_wisp", "wisp", {"hollow_wisp"}, false},
+    {"hollow_sign", "signpost", {"hollow_sign"}, false},
+    {"hollow_key", "key", {"hollow_key"}, true},
+    {"hollow_iron", "iron", {"hollow_key"}, true},
+    {"hollow_feathers", "feathers", {"hollow_feather_a", "hollow_feather_b"}, false},
+    {"hollow_coin", "coin", {"hollow_coin"}, false},
+    {"hollow_shell", "shell", {"hollow_shell"}, false},
+    {"hollow_mushroom", "mushroom", {"hollow_mushroom"}, false},
+    {"hollow_bell", "bell", {"hollow_bell"}, false},
+    {"hollow_ring", "ring", {"hollow_ring"}, true},
+    {"hollow_candle", "candle", {"hollow_candle"}, false},
+    {"hollow_leaf", "leaf", {"hollow_leaf"}, false},
+};
+// The fireflies: a sparkle effect kept running at each point.
+inline constexpr HollowSpot HOLLOW_FIREFLIES[] = {{250, 110}, {470, 220}, {790, 150}, {210, 470},
+                                                  {590, 340}, {880, 600}, {480, 560}, {960, 420}};
 
 // The hollow screen, its set and rules, and the zone that leads to it from the garden.
 void addHollow(LevelBuilder& level, Scene& garden);
+
+// The hollow's own pictures: its background and the things to find that no other screen
+// shows.
+std::vector<std::pair<std::string, Image>> drawHollowPictures();
 
 } // namespace vantor::tools

@@ -1,6 +1,7 @@
 #include "platform/d3d9/Direct3DDevice9.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -162,6 +163,8 @@ HRESULT IDirect3DDevice9::applyParameters(const D3DPRESENT_PARAMETERS& parameter
         stencil_.assign(pixels, 0);
     else
         stencil_.clear();
+    stencilBase_ = 0;
+    stencilDirty_ = {};
     unbindAll();
     setDefaultStates();
     inScene_ = false;
@@ -362,18 +365,50 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const RECT* rects, DWORD flags, D3D
             r.right = std::min(r.right, rects[n].right);
             r.bottom = std::min(r.bottom, rects[n].bottom);
         }
-        if (r.left >= r.right)
+        if (r.left >= r.right || r.top >= r.bottom)
             continue;
-        for (LONG y = r.top; y < r.bottom; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * width_;
-            if ((flags & D3DCLEAR_TARGET) != 0)
+        if ((flags & D3DCLEAR_TARGET) != 0)
+            for (LONG y = r.top; y < r.bottom; ++y) {
+                const std::size_t row = static_cast<std::size_t>(y) * width_;
                 std::fill(colour_.begin() + row + r.left, colour_.begin() + row + r.right, colour | 0xFF000000u);
-            if ((flags & D3DCLEAR_STENCIL) != 0)
-                std::fill(stencil_.begin() + row + r.left, stencil_.begin() + row + r.right,
-                          static_cast<std::uint8_t>(stencil));
+            }
+        if ((flags & D3DCLEAR_STENCIL) == 0)
+            continue;
+        const auto value = static_cast<std::uint8_t>(stencil);
+        const bool everything = r.left == 0 && r.top == 0 && r.right == width_ && r.bottom == height_;
+        if (everything && value == stencilBase_) {
+            // Only the box can hold other values.
+            r.left = std::max(r.left, stencilDirty_.left);
+            r.top = std::max(r.top, stencilDirty_.top);
+            r.right = std::min(r.right, stencilDirty_.right);
+            r.bottom = std::min(r.bottom, stencilDirty_.bottom);
+        }
+        for (LONG y = r.top; y < r.bottom && r.left < r.right; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * width_;
+            std::fill(stencil_.begin() + row + r.left, stencil_.begin() + row + r.right, value);
+        }
+        if (everything) {
+            stencilBase_ = value;
+            stencilDirty_ = {};
+        } else if (value != stencilBase_) {
+            markStencil({r.left, r.top, r.right, r.bottom});
         }
     }
     return D3D_OK;
+}
+
+void IDirect3DDevice9::markStencil(const StencilBox& box)
+{
+    if (box.left >= box.right || box.top >= box.bottom)
+        return;
+    if (stencilDirty_.left >= stencilDirty_.right) {
+        stencilDirty_ = box;
+        return;
+    }
+    stencilDirty_.left = std::min(stencilDirty_.left, box.left);
+    stencilDirty_.top = std::min(stencilDirty_.top, box.top);
+    stencilDirty_.right = std::max(stencilDirty_.right, box.right);
+    stencilDirty_.bottom = std::max(stencilDirty_.bottom, box.bottom);
 }
 
 UINT IDirect3DDevice9::GetAvailableTextureMem() const
@@ -744,6 +779,26 @@ HRESULT IDirect3DDevice9::draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const
         }
     }
 
+    if (pipeline_.stencil) {
+        // The vertices' bounds with a pixel to spare on each side (wide lines, edges through
+        // pixel centres); anything not finite may reach everywhere.
+        StencilBox box{0, 0, width_, height_};
+        double left = screenVertices_[0].x, right = left, top = screenVertices_[0].y, bottom = top;
+        for (const ScreenVertex& v : screenVertices_) {
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            top = std::min(top, v.y);
+            bottom = std::max(bottom, v.y);
+        }
+        if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)) {
+            const auto clampTo = [](double value, int size) {
+                return static_cast<LONG>(std::clamp(value, 0.0, static_cast<double>(size)));
+            };
+            box = {clampTo(std::floor(left) - 2.0, width_), clampTo(std::floor(top) - 2.0, height_),
+                   clampTo(std::ceil(right) + 2.0, width_), clampTo(std::ceil(bottom) + 2.0, height_)};
+        }
+        markStencil(box);
+    }
     RenderTarget target{colour_.data(), stencil_.empty() ? nullptr : stencil_.data(), width_, height_};
     if (type == D3DPT_LINELIST) {
         rasterizer_.drawLines(pipeline_, target, screenVertices_.data(), primitiveCount);

@@ -137,6 +137,15 @@ private:
     int height_ = 0;
     std::vector<std::uint32_t> colour_;
     std::vector<std::uint8_t> stencil_;
+    // Outside this box (pixels; empty when left >= right) every stencil value is
+    // stencilBase_, so a clear of the whole stencil to that value fills only the box. Draws
+    // that may write the stencil grow it by their vertices' bounds.
+    struct StencilBox {
+        LONG left = 0, top = 0, right = 0, bottom = 0;
+    };
+    StencilBox stencilDirty_;
+    std::uint8_t stencilBase_ = 0;
+    void markStencil(const StencilBox& box);
 
     std::array<DWORD, D3DRS_COUNT> renderStates_{};
     std::array<std::array<DWORD, D3DTSS_COUNT>, D3D_TEXTURE_STAGES> stageStates_{};

@@ -220,7 +220,16 @@ const std::uint32_t* fetchTexels(const StageSampler& smp, bool bilinear, std::in
 // The common states: one stage modulating the texture (or white, without one) with the
 // diffuse colour, clamp addressing, no stencil, every channel written, and either no
 // blending or source alpha over the destination.
-template <bool Textured, Diffuse D>
+// The stencil test of one pixel whose stencil value is `value`.
+inline bool stencilPasses(const PixelPipeline& pipe, std::uint8_t value)
+{
+    return compare(pipe.stencilFunc, pipe.stencilRef & pipe.stencilMask, value & pipe.stencilMask);
+}
+
+// Masked: a stencil test whose operations keep every stencil value only picks the pixels
+// that change; they are made aside over a copy of the destination and copied back where the
+// test passes.
+template <bool Textured, Diffuse D, bool Masked = false>
 void commonSpan(const Primitive& p, int y, int x0, int x1, SpanStart start)
 {
     const PixelPipeline& pipe = *p.pipe;
@@ -229,6 +238,7 @@ void commonSpan(const Primitive& p, int y, int x0, int x1, SpanStart start)
     std::uint32_t* dst = p.target->colour + static_cast<std::size_t>(y) * p.target->width;
     alignas(32) std::uint32_t source[CHUNK];
     alignas(32) std::uint32_t columns[COLUMNS + 1 + kernels::COLUMN_SLACK];
+    [[maybe_unused]] alignas(32) std::uint32_t drawn[Masked ? CHUNK : 1];
 
     kernels::SpanWrite w;
     w.blend = pipe.blend;
@@ -261,20 +271,117 @@ void commonSpan(const Primitive& p, int y, int x0, int x1, SpanStart start)
             }
             texels = source;
         }
-        kernels::writeSpan(w, texels, dst + x, count, p.wide);
+        if constexpr (Masked) {
+            const std::uint8_t* stencil = p.target->stencil + static_cast<std::size_t>(y) * p.target->width + x;
+            std::uint32_t* out = dst + x;
+            std::copy(out, out + count, drawn);
+            kernels::writeSpan(w, texels, drawn, count, p.wide);
+            for (int n = 0; n < count; ++n)
+                if (stencilPasses(pipe, stencil[n]))
+                    out[n] = drawn[n];
+        } else {
+            kernels::writeSpan(w, texels, dst + x, count, p.wide);
+        }
     }
 }
 
-template <bool Textured>
+template <bool Textured, bool Masked>
 SpanLoop pickDiffuse(Diffuse diffuse)
 {
     switch (diffuse) {
     case Diffuse::White:
-        return &commonSpan<Textured, Diffuse::White>;
+        return &commonSpan<Textured, Diffuse::White, Masked>;
     case Diffuse::Constant:
-        return &commonSpan<Textured, Diffuse::Constant>;
+        return &commonSpan<Textured, Diffuse::Constant, Masked>;
     default:
-        return &commonSpan<Textured, Diffuse::Varying>;
+        return &commonSpan<Textured, Diffuse::Varying, Masked>;
+    }
+}
+
+// A stencil test that never passes: no colour is written, and every pixel that passes the
+// alpha test takes the stencil's fail operation (how masks are drawn). Only the alpha that
+// leaves the single stage matters.
+// Modulated: the alpha is the texel's times the diffuse one (the renderer's own state).
+template <bool Textured, bool Modulated>
+void stencilOnlySpan(const Primitive& p, int y, int x0, int x1, SpanStart start)
+{
+    const PixelPipeline& pipe = *p.pipe;
+    const TextureStage& stage = pipe.stages[0];
+    const StageSampler& smp = stage.sampler;
+    const bool bilinear = p.filter[0] == Filter::Linear;
+    const auto keep = static_cast<std::uint8_t>(~pipe.stencilWriteMask);
+    std::uint8_t* stencil = p.target->stencil + static_cast<std::size_t>(y) * p.target->width;
+    alignas(32) std::uint32_t source[CHUNK];
+    alignas(32) std::uint32_t columns[COLUMNS + 1 + kernels::COLUMN_SLACK];
+    for (int x = x0; x < x1; x += CHUNK) {
+        const int count = std::min(CHUNK, x1 - x);
+        const std::uint32_t* texels = source;
+        if constexpr (Textured) {
+            texels =
+                fetchTexels(smp, bilinear, start.s[0], p.s[0].a, start.t[0], p.t[0].a, count, source, columns, p.wide);
+            start.s[0] += p.s[0].a * count;
+            start.t[0] += p.t[0].a * count;
+        } else {
+            std::fill(source, source + count, 0xFFFFFFFFu);
+        }
+        for (int n = 0; n < count; ++n) {
+            const std::uint32_t diffuse = channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 |
+                                          channelOf(start.colour[1]) << 8 | channelOf(start.colour[2]);
+            for (int c = 0; c < 4; ++c)
+                start.colour[c] += p.colour[c].a;
+            std::uint32_t alpha = 0;
+            if constexpr (Modulated)
+                alpha = kernels::mul8(texels[n] >> 24, diffuse >> 24);
+            else if (stage.alphaOp == D3DTOP_DISABLE)
+                alpha = diffuse >> 24;
+            else
+                alpha = operate(stage.alphaOp, argument(stage.alphaArg1, texels[n], diffuse, diffuse, pipe.textureFactor),
+                                argument(stage.alphaArg2, texels[n], diffuse, diffuse, pipe.textureFactor)) >>
+                        24;
+            if (!pipe.alphaPasses[alpha])
+                continue;
+            std::uint8_t& value = stencil[x + n];
+            value = static_cast<std::uint8_t>((value & keep) |
+                                              (stencilOp(pipe.stencilFail, value, pipe.stencilRef) & pipe.stencilWriteMask));
+        }
+    }
+}
+
+// Textured pixels tinted by the diffuse colour and added to the destination by their alpha
+// (source alpha, one: how glowing particles are drawn), a chunk of texels at a time.
+template <bool Varying>
+void additiveSpan(const Primitive& p, int y, int x0, int x1, SpanStart start)
+{
+    const PixelPipeline& pipe = *p.pipe;
+    const StageSampler& smp = pipe.stages[0].sampler;
+    const bool bilinear = p.filter[0] == Filter::Linear;
+    std::uint32_t* dst = p.target->colour + static_cast<std::size_t>(y) * p.target->width;
+    alignas(32) std::uint32_t source[CHUNK];
+    alignas(32) std::uint32_t columns[COLUMNS + 1 + kernels::COLUMN_SLACK];
+    const auto tintAt = [&start] {
+        return channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 | channelOf(start.colour[1]) << 8 |
+               channelOf(start.colour[2]);
+    };
+    const std::uint32_t constant = tintAt();
+    for (int x = x0; x < x1; x += CHUNK) {
+        const int count = std::min(CHUNK, x1 - x);
+        const std::uint32_t* texels =
+            fetchTexels(smp, bilinear, start.s[0], p.s[0].a, start.t[0], p.t[0].a, count, source, columns, p.wide);
+        start.s[0] += p.s[0].a * count;
+        start.t[0] += p.t[0].a * count;
+        for (int n = 0; n < count; ++n) {
+            std::uint32_t tint = constant;
+            if constexpr (Varying) {
+                tint = tintAt();
+                for (int c = 0; c < 4; ++c)
+                    start.colour[c] += p.colour[c].a;
+            }
+            const std::uint32_t colour = kernels::modulate(texels[n], tint);
+            if (!pipe.alphaPasses[colour >> 24])
+                continue;
+            std::uint32_t& out = dst[x + n];
+            out = blendPixel(pipe, colour, out) | 0xFF000000u;
+        }
     }
 }
 
@@ -291,17 +398,21 @@ SpanLoop chooseSpanLoop(const Primitive& p, bool specialised)
     if (!specialised || pipe.stageCount != 1)
         return &genericSpan;
     const TextureStage& stage = pipe.stages[0];
-    if (!isTextureTimesDiffuse(stage.colorOp, stage.colorArg1, stage.colorArg2) ||
-        !isTextureTimesDiffuse(stage.alphaOp, stage.alphaArg1, stage.alphaArg2))
-        return &genericSpan;
-    if (pipe.stencil && p.target->stencil != nullptr)
-        return &genericSpan;
-    if ((pipe.colourWriteMask & 0x00FFFFFFu) != 0x00FFFFFFu)
-        return &genericSpan;
-    if (pipe.blend && !(pipe.srcBlend == D3DBLEND_SRCALPHA && pipe.destBlend == D3DBLEND_INVSRCALPHA))
-        return &genericSpan;
     const bool textured = stage.sampler.texels != nullptr;
     if (textured && (stage.sampler.addressU != Address::Clamp || stage.sampler.addressV != Address::Clamp))
+        return &genericSpan;
+    const bool modulated = isTextureTimesDiffuse(stage.alphaOp, stage.alphaArg1, stage.alphaArg2);
+    const bool stencil = pipe.stencil && p.target->stencil != nullptr;
+    if (stencil && pipe.stencilFunc == D3DCMP_NEVER) {
+        if (textured)
+            return modulated ? &stencilOnlySpan<true, true> : &stencilOnlySpan<true, false>;
+        return modulated ? &stencilOnlySpan<false, true> : &stencilOnlySpan<false, false>;
+    }
+    if (!isTextureTimesDiffuse(stage.colorOp, stage.colorArg1, stage.colorArg2) || !modulated)
+        return &genericSpan;
+    if (stencil && (pipe.stencilFail != D3DSTENCILOP_KEEP || pipe.stencilPass != D3DSTENCILOP_KEEP))
+        return &genericSpan;
+    if ((pipe.colourWriteMask & 0x00FFFFFFu) != 0x00FFFFFFu)
         return &genericSpan;
 
     Diffuse diffuse = Diffuse::Constant;
@@ -310,7 +421,14 @@ SpanLoop chooseSpanLoop(const Primitive& p, bool specialised)
     else if (std::all_of(p.colour.begin(), p.colour.end(), [](const Plane& c) { return channelOf(c.c) == 255; }))
         diffuse = Diffuse::White;
 
-    return textured ? pickDiffuse<true>(diffuse) : pickDiffuse<false>(diffuse);
+    if (pipe.blend && !(pipe.srcBlend == D3DBLEND_SRCALPHA && pipe.destBlend == D3DBLEND_INVSRCALPHA)) {
+        if (textured && !stencil && pipe.srcBlend == D3DBLEND_SRCALPHA && pipe.destBlend == D3DBLEND_ONE)
+            return diffuse == Diffuse::Varying ? &additiveSpan<true> : &additiveSpan<false>;
+        return &genericSpan;
+    }
+    if (stencil)
+        return textured ? pickDiffuse<true, true>(diffuse) : pickDiffuse<false, true>(diffuse);
+    return textured ? pickDiffuse<true, false>(diffuse) : pickDiffuse<false, false>(diffuse);
 }
 
 // --- triangle set-up ---

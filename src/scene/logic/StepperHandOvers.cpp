@@ -12,6 +12,7 @@
 #include "scene/logic/StepperKinds.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Logger.h"
+#include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 
@@ -83,10 +84,16 @@ bool toUI(Step& /*step*/, Serializable* object)
     return true;
 }
 
-// Takes the object off the panel again, without deleting it.
+// Takes the object off the panel again, without deleting it. The hidden-object list's found
+// things end here, hidden: the current screen takes them back, so that they are saved and
+// freed with it instead of being left with no owner.
 bool fromUI(Step& /*step*/, Serializable* object)
 {
     SceneManager::getUI().removeObject(object);
+    if (Scene* scene = SceneManager::getCurrentScene(true)) {
+        scene->addObject(object, true);
+        object->setOwner(scene->getName());
+    }
     return true;
 }
 

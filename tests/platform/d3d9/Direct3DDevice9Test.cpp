@@ -3,6 +3,7 @@
 #include "platform/d3d9/Direct3DDevice9.h"
 
 #include <cstring>
+#include <vector>
 
 #include <SDL/SDL.h>
 
@@ -196,6 +197,49 @@ TEST_F(SoftwareDevice, ClearTouchesOnlyTheViewportAndTheGivenRectangles)
             ASSERT_EQ(at(x, y), cleared ? 0xFFABCDEFu : 0xFF000000u) << x << "," << y;
             ASSERT_EQ(device_->stencilBuffer()[y * WIDTH + x], cleared ? 7 : 0) << x << "," << y;
         }
+}
+
+TEST_F(SoftwareDevice, StencilClearsReachEveryMarkOfEarlierDraws)
+{
+    // Draws count the stencil up under their quads; clears of parts and of the whole
+    // stencil, to the value it had and to new ones, must each leave exactly what a plain
+    // fill of the stencil would.
+    struct Step {
+        bool draw;
+        RECT box; // the quad drawn, or the rectangle cleared ({0, 0, 0, 0}: everything)
+        DWORD value = 0;
+    };
+    const Step steps[] = {
+        {true, {2, 2, 6, 6}},      {true, {20, 10, 30, 20}},  {false, {0, 0, 0, 0}, 0}, {false, {8, 8, 12, 12}, 5},
+        {false, {0, 0, 0, 0}, 0},  {false, {0, 0, 0, 0}, 3},  {true, {0, 0, 4, 4}},     {false, {0, 0, 0, 0}, 3},
+        {true, {-10, -10, 5, 40}}, {true, {28, 20, 40, 30}}, {false, {0, 0, 0, 0}, 3}, {false, {0, 0, 0, 0}, 0},
+    };
+    device_->SetRenderState(D3DRS_STENCILENABLE, 1);
+    device_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+    device_->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCR);
+    std::vector<std::uint8_t> expected(WIDTH * HEIGHT, 0);
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(n++);
+        const bool whole = step.box.right == 0;
+        if (step.draw) {
+            drawTriangles(quad(float(step.box.left), float(step.box.top), float(step.box.right), float(step.box.bottom),
+                               0xFFFFFFFF));
+        } else {
+            ASSERT_EQ(device_->Clear(whole ? 0 : 1, whole ? nullptr : &step.box, D3DCLEAR_STENCIL, 0, 1.0f, step.value),
+                      D3D_OK);
+        }
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x) {
+                const bool inside = whole || (x >= step.box.left && x < step.box.right && y >= step.box.top &&
+                                              y < step.box.bottom);
+                std::uint8_t& value = expected[y * WIDTH + x];
+                if (inside)
+                    value = step.draw ? static_cast<std::uint8_t>(value + 1) : static_cast<std::uint8_t>(step.value);
+            }
+        ASSERT_EQ(std::vector<std::uint8_t>(device_->stencilBuffer(), device_->stencilBuffer() + WIDTH * HEIGHT),
+                  expected);
+    }
 }
 
 TEST_F(SoftwareDevice, CullModesDropOneWinding)

@@ -527,6 +527,107 @@ TEST_F(Rasterizer, ShortcutsGiveTheSamePictureAsTheGeneralPath)
     }
 }
 
+TEST_F(Rasterizer, MasksAndGlowGiveTheSamePictureAsTheGeneralPath)
+{
+    // How the renderer outlines a sprite and draws glowing particles: masks counted up and
+    // down in the stencil where the texture passes the alpha test (nothing coloured), a
+    // tinted fill and sprites drawn only where the mask's lowest bit is set, then sprites
+    // added to the picture by their alpha. Every path must leave the same picture and mask.
+    constexpr int W = 96, H = 64;
+    std::mt19937 random(5150);
+    std::vector<std::uint32_t> texels(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const double d = std::hypot(x - 7.5, y - 7.5) / 8.0;
+            const auto a = static_cast<std::uint32_t>(std::clamp(1.0 - d, 0.0, 1.0) * 255.0);
+            texels[y * 16 + x] = a << 24 | (static_cast<std::uint32_t>(random()) & 0x00FFFFFFu);
+        }
+    std::uniform_real_distribution<float> place(-8.0f, 80.0f), size(2.0f, 40.0f);
+    const auto sprites = [&](int count, bool ramp) {
+        std::vector<TexVertex> all;
+        for (int n = 0; n < count; ++n) {
+            const float x = place(random), y = place(random), w = size(random), h = size(random);
+            std::vector<TexVertex> q = quad(x, y, x + w, y + h, static_cast<std::uint32_t>(random()) | 0x40000000u);
+            if (ramp && n % 3 == 0)
+                for (TexVertex& v : q)
+                    v.colour = v.x > x ? 0xFF20FF80u : 0x30FF2010u;
+            all.insert(all.end(), q.begin(), q.end());
+        }
+        return all;
+    };
+    const std::vector<TexVertex> grown = sprites(30, true), inner = sprites(20, true), through = sprites(30, true),
+                                 glow = sprites(40, true);
+    const std::vector<TexVertex> fill = quad(0.0f, 0.0f, float(W), float(H), 0x5500FF00u);
+
+    const struct {
+        const char* name;
+        DWORD filter;
+    } filters[] = {{"bilinear", D3DTEXF_LINEAR}, {"point", D3DTEXF_POINT}};
+    IDirect3DTexture9* sprite = texture(16, 16, texels);
+    IDirect3D9* otherD3d = nullptr;
+    for (const auto& f : filters) {
+        SCOPED_TRACE(f.name);
+        std::vector<std::uint32_t> pictures[std::size(ALL_PATHS)];
+        std::vector<std::uint8_t> masks[std::size(ALL_PATHS)];
+        for (std::size_t p = 0; p < std::size(ALL_PATHS); ++p) {
+            IDirect3DDevice9* device = makeDevice(otherD3d, W, H);
+            device->rasterOptions().fastRectangles = ALL_PATHS[p].fastRectangles;
+            device->rasterOptions().specialisedSpans = ALL_PATHS[p].specialisedSpans;
+            device->rasterOptions().wideVectors = ALL_PATHS[p].wideVectors;
+            device->rasterOptions().flatFills = ALL_PATHS[p].flatFills;
+            device->rasterOptions().steppedEdges = ALL_PATHS[p].steppedEdges;
+            device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+            device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+            device->SetSamplerState(0, D3DSAMP_MINFILTER, f.filter);
+            device->SetSamplerState(0, D3DSAMP_MAGFILTER, f.filter);
+            device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+            device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0xFF336699, 1.0f, 0);
+            const auto stencil = [device](DWORD func, DWORD operation) {
+                device->SetRenderState(D3DRS_STENCILENABLE, 1);
+                device->SetRenderState(D3DRS_STENCILFUNC, func);
+                device->SetRenderState(D3DRS_STENCILREF, 0);
+                device->SetRenderState(D3DRS_STENCILMASK, 1);
+                device->SetRenderState(D3DRS_STENCILFAIL, operation);
+                device->SetRenderState(D3DRS_STENCILPASS, operation);
+            };
+            device->SetTexture(0, sprite);
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+            device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+            device->SetRenderState(D3DRS_ALPHAREF, 90);
+            stencil(D3DCMP_NEVER, D3DSTENCILOP_INCR);
+            drawTriangles(grown, device);
+            stencil(D3DCMP_NEVER, D3DSTENCILOP_DECR);
+            drawTriangles(inner, device);
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+            stencil(D3DCMP_NOTEQUAL, D3DSTENCILOP_KEEP);
+            drawTriangles(through, device);
+            device->SetTexture(0, nullptr);
+            drawTriangles(fill, device);
+            masks[p].assign(device->stencilBuffer(), device->stencilBuffer() + W * H);
+            device->SetRenderState(D3DRS_STENCILENABLE, 0);
+            device->SetTexture(0, sprite);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+            drawTriangles(glow, device);
+            pictures[p].assign(device->backBuffer(), device->backBuffer() + W * H);
+            device->Release();
+            otherD3d->Release();
+        }
+        // The masks counted both ways: some pixels are in, some out.
+        EXPECT_NE(std::count(masks[0].begin(), masks[0].end(), 0), W * H);
+        EXPECT_NE(std::count(masks[0].begin(), masks[0].end(), 0), 0);
+        for (std::size_t p = 1; p < std::size(ALL_PATHS); ++p) {
+            EXPECT_EQ(masks[p], masks[0]) << ALL_PATHS[p].name;
+            for (int i = 0; i < W * H; ++i)
+                ASSERT_EQ(pictures[p][i], pictures[0][i])
+                    << ALL_PATHS[p].name << " differs at " << i % W << "," << i / W;
+        }
+    }
+}
+
 // A picture with transparent margins: an opaque ellipse with a soft rim, fully transparent
 // rows above and below it, and a few stray texels at the very edges of otherwise empty rows.
 std::vector<std::uint32_t> spritePicture(int w, int h, std::mt19937& random)

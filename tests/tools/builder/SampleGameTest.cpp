@@ -139,13 +139,17 @@ const std::vector<LevelCase>& levelCases()
           // the story: the note's glasses, the runes, the pop-up
           "glasses", "glasses_down", "vault_rune", "cellar_rune", "boards_rune", "story_popup",
           // the hint indicator and button
-          "_hint_indicator", "_hint_button"},
+          "_hint_indicator", "_hint_button",
+          // a thing to find, the hint stone and a firefly of the hollow
+          "hollow_key", "hollow_glowstone", "hollow_firefly0"},
          withStory({"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost", "butterfly", "butterfly",
                     "butterfly", "owl",
                     // the way into the hollow and back, and its finished list
                     "garden_hollow", "hollow_garden", "hollow_menu", "__hidden_hollow",
                     // the hint indicator and button, shown in the hollow, and the button's return
-                    "_hint_indicator", "_hint_button", "hollow", "hollow", "__game"},
+                    "_hint_indicator", "_hint_button", "hollow", "hollow", "__game",
+                    // the hollow's hint stone
+                    "hollow_glowstone"},
                    // the note's glasses, the ambience and the new game's tasks
                    {"glasses", "glasses_down", "__system"})},
         {"moor.dat",
