@@ -45,16 +45,6 @@ protected:
         ASSERT_EQ(scene(), "boards");
     }
     static std::string solved(const std::string& puzzle) { return variable("boards." + puzzle); }
-    static void press(Spot at, bool down)
-    {
-        SDL_Event button{};
-        button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        button.button.button = SDL_BUTTON_LEFT;
-        button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        button.button.x = static_cast<Uint16>(at.x);
-        button.button.y = static_cast<Uint16>(at.y);
-        push(button);
-    }
 };
 
 TEST_F(BoardsRoad, TheMosaicIsSolvedByTurningEveryTileUpright)

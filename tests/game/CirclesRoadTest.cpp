@@ -35,16 +35,6 @@ protected:
         frames(3);
         ASSERT_EQ(scene(), "mill");
     }
-    static void press(Spot at, bool down)
-    {
-        SDL_Event button{};
-        button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        button.button.button = SDL_BUTTON_LEFT;
-        button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        button.button.x = static_cast<Uint16>(at.x);
-        button.button.y = static_cast<Uint16>(at.y);
-        push(button);
-    }
     static Spot onRim(Spot centre, double a)
     {
         return {centre.x + static_cast<int>(std::lround(GRIP * std::cos(a))),

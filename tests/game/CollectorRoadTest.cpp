@@ -42,17 +42,9 @@ protected:
     {
         movePointer(at);
         frames(1);
-        SDL_Event button{};
-        button.type = SDL_MOUSEBUTTONDOWN;
-        button.button.button = which;
-        button.button.state = SDL_PRESSED;
-        button.button.x = static_cast<Uint16>(at.x);
-        button.button.y = static_cast<Uint16>(at.y);
-        push(button);
+        press(at, true, which);
         frames(1);
-        button.type = SDL_MOUSEBUTTONUP;
-        button.button.state = SDL_RELEASED;
-        push(button);
+        press(at, false, which);
         frames(1);
     }
     void rightTap(Spot at) { tap(at, SDL_BUTTON_RIGHT); }

@@ -146,6 +146,19 @@ protected:
         push(motion);
     }
 
+    // The mouse button goes down or up at the spot; no frame runs (drags and held presses
+    // put their own frames between).
+    static void press(Spot at, bool down, Uint8 which = SDL_BUTTON_LEFT)
+    {
+        SDL_Event button{};
+        button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        button.button.button = which;
+        button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        button.button.x = static_cast<Uint16>(at.x);
+        button.button.y = static_cast<Uint16>(at.y);
+        push(button);
+    }
+
     // The pointer moves there, the left button goes down and up a frame later, and the
     // game gets a few frames to carry out what the click asked for (a load happens at the
     // end of a frame, the loaded level's first events in the next).
@@ -153,17 +166,9 @@ protected:
     {
         movePointer(at);
         frames(1);
-        SDL_Event button{};
-        button.type = SDL_MOUSEBUTTONDOWN;
-        button.button.button = SDL_BUTTON_LEFT;
-        button.button.state = SDL_PRESSED;
-        button.button.x = static_cast<Uint16>(at.x);
-        button.button.y = static_cast<Uint16>(at.y);
-        push(button);
+        press(at, true);
         frames(1);
-        button.type = SDL_MOUSEBUTTONUP;
-        button.button.state = SDL_RELEASED;
-        push(button);
+        press(at, false);
         frames(4);
     }
 

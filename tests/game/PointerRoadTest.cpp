@@ -124,13 +124,7 @@ TEST_F(PointerRoad, TheMenuButtonLightsUnderThePointerAndShowsItsPress)
     // The press saves the game and leaves for the main menu once the frame is over: the
     // frame is looked at before its requests are carried out.
     pointAt(MENU);
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.state = SDL_PRESSED;
-    press.button.x = static_cast<Uint16>(MENU.x);
-    press.button.y = static_cast<Uint16>(MENU.y);
-    push(press);
+    press(MENU, true);
     work_.resetProcessed();
     work_.processEvents(true);
     ASSERT_TRUE(work_.pollEvents());

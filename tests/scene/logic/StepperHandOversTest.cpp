@@ -120,12 +120,14 @@ TEST_F(HandOverSteps, AnObjectLiftedOntoThePanelLeavesItsSceneAndThePointer)
     EXPECT_EQ(card->getOwner(), "ui");
     EXPECT_FALSE(card->isEntered());
 
-    // Taken off again, it belongs to nobody: the panel no longer holds or deletes it.
+    // Taken off again, it goes back to the current screen, which saves it and frees it with
+    // the level: it is never left without an owner.
     card->addStep(Step(ST_FROM_UI, 0));
     EXPECT_TRUE(card->updateStepper());
     EXPECT_FALSE(fixedHolds(card));
     EXPECT_TRUE(fixedHolds(dialog));
-    delete card;
+    EXPECT_TRUE(hallHolds(card));
+    EXPECT_EQ(card->getOwner(), "hall");
 }
 
 TEST_F(HandOverSteps, AnItemHandedFromTheSceneOverThePanelEndsInTheInventoryInOneFrame)
