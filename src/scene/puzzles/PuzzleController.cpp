@@ -318,7 +318,8 @@ void PuzzleController::serialize(Archive& ar, const unsigned int /*version*/)
     using boost::serialization::make_nvp;
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
     ar& make_nvp("timeForPress_", timeForPress_);
-    ar& make_nvp("drawableList_", drawableList_);
+    // The pictures of key_, movable_ and rotable_, which come later and own them.
+    serializeReferences(ar, "drawableList_", drawableList_);
     ar& make_nvp("dragDX_", dragDX_);
     ar& make_nvp("dragDY_", dragDY_);
     ar& make_nvp("rotateSpeed_", rotateSpeed_);
