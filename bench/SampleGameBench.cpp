@@ -22,6 +22,8 @@ namespace {
 using vantor::bench::Clock;
 using vantor::bench::inChild;
 using vantor::bench::milliseconds;
+using vantor::bench::reportFrameTimes;
+using vantor::bench::takeFrameTimes;
 using vantor::bench::startProgram;
 
 void BM_StartToFirstFrame(benchmark::State& state)
@@ -70,18 +72,10 @@ void BM_BusiestSceneFrame(benchmark::State& state)
             }
             return took;
         });
-        if (frames.empty()) {
-            state.SkipWithError("the program did not start (an OpenGL run needs an X display)");
+        if (!takeFrameTimes(state, frames))
             return;
-        }
-        std::sort(frames.begin(), frames.end());
-        state.SetIterationTime(frames[frames.size() / 2] / 1000.0);
     }
-    if (frames.empty())
-        return;
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p90_ms"] = frames[frames.size() * 9 / 10];
-    state.counters["max_ms"] = frames.back();
+    reportFrameTimes(state, frames);
 }
 BENCHMARK(BM_BusiestSceneFrame)->ArgName("opengl")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <SDL/SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "game/Program.h"
 
@@ -90,6 +92,29 @@ inline std::unique_ptr<Program> startProgram(bool opengl)
     auto program = std::make_unique<Program>(ProgramArguments(static_cast<int>(argv.size()), argv.data()));
     program->startUp();
     return program;
+}
+
+// The frame times a child brought back, sorted, their median made the iteration's time;
+// false, with the benchmark marked as failed, when the child brought none.
+inline bool takeFrameTimes(benchmark::State& state, std::vector<double>& frames)
+{
+    if (frames.empty()) {
+        state.SkipWithError("the program did not start (an OpenGL run needs an X display)");
+        return false;
+    }
+    std::sort(frames.begin(), frames.end());
+    state.SetIterationTime(frames[frames.size() / 2] / 1000.0);
+    return true;
+}
+
+// The median, 90th-percentile and longest frame of sorted frame times, as counters.
+inline void reportFrameTimes(benchmark::State& state, const std::vector<double>& frames)
+{
+    if (frames.empty())
+        return;
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p90_ms"] = frames[frames.size() * 9 / 10];
+    state.counters["max_ms"] = frames.back();
 }
 
 } // namespace vantor::bench
