@@ -90,6 +90,13 @@ struct SpanStart {
     std::array<std::int64_t, MAX_STAGES> t{};
 };
 
+// The diffuse colour where the span stands, packed as ARGB.
+std::uint32_t packedDiffuse(const SpanStart& start)
+{
+    return channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 | channelOf(start.colour[1]) << 8 |
+           channelOf(start.colour[2]);
+}
+
 SpanStart spanStart(const Primitive& p, int i, int j)
 {
     const std::int64_t di = i - p.anchorI;
@@ -135,8 +142,7 @@ void genericSpan(const Primitive& p, int y, int x0, int x1, SpanStart start)
 {
     const PixelPipeline& pipe = *p.pipe;
     for (int x = x0; x < x1; ++x) {
-        const std::uint32_t diffuse = channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 |
-                                      channelOf(start.colour[1]) << 8 | channelOf(start.colour[2]);
+        const std::uint32_t diffuse = packedDiffuse(start);
         std::uint32_t current = diffuse;
         for (int k = 0; k < pipe.stageCount; ++k) {
             const TextureStage& stage = pipe.stages[k];
@@ -217,6 +223,24 @@ const std::uint32_t* fetchTexels(const StageSampler& smp, bool bilinear, std::in
     return out;
 }
 
+// The next `count` texels of the first stage (white when it has no texture), its
+// coordinates moved on past them.
+template <bool Textured>
+const std::uint32_t* nextTexels(const Primitive& p, const StageSampler& smp, bool bilinear, SpanStart& start, int count,
+                                std::uint32_t* source, std::uint32_t* columns)
+{
+    if constexpr (Textured) {
+        const std::uint32_t* texels =
+            fetchTexels(smp, bilinear, start.s[0], p.s[0].a, start.t[0], p.t[0].a, count, source, columns, p.wide);
+        start.s[0] += p.s[0].a * count;
+        start.t[0] += p.t[0].a * count;
+        return texels;
+    } else {
+        std::fill(source, source + count, 0xFFFFFFFFu);
+        return source;
+    }
+}
+
 // The common states: one stage modulating the texture (or white, without one) with the
 // diffuse colour, clamp addressing, no stencil, every channel written, and either no
 // blending or source alpha over the destination.
@@ -246,25 +270,15 @@ void commonSpan(const Primitive& p, int y, int x0, int x1, SpanStart start)
     w.alphaFrom = pipe.alphaFrom;
     if constexpr (D == Diffuse::Constant) {
         w.tint = true;
-        w.colour = channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 |
-                   channelOf(start.colour[1]) << 8 | channelOf(start.colour[2]);
+        w.colour = packedDiffuse(start);
     }
     for (int x = x0; x < x1; x += CHUNK) {
         const int count = std::min(CHUNK, x1 - x);
-        const std::uint32_t* texels = source;
-        if constexpr (Textured) {
-            texels =
-                fetchTexels(smp, bilinear, start.s[0], p.s[0].a, start.t[0], p.t[0].a, count, source, columns, p.wide);
-            start.s[0] += p.s[0].a * count;
-            start.t[0] += p.t[0].a * count;
-        } else {
-            std::fill(source, source + count, 0xFFFFFFFFu);
-        }
+        const std::uint32_t* texels = nextTexels<Textured>(p, smp, bilinear, start, count, source, columns);
         if constexpr (D == Diffuse::Varying) {
             // The tint changes from pixel to pixel: applied here, pixel by pixel.
             for (int n = 0; n < count; ++n) {
-                const std::uint32_t tint = channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 |
-                                           channelOf(start.colour[1]) << 8 | channelOf(start.colour[2]);
+                const std::uint32_t tint = packedDiffuse(start);
                 source[n] = kernels::modulate(texels[n], tint);
                 for (int c = 0; c < 4; ++c)
                     start.colour[c] += p.colour[c].a;
@@ -315,18 +329,9 @@ void stencilOnlySpan(const Primitive& p, int y, int x0, int x1, SpanStart start)
     alignas(32) std::uint32_t columns[COLUMNS + 1 + kernels::COLUMN_SLACK];
     for (int x = x0; x < x1; x += CHUNK) {
         const int count = std::min(CHUNK, x1 - x);
-        const std::uint32_t* texels = source;
-        if constexpr (Textured) {
-            texels =
-                fetchTexels(smp, bilinear, start.s[0], p.s[0].a, start.t[0], p.t[0].a, count, source, columns, p.wide);
-            start.s[0] += p.s[0].a * count;
-            start.t[0] += p.t[0].a * count;
-        } else {
-            std::fill(source, source + count, 0xFFFFFFFFu);
-        }
+        const std::uint32_t* texels = nextTexels<Textured>(p, smp, bilinear, start, count, source, columns);
         for (int n = 0; n < count; ++n) {
-            const std::uint32_t diffuse = channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 |
-                                          channelOf(start.colour[1]) << 8 | channelOf(start.colour[2]);
+            const std::uint32_t diffuse = packedDiffuse(start);
             for (int c = 0; c < 4; ++c)
                 start.colour[c] += p.colour[c].a;
             std::uint32_t alpha = 0;
@@ -358,21 +363,14 @@ void additiveSpan(const Primitive& p, int y, int x0, int x1, SpanStart start)
     std::uint32_t* dst = p.target->colour + static_cast<std::size_t>(y) * p.target->width;
     alignas(32) std::uint32_t source[CHUNK];
     alignas(32) std::uint32_t columns[COLUMNS + 1 + kernels::COLUMN_SLACK];
-    const auto tintAt = [&start] {
-        return channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 | channelOf(start.colour[1]) << 8 |
-               channelOf(start.colour[2]);
-    };
-    const std::uint32_t constant = tintAt();
+    const std::uint32_t constant = packedDiffuse(start);
     for (int x = x0; x < x1; x += CHUNK) {
         const int count = std::min(CHUNK, x1 - x);
-        const std::uint32_t* texels =
-            fetchTexels(smp, bilinear, start.s[0], p.s[0].a, start.t[0], p.t[0].a, count, source, columns, p.wide);
-        start.s[0] += p.s[0].a * count;
-        start.t[0] += p.t[0].a * count;
+        const std::uint32_t* texels = nextTexels<true>(p, smp, bilinear, start, count, source, columns);
         for (int n = 0; n < count; ++n) {
             std::uint32_t tint = constant;
             if constexpr (Varying) {
-                tint = tintAt();
+                tint = packedDiffuse(start);
                 for (int c = 0; c < 4; ++c)
                     start.colour[c] += p.colour[c].a;
             }
@@ -749,8 +747,7 @@ __attribute__((noinline)) bool drawFilteredRectangle(const Primitive& prim, int 
     r.write.alphaFrom = pipe.alphaFrom;
     if (!white) {
         r.write.tint = true;
-        r.write.colour = channelOf(start.colour[3]) << 24 | channelOf(start.colour[0]) << 16 |
-                         channelOf(start.colour[1]) << 8 | channelOf(start.colour[2]);
+        r.write.colour = packedDiffuse(start);
     }
     return filter.draw(r);
 }
