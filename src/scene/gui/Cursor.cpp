@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
+#include <string>
+#include <utility>
+
+#include <boost/serialization/collections_save_imp.hpp>
+#include <boost/serialization/split_free.hpp>
 
 #include <SDL/SDL.h>
 
@@ -606,6 +612,51 @@ void Cursor::setAnimation(std::string name)
 void Cursor::registerSystemCursor(const std::string& animation, const std::string& shape)
 {
     systemCursorIds_[animation] = platform::systemCursorIdByName(shape);
+}
+
+// The pointer's looks own their pictures. The library's own map reader drops the entry it
+// was filling when a damaged file fails inside it or names a look twice, and the picture
+// with it; this reader, the same bytes, frees such a picture instead. (Found through
+// argument-dependent lookup, it is taken over the library's map reader for this map.)
+using PointerLooks = std::map<std::string, std::pair<Blitable*, Vector2d>>;
+
+template <class Archive>
+void save(Archive& ar, const PointerLooks& looks, const unsigned int /*version*/)
+{
+    boost::serialization::stl::save_collection<Archive, PointerLooks>(ar, looks);
+}
+
+template <class Archive>
+void load(Archive& ar, PointerLooks& looks, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    looks.clear();
+    const boost::archive::library_version_type library(ar.get_library_version());
+    boost::serialization::item_version_type itemVersion(0);
+    boost::serialization::collection_size_type count;
+    ar >> make_nvp("count", count);
+    if (boost::archive::library_version_type(3) < library)
+        ar >> make_nvp("item_version", itemVersion);
+    while (count-- > 0) {
+        PointerLooks::value_type item{};
+        try {
+            ar >> make_nvp("item", item);
+        } catch (...) {
+            delete item.second.first;
+            throw;
+        }
+        const auto [at, inserted] = looks.insert(item);
+        if (!inserted)
+            delete item.second.first;
+        else
+            ar.reset_object_address(&at->second, &item.second);
+    }
+}
+
+template <class Archive>
+void serialize(Archive& ar, PointerLooks& looks, const unsigned int version)
+{
+    boost::serialization::split_free(ar, looks, version);
 }
 
 template <class Archive>
