@@ -66,8 +66,9 @@ constexpr Spot MOTH_AT_THE_LIGHT{590, 330};
 
 // The real program, started in-process on the sample game the build made, with its own
 // per-user folder; clicks go in as SDL events and frames run one by one.
+// Its steps are public: the walks that play the story through are free functions over it.
 class MainRoad : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         const char* game = std::getenv("VANTOR_SAMPLE_GAME");

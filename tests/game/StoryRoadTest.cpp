@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "game/MainRoad.h"
+#include "game/StorySpots.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/PopupMessage.h"
@@ -25,32 +26,6 @@
 // runes carried from level to level and the stones that end the game with the credits.
 namespace vantor {
 namespace {
-
-constexpr Spot GLASSES{790, 490};
-// The glasses as the close view of the note shows them on the screen.
-constexpr Spot GLASSES_UP_CLOSE{512, 708};
-constexpr Spot MOOR_TO_GARDEN{330, 515};
-constexpr Spot STONES{480, 170};
-constexpr Spot VAULT_HATCH{860, 650};
-constexpr Spot VAULT_UP{680, 710};
-constexpr Spot WORKSHOP_SIGN{930, 620};
-constexpr Spot WORKSHOP_TO_MOOR{900, 720};
-constexpr Spot CELLAR_SIGN{80, 300};
-constexpr Spot CELLAR_TO_MOOR{900, 700};
-constexpr Spot BOARDS_SIGN{110, 640};
-constexpr Spot BOARDS_TO_WORKSHOP{512, 715};
-constexpr Spot MILL_SIGN{110, 620};
-constexpr Spot MILL_BACK{90, 660};
-constexpr Spot NOTHING_ON_THE_CREDITS{100, 100};
-constexpr Spot BELLS[] = {{330, 600}, {430, 600}, {530, 600}};
-constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
-constexpr Spot BELL{650, 600};
-constexpr Spot ALTAR{780, 380};
-constexpr Spot FIRST_PANEL_SLOT{352, 680};
-// A picture exchange blocks clicks for 300 ms.
-constexpr int EXCHANGE_FRAMES = 16;
-// Frames an item may take to fly into the panel, a zoom to end, the credits to roll.
-constexpr int PATIENCE = 300;
 
 const std::vector<std::string> ALL_TASKS = {"story_note", "story_vault", "story_cellar", "story_boards",
                                             "story_stones"};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/MainRoad.h"
+
+// Where the story's screens put their ways, signposts and the things the road needs, shared
+// by the walks that play the story through.
+namespace vantor {
+
+inline constexpr Spot GLASSES{790, 490};
+// The glasses as the close view of the note shows them on the screen.
+inline constexpr Spot GLASSES_UP_CLOSE{512, 708};
+inline constexpr Spot MOOR_TO_GARDEN{330, 515};
+inline constexpr Spot STONES{480, 170};
+inline constexpr Spot VAULT_HATCH{860, 650};
+inline constexpr Spot VAULT_UP{680, 710};
+inline constexpr Spot WORKSHOP_SIGN{930, 620};
+inline constexpr Spot WORKSHOP_TO_MOOR{900, 720};
+inline constexpr Spot CELLAR_SIGN{80, 300};
+inline constexpr Spot CELLAR_TO_MOOR{900, 700};
+inline constexpr Spot BOARDS_SIGN{110, 640};
+inline constexpr Spot BOARDS_TO_WORKSHOP{512, 715};
+inline constexpr Spot MILL_SIGN{110, 620};
+inline constexpr Spot MILL_BACK{90, 660};
+inline constexpr Spot NOTHING_ON_THE_CREDITS{100, 100};
+inline constexpr Spot BELLS[] = {{330, 600}, {430, 600}, {530, 600}};
+inline constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
+inline constexpr Spot BELL{650, 600};
+inline constexpr Spot ALTAR{780, 380};
+inline constexpr Spot FIRST_PANEL_SLOT{352, 680};
+// A picture exchange blocks clicks for 300 ms.
+inline constexpr int EXCHANGE_FRAMES = 16;
+// Frames an item may take to fly into the panel, a zoom to end, the credits to roll.
+inline constexpr int PATIENCE = 300;
+
+} // namespace vantor
