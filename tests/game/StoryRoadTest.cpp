@@ -9,10 +9,10 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include "game/FarWalk.h"
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
 #include "scene/core/FrameRequests.h"
-#include "scene/gui/Cursor.h"
 #include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/TaskManager.h"
@@ -220,12 +220,9 @@ TEST_F(StoryRoad, TheCellarsRuneComesWithTheBellAndTravelsToTheMoorThroughASave)
     click(CELLAR_SIGN);
     ASSERT_EQ(scene(), "cellar");
     // The bell taken and laid on the altar hands over the cellar's rune.
-    click(BELL);
-    framesUntil([] { return SceneManager::getUI().hasInInventory("bell"); });
-    framesUntil([] { return SceneManager::getUI().getStatus() == 3; });
-    frames(2);
-    click(FIRST_PANEL_SLOT);
-    ASSERT_NE(Cursor::getDragged(), nullptr);
+    walk::takeIntoHand(*this, BELL, "bell");
+    if (HasFatalFailure())
+        return;
     click(ALTAR);
     ASSERT_EQ(variable("cellar.altar"), "done");
     framesUntil([] { return SceneManager::getUI().hasInInventory("cellar_rune"); });
@@ -261,19 +258,15 @@ TEST_F(StoryRoad, TheLastBoardSetRightHandsOverTheBoardsRune)
     ASSERT_EQ(scene(), "boards");
     runLines({"$vset boards.mosaic=done", "$vset boards.maze=done"});
     // The bells first: two boards still wait, so no rune yet.
-    for (int k : {1, 2, 0})
-        click(BELLS[k]);
-    ASSERT_EQ(variable("boards.bells"), "done");
+    walk::ringTheBells(*this);
+    if (HasFatalFailure())
+        return;
     frames(5);
     EXPECT_FALSE(SceneManager::getUI().hasInInventory("boards_rune"));
-    // The last one, set right, hands it over: the frames show pictures 1, 2, 0.
-    click(FRAMES[0]);
-    click(FRAMES[2]);
-    frames(EXCHANGE_FRAMES);
-    click(FRAMES[1]);
-    click(FRAMES[2]);
-    frames(EXCHANGE_FRAMES);
-    ASSERT_EQ(variable("boards.shift"), "done");
+    // The last one, set right, hands it over.
+    walk::sortTheFrames(*this);
+    if (HasFatalFailure())
+        return;
     framesUntil([] { return SceneManager::getUI().hasInInventory("boards_rune"); });
     EXPECT_TRUE(SceneManager::getUI().hasInInventory("boards_rune"));
     frames(2);
