@@ -63,6 +63,13 @@ double xOf(const std::string& name)
     return dynamic_cast<Placable&>(MainRoad::object(name)).getPosition().x_;
 }
 
+// Waits for the variable to take the value; fails when it does not.
+void becomes(MainRoad& road, const std::string& path, const std::string& value)
+{
+    framesUntil(road, [&path, &value] { return MainRoad::variable(path) == value; });
+    ASSERT_EQ(MainRoad::variable(path), value) << path;
+}
+
 // One step of a walk: a way to another screen, a puzzle solved, a rune waited for.
 using Step = std::function<void(MainRoad&)>;
 
@@ -184,8 +191,7 @@ void catchTheBolts(MainRoad& road)
             return;
     }
     ASSERT_TRUE(allCaught()) << "every bolt caught in its frame";
-    framesUntil(road, [] { return MainRoad::variable("mill.lock") == "done"; });
-    ASSERT_EQ(MainRoad::variable("mill.lock"), "done");
+    becomes(road, "mill.lock", "done");
 }
 
 void lightTheCollectorsLamps(MainRoad& road)
@@ -199,8 +205,7 @@ void lightTheCollectorsLamps(MainRoad& road)
         tap(road, COLLECTOR_LAMPS[k]);
         ASSERT_TRUE(collector.elementList_[k]->isDone()) << "lamp " << k;
     }
-    framesUntil(road, [] { return MainRoad::variable("loft.collector") == "done"; });
-    ASSERT_EQ(MainRoad::variable("loft.collector"), "done");
+    becomes(road, "loft.collector", "done");
 }
 
 // Each group's things clicked one after another, well within the group's time.
@@ -217,8 +222,7 @@ void clearTheGroups(MainRoad& road)
         ASSERT_TRUE(groups.groups_[k].first.isDone()) << "group " << k;
         ++k;
     }
-    framesUntil(road, [] { return MainRoad::variable("loft.groups") == "done"; });
-    ASSERT_EQ(MainRoad::variable("loft.groups"), "done");
+    becomes(road, "loft.groups", "done");
 }
 
 } // namespace
@@ -286,8 +290,7 @@ void turnTheMosaicUpright(MainRoad& road)
         framesUntil(road, resting);
         ASSERT_TRUE(resting()) << "round " << round;
     }
-    framesUntil(road, [] { return MainRoad::variable("boards.mosaic") == "done"; });
-    ASSERT_EQ(MainRoad::variable("boards.mosaic"), "done");
+    becomes(road, "boards.mosaic", "done");
 }
 
 Spot tiltTheMaze(MainRoad& road)
@@ -337,8 +340,7 @@ void sortTheFrames(MainRoad& road)
             }
         ASSERT_EQ(shows(k), static_cast<std::int32_t>(k)) << "frame " << k;
     }
-    framesUntil(road, [] { return MainRoad::variable("boards.shift") == "done"; });
-    ASSERT_EQ(MainRoad::variable("boards.shift"), "done");
+    becomes(road, "boards.shift", "done");
 }
 
 void turnMillstone(MainRoad& road, Spot centre, double sweep)
@@ -372,8 +374,7 @@ void turnTheMillstonesHome(MainRoad& road)
         turnMillstone(road, MILLSTONES[k], TWO_PI - rho);
         ASSERT_TRUE(stones.circles_[k].second) << "millstone " << k << " is home";
     }
-    framesUntil(road, [] { return MainRoad::variable("mill.circles") == "done"; });
-    ASSERT_EQ(MainRoad::variable("mill.circles"), "done");
+    becomes(road, "mill.circles", "done");
 }
 
 void carryTheLeverUp(MainRoad& road)
