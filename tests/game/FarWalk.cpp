@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -212,15 +213,12 @@ void lightTheCollectorsLamps(MainRoad& road)
 void clearTheGroups(MainRoad& road)
 {
     auto& groups = dynamic_cast<PuzzleGroups&>(MainRoad::object("loft_groups"));
-    ASSERT_EQ(groups.groups_.size(), 3u);
-    std::size_t k = 0;
-    for (const auto& things : {std::vector<Spot>(std::begin(GROUP_MOTHS), std::end(GROUP_MOTHS)),
-                               std::vector<Spot>(std::begin(GROUP_WISPS), std::end(GROUP_WISPS)),
-                               std::vector<Spot>(std::begin(GROUP_LAMPS), std::end(GROUP_LAMPS))}) {
-        for (const Spot& thing : things)
+    const std::span<const Spot> things[] = {GROUP_MOTHS, GROUP_WISPS, GROUP_LAMPS};
+    ASSERT_EQ(groups.groups_.size(), std::size(things));
+    for (std::size_t k = 0; k < std::size(things); ++k) {
+        for (const Spot& thing : things[k])
             tap(road, thing);
         ASSERT_TRUE(groups.groups_[k].first.isDone()) << "group " << k;
-        ++k;
     }
     becomes(road, "loft.groups", "done");
 }
