@@ -507,7 +507,6 @@ void addStonesRing()
     ring->useCustomDirection_ = true;
     ring->customDirection_ = Vector2d(STONES_X, STONES_Y + RING_RADIUS);
     ring->setFlags(FLAG_ENABLED);
-    ring->status_ = 2;
     for (const Rune& rune : RUNES) {
         // Named after its rune: that rune, used on it, is laid in it. The slots are not
         // registered, so the name still finds the rune itself.
@@ -520,6 +519,8 @@ void addStonesRing()
         ring->addObject(slot, false);
         ring->collection_.push_back(false);
     }
+    // Closed: hidden, taking no clicks, the slots parked at the centre.
+    ring->dismiss();
     ring->uid_ = "uid";
     SceneManager::scenes_.push_back(ring);
     ObjectManager::registerObject(ring, RING);
