@@ -426,7 +426,8 @@ void playTheMill(MainRoad& road)
 {
     ASSERT_EQ(MainRoad::scene(), "boards");
     inTurn(road, {way(MILL_SIGN, "mill"), turnTheMillstonesHome, hoistTheSack, catchTheBolts,
-                  way(MILL_LADDER, "loft"), lightTheCollectorsLamps, clearTheGroups, way(LOFT_LADDER, "mill"),
+                  way(MILL_LADDER, "loft"), lightTheCollectorsLamps, clearTheGroups, runeArrives("mill_rune"),
+                  way(LOFT_LADDER, "mill"),
                   way(MILL_BACK, "boards"), way(BOARDS_TO_WORKSHOP, "workshop"), way(WORKSHOP_TO_MOOR, "moor")});
 }
 

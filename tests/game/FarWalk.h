@@ -24,7 +24,8 @@ void playTheCellar(MainRoad& road);
 void playTheWorkshopAndBoards(MainRoad& road);
 
 // From the boards room: the mill's millstones, lever and bolts, the loft's collector and
-// groups; then back through the boards room and the workshop to the moor.
+// groups, which bring the mill's rune; then back through the boards room and the workshop
+// to the moor.
 void playTheMill(MainRoad& road);
 
 // --- the single moves the steps are made of, shared with the road tests of each puzzle ---

@@ -37,7 +37,7 @@ TEST_F(FarWalkRoad, TheCellarTheBoardsAndTheMillArePlayedThroughByClicksBackToTh
         return;
 
     EXPECT_EQ(scene(), "moor");
-    for (const char* area : {"cellar", "boards"}) {
+    for (const char* area : {"cellar", "boards", "mill"}) {
         EXPECT_TRUE(SceneManager::getUI().hasInInventory(std::string(area) + "_rune")) << area;
         EXPECT_EQ(variable(std::string("story.") + area), "found") << area;
     }

@@ -363,19 +363,10 @@ TEST_F(StoryRoad, TheMillsLastPuzzleDoneHandsOverItsRune)
 
     // The lever carried to its upper slot (held 300 ms, then dragged), then pulled: it
     // hoists the sack.
-    const Spot low{tools::LEVER_LOW.x, tools::LEVER_LOW.y};
-    const Spot high{tools::LEVER_HIGH.x, tools::LEVER_HIGH.y};
-    movePointer(low);
-    frames(1);
-    press(low, true);
-    frames(EXCHANGE_FRAMES);
-    for (int step = 1; step <= 4; ++step) {
-        movePointer({low.x + 40, low.y + (high.y - low.y) * step / 4 - 10});
-        frames(1);
-    }
-    press({low.x + 40, high.y - 10}, false);
-    frames(2);
-    click(high);
+    walk::carryTheLeverUp(*this);
+    if (HasFatalFailure())
+        return;
+    click({tools::LEVER_HIGH.x, tools::LEVER_HIGH.y});
     ASSERT_EQ(variable("mill.lever"), "hoisted");
     framesUntil([] { return SceneManager::getUI().hasInInventory("mill_rune"); });
     EXPECT_TRUE(SceneManager::getUI().hasInInventory("mill_rune"));
