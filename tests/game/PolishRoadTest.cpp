@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,8 +7,11 @@
 
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
+#include "platform/d3d9/Direct3DDevice9.h"
+#include "scene/gui/Button.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/TaskManager.h"
+#include "scene/renderer/DX9/DirectXRenderer.h"
 
 // Rough edges of the sample's story, played through the real program: what the player
 // carries and the task list stay as they were across level loads and restarts.
@@ -18,8 +21,17 @@ namespace {
 constexpr Spot ACORN{330, 620};
 constexpr Spot FEATHER{430, 620};
 constexpr Spot AMULET_HALF{530, 620};
+constexpr Spot POOL_SPOT{512, 720};
 // Frames an item may take to fly into the panel.
 constexpr int FLIGHT_FRAMES = 300;
+// Inside the moor's video box (centred on 512, 560, 256 x 192).
+constexpr Spot VISION_BOX[] = {{400, 480}, {450, 500}, {512, 520}, {560, 560}, {470, 600}, {620, 640}};
+
+// A colour test on one pixel of the picture the program drew last.
+struct Colour {
+    int r, g, b;
+};
+using ColourTest = bool (*)(Colour);
 
 class PolishRoad : public MainRoad {
 protected:
@@ -42,6 +54,24 @@ protected:
         for (const Task& task : TaskManager::instance().getActiveTasks(0, -1))
             names.push_back(task.name_);
         return names;
+    }
+    // How many pixels of the last picture in the rectangle (x, y, w, h; every second pixel)
+    // pass the test.
+    static int pixelsWhere(int x, int y, int w, int h, ColourTest test)
+    {
+        auto* renderer = dynamic_cast<DirectXRenderer*>(&getRenderer());
+        if (renderer == nullptr)
+            return -1;
+        int count = 0;
+        for (int py = y; py < y + h; py += 2)
+            for (int px = x; px < x + w; px += 2) {
+                const std::uint32_t argb = renderer->getDevice()->pixel(px, py);
+                count += test(Colour{static_cast<int>(argb >> 16 & 0xFF), static_cast<int>(argb >> 8 & 0xFF),
+                                     static_cast<int>(argb & 0xFF)})
+                             ? 1
+                             : 0;
+            }
+        return count;
     }
     // The program ends as its own exit leaves things and a new one starts on the same
     // per-user folder.
@@ -114,6 +144,59 @@ TEST_F(PolishRoad, ARestartedGameShowsTheTaskListAsItWas)
     click(CONTINUE);
     ASSERT_EQ(scene(), "cottage");
     EXPECT_EQ(activeTasks(), before);
+}
+
+// The MENU button is clicked to save, so the save caught it pressed; a continued game shows
+// it in its normal look until the pointer comes to it.
+TEST_F(PolishRoad, AContinuedGameShowsTheMenuButtonInItsNormalLook)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "garden");
+    const auto& menu = dynamic_cast<const Button&>(object("garden_menu"));
+    EXPECT_EQ(menu.state_, Button::NORMAL);
+    EXPECT_TRUE(shown("garden_menu"));
+    EXPECT_TRUE(menu.isSensitive());
+    // And it still takes the player to the main menu.
+    click(MENU);
+    EXPECT_EQ(scene(), "main_menu");
+}
+
+// The moor: its video box stays empty until the pool is clicked, and its background no
+// longer says the story ends there.
+TEST_F(PolishRoad, TheMoorShowsNoVideoBoxBeforeThePoolAndNoEndingWords)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    frames(2);
+    ASSERT_NE(dynamic_cast<DirectXRenderer*>(&getRenderer()), nullptr) << "the pixels are read from the device";
+
+    // The clip's first frames are a deep blue.
+    const ColourTest clipBlue = [](Colour c) { return c.r < 70 && c.g < 100 && c.b > 140; };
+    int blue = 0;
+    for (const Spot& at : VISION_BOX)
+        blue += pixelsWhere(at.x, at.y, 1, 1, clipBlue);
+    EXPECT_EQ(blue, 0) << "nothing is drawn in the video box before the clip plays";
+    EXPECT_FALSE(shown("vision"));
+
+    // The lettering is parchment white; the caption's line runs along y 700, partly under
+    // the pool (x 442 to 582), left and right of it the ground is dark.
+    const ColourTest ink = [](Colour c) { return c.r > 200 && c.g > 190 && c.b > 160; };
+    EXPECT_EQ(pixelsWhere(200, 688, 236, 26, ink), 0) << "left of the pool";
+    EXPECT_EQ(pixelsWhere(590, 688, 236, 26, ink), 0) << "right of the pool";
+
+    click(POOL_SPOT);
+    for (int i = 0; i < 100 && pixelsWhere(512, 520, 1, 1, clipBlue) == 0; ++i)
+        frames(1);
+    EXPECT_TRUE(shown("vision"));
+    EXPECT_EQ(pixelsWhere(512, 520, 1, 1, clipBlue), 1) << "the clip plays in its box";
 }
 
 } // namespace
