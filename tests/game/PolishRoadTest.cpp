@@ -21,6 +21,7 @@ namespace {
 constexpr Spot ACORN{330, 620};
 constexpr Spot FEATHER{430, 620};
 constexpr Spot AMULET_HALF{530, 620};
+constexpr Spot AMULET_SECOND_HALF{520, 620};
 constexpr Spot POOL_SPOT{512, 720};
 // Frames an item may take to fly into the panel.
 constexpr int FLIGHT_FRAMES = 300;
@@ -100,6 +101,7 @@ TEST_F(PolishRoad, TheGardensThingsTravelIntoTheWorkshopAndTheCellar)
     click(AMULET_HALF);
     for (const char* name : {"acorn", "feather", "amulet#1"})
         ASSERT_TRUE(arrives(name)) << name;
+
     const std::vector<std::string> carried{"acorn", "amulet#1", "feather"};
 
     click(SIGNPOST);
@@ -119,6 +121,24 @@ TEST_F(PolishRoad, TheGardensThingsTravelIntoTheWorkshopAndTheCellar)
         ASSERT_NE(item, nullptr) << name;
         EXPECT_NE(panel().findPosition(item), nullptr) << name << " sits on a slot";
     }
+}
+
+// The amulet made whole on the moor goes on into the workshop under the name of the whole.
+TEST_F(PolishRoad, TheWholeAmuletTravelsOnFromTheMoor)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(AMULET_HALF);
+    ASSERT_TRUE(arrives("amulet#1"));
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    click(AMULET_SECOND_HALF);
+    ASSERT_TRUE(arrives("amulet#"));
+    click(WORKSHOP_SIGN);
+    ASSERT_EQ(scene(), "workshop");
+    frames(3);
+    EXPECT_EQ(inventory(), std::vector<std::string>{"amulet#"});
 }
 
 // The task list lives in the game's core file, not in the save: after a restart the story's
