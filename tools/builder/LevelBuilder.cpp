@@ -1,4 +1,5 @@
 #include "builder/LevelBuilder.h"
+#include "builder/SampleStory.h"
 
 #include <stdexcept>
 #include <string>
@@ -200,6 +201,7 @@ void LevelBuilder::sound(const std::string& name, const std::string& sample, std
 
 bool LevelBuilder::write(const std::string& path)
 {
+    giveStoryTasksOnLoad();
     return compileLevel(path);
 }
 

@@ -149,6 +149,14 @@ void addMoorItems(Scene& moor)
 
 } // namespace
 
+void addCarriedItems(Scene& owner)
+{
+    addItem<CollectObject>(owner, "acorn", -100, -100);
+    addItem<CollectObject>(owner, "feather", -100, -100);
+    for (const char* amulet : {"amulet#1", "amulet#2", "amulet#"})
+        addItem<CollectGroup>(owner, amulet, -100, -100);
+}
+
 void addInventorySlots()
 {
     UI& ui = SceneManager::getUI();

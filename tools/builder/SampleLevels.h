@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace vantor {
+class Scene;
+}
+
 namespace vantor::tools {
 
 // The sample game's snapshots, each written with the engine's level writer to the path.
@@ -23,5 +27,9 @@ bool writeMoorLevel(const std::string& path);
 // The inventory panel's five slots along the bottom of the screen, for a level that takes
 // items.
 void addInventorySlots();
+// The things a player may carry from the garden and the moor (the acorn, the feather, either
+// half of the amulet and the whole of it), out of sight in a level beyond the moor: the
+// level's loading puts the carried ones straight into their slots.
+void addCarriedItems(Scene& owner);
 
 } // namespace vantor::tools

@@ -370,7 +370,11 @@ void addMenuButton(LevelBuilder& level, Scene& scene)
 {
     const std::string name = scene.getName() + "_menu";
     lookButton(level, scene, name, "button_menu", 950, 34);
-    level.rule(name, ObjectEvent::LDownOpened, {"$game_save", "$game_main", "$reset"});
+    // The click that saves leaves the button pressed. It shows its press for a frame or two,
+    // then, hidden and shown again, is saved in its normal look, which a continued game shows.
+    const std::string own = scene.getName() + ":" + name;
+    level.rule(name, ObjectEvent::LDownOpened,
+               {"$wait 40", "$replace " + own + ")", "$replace " + own, "$game_save", "$game_main", "$reset"});
 }
 
 void addHintButton(LevelBuilder& level)

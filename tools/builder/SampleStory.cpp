@@ -647,6 +647,7 @@ void addMoorStory(LevelBuilder& level, Scene& moor)
 void addWorkshopStory(LevelBuilder& level, Scene& workshop)
 {
     addRoadCommon(level, workshop);
+    addCarriedItems(workshop);
     addWay(level, workshop, "workshop_moor", "way_moor.png", 900, 720, {"$game_load moor"});
     addAmbience(level, "machines", "hum.wav");
 }
@@ -654,6 +655,7 @@ void addWorkshopStory(LevelBuilder& level, Scene& workshop)
 void addCellarStory(LevelBuilder& level, Scene& cellar)
 {
     addRoadCommon(level, cellar);
+    addCarriedItems(cellar);
     addWay(level, cellar, "cellar_moor", "way_moor.png", 900, 700, {"$game_load moor"});
     addAmbience(level, "drips", "drip.wav");
     alsoOn("altar", ObjectEvent::Done, {runeGift("cellar"), popupLine("story_rune_cellar")});
@@ -662,6 +664,7 @@ void addCellarStory(LevelBuilder& level, Scene& cellar)
 void addBoardsStory(LevelBuilder& level, Scene& boards)
 {
     addRoadCommon(level, boards);
+    addCarriedItems(boards);
     addWay(level, boards, "boards_workshop", "way_workshop.png", 512, 715, {"$game_load workshop"});
     addAmbience(level, "machines", "hum.wav");
     // Whichever board is set right last hands over the rune.
@@ -674,6 +677,7 @@ void addBoardsStory(LevelBuilder& level, Scene& boards)
 void addMillStory(LevelBuilder& level, Scene& mill)
 {
     addRoadCommon(level, mill);
+    addCarriedItems(mill);
     addAmbience(level, "machines", "hum.wav");
     // The mill's five puzzles, on both floors of the level, hand over its rune when the
     // last of them is done. The lever has no solved state of its own: it may go on lighting
@@ -702,6 +706,60 @@ void addMillStory(LevelBuilder& level, Scene& mill)
     customRule("mill_solved", {runeGift("mill"), popupLine("story_rune_mill")});
     for (const char* puzzle : {"mill_circles", "mill_lock", "loft_collector", "loft_groups"})
         alsoOn(puzzle, ObjectEvent::Done, {allDone});
+}
+
+// --- the task list on every load ---
+
+namespace {
+
+// What tells that a task is done: a story variable and the value it then has.
+struct TaskDone {
+    const char* task;
+    const char* test; // for "$vtestand"
+};
+constexpr TaskDone TASKS_DONE[] = {
+    {"story_note", "cottage.note=read"},     {"story_vault", "story.vault=found"},
+    {"story_cellar", "story.cellar=found"},  {"story_boards", "story.boards=found"},
+    {"story_stones", "story.ending=reached"}, {"story_stones", "story.ending=credits"},
+};
+
+} // namespace
+
+void giveStoryTasksOnLoad()
+{
+    if (ObjectManager::findObject(POPUP) == nullptr)
+        return;
+    // A rule that ran to its end stays done in a save and does not run when the save is
+    // loaded, so the load rule re-arms itself; what the level did on its first load moves
+    // into a custom rule of its own that runs once.
+    Rule* loaded = nullptr;
+    for (Rule& rule : ObjectManager::ruleset_)
+        if (rule.source_ == "__system" && rule.type_ == ObjectEvent::LevelLoaded && rule.typeMod_ == 0
+            && rule.dst_.empty())
+            loaded = &rule;
+    if (loaded == nullptr) {
+        ObjectManager::addRule(Rule("__system", ObjectEvent::LevelLoaded, 0, ""));
+        loaded = &ObjectManager::ruleset_.back();
+    }
+    std::vector<Action> firstLoad = std::move(loaded->actions_);
+    loaded->actions_.clear();
+    for (const StoryTask& task : TASKS)
+        loaded->addAction(Action(std::string("$todo ") + task.name, "__system"));
+    for (const TaskDone& done : TASKS_DONE)
+        loaded->addAction(
+            Action(std::string("$vtestand ") + done.test + "{true=" + done.task + "_done}", "__system"));
+    if (!firstLoad.empty())
+        loaded->addAction(Action("$uevent level_first_load", "__system"));
+    loaded->addAction(Action("$reset", "__system"));
+
+    for (const StoryTask& task : TASKS)
+        customRule(std::string(task.name) + "_done", {std::string("$done ") + task.name});
+    if (!firstLoad.empty()) {
+        Rule once("__game", ObjectEvent::CustomRule, 0, "");
+        for (Action& action : firstLoad)
+            once.addAction(std::move(action));
+        ObjectManager::registerCustomRule(std::move(once), "level_first_load");
+    }
 }
 
 } // namespace vantor::tools

@@ -39,4 +39,10 @@ void addCellarStory(LevelBuilder& level, Scene& cellar);
 void addBoardsStory(LevelBuilder& level, Scene& boards);
 void addMillStory(LevelBuilder& level, Scene& mill);
 
+// The task list is kept in "core.dat", not in the saves: a level of the story (one that
+// holds the story's pop-up) gives the tasks again on every load, a continued game's too,
+// each ticked off when the story's variables say it is done. The level's own first-load
+// actions run once, as before. Called last, as the level is written.
+void giveStoryTasksOnLoad();
+
 } // namespace vantor::tools

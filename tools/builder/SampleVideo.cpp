@@ -52,7 +52,9 @@ std::vector<std::pair<std::string, std::string>> makeSampleVideoFiles()
 void addMoorVision(LevelBuilder& level, Scene& moor)
 {
     level.clickable(moor, "pool", "moor_pool.png", 512, 720);
-    level.videoPlayer(moor, "vision", "/textures/moor_vision.ogv", 512, 560, 256, 192, 2);
+    // Hidden until the pool starts it (the start shows it): before that its box would show
+    // the clip's first frame.
+    level.videoPlayer(moor, "vision", "/textures/moor_vision.ogv", 512, 560, 256, 192, 2).hide();
     level.variable("moor.vision", "unseen");
     // The pool's rule re-arms itself: the vision can be called up again, also after a load.
     level.rule("pool", ObjectEvent::LDownOpened, {"$start vision", "$reset"});

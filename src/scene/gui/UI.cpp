@@ -109,6 +109,9 @@ bool UI::afterLoad()
         moveY(getConfigFloat("ui_offset", 0.0f));
         shifted_ = true;
     }
+    // What was read names its pictures but holds none: an object written awake would never
+    // take its picture again, so every one is put to sleep first and then woken.
+    sleep();
     wakeUp();
     return true;
 }

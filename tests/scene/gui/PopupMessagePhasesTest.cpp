@@ -1,5 +1,6 @@
 #include "scene/gui/PopupMessage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "support/CaseNames.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/TestFont.h"
+#include "support/TextureFolder.h"
 #include "WidgetProbe.h"
 
 namespace vantor {
@@ -263,6 +265,76 @@ TEST_F(PopupPhases, DrawsTheTextOverTheBackgroundFadedWithTheBalloon)
     quads = renderer->callsNamed("drawQuadImp");
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_NEAR(quads[0].corners[0].a_, fullAlpha * 0.5f, fullAlpha * 0.02f);
+}
+
+// A balloon with a picture of its own, shown by the rules as the level has it: the picture
+// goes under the text, placed where the balloon stands and faded with it.
+TEST_F(PopupPhases, DrawsItsOwnPictureUnderTheTextWhileShown)
+{
+    test::CurrentRecordingRenderer* renderer = test::CurrentRecordingRenderer::install();
+    if (renderer == nullptr)
+        GTEST_SKIP() << "another renderer was made first in this process";
+    test::TextureFolder textures;
+    textures.writePng("balloon.png", test::TestImage(64, 32));
+    test::TestFonts fonts;
+    test::TestFonts::addDrawable("serif", 20, 5.0, {{'A', 10, 20, 8, 12, 1, 3, 9}});
+    popup_.setParam("font", "serif");
+    popup_.setParam("startTime", "100");
+    popup_.block_.rect_ = SDL_Rect{50, 60, 200, 100};
+    ASSERT_TRUE(popup_.loadTexture("balloon.png"));
+    popup_.setPosition(300, 200, 0.0);
+    popup_.dismiss();
+
+    const auto pictureQuads = [renderer] {
+        std::vector<test::RecordingRenderer::Call> found;
+        for (const test::RecordingRenderer::Call& call : renderer->callsNamed("drawQuadImp"))
+            if (call.texturePath == "/textures/balloon.png")
+                found.push_back(call);
+        return found;
+    };
+    renderer->clearCalls();
+    popup_.draw(nullptr);
+    EXPECT_TRUE(pictureQuads().empty()) << "nothing while hidden";
+
+    ASSERT_TRUE(popup_.invoke());
+    popup_.setText("A");
+    // Half way through the fade-in the picture is half faded, like the text.
+    setFrameTime(25);
+    popup_.update(25);
+    popup_.update(25);
+    setFrameTime(20);
+    renderer->clearCalls();
+    popup_.draw(nullptr);
+    auto quads = pictureQuads();
+    ASSERT_EQ(quads.size(), 1u) << "the picture is drawn once";
+    const float halfAlpha = quads[0].corners[0].a_;
+
+    for (int frame = 0; frame < 5; ++frame)
+        popup_.update(20);
+    ASSERT_EQ(popup_.getStatus(), PopupMessage::SHOWN);
+    renderer->clearCalls();
+    popup_.draw(nullptr);
+    quads = pictureQuads();
+    ASSERT_EQ(quads.size(), 1u);
+    // Centred on the balloon's place, in the picture's size.
+    float left = quads[0].corners[0].x_, right = left, top = quads[0].corners[0].y_, bottom = top;
+    for (const Vertex& corner : quads[0].corners) {
+        left = std::min(left, corner.x_);
+        right = std::max(right, corner.x_);
+        top = std::min(top, corner.y_);
+        bottom = std::max(bottom, corner.y_);
+    }
+    EXPECT_NEAR(left, 268.0f, 1.0f);
+    EXPECT_NEAR(right, 332.0f, 1.0f);
+    EXPECT_NEAR(top, 184.0f, 1.0f);
+    EXPECT_NEAR(bottom, 216.0f, 1.0f);
+    EXPECT_GT(quads[0].corners[0].a_, 0.0f);
+    EXPECT_NEAR(halfAlpha, quads[0].corners[0].a_ * 0.5f, quads[0].corners[0].a_ * 0.05f);
+    // The text comes after the picture, so it lies on top.
+    const auto calls = renderer->callsNamed("drawQuadImp");
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.front().texturePath, "/textures/balloon.png");
+    EXPECT_NE(calls.back().texturePath, "/textures/balloon.png");
 }
 
 } // namespace

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
+#include "scene/core/SnapshotIArchive.h"
+#include "scene/core/TypeRegistration.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
+#include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/TaskManager.h"
@@ -442,6 +447,53 @@ TEST_F(PanelDrawing, DrawOrderWithTaskLinesAndFixedObjects)
     EXPECT_FALSE(ui().draw(nullptr));
     renderer_->flushQuads();
     EXPECT_EQ(drawnPictures(), (std::vector<std::string>{"popup.png", "panel.png", "first.png", "second.png"}));
+}
+
+// A panel read from a level or a save names its pictures but holds none from the image
+// manager yet, whether its objects were written asleep or awake: reading it makes every one
+// take its picture again, so the shown pop-up's balloon, the panel and the items draw.
+TEST_F(PanelDrawing, APanelReadBackDrawsThePicturesOfItsObjects)
+{
+    ASSERT_TRUE(ui().loadTexture("panel.png"));
+    ui().addToInventory(pictured("one", "first.png"), false);
+    ui().updateState();
+    auto* popup = new PopupMessage();
+    popup->setName("note");
+    popup->setType(50);
+    test::TestFonts::addDrawable("tasks", 10, 4, {{'1', 0, 0, 5, 10, 0, 0, 6}});
+    popup->setParam("font", "tasks");
+    ASSERT_TRUE(popup->loadTexture("popup.png"));
+    popup->setPlacement(Vector5d(300, 100, 8, 8, 0));
+    popup->invoke();
+    popup->setStatus(PopupMessage::SHOWN);
+    popup->setOwnOpacity(1.0f);
+    ui().addFixed(popup, false);
+    // One object written asleep, as a device reset leaves it: it must come back the same.
+    ui().positions_[0]->getContent()->sleep();
+    const std::vector<std::string> before = [this] {
+        EXPECT_TRUE(ui().draw(nullptr));
+        renderer_->flushQuads();
+        return drawnPictures();
+    }();
+    ASSERT_EQ(before, (std::vector<std::string>{"popup.png", "panel.png", "first.png"}));
+
+    std::stringstream buffer;
+    {
+        boost::archive::binary_oarchive out(buffer, 0);
+        registerTypes(out);
+        const UI& written = ui();
+        out << boost::serialization::make_nvp("ui", written);
+    }
+    ui().clearChildren();
+    {
+        SnapshotIArchive in(buffer, 0);
+        registerTypes(in);
+        in >> boost::serialization::make_nvp("ui", ui());
+    }
+    renderer_->clearCalls();
+    EXPECT_TRUE(ui().draw(nullptr));
+    renderer_->flushQuads();
+    EXPECT_EQ(drawnPictures(), before);
 }
 
 // A slot counts the pieces of an incomplete group at its bottom-right corner, passes no

@@ -6,9 +6,12 @@
 
 #include "scene/core/Configuration.h"
 #include "scene/logic/Action.h"
+#include "scene/logic/LogicManager.h"
+#include "scene/logic/ObjectManager.h"
 #include "scene/logic/Stepper.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManagerFixture.h"
+#include "support/Rules.h"
 
 namespace vantor {
 namespace {
@@ -238,6 +241,34 @@ TEST_F(CameraCommands, AWaitCutShortByTheSceneClosingStartsAfreshWhenTheRuleRuns
     EXPECT_GE(runs, 10);
     EXPECT_LE(runs, 11);
     expectView(room_->getViewRect(), Vector4d(300, 200, 400, 300));
+}
+
+// The whole way through the frame loop: the rule advances in the bus's first pass, the
+// camera step in the scene manager's update; the rule goes past the zoom once the view has
+// arrived and the rest of its actions run.
+TEST_F(CameraCommands, AnAnimatedZoomInARuleLetsTheRestOfTheRuleRunWhenTheViewArrives)
+{
+    Rule rule = test::makeRule("lever", 7, {"$camera_zoom 400", "$vset camera.zoomed=yes"});
+    rule.actions_[0].rect_ = VT_Rect(100, 50, 400, 300);
+    ObjectManager::ruleset_.clear();
+    ASSERT_TRUE(ObjectManager::addRule(rule));
+    ObjectManager::postEvent(Event("lever", static_cast<ObjectEvent>(7), 0, "", "room", ""));
+
+    constexpr int FRAME_MS = 20;
+    int frames = 0;
+    while (LogicManager::instance().get("camera.zoomed") != "yes") {
+        ASSERT_LT(++frames, 100) << "the rule is still held by the zoom";
+        ObjectManager::resetProcessed();
+        ObjectManager::processEvents(true);
+        SceneManager::update(FRAME_MS);
+        ObjectManager::processEvents(false);
+    }
+    // 400 ms of 20 ms frames, give or take the frames the rule needs to see the step go.
+    EXPECT_GE(frames, 400 / FRAME_MS);
+    EXPECT_LE(frames, 400 / FRAME_MS + 2);
+    expectView(room_->getViewRect(), Vector4d(300, 200, 400, 300));
+    EXPECT_FALSE(room_->hasStep(ST_ZOOM_VIEW));
+    ObjectManager::ruleset_.clear();
 }
 
 } // namespace

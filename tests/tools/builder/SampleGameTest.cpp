@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <SDL/SDL.h>
@@ -116,6 +117,24 @@ std::vector<std::string> withStory(std::vector<std::string> names, const std::ve
     return names;
 }
 
+// Every level of the road gives the tasks again on each load: a custom rule per task that
+// ticks it off, and one for what the level does on its first load only.
+std::vector<std::string> withStoryRules(std::vector<std::string> names, const std::vector<std::string>& more)
+{
+    names = withStory(std::move(names), more);
+    names.insert(names.end(), 6, "__game");
+    return names;
+}
+
+// What the player may carry from the garden and the moor lies out of sight beyond the moor.
+const std::vector<std::string> CARRIED = {"acorn", "feather", "amulet#1", "amulet#2", "amulet#"};
+
+std::vector<std::string> withCarried(std::vector<std::string> names)
+{
+    names.insert(names.end(), CARRIED.begin(), CARRIED.end());
+    return names;
+}
+
 const std::vector<LevelCase>& levelCases()
 {
     static const std::vector<LevelCase> cases = [] {
@@ -145,7 +164,7 @@ const std::vector<LevelCase>& levelCases()
           "_hint_indicator", "_hint_button",
           // a thing to find, the hint stone and a firefly of the hollow
           "hollow_key", "hollow_glowstone", "hollow_firefly0"},
-         withStory({"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost", "butterfly", "butterfly",
+         withStoryRules({"cottage_menu", "lamp", "door", "garden_menu", "gate", "signpost", "butterfly", "butterfly",
                     "butterfly", "owl",
                     // the way into the hollow and back, and its finished list
                     "garden_hollow", "hollow_garden", "hollow_menu", "__hidden_hollow",
@@ -162,7 +181,7 @@ const std::vector<LevelCase>& levelCases()
                     "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign"},
                    {"story_popup", "moor_garden", "banner", "stones", "stones_way", "stones_ring", "credits",
                     "credits_roll", "vault_up"}),
-         withStory({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
+         withStoryRules({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
                     "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
                     // the panel's skip indicator and button, and what "$skip" tells
                     "_skip_indicator", "_skip_button", "__game", "__game"},
@@ -173,21 +192,21 @@ const std::vector<LevelCase>& levelCases()
          {"workshop"},
          "workshop",
          withStory({"workshop", "swing_lamp", "ball", "cart", "bench", "workshop_menu", "boards_sign"},
-                   {"story_popup", "workshop_moor"}),
-         withStory({"__system", "cart", "workshop_menu", "boards_sign"}, {"workshop_moor"})},
+                   withCarried({"story_popup", "workshop_moor"})),
+         withStoryRules({"__system", "cart", "workshop_menu", "boards_sign"}, {"workshop_moor"})},
         {"cellar.dat",
          {"cellar"},
          "cellar",
          withStory({"cellar", "cellar_door", "chest", "altar", "cellar_key", "bell", "cellar_menu"},
-                   {"story_popup", "cellar_moor"}),
-         withStory({"chest", "altar", "cellar_menu"}, {"cellar_moor", "__system"})},
+                   withCarried({"story_popup", "cellar_moor"})),
+         withStoryRules({"chest", "altar", "cellar_menu"}, {"cellar_moor", "__system"})},
         {"boards.dat",
          {"boards"},
          "boards",
          withStory({"boards", "board_mosaic", "board_maze", "bell_0", "bell_1", "bell_2", "board_bells", "board_shift",
                     "boards_menu", "mill_sign"},
-                   {"story_popup", "boards_workshop"}),
-         withStory({"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu", "mill_sign"},
+                   withCarried({"story_popup", "boards_workshop"})),
+         withStoryRules({"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu", "mill_sign"},
                    // the way back and the rune of the last board set right
                    {"boards_workshop", "__game"})},
         {"mill.dat",
@@ -203,8 +222,8 @@ const std::vector<LevelCase>& levelCases()
                     // the millstones and the bolt lock
                     "mill_circles", "mill_lock", "mill_bolt_upper", "mill_bolt_lower", "mill_bolt_upper_frame",
                     "mill_bolt_lower_rail"},
-                   {"story_popup"}),
-         withStory({"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_collector",
+                   withCarried({"story_popup"})),
+         withStoryRules({"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_collector",
                     "loft_groups",
                     // the stones done, each bolt kicked at rest and stopped when caught, the lock done
                     "mill_circles", "mill_bolt_upper_catch", "mill_bolt_upper_catch", "mill_bolt_lower_catch",

@@ -1,0 +1,223 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/MainRoad.h"
+#include "game/StorySpots.h"
+#include "platform/d3d9/Direct3DDevice9.h"
+#include "scene/gui/Button.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/TaskManager.h"
+#include "scene/renderer/DX9/DirectXRenderer.h"
+
+// Rough edges of the sample's story, played through the real program: what the player
+// carries and the task list stay as they were across level loads and restarts.
+namespace vantor {
+namespace {
+
+constexpr Spot ACORN{330, 620};
+constexpr Spot FEATHER{430, 620};
+constexpr Spot AMULET_HALF{530, 620};
+constexpr Spot AMULET_SECOND_HALF{520, 620};
+constexpr Spot POOL_SPOT{512, 720};
+// Frames an item may take to fly into the panel.
+constexpr int FLIGHT_FRAMES = 300;
+// Inside the moor's video box (centred on 512, 560, 256 x 192).
+constexpr Spot VISION_BOX[] = {{400, 480}, {450, 500}, {512, 520}, {560, 560}, {470, 600}, {620, 640}};
+
+// A colour test on one pixel of the picture the program drew last.
+struct Colour {
+    int r, g, b;
+};
+using ColourTest = bool (*)(Colour);
+
+class PolishRoad : public MainRoad {
+protected:
+    static UI& panel() { return SceneManager::getUI(); }
+    static std::vector<std::string> inventory()
+    {
+        std::vector<std::string> names = panel().getInventoryNames();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    bool arrives(const std::string& name)
+    {
+        for (int i = 0; i < FLIGHT_FRAMES && !panel().hasInInventory(name); ++i)
+            frames(1);
+        return panel().hasInInventory(name);
+    }
+    static std::vector<std::string> activeTasks()
+    {
+        std::vector<std::string> names;
+        for (const Task& task : TaskManager::instance().getActiveTasks(0, -1))
+            names.push_back(task.name_);
+        return names;
+    }
+    // How many pixels of the last picture in the rectangle (x, y, w, h; every second pixel)
+    // pass the test.
+    static int pixelsWhere(int x, int y, int w, int h, ColourTest test)
+    {
+        auto* renderer = dynamic_cast<DirectXRenderer*>(&getRenderer());
+        if (renderer == nullptr)
+            return -1;
+        int count = 0;
+        for (int py = y; py < y + h; py += 2)
+            for (int px = x; px < x + w; px += 2) {
+                const std::uint32_t argb = renderer->getDevice()->pixel(px, py);
+                count += test(Colour{static_cast<int>(argb >> 16 & 0xFF), static_cast<int>(argb >> 8 & 0xFF),
+                                     static_cast<int>(argb & 0xFF)})
+                             ? 1
+                             : 0;
+            }
+        return count;
+    }
+    // The program ends as its own exit leaves things and a new one starts on the same
+    // per-user folder.
+    void restart()
+    {
+        clearLevel();
+        Cursor::dispose();
+        ImageManager::reset();
+        if (PhysFS::isInit())
+            PhysFS::deinit();
+        program_.reset();
+        start();
+        frames(1);
+    }
+};
+
+// The garden's things go along past the moor: into the workshop, back over the moor and
+// down into the cellar, each level putting them straight into their slots.
+TEST_F(PolishRoad, TheGardensThingsTravelIntoTheWorkshopAndTheCellar)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(ACORN);
+    click(FEATHER);
+    click(AMULET_HALF);
+    for (const char* name : {"acorn", "feather", "amulet#1"})
+        ASSERT_TRUE(arrives(name)) << name;
+
+    const std::vector<std::string> carried{"acorn", "amulet#1", "feather"};
+
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    click(WORKSHOP_SIGN);
+    ASSERT_EQ(scene(), "workshop");
+    frames(3);
+    EXPECT_EQ(inventory(), carried) << "in the workshop";
+    click(WORKSHOP_TO_MOOR);
+    ASSERT_EQ(scene(), "moor");
+    click(CELLAR_SIGN);
+    ASSERT_EQ(scene(), "cellar");
+    frames(3);
+    EXPECT_EQ(inventory(), carried) << "in the cellar";
+    for (const std::string& name : carried) {
+        CollectObject* item = panel().findInInventory(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_NE(panel().findPosition(item), nullptr) << name << " sits on a slot";
+    }
+}
+
+// The amulet made whole on the moor goes on into the workshop under the name of the whole.
+TEST_F(PolishRoad, TheWholeAmuletTravelsOnFromTheMoor)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(AMULET_HALF);
+    ASSERT_TRUE(arrives("amulet#1"));
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    click(AMULET_SECOND_HALF);
+    ASSERT_TRUE(arrives("amulet#"));
+    click(WORKSHOP_SIGN);
+    ASSERT_EQ(scene(), "workshop");
+    frames(3);
+    EXPECT_EQ(inventory(), std::vector<std::string>{"amulet#"});
+}
+
+// The task list lives in the game's core file, not in the save: after a restart the story's
+// levels give the tasks again from what the story has reached.
+TEST_F(PolishRoad, ARestartedGameShowsTheTaskListAsItWas)
+{
+    start();
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    ASSERT_EQ(scene(), "cottage");
+    click(GLASSES);
+    ASSERT_EQ(variable("cottage.note"), "read");
+    click(GLASSES_UP_CLOSE);
+    const std::vector<std::string> before = activeTasks();
+    ASSERT_EQ(before, (std::vector<std::string>{"story_vault", "story_cellar", "story_boards", "story_stones"}));
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+
+    restart();
+    click(BEGIN);
+    ASSERT_EQ(scene(), "main_menu");
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "cottage");
+    EXPECT_EQ(activeTasks(), before);
+}
+
+// The MENU button is clicked to save, so the save caught it pressed; a continued game shows
+// it in its normal look until the pointer comes to it.
+TEST_F(PolishRoad, AContinuedGameShowsTheMenuButtonInItsNormalLook)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "garden");
+    const auto& menu = dynamic_cast<const Button&>(object("garden_menu"));
+    EXPECT_EQ(menu.state_, Button::NORMAL);
+    EXPECT_TRUE(shown("garden_menu"));
+    EXPECT_TRUE(menu.isSensitive());
+    // And it still takes the player to the main menu.
+    click(MENU);
+    EXPECT_EQ(scene(), "main_menu");
+}
+
+// The moor: its video box stays empty until the pool is clicked, and its background no
+// longer says the story ends there.
+TEST_F(PolishRoad, TheMoorShowsNoVideoBoxBeforeThePoolAndNoEndingWords)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    frames(2);
+    ASSERT_NE(dynamic_cast<DirectXRenderer*>(&getRenderer()), nullptr) << "the pixels are read from the device";
+
+    // The clip's first frames are a deep blue.
+    const ColourTest clipBlue = [](Colour c) { return c.r < 70 && c.g < 100 && c.b > 140; };
+    int blue = 0;
+    for (const Spot& at : VISION_BOX)
+        blue += pixelsWhere(at.x, at.y, 1, 1, clipBlue);
+    EXPECT_EQ(blue, 0) << "nothing is drawn in the video box before the clip plays";
+    EXPECT_FALSE(shown("vision"));
+
+    // The lettering is parchment white; the caption's line runs along y 700, partly under
+    // the pool (x 442 to 582), left and right of it the ground is dark.
+    const ColourTest ink = [](Colour c) { return c.r > 200 && c.g > 190 && c.b > 160; };
+    EXPECT_EQ(pixelsWhere(200, 688, 236, 26, ink), 0) << "left of the pool";
+    EXPECT_EQ(pixelsWhere(590, 688, 236, 26, ink), 0) << "right of the pool";
+
+    click(POOL_SPOT);
+    for (int i = 0; i < 100 && pixelsWhere(512, 520, 1, 1, clipBlue) == 0; ++i)
+        frames(1);
+    EXPECT_TRUE(shown("vision"));
+    EXPECT_EQ(pixelsWhere(512, 520, 1, 1, clipBlue), 1) << "the clip plays in its box";
+}
+
+} // namespace
+} // namespace vantor
