@@ -154,7 +154,8 @@ TEST_F(PolishRoad, ARestartedGameShowsTheTaskListAsItWas)
     ASSERT_EQ(variable("cottage.note"), "read");
     click(GLASSES_UP_CLOSE);
     const std::vector<std::string> before = activeTasks();
-    ASSERT_EQ(before, (std::vector<std::string>{"story_vault", "story_cellar", "story_boards", "story_stones"}));
+    ASSERT_EQ(before, (std::vector<std::string>{"story_vault", "story_cellar", "story_boards", "story_mill",
+                                                "story_stones"}));
     click(MENU);
     ASSERT_EQ(scene(), "main_menu");
 

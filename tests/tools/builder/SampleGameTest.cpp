@@ -122,7 +122,7 @@ std::vector<std::string> withStory(std::vector<std::string> names, const std::ve
 std::vector<std::string> withStoryRules(std::vector<std::string> names, const std::vector<std::string>& more)
 {
     names = withStory(std::move(names), more);
-    names.insert(names.end(), 6, "__game");
+    names.insert(names.end(), 7, "__game");
     return names;
 }
 
