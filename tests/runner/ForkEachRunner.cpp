@@ -18,6 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/Sanitizers.h"
+#if VANTOR_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace vantor::test {
 namespace {
 
@@ -82,8 +87,8 @@ bool waitUntil(pid_t child, Clock::time_point deadline, int& status)
     }
 }
 
-// In the child: runs exactly one test from the state the parent's start left, then ends the
-// way a fresh process ends (static destructors, the leak checker's scan at exit).
+// In the child: runs exactly one test from the state the parent's start left, then makes the
+// leak checker's scan a fresh process makes at exit.
 [[noreturn]] void runInChild(const std::string& name, const std::string& home, int reportFd,
                              const sigset_t& parentMask)
 {
@@ -105,7 +110,14 @@ bool waitUntil(pid_t child, Clock::time_point deadline, int& status)
         std::_Exit(125);
     close(reportFd);
     std::fflush(nullptr);
-    std::exit(result);
+    // The leak check a fresh process makes at exit, made now; then the child ends without
+    // destroying the program's statics. Those destructors (the framework's registry of every
+    // test, each library's sanitizer bookkeeping) write to memory the child shares with its
+    // parent until then, and copying those pages cost as much as the whole start saved.
+#if VANTOR_ADDRESS_SANITIZER
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(result);
 }
 
 } // namespace
