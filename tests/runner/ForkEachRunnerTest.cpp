@@ -63,6 +63,7 @@ struct OneTestCase {
     const char* why;           // how a failed child ended, as the runner says
     const char* childSays;     // what the child printed, which must come through
     bool needsAddressSanitizer = false;
+    const char* timeLimit = "120"; // seconds; short only where the test is meant to run out
 };
 
 std::string nameOf(const OneTestCase& c)
@@ -84,7 +85,8 @@ TEST_P(ForkEachOneTest, ReportsHowTheChildEndedWithItsOutput)
         GTEST_SKIP() << "only the sanitizers see this fault";
     TempDir home;
     const std::string name = std::string("ForkEachProbe.") + c.test;
-    const ProbeRun run = runProbe("--fork-each --fork-each-timeout=2 --gtest_filter=" + name, home);
+    const ProbeRun run =
+        runProbe(std::string("--fork-each --fork-each-timeout=") + c.timeLimit + " --gtest_filter=" + name, home);
     SCOPED_TRACE(run.output);
 
     const bool failed = std::string_view(c.verdict) == "FAILED ";
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OneTestCase{"Aborts", "FAILED ", "killed by signal 6", "probe: about to abort"},
                       OneTestCase{"ExitsBeforeTheEnd", "FAILED ", "ended with exit code 0 before the test finished",
                                   "[ RUN      ] ForkEachProbe.ExitsBeforeTheEnd"},
-                      OneTestCase{"Hangs", "FAILED ", "timed out after 2 s", "probe: hanging"},
+                      OneTestCase{"Hangs", "FAILED ", "timed out after 2 s", "probe: hanging", false, "2"},
                       OneTestCase{"Leaks", "FAILED ", "", "detected memory leaks", true},
                       OneTestCase{"ReadsPastItsBuffer", "FAILED ", "", "heap-buffer-overflow", true}),
     NamedCases());
