@@ -6,6 +6,7 @@
 
 #include "builder/SampleCursor.h"
 #include "builder/SampleHollow.h"
+#include "builder/SampleLever.h"
 #include "builder/SamplePointer.h"
 #include "game/HollowRoad.h"
 #include "game/StorySpots.h"
@@ -29,8 +30,8 @@ constexpr Spot HINT{tools::HINT_BUTTON.x, tools::HINT_BUTTON.y};
 
 // The charges after the first, in ms, as the player's difficulty gives them: short, so that
 // the run keeps to its time, and apart from the first charges, so that a wrong one shows.
-constexpr int NEXT_SKIP_MS = 1200;
-constexpr int NEXT_HINT_MS = 600;
+constexpr int NEXT_SKIP_MS = 600;
+constexpr int NEXT_HINT_MS = 300;
 static_assert(NEXT_SKIP_MS != tools::SKIP_CHARGE_MS && NEXT_HINT_MS != tools::HINT_CHARGE_MS);
 
 // A button of the panel and the indicator that gates it.
@@ -84,7 +85,7 @@ protected:
         }
         ASSERT_TRUE(shown(gate.button)) << gate.indicator << " did not fill";
         EXPECT_EQ(indicator.indicatorStatus_, Indicator::FULL) << gate.button << " showed before its charge";
-        EXPECT_EQ(indicator.curTimer_ >= indicator.maxTimer_, true) << gate.indicator;
+        EXPECT_GE(indicator.curTimer_, indicator.maxTimer_) << gate.indicator;
     }
 
     // The button pressed: it goes, its indicator runs back to empty and charges again for
@@ -129,14 +130,17 @@ protected:
             }
         return found;
     }
-    // A line the thing counts for.
+    // A line the thing counts for, one named on the list where there is one.
     static const Entry& lineOf(const std::string& thing)
     {
-        for (const Entry& line : tools::HOLLOW_ENTRIES)
-            for (const char* find : line.finds)
-                if (thing == find)
-                    return line;
-        throw std::runtime_error("no line has " + thing);
+        const Entry* line = nullptr;
+        for (const Entry& entry : tools::HOLLOW_ENTRIES)
+            for (const char* find : entry.finds)
+                if (thing == find && (line == nullptr || isListed(entry)))
+                    line = &entry;
+        if (line == nullptr)
+            throw std::runtime_error("no line has " + thing);
+        return *line;
     }
 
     // Asks a hint whenever its button is ready and finds the thing that blinks, until the
@@ -153,7 +157,7 @@ protected:
             charge = NEXT_HINT_MS;
             const std::string hinted = blinking();
             ASSERT_NE(hinted, "") << "the hint showed nothing";
-            ASSERT_TRUE(collected(hinted) == false) << hinted << " was found already";
+            ASSERT_FALSE(collected(hinted)) << hinted << " was found already";
             ASSERT_TRUE(findUntilListed(lineOf(hinted))) << hinted;
             ASSERT_TRUE(findThing(hinted)) << hinted;
         }
@@ -242,6 +246,11 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     if (HasFatalFailure())
         return;
     expectAll({"mill.circles", "mill.lock"}, "done");
+    // The lever is no puzzle to skip: the skip hoists the sack for it.
+    framesUntil([] { return variable("mill.lever") == "hoisted"; });
+    EXPECT_EQ(variable("mill.lever"), "hoisted");
+    framesUntil([] { return dynamic_cast<Placable&>(object("mill_sack")).getPosition().y_ <= tools::LEVER_SACK_HOISTED.y; });
+    expectAt("mill_sack", Spot{tools::LEVER_SACK_HOISTED.x, tools::LEVER_SACK_HOISTED.y});
     expectAll({"loft.collector", "loft.groups"}, "unsolved");
     travel(MILL_LADDER, "loft");
     skip(NEXT_SKIP_MS);

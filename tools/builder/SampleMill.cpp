@@ -46,8 +46,9 @@ bool writeMillLevel(const std::string& path)
     addCollector(level, loft);
     addGroups(level, loft);
     addMillStory(level, mill);
-    // The puzzles of both floors can be skipped from the panel.
+    // The puzzles of both floors can be skipped from the panel, the lever's hoist with them.
     addPuzzleSkip(level);
+    addLeverSkip(level);
 
     givePointerLooks();
     return level.write(path);

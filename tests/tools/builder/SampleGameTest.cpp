@@ -207,8 +207,8 @@ const std::vector<LevelCase>& levelCases()
                     "mill_circles", "mill_bolt_upper_catch", "mill_bolt_upper_catch", "mill_bolt_lower_catch",
                     "mill_bolt_lower_catch", "mill_lock"},
                    {"__system",
-                    // the panel's skip indicator and button
-                    "_skip_indicator", "_skip_button"})},
+                    // the panel's skip indicator and button, and the lever's hoist when skipped
+                    "_skip_indicator", "_skip_button", "__game", "__game"})},
         };
         // The way back from the moor: the new game's screens and rules, opening on the garden.
         LevelCase garden = list[2];
