@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,11 +12,11 @@
 #include "game/HollowRoad.h"
 #include "game/StorySpots.h"
 #include "scene/core/Configuration.h"
+#include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
 #include "scene/gui/InventoryPosition.h"
 #include "scene/gui/UI.h"
-#include "scene/gameplay/CollectObject.h"
 #include "scene/logic/Stepper.h"
 
 // The story played from a new game to the credits by a player who skips every puzzle with
@@ -59,7 +60,7 @@ protected:
         throw std::runtime_error("no slot shows " + item);
     }
 
-    void framesUntil(bool (*done)(), int most = PATIENCE)
+    void framesUntil(const std::function<bool()>& done, int most = PATIENCE)
     {
         for (int i = 0; i < most && !done(); ++i)
             frames(1);
@@ -249,7 +250,8 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     // The lever is no puzzle to skip: the skip hoists the sack for it.
     framesUntil([] { return variable("mill.lever") == "hoisted"; });
     EXPECT_EQ(variable("mill.lever"), "hoisted");
-    framesUntil([] { return dynamic_cast<Placable&>(object("mill_sack")).getPosition().y_ <= tools::LEVER_SACK_HOISTED.y; });
+    framesUntil(
+        [] { return dynamic_cast<Placable&>(object("mill_sack")).getPosition().y_ <= tools::LEVER_SACK_HOISTED.y; });
     expectAt("mill_sack", Spot{tools::LEVER_SACK_HOISTED.x, tools::LEVER_SACK_HOISTED.y});
     expectAll({"loft.collector", "loft.groups"}, "unsolved");
     travel(MILL_LADDER, "loft");
