@@ -12,6 +12,7 @@
 #include "game/HollowRoad.h"
 #include "game/StorySpots.h"
 #include "scene/core/Configuration.h"
+#include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
@@ -254,21 +255,38 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
         [] { return dynamic_cast<Placable&>(object("mill_sack")).getPosition().y_ <= tools::LEVER_SACK_HOISTED.y; });
     expectAt("mill_sack", Spot{tools::LEVER_SACK_HOISTED.x, tools::LEVER_SACK_HOISTED.y});
     expectAll({"loft.collector", "loft.groups"}, "unsolved");
+    EXPECT_FALSE(carries("mill_rune")) << "the loft's puzzles are still to do";
     travel(MILL_LADDER, "loft");
     skip(NEXT_SKIP_MS);
     if (HasFatalFailure())
         return;
     expectAll({"loft.collector", "loft.groups"}, "done");
+    framesUntil([] { return carries("mill_rune"); });
+    ASSERT_TRUE(carries("mill_rune")) << "the loft's puzzles were the mill's last";
+    frames(2);
+    EXPECT_EQ(variable("story.mill"), "found");
     travel(LOFT_LADDER, "mill");
     travel(MILL_BACK, "boards");
     travel(BOARDS_TO_WORKSHOP, "workshop");
     travel(WORKSHOP_TO_MOOR, "moor");
     framesUntil([] { return variable("story.boards") == "found"; });
 
-    // The stones wake with the runes, and the credits roll into the main menu.
-    for (const char* area : {"vault", "cellar", "boards"})
+    // The stones open their ring; the four runes laid in it from the panel wake them, and
+    // the credits roll into the main menu.
+    for (const char* area : {"vault", "cellar", "boards", "mill"})
         EXPECT_EQ(variable(std::string("story.") + area), "found") << area;
     click(STONES);
+    auto& ring = dynamic_cast<Collect&>(object("stones_ring"));
+    framesUntil([&ring] { return ring.getStatus() == 3; });
+    ASSERT_EQ(ring.getStatus(), 3) << "the ring is open";
+    for (const RingSlot& slot : STONES_RING) {
+        movePointer(FIRST_PANEL_SLOT);
+        framesUntil([] { return SceneManager::getUI().getStatus() == 3; });
+        click(slotOf(slot.rune));
+        ASSERT_NE(Cursor::getDragged(), nullptr) << slot.rune;
+        click(slot.at);
+        EXPECT_TRUE(ring.isCollected(slot.rune)) << slot.rune;
+    }
     EXPECT_EQ(variable("story.ending"), "reached");
     framesUntil([] { return scene() == "credits"; });
     ASSERT_EQ(scene(), "credits");
