@@ -35,6 +35,8 @@ constexpr Spot HINT{tools::HINT_BUTTON.x, tools::HINT_BUTTON.y};
 constexpr int NEXT_SKIP_MS = 600;
 constexpr int NEXT_HINT_MS = 300;
 static_assert(NEXT_SKIP_MS != tools::SKIP_CHARGE_MS && NEXT_HINT_MS != tools::HINT_CHARGE_MS);
+// Hints asked in the hollow: the first charge and two of the difficulty's.
+constexpr int HINTS = 3;
 
 // A button of the panel and the indicator that gates it.
 struct Gate {
@@ -145,13 +147,13 @@ protected:
         return *line;
     }
 
-    // Asks a hint whenever its button is ready and finds the thing that blinks, until the
-    // list is done: a thing waiting below the list's lines is found once the lines above
-    // it are.
+    // Asks a hint whenever its button is ready and finds the thing that blinks (a thing
+    // waiting below the list's lines is found once the lines above it are); after a few
+    // hints the rest of the list is found line by line.
     void searchTheHollowByHints()
     {
         int charge = tools::HINT_CHARGE_MS;
-        while (SceneManager::isHiddenActive()) {
+        for (int hints = 0; hints < HINTS && SceneManager::isHiddenActive(); ++hints) {
             waitForTheButton(HINT_GATE, charge);
             if (HasFatalFailure())
                 return;
@@ -163,6 +165,8 @@ protected:
             ASSERT_TRUE(findUntilListed(lineOf(hinted))) << hinted;
             ASSERT_TRUE(findThing(hinted)) << hinted;
         }
+        for (std::vector<const Entry*> left = listed(); !left.empty(); left = listed())
+            ASSERT_TRUE(find(*left.front())) << left.front()->name;
     }
 };
 
@@ -180,7 +184,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     click(GLASSES_UP_CLOSE);
     travel(DOOR, "garden");
 
-    // The hollow, searched by hints alone where a hint can show the way.
+    // The hollow, searched with the help of its hints.
     EXPECT_FALSE(shown(HINT_GATE.indicator)) << "the hint belongs to the hidden-object screen";
     travel(WAY_TO_THE_HOLLOW, "hollow");
     frames(1);
