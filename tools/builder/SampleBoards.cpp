@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleCursor.h"
 #include "builder/SampleMill.h"
 #include "builder/SampleStory.h"
 #include "builder/SamplePointer.h"
@@ -151,6 +152,8 @@ bool writeBoardsLevel(const std::string& path)
     addMenuButton(level, room);
     addMillSign(level, room);
     addBoardsStory(level, room);
+    // The four boards can be skipped from the panel.
+    addPuzzleSkip(level);
     givePointerLooks();
     return level.write(path);
 }

@@ -116,18 +116,11 @@ void addCursorLook()
     StringManager::instance().strings_["_skip_button"] = SKIP_CAPTION;
 }
 
-void addVaultSkip(LevelBuilder& level)
+void addPuzzleSkip(LevelBuilder& level)
 {
-    auto* vault = dynamic_cast<Scene*>(ObjectManager::findObject("vault"));
-    if (vault == nullptr)
-        throw std::runtime_error("the vault must be built before its skip button");
-    vault->drawHits_ = true;
-    // An old crate that nothing can be done with: clicking it is a misclick.
-    level.clickable(*vault, "vault_crate", "vault_crate.png", VAULT_CRATE.x, VAULT_CRATE.y).disable();
-
-    // The panel's skip indicator charges from the moment the moor is loaded; when it is
-    // full the skip button appears beside it. On the moor there is nothing to skip; either
-    // way the button goes and the indicator charges again.
+    // The panel's skip indicator charges from the moment the level is loaded; when it is
+    // full the skip button appears beside it. Where there is nothing to skip the click is
+    // refused; either way the button goes and the indicator charges again.
     auto& indicator = panelObject(new Indicator("_skip_indicator"), "_skip_indicator");
     indicator.setParam("time", std::to_string(SKIP_CHARGE_MS));
     indicator.setParam("timeOn", "true");
@@ -139,10 +132,22 @@ void addVaultSkip(LevelBuilder& level)
     panelButton("_skip_button", "vault_skip", SKIP_BUTTON.x, SKIP_BUTTON.y).enable();
 
     level.rule("_skip_indicator", ObjectEvent::IndicatorFull, {"$skip on", "$reset"});
-    // The button skips the puzzles of the screen it is pressed on; it goes with its
-    // indicator, which comes straight back to charge again.
+    // The button skips every puzzle of the screen it is pressed on at once; it goes with
+    // its indicator, which comes straight back to charge again.
     level.rule("_skip_button", ObjectEvent::LDownOpened,
                {"$skip", "$skip off", "$invoke _skip_indicator", "$skip reset", "$reset"});
+}
+
+void addVaultSkip(LevelBuilder& level)
+{
+    auto* vault = dynamic_cast<Scene*>(ObjectManager::findObject("vault"));
+    if (vault == nullptr)
+        throw std::runtime_error("the vault must be built before its skip button");
+    vault->drawHits_ = true;
+    // An old crate that nothing can be done with: clicking it is a misclick.
+    level.clickable(*vault, "vault_crate", "vault_crate.png", VAULT_CRATE.x, VAULT_CRATE.y).disable();
+
+    addPuzzleSkip(level);
     level.variable("vault.skip", "unused");
     level.rule("__game", ObjectEvent::GameSkipped, {"$vset vault.skip=used", "$reset"});
     level.rule("__game", ObjectEvent::NothingSkipped, {"$vset vault.skip=refused", "$reset"});

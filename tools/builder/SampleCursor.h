@@ -12,7 +12,9 @@ class LevelBuilder;
 
 // The player's hand on the moor and in the vault: misclicks on the vault's old crate leave
 // marks, and a skip button on the panel, gated by a charging indicator, skips the puzzles
-// of the screen it is pressed on (in the vault, the code lock and the terminal). The caption box names the skip button while the pointer rests on it.
+// of the screen it is pressed on (in the vault, the code lock and the terminal); every
+// level with puzzles has it in the same place. The caption box names the skip button
+// while the pointer rests on it.
 
 // Where the vault's helping things are (centres, in game pixels), for the builder and the
 // tests.
@@ -22,7 +24,7 @@ struct CursorSpot {
 };
 inline constexpr CursorSpot VAULT_CRATE{120, 650};
 inline constexpr CursorSpot SKIP_BUTTON{930, 700};
-// The skip indicator's first charge, in milliseconds from the moor's loading; later ones
+// The skip indicator's first charge, in milliseconds from the level's loading; later ones
 // take the difficulty's "skip_delay_" setting.
 inline constexpr int SKIP_CHARGE_MS = 3000;
 inline constexpr const char* SKIP_CAPTION = "Skip the puzzle";
@@ -32,6 +34,10 @@ std::vector<std::pair<std::string, Image>> drawCursorPictures();
 
 // The caption box's pieces and the skip button's caption, kept with the cursor in the core.
 void addCursorLook();
+
+// The panel's skip indicator and button and their rules: a level with puzzles lets the
+// player skip them with it.
+void addPuzzleSkip(LevelBuilder& level);
 
 // The crate, the skip indicator and button, and their rules; the vault must exist.
 void addVaultSkip(LevelBuilder& level);

@@ -1,5 +1,6 @@
 #include "builder/SampleLever.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -7,6 +8,7 @@
 #include "builder/Painter.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Action.h"
+#include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
 #include "scene/puzzles/PuzzleController.h"
 #include "scene/scenes/Scene.h"
@@ -154,6 +156,25 @@ void addLever(LevelBuilder& level, Scene& mill)
                                              + ";y=" + std::to_string(LEVER_SACK_HOISTED.y) + "}"})};
     lever->blockRule(2 * 2 + 2 - 2);
     level.add(mill, lever);
+}
+
+void addLeverSkip(LevelBuilder& level)
+{
+    auto* lever = dynamic_cast<PuzzleController*>(ObjectManager::findObject("mill_lever"));
+    if (lever == nullptr)
+        throw std::runtime_error("the lever must be built before its skip");
+    const auto hoist = std::find_if(lever->rules_.begin(), lever->rules_.end(),
+                                    [](const auto& entry) { return entry.first == "hoist"; });
+    if (hoist == lever->rules_.end())
+        throw std::runtime_error("the lever has no hoisting rule");
+    // The pull's own lines, without its re-arming: the skip's rule re-arms itself.
+    Rule skipped("__game", ObjectEvent::CustomRule, 0, "");
+    for (const Action& action : hoist->second.actions_)
+        if (Action::commandName(action.type_) != "$reset")
+            skipped.addAction(action);
+    skipped.addAction(Action("$reset", "__game"));
+    ObjectManager::registerCustomRule(std::move(skipped), "mill_lever_skipped");
+    level.rule("__game", ObjectEvent::GameSkipped, {"$vtest _system.scene=mill{true=mill_lever_skipped}", "$reset"});
 }
 
 } // namespace vantor::tools

@@ -33,4 +33,10 @@ inline constexpr LeverSpot LEVER_SACK_HOISTED{600, 330};
 std::vector<std::pair<std::string, Image>> drawLeverPictures();
 void addLever(LevelBuilder& level, Scene& mill);
 
+// A skip pressed on the mill's floor hoists the sack as the lever's pull in its upper slot
+// does (with whatever that pull's rule does by then), so that skipping the floor leaves no
+// lever to work: a controller is no puzzle that "$skip" could ask. Call it once the level's
+// rules for the hoist are complete.
+void addLeverSkip(LevelBuilder& level);
+
 } // namespace vantor::tools

@@ -5,6 +5,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/SampleLever.h"
 #include "builder/SampleCollector.h"
+#include "builder/SampleCursor.h"
 #include "builder/SampleGroups.h"
 #include "builder/SampleCircles.h"
 #include "builder/SampleStory.h"
@@ -45,6 +46,9 @@ bool writeMillLevel(const std::string& path)
     addCollector(level, loft);
     addGroups(level, loft);
     addMillStory(level, mill);
+    // The puzzles of both floors can be skipped from the panel, the lever's hoist with them.
+    addPuzzleSkip(level);
+    addLeverSkip(level);
 
     givePointerLooks();
     return level.write(path);

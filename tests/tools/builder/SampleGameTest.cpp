@@ -206,10 +206,12 @@ const std::vector<LevelCase>& levelCases()
          "boards",
          withStory({"boards", "board_mosaic", "board_maze", "bell_0", "bell_1", "bell_2", "board_bells", "board_shift",
                     "boards_menu", "mill_sign"},
-                   withCarried({"story_popup", "boards_workshop"})),
+                   withCarried({"story_popup", "boards_workshop", "_skip_indicator", "_skip_button"})),
          withStoryRules({"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu", "mill_sign"},
                    // the way back and the rune of the last board set right
-                   {"boards_workshop", "__game"})},
+                   {"boards_workshop", "__game",
+                    // the panel's skip indicator and button
+                    "_skip_indicator", "_skip_button"})},
         {"mill.dat",
          {"mill", "loft"},
          "mill",
@@ -223,14 +225,16 @@ const std::vector<LevelCase>& levelCases()
                     // the millstones and the bolt lock
                     "mill_circles", "mill_lock", "mill_bolt_upper", "mill_bolt_lower", "mill_bolt_upper_frame",
                     "mill_bolt_lower_rail"},
-                   withCarried({"story_popup"})),
+                   withCarried({"story_popup", "_skip_indicator", "_skip_button"})),
          withStoryRules({"mill_menu", "mill_back", "mill_ladder", "loft_menu", "loft_ladder", "loft_collector",
                     "loft_groups",
                     // the stones done, each bolt kicked at rest and stopped when caught, the lock done
                     "mill_circles", "mill_bolt_upper_catch", "mill_bolt_upper_catch", "mill_bolt_lower_catch",
                     "mill_bolt_lower_catch", "mill_lock"},
                    // the ambience and the rune of the last puzzle done
-                   {"__system", "__game"})},
+                   {"__system", "__game",
+                    // the panel's skip indicator and button, and the lever's hoist when skipped
+                    "_skip_indicator", "_skip_button", "__game", "__game"})},
         };
         // The way back from the moor: the new game's screens and rules, opening on the garden.
         LevelCase garden = list[2];

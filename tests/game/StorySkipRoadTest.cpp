@@ -1,0 +1,302 @@
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "builder/SampleCursor.h"
+#include "builder/SampleHollow.h"
+#include "builder/SampleLever.h"
+#include "builder/SamplePointer.h"
+#include "game/HollowRoad.h"
+#include "game/StorySpots.h"
+#include "scene/core/Configuration.h"
+#include "scene/gameplay/Collect.h"
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gui/Cursor.h"
+#include "scene/gui/Indicator.h"
+#include "scene/gui/InventoryPosition.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/Stepper.h"
+
+// The story played from a new game to the credits by a player who skips every puzzle with
+// the panel's SKIP button and searches the hollow with its HINT button: the buttons wait
+// for their indicators, a press empties the charge, and the skipped puzzles hand over the
+// runes as solved ones do.
+namespace vantor {
+namespace {
+
+constexpr Spot SKIP{tools::SKIP_BUTTON.x, tools::SKIP_BUTTON.y};
+constexpr Spot HINT{tools::HINT_BUTTON.x, tools::HINT_BUTTON.y};
+
+// The charges after the first, in ms, as the player's difficulty gives them: short, so that
+// the run keeps to its time, and apart from the first charges, so that a wrong one shows.
+constexpr int NEXT_SKIP_MS = 600;
+constexpr int NEXT_HINT_MS = 300;
+static_assert(NEXT_SKIP_MS != tools::SKIP_CHARGE_MS && NEXT_HINT_MS != tools::HINT_CHARGE_MS);
+// Hints asked in the hollow: the first charge and two of the difficulty's.
+constexpr int HINTS = 3;
+
+// A button of the panel and the indicator that gates it.
+struct Gate {
+    const char* indicator;
+    const char* button;
+    const char* delaySetting; // followed by the difficulty's name
+    Spot at;
+};
+constexpr Gate SKIP_GATE{"_skip_indicator", "_skip_button", "skip_delay_", SKIP};
+constexpr Gate HINT_GATE{"_hint_indicator", "_hint_button", "hint_delay_", HINT};
+
+class StorySkipRoad : public HollowRoad {
+protected:
+    static const Indicator& charge(const Gate& gate) { return dynamic_cast<const Indicator&>(object(gate.indicator)); }
+    static bool carries(const std::string& item) { return SceneManager::getUI().hasInInventory(item); }
+    // The centre of the panel's slot that shows the item.
+    static Spot slotOf(const std::string& item)
+    {
+        for (const InventoryPosition* position : SceneManager::getUI().positions_)
+            if (position->getContent() != nullptr && position->getContent()->getName() == item) {
+                const Vector5d at = position->getPosition();
+                return Spot{static_cast<int>(at.x_), static_cast<int>(at.y_)};
+            }
+        throw std::runtime_error("no slot shows " + item);
+    }
+
+    void framesUntil(const std::function<bool()>& done, int most = PATIENCE)
+    {
+        for (int i = 0; i < most && !done(); ++i)
+            frames(1);
+    }
+
+    // A click on a way, and the screen it leads to.
+    void travel(Spot way, const std::string& to)
+    {
+        click(way);
+        ASSERT_TRUE(reaches(to)) << "now on " << scene();
+    }
+
+    // Frames until the gate's button shows: never before its indicator is full, and in time
+    // for a charge of the given length.
+    void waitForTheButton(const Gate& gate, int chargeMs)
+    {
+        const Indicator& indicator = charge(gate);
+        ASSERT_TRUE(shown(gate.indicator)) << gate.indicator;
+        EXPECT_EQ(indicator.maxTimer_, chargeMs) << gate.indicator;
+        for (int i = 0; i < chargeMs / 20 + 10 && !shown(gate.button); ++i) {
+            ASSERT_NE(indicator.indicatorStatus_, Indicator::RESETTING) << gate.indicator;
+            frames(1);
+        }
+        ASSERT_TRUE(shown(gate.button)) << gate.indicator << " did not fill";
+        EXPECT_EQ(indicator.indicatorStatus_, Indicator::FULL) << gate.button << " showed before its charge";
+        EXPECT_GE(indicator.curTimer_, indicator.maxTimer_) << gate.indicator;
+    }
+
+    // The button pressed: it goes, its indicator runs back to empty and charges again for
+    // as long as the player's difficulty says.
+    void press(const Gate& gate)
+    {
+        click(gate.at);
+        const Indicator& indicator = charge(gate);
+        EXPECT_FALSE(shown(gate.button)) << gate.button;
+        EXPECT_TRUE(shown(gate.indicator)) << gate.indicator;
+        ASSERT_EQ(indicator.indicatorStatus_, Indicator::RESETTING) << gate.indicator;
+        for (int i = 0; i < 100 && indicator.indicatorStatus_ == Indicator::RESETTING; ++i)
+            frames(1);
+        EXPECT_EQ(indicator.indicatorStatus_, Indicator::CHARGING) << gate.indicator;
+        EXPECT_LE(indicator.curTimer_, 40) << gate.indicator << " charges again from empty";
+        EXPECT_EQ(indicator.maxTimer_, getConfigInt(gate.delaySetting + difficultyName(getDifficulty()), 0));
+        EXPECT_FALSE(shown(gate.button)) << gate.button;
+    }
+
+    void skip(int chargeMs)
+    {
+        waitForTheButton(SKIP_GATE, chargeMs);
+        if (HasFatalFailure())
+            return;
+        press(SKIP_GATE);
+    }
+
+    static void expectAll(const std::vector<std::string>& variables, const std::string& value)
+    {
+        for (const std::string& name : variables)
+            EXPECT_EQ(variable(name), value) << name;
+    }
+
+    // The thing the last hint made blink; empty when none does.
+    static std::string blinking()
+    {
+        std::string found;
+        for (const tools::HollowFind& thing : tools::HOLLOW_FINDS)
+            if (object(thing.name).hasStep(ST_BLINK)) {
+                EXPECT_EQ(found, "") << "a hint makes one thing blink";
+                found = thing.name;
+            }
+        return found;
+    }
+    // A line the thing counts for, one named on the list where there is one.
+    static const Entry& lineOf(const std::string& thing)
+    {
+        const Entry* line = nullptr;
+        for (const Entry& entry : tools::HOLLOW_ENTRIES)
+            for (const char* find : entry.finds)
+                if (thing == find && (line == nullptr || isListed(entry)))
+                    line = &entry;
+        if (line == nullptr)
+            throw std::runtime_error("no line has " + thing);
+        return *line;
+    }
+
+    // Asks a hint whenever its button is ready and finds the thing that blinks (a thing
+    // waiting below the list's lines is found once the lines above it are); after a few
+    // hints the rest of the list is found line by line.
+    void searchTheHollowByHints()
+    {
+        int charge = tools::HINT_CHARGE_MS;
+        for (int hints = 0; hints < HINTS && SceneManager::isHiddenActive(); ++hints) {
+            waitForTheButton(HINT_GATE, charge);
+            if (HasFatalFailure())
+                return;
+            press(HINT_GATE);
+            charge = NEXT_HINT_MS;
+            const std::string hinted = blinking();
+            ASSERT_NE(hinted, "") << "the hint showed nothing";
+            ASSERT_FALSE(collected(hinted)) << hinted << " was found already";
+            ASSERT_TRUE(findUntilListed(lineOf(hinted))) << hinted;
+            ASSERT_TRUE(findThing(hinted)) << hinted;
+        }
+        for (std::vector<const Entry*> left = listed(); !left.empty(); left = listed())
+            ASSERT_TRUE(find(*left.front())) << left.front()->name;
+    }
+};
+
+TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsToTheCredits)
+{
+    start();
+    frames(1);
+    click(BEGIN);
+    click(NEW_GAME);
+    ASSERT_EQ(scene(), "cottage");
+    setConfigValue(std::string("skip_delay_") + difficultyName(getDifficulty()), std::to_string(NEXT_SKIP_MS));
+    setConfigValue(std::string("hint_delay_") + difficultyName(getDifficulty()), std::to_string(NEXT_HINT_MS));
+    click(GLASSES);
+    ASSERT_EQ(variable("cottage.note"), "read");
+    click(GLASSES_UP_CLOSE);
+    travel(DOOR, "garden");
+
+    // The hollow, searched with the help of its hints.
+    EXPECT_FALSE(shown(HINT_GATE.indicator)) << "the hint belongs to the hidden-object screen";
+    travel(WAY_TO_THE_HOLLOW, "hollow");
+    frames(1);
+    searchTheHollowByHints();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(variable("garden.hollow"), "searched");
+    framesUntil([] { return carries("hollow_key") && carries("hollow_ring"); });
+    travel(WAY_BACK, "garden");
+    EXPECT_FALSE(shown(HINT_GATE.button));
+
+    // The vault: the first skip opens the code lock and solves the terminal, which brings
+    // the key pad; the second opens the pad, which hands over the rune.
+    travel(SIGNPOST, "moor");
+    EXPECT_FALSE(shown(SKIP_GATE.button)) << "the skip charges from the level's loading";
+    travel(VAULT_HATCH, "vault");
+    skip(tools::SKIP_CHARGE_MS);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(variable("vault.skip"), "used");
+    expectAll({"vault.lock"}, "open");
+    expectAll({"vault.terminal"}, "solved");
+    frames(2);
+    ASSERT_TRUE(shown("vault_pad"));
+    EXPECT_FALSE(carries("vault_rune")) << "the pad is still shut";
+    skip(NEXT_SKIP_MS);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(variable("vault.pad"), "open");
+    framesUntil([] { return carries("vault_rune"); });
+    ASSERT_TRUE(carries("vault_rune"));
+    frames(2);
+    EXPECT_EQ(variable("story.vault"), "found");
+    travel(VAULT_UP, "moor");
+
+    // The cellar has no puzzle: the bell is laid on the altar by hand.
+    travel(CELLAR_SIGN, "cellar");
+    click(BELL);
+    framesUntil([] { return carries("bell"); });
+    framesUntil([] { return SceneManager::getUI().getStatus() == 3; });
+    frames(2);
+    click(slotOf("bell"));
+    ASSERT_NE(Cursor::getDragged(), nullptr);
+    click(ALTAR);
+    ASSERT_EQ(variable("cellar.altar"), "done");
+    framesUntil([] { return carries("cellar_rune"); });
+    ASSERT_TRUE(carries("cellar_rune"));
+    travel(CELLAR_TO_MOOR, "moor");
+
+    // The boards room: one skip sets all four boards right, and the last hands the rune.
+    travel(WORKSHOP_SIGN, "workshop");
+    travel(BOARDS_SIGN, "boards");
+    skip(tools::SKIP_CHARGE_MS);
+    if (HasFatalFailure())
+        return;
+    expectAll({"boards.mosaic", "boards.maze", "boards.bells", "boards.shift"}, "done");
+    framesUntil([] { return carries("boards_rune"); });
+    ASSERT_TRUE(carries("boards_rune"));
+    frames(2);
+    EXPECT_EQ(variable("story.boards"), "found");
+
+    // The mill: a skip on each floor skips that floor's puzzles.
+    travel(MILL_SIGN, "mill");
+    skip(tools::SKIP_CHARGE_MS);
+    if (HasFatalFailure())
+        return;
+    expectAll({"mill.circles", "mill.lock"}, "done");
+    // The lever is no puzzle to skip: the skip hoists the sack for it.
+    framesUntil([] { return variable("mill.lever") == "hoisted"; });
+    EXPECT_EQ(variable("mill.lever"), "hoisted");
+    framesUntil(
+        [] { return dynamic_cast<Placable&>(object("mill_sack")).getPosition().y_ <= tools::LEVER_SACK_HOISTED.y; });
+    expectAt("mill_sack", Spot{tools::LEVER_SACK_HOISTED.x, tools::LEVER_SACK_HOISTED.y});
+    expectAll({"loft.collector", "loft.groups"}, "unsolved");
+    EXPECT_FALSE(carries("mill_rune")) << "the loft's puzzles are still to do";
+    travel(MILL_LADDER, "loft");
+    skip(NEXT_SKIP_MS);
+    if (HasFatalFailure())
+        return;
+    expectAll({"loft.collector", "loft.groups"}, "done");
+    framesUntil([] { return carries("mill_rune"); });
+    ASSERT_TRUE(carries("mill_rune")) << "the loft's puzzles were the mill's last";
+    frames(2);
+    EXPECT_EQ(variable("story.mill"), "found");
+    travel(LOFT_LADDER, "mill");
+    travel(MILL_BACK, "boards");
+    travel(BOARDS_TO_WORKSHOP, "workshop");
+    travel(WORKSHOP_TO_MOOR, "moor");
+    framesUntil([] { return variable("story.boards") == "found"; });
+
+    // The stones open their ring; the four runes laid in it from the panel wake them, and
+    // the credits roll into the main menu.
+    for (const char* area : {"vault", "cellar", "boards", "mill"})
+        EXPECT_EQ(variable(std::string("story.") + area), "found") << area;
+    click(STONES);
+    auto& ring = dynamic_cast<Collect&>(object("stones_ring"));
+    framesUntil([&ring] { return ring.getStatus() == 3; });
+    ASSERT_EQ(ring.getStatus(), 3) << "the ring is open";
+    for (const RingSlot& slot : STONES_RING) {
+        movePointer(FIRST_PANEL_SLOT);
+        framesUntil([] { return SceneManager::getUI().getStatus() == 3; });
+        click(slotOf(slot.rune));
+        ASSERT_NE(Cursor::getDragged(), nullptr) << slot.rune;
+        click(slot.at);
+        EXPECT_TRUE(ring.isCollected(slot.rune)) << slot.rune;
+    }
+    EXPECT_EQ(variable("story.ending"), "reached");
+    framesUntil([] { return scene() == "credits"; });
+    ASSERT_EQ(scene(), "credits");
+    click(NOTHING_ON_THE_CREDITS);
+    EXPECT_EQ(scene(), "main_menu");
+}
+
+} // namespace
+} // namespace vantor
