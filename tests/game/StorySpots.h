@@ -48,9 +48,6 @@ inline constexpr RingSlot STONES_RING[] = {
 inline constexpr int EXCHANGE_FRAMES = 16;
 // Frames an item may take to fly into the panel, a zoom to end, the credits to roll.
 inline constexpr int PATIENCE = 300;
-// The ladders between the mill's floors.
-inline constexpr Spot MILL_LADDER{930, 660};
-inline constexpr Spot LOFT_LADDER{90, 660};
 
 } // namespace vantor
 
