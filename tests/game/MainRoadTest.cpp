@@ -398,8 +398,13 @@ TEST_F(HeardRoad, TheMenusMusicPlaysAndFadesOutWhenTheMenuIsLeft)
     // Leaving the menu fades the music out on the mixer's own clock, which runs on while
     // the next level loads: in a checked build the load alone outlasts the fade (about
     // 1.5 s against 1 s), so the music is checked ended once the fade time has passed.
+    // The cottage's own ambience may have taken the freed channel by then.
     waitForFades();
-    EXPECT_EQ(Mix_Playing(music[0]), 0);
+    bool takenByTheCottage = false;
+    for (const auto& [name, known] : SoundManager::instance().sounds_)
+        for (const SoundSchedule& schedule : known.channels_)
+            takenByTheCottage = takenByTheCottage || schedule.channel_ == music[0];
+    EXPECT_TRUE(Mix_Playing(music[0]) == 0 || takenByTheCottage) << "the theme still plays";
 }
 
 TEST_F(HeardRoad, TheLampChimesWhenClicked)
