@@ -156,12 +156,15 @@ const std::vector<LevelCase>& levelCases()
          {"moor", "vault", "credits"},
          "moor",
          withStory({"moor", "wisp", "moor_menu", "firefly", "lantern", "workshop_sign", "vault_hatch", "vault",
-                    "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign"},
+                    "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
+                    "vault_menu"},
                    {"story_popup", "moor_garden", "banner", "stones", "credits", "credits_roll", "vault_up"}),
          withStory({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
                     "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
                     // the panel's skip indicator and button, and what "$skip" tells
-                    "_skip_indicator", "_skip_button", "__game", "__game"},
+                    "_skip_indicator", "_skip_button", "__game", "__game",
+                    // the vault's MENU
+                    "vault_menu"},
                    // the ways back, the stones and what they answer, the credits
                    {"moor_garden", "vault_up", "stones", "__game", "__game", "credits"})},
         {"workshop.dat",
