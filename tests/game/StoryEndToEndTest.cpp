@@ -7,6 +7,7 @@
 #include "game/MainRoad.h"
 #include "game/ScreenCompare.h"
 #include "game/StorySpots.h"
+#include "platform/win32/Process.h"
 
 // The whole story through the real program on each renderer, by clicks alone: from the
 // title through the cottage, the garden, the hollow, the moor and its vault, the far side
@@ -14,6 +15,16 @@
 // the way, and a few screens are held against the builder's pictures.
 namespace vantor {
 namespace {
+
+// The program's end as the exit handler reports it instead of ending the process.
+struct ProgramEnded {
+    int status;
+};
+
+[[noreturn]] void endByThrowing(int status)
+{
+    throw ProgramEnded{status};
+}
 
 // The code lock's face between its wheels' buttons, and its wheels' windows.
 constexpr Spot LOCK_FACE{250, 230};
@@ -25,6 +36,21 @@ constexpr ScreenBox VAULT_WALL{100, 105, 780, 355};
 class StoryEndToEnd : public MainRoad, public ::testing::WithParamInterface<bool> {
 protected:
     bool openGL() const { return GetParam(); }
+
+    // QUIT from the main menu ends the program through its orderly shutdown with exit
+    // code 0. The end is caught where the process would end, so the test goes on to report.
+    void quit()
+    {
+        ASSERT_EQ(scene(), "main_menu");
+        platform::setExitHandler(endByThrowing);
+        try {
+            click(QUIT);
+            ADD_FAILURE() << "QUIT did not end the program";
+        } catch (const ProgramEnded& ended) {
+            EXPECT_EQ(ended.status, 0);
+        }
+        platform::setExitHandler(nullptr);
+    }
 
     // MENU, then CONTINUE: the game comes back as it was saved. The pointer rests out of
     // the way before and after, so what it hovers is the same both times.
@@ -136,6 +162,11 @@ TEST_P(StoryEndToEnd, FromTheTitleToTheCreditsByClicks)
     if (HasFatalFailure())
         return;
     walk::climbOutOfTheVault(*this);
+    if (HasFatalFailure())
+        return;
+
+    click(MENU);
+    quit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, StoryEndToEnd, ::testing::Values(false, true),
