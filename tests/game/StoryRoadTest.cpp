@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include "game/MainRoad.h"
+#include "builder/SampleLever.h"
 #include "game/StorySpots.h"
 #include "scene/core/FrameRequests.h"
+#include "scene/gameplay/Collect.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
+#include "scene/logic/Action.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/physical/PhysicalCloth.h"
 #include "scene/scenes/Scene.h"
@@ -28,7 +31,7 @@ namespace vantor {
 namespace {
 
 const std::vector<std::string> ALL_TASKS = {"story_note", "story_vault", "story_cellar", "story_boards",
-                                            "story_stones"};
+                                            "story_mill", "story_stones"};
 
 class StoryRoad : public MainRoad {
 protected:
@@ -57,10 +60,12 @@ protected:
             << shown.getStatus();
         EXPECT_EQ(shown.block_.text_, StringManager::instance().strings_[key]);
     }
-    // Runs the action lines as a rule of their own, the way the console's lines run.
+    // Runs the action lines as a rule of their own, the way the console's lines run. Each
+    // call's rule has a modifier of its own: a rule that has run does not take its event
+    // again.
     void runLines(const std::vector<std::string>& lines)
     {
-        queueRule(lines, "story_test", static_cast<std::int32_t>(ObjectEvent::LDownOpened), 0);
+        queueRule(lines, "story_test", static_cast<std::int32_t>(ObjectEvent::LDownOpened), lineRuns_++);
         frames(2);
     }
     void framesUntil(const std::function<bool()>& done, int most = PATIENCE)
@@ -80,6 +85,23 @@ protected:
         return false;
     }
     static Vector4d view(const std::string& screen) { return SceneManager::getScene(screen)->getViewRect(); }
+    std::int32_t lineRuns_ = 0;
+    // Takes the rune in the panel's first slot onto the pointer and lays it in its slot of
+    // the stones' ring; the rune's name, or "" when the panel gave none.
+    std::string placeFirstRune()
+    {
+        movePointer(FIRST_PANEL_SLOT);
+        framesUntil([] { return SceneManager::getUI().getStatus() == 3; });
+        click(FIRST_PANEL_SLOT);
+        const Serializable* held = Cursor::getDragged();
+        if (held == nullptr)
+            return "";
+        const std::string rune = held->getName();
+        for (const RingSlot& slot : STONES_RING)
+            if (rune == slot.rune)
+                click(slot.at);
+        return rune;
+    }
 };
 
 // ------------------------------------------------------------------------ ways back
@@ -233,7 +255,8 @@ TEST_F(StoryRoad, TheCellarsRuneComesWithTheBellAndTravelsToTheMoorThroughASave)
     frames(2);
     expectPopup("story_rune_cellar");
     EXPECT_EQ(variable("story.cellar"), "found");
-    EXPECT_EQ(activeTasks(), (std::vector<std::string>{"story_note", "story_vault", "story_boards", "story_stones"}));
+    EXPECT_EQ(activeTasks(),
+              (std::vector<std::string>{"story_note", "story_vault", "story_boards", "story_mill", "story_stones"}));
 
     click(CELLAR_TO_MOOR);
     ASSERT_EQ(scene(), "moor");
@@ -281,15 +304,36 @@ TEST_F(StoryRoad, TheLastBoardSetRightHandsOverTheBoardsRune)
     expectPopup("story_rune_boards");
 }
 
-TEST_F(StoryRoad, TheVaultsKeyPadHandsOverItsRune)
+// The vault's rune waits for both its key pad and its terminal's word grid, whichever is
+// done last.
+struct VaultCase {
+    const char* name;
+    const char* first;  // done first: no rune yet
+    const char* second; // done last: the rune comes
+};
+
+void PrintTo(const VaultCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class VaultRune : public StoryRoad, public ::testing::WithParamInterface<VaultCase> {};
+
+TEST_P(VaultRune, ComesWhenBothTheKeyPadAndTheTerminalAreDone)
+{
+    const VaultCase& c = GetParam();
     enterTheMoor();
     if (HasFatalFailure())
         return;
     click(VAULT_HATCH);
     ASSERT_EQ(scene(), "vault");
-    // The pad opened, as its code would open it.
-    runLines({"$unlock vault_pad"});
+    runLines({c.first});
+    frames(10);
+    EXPECT_FALSE(SceneManager::getUI().hasInInventory("vault_rune")) << "one of the two is not enough";
+    EXPECT_EQ(variable("story.vault"), "");
+    runLines({c.second});
+    EXPECT_EQ(variable("vault.pad"), "open");
+    EXPECT_EQ(variable("vault.terminal"), "solved");
     framesUntil([] { return SceneManager::getUI().hasInInventory("vault_rune"); });
     EXPECT_TRUE(SceneManager::getUI().hasInInventory("vault_rune"));
     frames(2);
@@ -299,23 +343,88 @@ TEST_F(StoryRoad, TheVaultsKeyPadHandsOverItsRune)
     EXPECT_EQ(scene(), "moor");
 }
 
-TEST_F(StoryRoad, TheStonesWaitForTheThreeRunesThenTheCreditsRollIntoTheMainMenu)
+// The pad opened as its code would open it; the grid solved as its words would.
+INSTANTIATE_TEST_SUITE_P(Orders, VaultRune,
+                         ::testing::Values(VaultCase{"PadFirst", "$unlock vault_pad", "$solve vault_terminal"},
+                                           VaultCase{"TerminalFirst", "$solve vault_terminal", "$unlock vault_pad"}),
+                         [](const ::testing::TestParamInfo<VaultCase>& info) { return std::string(info.param.name); });
+
+// The mill's rune comes when the last of its five puzzles, on both floors, is done: here
+// the lever's hoisting of the sack, pulled by the pointer, after the other four.
+TEST_F(StoryRoad, TheMillsLastPuzzleDoneHandsOverItsRune)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    Action load("$game_load mill", "");
+    ASSERT_TRUE(load.execute("", ""));
+    frames(3);
+    ASSERT_EQ(scene(), "mill");
+    // Three puzzles done as their own rules note it; the loft's groups solved for real.
+    runLines({"$vset mill.circles=done", "$vset mill.lock=done", "$vset loft.collector=done"});
+    runLines({"$solve loft_groups"});
+    ASSERT_EQ(variable("loft.groups"), "done");
+    frames(10);
+    EXPECT_FALSE(SceneManager::getUI().hasInInventory("mill_rune")) << "the lever is still to pull";
+
+    // The lever carried to its upper slot (held 300 ms, then dragged), then pulled: it
+    // hoists the sack.
+    const Spot low{tools::LEVER_LOW.x, tools::LEVER_LOW.y};
+    const Spot high{tools::LEVER_HIGH.x, tools::LEVER_HIGH.y};
+    movePointer(low);
+    frames(1);
+    press(low, true);
+    frames(EXCHANGE_FRAMES);
+    for (int step = 1; step <= 4; ++step) {
+        movePointer({low.x + 40, low.y + (high.y - low.y) * step / 4 - 10});
+        frames(1);
+    }
+    press({low.x + 40, high.y - 10}, false);
+    frames(2);
+    click(high);
+    ASSERT_EQ(variable("mill.lever"), "hoisted");
+    framesUntil([] { return SceneManager::getUI().hasInInventory("mill_rune"); });
+    EXPECT_TRUE(SceneManager::getUI().hasInInventory("mill_rune"));
+    frames(2);
+    EXPECT_EQ(variable("story.mill"), "found");
+    expectPopup("story_rune_mill");
+    EXPECT_EQ(activeTasks(), (std::vector<std::string>{"story_note", "story_vault", "story_cellar", "story_boards",
+                                                       "story_stones"}));
+}
+
+TEST_F(StoryRoad, TheStonesRingTakesTheFourRunesThenTheCreditsRollIntoTheMainMenu)
 {
     enterTheMoor();
     if (HasFatalFailure())
         return;
+    auto& ring = dynamic_cast<Collect&>(object("stones_ring"));
+    EXPECT_FALSE(ring.isVisible());
     click(STONES);
     expectPopup("story_stones_sleep");
+    framesUntil([&ring] { return ring.getStatus() == 3; });
+    ASSERT_EQ(ring.getStatus(), 3) << "the ring is open";
     EXPECT_EQ(variable("story.ending"), "waiting");
 
-    // The three runes, as if carried in from their places.
-    runLines({"$require vault_rune", "$require cellar_rune", "$require boards_rune"});
-    framesUntil([] { return variable("story.boards") == "found"; });
-    for (const char* area : {"vault", "cellar", "boards"})
+    // The four runes, as if carried in from their places.
+    runLines({"$require vault_rune", "$require cellar_rune", "$require boards_rune", "$require mill_rune"});
+    framesUntil([] { return variable("story.mill") == "found"; });
+    for (const char* area : {"vault", "cellar", "boards", "mill"})
         EXPECT_EQ(variable(std::string("story.") + area), "found") << area;
     EXPECT_EQ(activeTasks(), (std::vector<std::string>{"story_note", "story_stones"}));
 
-    click(STONES);
+    // Each rune taken from the panel and laid in its own slot; the stones wait for the last.
+    for (std::size_t placed = 1; placed <= std::size(STONES_RING); ++placed) {
+        SCOPED_TRACE(placed);
+        const std::string rune = placeFirstRune();
+        ASSERT_FALSE(rune.empty());
+        EXPECT_TRUE(ring.isCollected(rune)) << rune;
+        EXPECT_FALSE(SceneManager::getUI().hasInInventory(rune)) << rune << " stays in the ring";
+        if (placed < std::size(STONES_RING)) {
+            EXPECT_EQ(variable("story.ending"), "waiting");
+            EXPECT_EQ(ring.getStatus(), 3) << "the ring stays open for the next rune";
+        }
+    }
+    EXPECT_TRUE(ring.isComplete());
     EXPECT_EQ(variable("story.ending"), "reached");
     expectPopup("story_stones_wake");
     EXPECT_EQ(activeTasks(), std::vector<std::string>{"story_note"});

@@ -27,6 +27,18 @@ inline constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
 inline constexpr Spot BELL{650, 600};
 inline constexpr Spot ALTAR{780, 380};
 inline constexpr Spot FIRST_PANEL_SLOT{352, 680};
+// The slots of the stones' ring, open, by the rune each takes: they fan out below the
+// stones.
+struct RingSlot {
+    const char* rune;
+    Spot at;
+};
+inline constexpr RingSlot STONES_RING[] = {
+    {"vault_rune", {428, 311}},
+    {"cellar_rune", {532, 311}},
+    {"boards_rune", {350, 244}},
+    {"mill_rune", {610, 244}},
+};
 // A picture exchange blocks clicks for 300 ms.
 inline constexpr int EXCHANGE_FRAMES = 16;
 // Frames an item may take to fly into the panel, a zoom to end, the credits to roll.

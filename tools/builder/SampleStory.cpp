@@ -14,7 +14,10 @@
 #include "builder/SampleLevels.h"
 #include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
+#include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
+#include "scene/gameplay/CollectSlot.h"
+#include "scene/gameplay/WalkObject.h"
 #include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
@@ -22,7 +25,9 @@
 #include "scene/logic/Rule.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/physical/PhysicalCloth.h"
+#include "scene/puzzles/PuzzleController.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/StringManager.h"
 
 namespace vantor::tools {
@@ -56,6 +61,7 @@ constexpr Rune RUNES[] = {
     {"vault_rune", "vault", "story_vault", "rune_vault.png", "V"},
     {"cellar_rune", "cellar", "story_cellar", "rune_cellar.png", "C"},
     {"boards_rune", "boards", "story_boards", "rune_boards.png", "B"},
+    {"mill_rune", "mill", "story_mill", "rune_mill.png", "M"},
 };
 
 // The task list, in the order the panel numbers it.
@@ -68,6 +74,7 @@ constexpr StoryTask TASKS[] = {
     {"story_vault", "Open the vault under the moor"},
     {"story_cellar", "Lay the bell on the cellar altar"},
     {"story_boards", "Set the four boards right"},
+    {"story_mill", "Set the mill going"},
     {"story_stones", "Wake the standing stones"},
 };
 // Where the panel writes its numbered lines: the top-left corner, one line under another.
@@ -78,12 +85,13 @@ constexpr int TASK_HEIGHT = 14;
 
 // The pop-ups' texts by string key. The lettering has no comma.
 constexpr std::pair<const char*, const char*> STRINGS[] = {
-    {"story_note_read", "The keeper is gone and the stones sleep. Three runes wake them: seek them in the vault - "
-                        "the cellar - the boards room."},
+    {"story_note_read", "The keeper is gone and the stones sleep. Four runes wake them: seek them in the vault - "
+                        "the cellar - the boards room - the mill."},
     {"story_rune_vault", "The vault gives up its rune."},
     {"story_rune_cellar", "The bell rings on the altar: the cellar's rune is yours."},
     {"story_rune_boards", "The boards are right: their rune is yours."},
-    {"story_stones_sleep", "The stones sleep. They want three runes."},
+    {"story_rune_mill", "The mill turns again: its rune is yours."},
+    {"story_stones_sleep", "The stones sleep. They want four runes."},
     {"story_stones_wake", "The runes glow and the stones wake!"},
 };
 
@@ -99,6 +107,17 @@ constexpr double GLASSES_Y = 490.0;
 // The standing stones, right of the task list, under the moon.
 constexpr double STONES_X = 480.0;
 constexpr double STONES_Y = 170.0;
+constexpr int STONES_W = 304;
+constexpr int STONES_H = 150;
+
+// The ring the stones open when clicked: a slot for every rune, fanned out below them
+// (the pop-up and the task list take the top of the screen). The ring's radius and the
+// half width of a slot's place on it set the angle between neighbours (about 40 degrees).
+constexpr double RING_RADIUS = 150.0;
+constexpr double RING_FOCUS = 55.0;
+constexpr double RING_ITEM_RADIUS = 40.0;
+constexpr double RING_GROW = 1.1;
+constexpr const char* RING = "stones_ring";
 
 // The banner by the stones: 3 by 4 tiles of 32 pixels hanging from its top edge.
 constexpr double BANNER_LEFT = 640.0;
@@ -129,12 +148,14 @@ Image glasses()
     return image;
 }
 
+// A stone for every rune, each with the rune's letter cut in it.
 Image stones()
 {
-    Image image(240, 150, CLEAR);
-    const double tops[] = {40, 10, 34};
-    for (int i = 0; i < 3; ++i) {
-        const int x = 16 + i * 76;
+    Image image(STONES_W, STONES_H, CLEAR);
+    const double tops[] = {40, 10, 24, 34};
+    static_assert(std::size(tops) == std::size(RUNES));
+    for (int i = 0; i < static_cast<int>(std::size(RUNES)); ++i) {
+        const int x = 16 + i * 72;
         paint::fillRoundedRect(image, x, static_cast<int>(tops[i]), 56, 150 - static_cast<int>(tops[i]), 14,
                                rgb(0x6E6C72));
         paint::fillRoundedRect(image, x + 4, static_cast<int>(tops[i]) + 4, 48, 142 - static_cast<int>(tops[i]), 12,
@@ -150,6 +171,26 @@ Image rune(const char* letter)
     paint::fillDisc(image, 28, 28, 27, rgb(0x4A4650));
     paint::fillDisc(image, 28, 28, 23, rgb(0x8C8A90));
     PixelFont::drawCentred(image, 28, 28, letter, 4, GOLD);
+    return image;
+}
+
+// The round frame of a slot of the stones' ring, and the stone lid over a rune not yet
+// placed.
+Image ringFrame()
+{
+    const int side = static_cast<int>(2 * RING_ITEM_RADIUS);
+    Image image(side, side, CLEAR);
+    paint::fillDisc(image, side / 2.0, side / 2.0, side / 2.0 - 1, GOLD);
+    paint::fillDisc(image, side / 2.0, side / 2.0, side / 2.0 - 5, rgb(0x1A1820, 200));
+    return image;
+}
+
+Image ringCover()
+{
+    const int side = static_cast<int>(2 * RING_ITEM_RADIUS);
+    Image image(side, side, CLEAR);
+    paint::fillDisc(image, side / 2.0, side / 2.0, side / 2.0 - 5, rgb(0x5A5860));
+    paint::fillDisc(image, side / 2.0 - 6, side / 2.0 - 6, 8, rgb(0x6E6C72));
     return image;
 }
 
@@ -439,13 +480,71 @@ void addBanner(LevelBuilder& level, Scene& moor)
     level.add(moor, cloth);
 }
 
-// A click on the stones asks whether all three runes are carried: if not, a pop-up says
-// what they want; if so, they wake, and the credits roll up before the main menu.
+// The ring of the stones: a close-up with a slot for every rune, each showing the rune under
+// a stone lid until the rune is laid in it. It lies closed on the scene stack until the
+// stones are clicked.
+void addStonesRing()
+{
+    UI& ui = SceneManager::getUI();
+    // The look every ring of the level shares: the panel holds it.
+    for (auto [image, picture] : {std::pair{&ui.collectItem_, "ring_frame.png"}, {&ui.collectItemCover_, "ring_cover.png"}}) {
+        delete *image;
+        *image = new Blitable(picture);
+        if (!(*image)->loadTexture(picture))
+            throw std::runtime_error(std::string("picture \"") + picture + "\" is not in the textures pack");
+    }
+    ui.collectSlotRadius_ = static_cast<float>(RING_RADIUS);
+    ui.collectFocusRadius_ = static_cast<float>(RING_FOCUS);
+    ui.collectItemRadius_ = static_cast<float>(RING_ITEM_RADIUS);
+    ui.collectActionRadiusMultiplier_ = static_cast<float>(RING_GROW);
+
+    auto* ring = new Collect();
+    ring->setName(RING);
+    ring->setType(scene_types::OT_COLLECT);
+    ring->setPlacement(Vector5d(STONES_X, STONES_Y, 0.0, 0.0, 0.0));
+    ring->setCenter(Vector2d(STONES_X, STONES_Y));
+    // The slots fan out downwards from the stones.
+    ring->useCustomDirection_ = true;
+    ring->customDirection_ = Vector2d(STONES_X, STONES_Y + RING_RADIUS);
+    ring->setFlags(FLAG_ENABLED);
+    for (const Rune& rune : RUNES) {
+        // Named after its rune: that rune, used on it, is laid in it. The slots are not
+        // registered, so the name still finds the rune itself.
+        auto* slot = new CollectSlot(rune.name);
+        if (!slot->loadTexture(rune.picture))
+            throw std::runtime_error(std::string("picture \"") + rune.picture + "\" is not in the textures pack");
+        slot->setPlacement(Vector5d(STONES_X, STONES_Y, 2 * RING_ITEM_RADIUS, 2 * RING_ITEM_RADIUS, 0.0));
+        slot->collect_ = ring;
+        slot->clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+        ring->addObject(slot, false);
+        ring->collection_.push_back(false);
+    }
+    // Closed: hidden, taking no clicks, the slots parked at the centre.
+    ring->dismiss();
+    ring->uid_ = "uid";
+    SceneManager::scenes_.push_back(ring);
+    ObjectManager::registerObject(ring, RING);
+}
+
+// The way into the ring lies over the stones. A click that finds runes still missing says
+// what the stones want; the ring opens all the same, and laying the last rune in it wakes
+// the stones, and the credits roll up before the main menu.
 void addStonesAndCredits(LevelBuilder& level, Scene& moor)
 {
-    level.clickable(moor, "stones", "stones.png", STONES_X, STONES_Y);
-    level.rule("stones", ObjectEvent::LDownOpened,
-               {"$vtestand story.vault=found|story.cellar=found|story.boards=found{true=stones_wake;false=stones_sleep}",
+    level.decoration(moor, "stones", "stones.png", STONES_X, STONES_Y);
+    addStonesRing();
+    auto* way = new WalkObject();
+    way->setName("stones_way");
+    way->setType(scene_types::OT_WALKOBJECT);
+    way->target_ = RING;
+    way->walkType_ = WalkObject::ZOOM;
+    way->setPlacement(Vector5d(STONES_X, STONES_Y, STONES_W, STONES_H, 0.0));
+    way->setFlags(LIVE);
+    way->uid_ = "uid";
+    moor.walkObjects_.push_back(way);
+    ObjectManager::registerObject(way, "stones_way");
+    level.rule("stones_way", ObjectEvent::LDownOpened,
+               {"$vtestand story.vault=found|story.cellar=found|story.boards=found|story.mill=found{false=stones_sleep}",
                 "$reset"});
     customRule("stones_sleep", {popupLine("story_stones_sleep")});
 
@@ -454,10 +553,11 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
     level.variable("story.ending", "waiting");
     level.sound("ending", "ending.wav", 3);
     level.sound("chime", "chime.wav", 1);
-    customRule("stones_wake", {"$done story_stones", popupLine("story_stones_wake"), "$vset story.ending=reached",
-                               "$soundplay chime=1", "$wait 1500", "$soundstopf wind", "$goto credits",
-                               "$soundplayf ending", "$move credits_roll{x=512;y=384;speed=200}",
-                               "$vset story.ending=credits", "$wait 2500", "$game_main"});
+    level.rule(RING, ObjectEvent::Done,
+               {"$done story_stones", popupLine("story_stones_wake"), "$vset story.ending=reached",
+                "$soundplay chime=1", "$wait 1500", "$soundstopf wind", "$goto credits", "$soundplayf ending",
+                "$move credits_roll{x=512;y=384;speed=200}", "$vset story.ending=credits", "$wait 2500",
+                "$game_main"});
     // A click on the credits goes to the menu at once.
     level.rule("credits", ObjectEvent::ClickOnNothing, {"$game_main"});
 }
@@ -482,6 +582,8 @@ std::vector<std::pair<std::string, Image>> drawStoryPictures()
     pictures.emplace_back("way_up.png", sign(100, 44, "UP", wood, woodEdge, ink));
     pictures.emplace_back("glasses.png", glasses());
     pictures.emplace_back("stones.png", stones());
+    pictures.emplace_back("ring_frame.png", ringFrame());
+    pictures.emplace_back("ring_cover.png", ringCover());
     for (const Rune& r : RUNES)
         pictures.emplace_back(r.picture, rune(r.letter));
     pictures.emplace_back("banner.png", bannerCloth());
@@ -529,12 +631,16 @@ void addMoorStory(LevelBuilder& level, Scene& moor)
     addWay(level, moor, "moor_garden", "way_garden.png", 330, 515, {"$game_load garden"});
     addBanner(level, moor);
     addStonesAndCredits(level, moor);
-    // The vault: its way up is always there, and its key pad hands over the rune.
+    // The vault: its way up is always there. The rune comes when both the key pad is open
+    // and the terminal's word grid solved, whichever is done last.
     Scene* vault = SceneManager::getScene("vault");
     if (vault == nullptr)
         throw std::runtime_error("the moor level has no vault");
     addWay(level, *vault, "vault_up", "way_up.png", 680, 710, {"$goto moor", "$reset"});
-    alsoOn("vault_pad", ObjectEvent::PanelUnlocked, {runeGift("vault"), popupLine("story_rune_vault")});
+    customRule("vault_solved", {runeGift("vault"), popupLine("story_rune_vault")});
+    const std::string bothDone = "$vtestand vault.pad=open|vault.terminal=solved{true=vault_solved}";
+    alsoOn("vault_pad", ObjectEvent::PanelUnlocked, {bothDone});
+    alsoOn("vault_terminal", ObjectEvent::Done, {bothDone});
 }
 
 void addWorkshopStory(LevelBuilder& level, Scene& workshop)
@@ -568,6 +674,33 @@ void addMillStory(LevelBuilder& level, Scene& mill)
 {
     addRoadCommon(level, mill);
     addAmbience(level, "machines", "hum.wav");
+    // The mill's five puzzles, on both floors of the level, hand over its rune when the
+    // last of them is done. The lever has no solved state of its own: it may go on lighting
+    // and dimming the lamp, but the sack, once hoisted, stays up, so the hoist counts.
+    level.variable("mill.sack", "down");
+    auto* lever = dynamic_cast<PuzzleController*>(ObjectManager::findObject("mill_lever"));
+    if (lever == nullptr)
+        throw std::runtime_error("the mill level has no lever");
+    const std::string allDone =
+        "$vtestand mill.circles=done|mill.sack=hoisted|mill.lock=done|loft.collector=done|loft.groups=done"
+        "{true=mill_solved}";
+    bool hoist = false;
+    for (auto& [name, rule] : lever->rules_) {
+        if (name != "hoist")
+            continue;
+        // Before the rule's closing "$reset", which re-arms it.
+        auto at = rule.actions_.end();
+        if (!rule.actions_.empty() && rule.actions_.back().type_ == Action::commandFromName("$reset"))
+            --at;
+        at = rule.actions_.insert(at, Action("$vset mill.sack=hoisted", "mill_lever"));
+        rule.actions_.insert(at + 1, Action(allDone, "mill_lever"));
+        hoist = true;
+    }
+    if (!hoist)
+        throw std::runtime_error("the mill's lever has no hoisting rule");
+    customRule("mill_solved", {runeGift("mill"), popupLine("story_rune_mill")});
+    for (const char* puzzle : {"mill_circles", "mill_lock", "loft_collector", "loft_groups"})
+        alsoOn(puzzle, ObjectEvent::Done, {allDone});
 }
 
 } // namespace vantor::tools

@@ -170,6 +170,10 @@ bool Collect::invoke()
     const double step = 2.0 * std::atan(focusRadius / radius);
 
     if (hasFlags(FLAG_ENABLED) && (status_ == STATUS_CLOSED || status_ == STATUS_CLOSING)) {
+        // The hit test walks the scene stack from the top and stops at the first screen, so
+        // a ring left below the screen it opens over would never be clicked: every screen
+        // shown since the level began has been moved above it.
+        SceneManager::moveToFront(this);
         status_ = STATUS_OPENING;
         setAnimProgress(0.0f);
         const Vector5d middle(centre.x_, centre.y_, 0.0, 0.0, 0.0);
@@ -451,6 +455,9 @@ void Collect::load(Archive& ar, const unsigned int /*version*/)
     // Every later lookup indexes the flags by child; a file that disagrees is refused here.
     if (collection_.size() != objects_.size())
         throw CollectionMismatch("Collect '" + name_ + "'", collection_.size(), objects_.size());
+    // Like a screen, a close-up read from a snapshot sleeps until the screen it lies over
+    // wakes it: its slots take their pictures then.
+    sleep();
 }
 
 } // namespace vantor

@@ -65,7 +65,8 @@ public:
     // Marks the first child of that name collected; the last one posts event 13 and
     // closes the close-up.
     bool hasNamedChild(const std::string& name) const override;
-    // Opens (slots pulled out onto the ring), closes (pulled back in), closes at once.
+    // Opens (slots pulled out onto the ring; an opening close-up comes to the top of the
+    // scene stack, over the screen it opens on), closes (pulled back in), closes at once.
     bool invoke() override;
     bool revoke() override;
     bool dismiss() override;

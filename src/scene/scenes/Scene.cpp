@@ -647,10 +647,8 @@ bool Scene::revoke()
 
 // -------------------------------------------------------------------- sleep and wake
 
-void Scene::sleep()
+void Scene::sleepOwnParts()
 {
-    if (isSleeping())
-        return;
     CompositeObject::sleep();
     for (EffectObject* effect : effectObjects_)
         if (effect != nullptr)
@@ -658,6 +656,13 @@ void Scene::sleep()
     for (WalkObject* walk : walkObjects_)
         if (walk != nullptr)
             walk->sleep();
+}
+
+void Scene::sleep()
+{
+    if (isSleeping())
+        return;
+    sleepOwnParts();
     for (WalkObject* walk : walkObjects_) {
         if (walk == nullptr || walk->getWalkType() != WalkObject::ZOOM)
             continue;
@@ -701,7 +706,11 @@ void Scene::resetAfterLoad()
     clearEffectObjects();
     sceneTexture_ = Texture();
     covered_ = false;
-    sleep();
+    // Only the scene's own parts: the screens and close-ups its zoom zones lead to are
+    // entries of the scene stack, which is still being read (an entry may not be an object
+    // yet); each of them settles itself when it has been read.
+    if (!isSleeping())
+        sleepOwnParts();
 }
 
 template <class Archive>

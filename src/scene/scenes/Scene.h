@@ -152,8 +152,11 @@ private:
     bool isZoomBlocked() const;
 
     // What a scene read from a snapshot does not carry: the saved view, no effects, no
-    // snapshot texture, not covered; then it sleeps until it is shown.
+    // snapshot texture, not covered; then its own parts sleep until it is shown.
     void resetAfterLoad();
+    // The textures of the scene, its exits and its effects, not those of what its zoom
+    // exits lead to.
+    void sleepOwnParts();
 };
 
 // A view animation step of a scene (zoom or fly): nine float arguments, the time in ms,

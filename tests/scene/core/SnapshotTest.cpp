@@ -15,10 +15,13 @@
 
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
+#include "scene/gameplay/Collect.h"
+#include "scene/gameplay/WalkObject.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
 #include "scene/object/Logger.h"
+#include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/DynamicType.h"
 #include "support/LogCapture.h"
@@ -90,6 +93,39 @@ TEST_F(SnapshotTest, LevelWithNestedCompositesAndSharedObjectsSurvives)
         if (event.source_ == "__system" && static_cast<int>(event.type_) == 21)
             ++levelLoaded;
     EXPECT_EQ(levelLoaded, 1);
+}
+
+// A screen with a way into a close-up: reading the screen must not look the close-up up
+// on the stack, which is still being read; the close-up then sleeps like the screen, and
+// the screen's waking wakes it.
+TEST_F(SnapshotTest, AScreenWithAWayIntoACloseUpIsReadAndBothSleepUntilShown)
+{
+    auto* room = new Scene();
+    room->setName("room");
+    auto* way = new WalkObject();
+    way->setName("way");
+    way->target_ = "ring";
+    way->walkType_ = WalkObject::ZOOM;
+    room->walkObjects_.push_back(way);
+    SceneManager::scenes_.push_back(room);
+    auto* ring = new Collect();
+    ring->setName("ring");
+    ring->setType(5);
+    ring->status_ = 2;
+    SceneManager::scenes_.push_back(ring);
+    const std::string path = dir_.file("level.dat");
+    ASSERT_TRUE(compileLevel(path));
+    clearLevel();
+
+    ASSERT_TRUE(loadLevel(path, false, false));
+    ASSERT_EQ(SceneManager::scenes_.size(), 2u);
+    auto* read = dynamic_cast<Collect*>(SceneManager::scenes_[1]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(SceneManager::findCollect("ring"), read);
+    EXPECT_TRUE(read->isSleeping());
+    EXPECT_TRUE(dynamic_cast<Scene&>(*SceneManager::scenes_[0]).isSleeping());
+    SceneManager::scenes_[0]->wakeUp();
+    EXPECT_FALSE(read->isSleeping());
 }
 
 TEST_F(SnapshotTest, FileStartsWithGzipAndArchiveHeaders)

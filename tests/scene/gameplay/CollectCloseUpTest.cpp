@@ -10,8 +10,10 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/physical/PhysicalCollect.h"
+#include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/BusRecorder.h"
+#include "support/SceneStack.h"
 
 namespace vantor {
 namespace {
@@ -172,6 +174,47 @@ TEST_F(CloseUp, AHintWantsAnItemThatStillBelongsHere)
     EXPECT_FALSE(ring_.isHintable(2));
     ring_.collection_[1] = true;
     EXPECT_FALSE(ring_.isHintable(4));
+}
+
+// The level puts a close-up on the scene stack beside its screens; every screen shown
+// since then has gone over it. Opened, it must come over the screen, or the hit test,
+// which stops at the first screen, never reaches its slots.
+TEST(CloseUpOnTheStack, AnOpeningRingComesOverTheScreenAndItsSlotsTakeThePointer)
+{
+    SceneManager::instance();
+    test::SceneStack stack;
+    Scene* moor = stack.add("moor");
+    auto* ring = new Collect();
+    ring->setName("ring");
+    ring->setType(5);
+    ring->setFlags(FLAG_ENABLED);
+    ring->setPlacement(Vector5d(400.0, 300.0, 0.0, 0.0, 0.0));
+    ring->setCenter(Vector2d(400.0, 300.0));
+    auto* slot = new DynamicObject("cup");
+    slot->setType(OT_SLOT);
+    slot->setPlacement(Vector5d(400.0, 300.0, 40.0, 40.0, 0.0));
+    ring->addObject(slot, false);
+    ring->collection_ = {false};
+    ring->status_ = 2;
+    SceneManager::scenes_.push_back(ring);
+    moor->invoke();
+    ASSERT_EQ(SceneManager::scenes_.front(), moor);
+
+    ring->invoke();
+    EXPECT_EQ(SceneManager::scenes_.front(), ring);
+    EXPECT_EQ(SceneManager::scenes_.size(), 2u);
+    // Open: the ring and its slot answer the pointer where the slot stands.
+    ring->status_ = 3;
+    ring->countDown_ = 1;
+    ring->updateState();
+    slot->setPlacement(Vector5d(400.0, 300.0, 40.0, 40.0, 0.0));
+    EXPECT_EQ(SceneManager::getObjectAt(400, 300), slot);
+    EXPECT_EQ(SceneManager::getObjectAt(100, 100), nullptr) << "the ring's empty area lets the point through";
+
+    // Opening it again while it is open moves nothing.
+    moor->invoke();
+    ring->invoke();
+    EXPECT_EQ(SceneManager::scenes_.front(), moor);
 }
 
 } // namespace

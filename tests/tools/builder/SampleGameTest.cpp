@@ -19,6 +19,8 @@
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/TextConfiguration.h"
+#include "scene/gameplay/Collect.h"
+#include "scene/gameplay/CollectSlot.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Button.h"
 #include "scene/gui/Cursor.h"
@@ -29,6 +31,7 @@
 #include "scene/logic/Rule.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/StaticText.h"
 #include "scene/text/StringManager.h"
@@ -104,7 +107,7 @@ struct LevelCase {
 };
 
 // The story's runes lie out of sight in every level of the road, each with its rule.
-const std::vector<std::string> RUNES = {"vault_rune", "cellar_rune", "boards_rune"};
+const std::vector<std::string> RUNES = {"vault_rune", "cellar_rune", "boards_rune", "mill_rune"};
 
 std::vector<std::string> withStory(std::vector<std::string> names, const std::vector<std::string>& more)
 {
@@ -137,7 +140,7 @@ const std::vector<LevelCase>& levelCases()
          {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
           "garden_menu", "note", "cottage_note", "butterfly", "hollow", "garden_hollow", "hollow_garden", "hollow_menu",
           // the story: the note's glasses, the runes, the pop-up
-          "glasses", "glasses_down", "vault_rune", "cellar_rune", "boards_rune", "story_popup",
+          "glasses", "glasses_down", "vault_rune", "cellar_rune", "boards_rune", "mill_rune", "story_popup",
           // the hint indicator and button
           "_hint_indicator", "_hint_button",
           // a thing to find, the hint stone and a firefly of the hollow
@@ -153,20 +156,22 @@ const std::vector<LevelCase>& levelCases()
                    // the note's glasses, the ambience and the new game's tasks
                    {"glasses", "glasses_down", "__system"})},
         {"moor.dat",
-         {"moor", "vault", "credits"},
+         {"moor", "vault", "stones_ring", "credits"},
          "moor",
          withStory({"moor", "wisp", "moor_menu", "firefly", "lantern", "workshop_sign", "vault_hatch", "vault",
                     "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
                     "vault_menu"},
-                   {"story_popup", "moor_garden", "banner", "stones", "credits", "credits_roll", "vault_up"}),
+                   {"story_popup", "moor_garden", "banner", "stones", "stones_way", "stones_ring", "credits",
+                    "credits_roll", "vault_up"}),
          withStory({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
                     "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
                     // the panel's skip indicator and button, and what "$skip" tells
                     "_skip_indicator", "_skip_button", "__game", "__game",
                     // the vault's MENU
                     "vault_menu"},
-                   // the ways back, the stones and what they answer, the credits
-                   {"moor_garden", "vault_up", "stones", "__game", "__game", "credits"})},
+                   // the ways back, the way into the stones' ring and what it answers, the ring
+                   // filled, the credits, and the vault's rune for its pad and terminal
+                   {"moor_garden", "vault_up", "stones_way", "__game", "stones_ring", "credits", "__game"})},
         {"workshop.dat",
          {"workshop"},
          "workshop",
@@ -207,7 +212,8 @@ const std::vector<LevelCase>& levelCases()
                     // the stones done, each bolt kicked at rest and stopped when caught, the lock done
                     "mill_circles", "mill_bolt_upper_catch", "mill_bolt_upper_catch", "mill_bolt_lower_catch",
                     "mill_bolt_lower_catch", "mill_lock"},
-                   {"__system"})},
+                   // the ambience and the rune of the last puzzle done
+                   {"__system", "__game"})},
         };
         // The way back from the moor: the new game's screens and rules, opening on the garden.
         LevelCase garden = list[2];
@@ -259,6 +265,14 @@ TEST_F(SampleGameTest, EveryLevelLoadsWithItsScreensObjectsAndRules)
         std::vector<std::string> screens;
         for (Serializable* screen : SceneManager::scenes_) {
             ASSERT_NE(screen, nullptr);
+            if (screen->getType() == scene_types::OT_COLLECT) {
+                // A close-up lies closed among the screens until a way opens it.
+                EXPECT_EQ(test::dynamicType(screen), typeid(Collect));
+                EXPECT_EQ(screen->getStatus(), 2) << screen->getName();
+                EXPECT_FALSE(screen->isVisible()) << screen->getName();
+                screens.push_back(screen->getName());
+                continue;
+            }
             EXPECT_EQ(test::dynamicType(screen), typeid(Scene));
             EXPECT_EQ(screen->getType(), Scene::OT_SCENE);
             // Every screen waits hidden until the game opens it.
@@ -427,9 +441,13 @@ TEST_F(SampleGameTest, EveryPictureTheLevelsNameIsInTheTexturesPackAtItsSize)
                 ASSERT_NE(image, nullptr) << texture.path_;
                 EXPECT_EQ(texture.width_, image->w) << texture.path_;
                 EXPECT_EQ(texture.height_, image->h) << texture.path_;
-                // An object is as large as its picture.
-                EXPECT_EQ(drawable.getPosition().w_, image->w) << owner;
-                EXPECT_EQ(drawable.getPosition().h_, image->h) << owner;
+                // An object is as large as its picture; a close-up's slot as its round frame.
+                const Blitable* frame = SceneManager::getUI().getCollectItem();
+                const bool slot = dynamic_cast<CollectSlot*>(&drawable) != nullptr;
+                if (slot)
+                    ASSERT_NE(frame, nullptr) << owner;
+                EXPECT_EQ(drawable.getPosition().w_, slot ? frame->texture_.width_ : image->w) << owner;
+                EXPECT_EQ(drawable.getPosition().h_, slot ? frame->texture_.height_ : image->h) << owner;
                 SDL_FreeSurface(image);
             });
     }
