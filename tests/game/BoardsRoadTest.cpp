@@ -1,10 +1,10 @@
-#include <cmath>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "game/FarWalk.h"
 #include "game/MainRoad.h"
+#include "game/StorySpots.h"
 #include "scene/logic/Stepper.h"
 #include "scene/puzzles/PuzzleMozaic.h"
 #include "scene/puzzles/PuzzlePhysicMaze.h"
@@ -16,19 +16,8 @@
 namespace vantor {
 namespace {
 
-constexpr Spot WORKSHOP_SIGN{930, 620};
-constexpr Spot BOARDS_SIGN{110, 640};
-constexpr Spot MAZE_CENTRE{800, 260};
-constexpr Spot BELLS[] = {{330, 600}, {430, 600}, {530, 600}};
-constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
-constexpr double QUARTER = 1.5707963267948966;
 // A tile's quarter turn takes 300 ms, an exchange blocks clicks as long: 15 frames.
 constexpr int TURN_FRAMES = 16;
-
-Spot tileSpot(int i)
-{
-    return {80 + 70 * (i % 3), 150 + 70 * (i / 3)};
-}
 
 class BoardsRoad : public MainRoad {
 protected:
@@ -61,28 +50,14 @@ TEST_F(BoardsRoad, TheMosaicIsSolvedByTurningEveryTileUpright)
         turned += tile.getPosition().rho_ != 0.0 ? 1 : 0;
     }
     EXPECT_EQ(turned, 11) << "one tile in twenty, at least one, starts upright";
-    // Left clicks, a round over the tiles at a time; every tile finishes its turn before
-    // the next round.
-    std::vector<int> clicksLeft;
-    for (int i = 0; i < 12; ++i) {
-        const auto& tile = dynamic_cast<PuzzleMozaicTile&>(*mosaic.objects_[static_cast<std::size_t>(i)]);
-        const int quarters = static_cast<int>(std::lround(tile.getPosition().rho_ / QUARTER)) % 4;
-        clicksLeft.push_back((4 - quarters) % 4);
-    }
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 12; ++i)
-            if (clicksLeft[static_cast<std::size_t>(i)] > round) {
-                EXPECT_EQ(solved("mosaic"), "unsolved");
-                click(tileSpot(i));
-            }
-        frames(TURN_FRAMES);
-    }
+    walk::turnTheMosaicUpright(*this);
+    if (HasFatalFailure())
+        return;
     for (Serializable* tile : mosaic.objects_)
         EXPECT_EQ(dynamic_cast<Placable&>(*tile).getPosition().rho_, 0.0) << tile->getName();
-    frames(2);
     EXPECT_EQ(solved("mosaic"), "done");
     EXPECT_FALSE(mosaic.objects_[0]->isEnabled()) << "a solved mosaic takes no more turns";
-    click(tileSpot(0));
+    click(mosaicTile(0));
     frames(TURN_FRAMES);
     EXPECT_EQ(dynamic_cast<Placable&>(*mosaic.objects_[0]).getPosition().rho_, 0.0);
 }
@@ -98,18 +73,8 @@ TEST_F(BoardsRoad, TheMazesBallRollsIntoItsCornerWhenTheBoardIsTilted)
     EXPECT_EQ(solved("maze"), "unsolved") << "the ball rests on its floor";
     const double restingX = maze.actorPosition_.x_;
 
-    // Grab the board right of its centre and turn it a fifth of a quarter clockwise.
-    const Spot grip{MAZE_CENTRE.x + 100, MAZE_CENTRE.y};
-    movePointer(grip);
-    frames(1);
-    press(grip, true);
-    frames(1);
-    for (int step = 1; step <= 9; ++step) {
-        const double a = step * QUARTER / 45.0;
-        movePointer({MAZE_CENTRE.x + static_cast<int>(std::lround(100 * std::cos(a))),
-                     MAZE_CENTRE.y + static_cast<int>(std::lround(100 * std::sin(a)))});
-        frames(1);
-    }
+    // Grabbed right of its centre and turned a fifth of a quarter clockwise.
+    const Spot grip = walk::tiltTheMaze(*this);
     EXPECT_GT(maze.getPosition().rho_, 0.2);
     for (int frame = 0; frame < 300 && solved("maze") != "done"; ++frame)
         frames(1);

@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "game/FarWalk.h"
 #include "game/MainRoad.h"
+#include "game/StorySpots.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/puzzles/PuzzleCircles.h"
 #include "scene/puzzles/PuzzleLock.h"
@@ -15,13 +16,6 @@
 // clicks alone.
 namespace vantor {
 namespace {
-
-constexpr double TWO_PI = 6.283185307179586;
-constexpr Spot STONES[] = {{200, 165}, {200, 325}, {200, 485}};
-// Grips lie 50 pixels from a stone's centre.
-constexpr double GRIP = 50.0;
-// A pointer step along the rim turns a stone at most this far (radians).
-constexpr double STEP = 0.5;
 
 class CirclesRoad : public MainRoad {
 protected:
@@ -34,27 +28,6 @@ protected:
         ASSERT_TRUE(ProfileManager::instance().loadLevelFile("mill"));
         frames(3);
         ASSERT_EQ(scene(), "mill");
-    }
-    static Spot onRim(Spot centre, double a)
-    {
-        return {centre.x + static_cast<int>(std::lround(GRIP * std::cos(a))),
-                centre.y + static_cast<int>(std::lround(GRIP * std::sin(a)))};
-    }
-    // Grabs the stone right of its centre, carries the pointer round by the sweep
-    // (clockwise on the screen for a positive one) and lets go.
-    void turnStone(Spot centre, double sweep)
-    {
-        movePointer(onRim(centre, 0.0));
-        frames(1);
-        press(onRim(centre, 0.0), true);
-        frames(1);
-        const int steps = static_cast<int>(std::ceil(std::fabs(sweep) / STEP));
-        for (int s = 1; s <= steps; ++s) {
-            movePointer(onRim(centre, sweep * s / steps));
-            frames(1);
-        }
-        press(onRim(centre, sweep), false);
-        frames(2);
     }
 };
 
@@ -71,25 +44,22 @@ TEST_F(CirclesRoad, TheMillstonesAreTurnedHomeByDraggingRoundThem)
     // The first stone let go well short of home stays where it was left.
     const double start = stones.circles_[0].first->getPosition().rho_;
     ASSERT_GT(start, 1.0);
-    turnStone(STONES[0], 0.5);
+    walk::turnMillstone(*this, MILLSTONES[0], 0.5);
     EXPECT_NEAR(stones.circles_[0].first->getPosition().rho_, start + 0.5, 0.05);
     EXPECT_FALSE(stones.circles_[0].second);
 
-    for (std::size_t k = 0; k < 3; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(variable("mill.circles"), "unsolved");
-        const double rho = stones.circles_[k].first->getPosition().rho_;
-        // Forward the rest of the turn, home to its mark.
-        turnStone(STONES[k], TWO_PI - rho);
-        EXPECT_TRUE(stones.circles_[k].second) << "home and fixed";
-        EXPECT_EQ(stones.circles_[k].first->getPosition().rho_, 0.0);
+    // Each forward the rest of its turn, home to its mark.
+    walk::turnTheMillstonesHome(*this);
+    if (HasFatalFailure())
+        return;
+    for (const auto& [stone, home] : stones.circles_) {
+        EXPECT_TRUE(home) << stone->getName() << " is fixed";
+        EXPECT_EQ(stone->getPosition().rho_, 0.0) << stone->getName();
     }
-    frames(2);
-    EXPECT_EQ(variable("mill.circles"), "done");
     EXPECT_TRUE(stones.isDone_);
 
     // Done: a stone no longer turns.
-    turnStone(STONES[1], 1.0);
+    walk::turnMillstone(*this, MILLSTONES[1], 1.0);
     EXPECT_EQ(stones.circles_[1].first->getPosition().rho_, 0.0);
 }
 

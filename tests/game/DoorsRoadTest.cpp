@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/FarWalk.h"
 #include "game/MainRoad.h"
+#include "game/StorySpots.h"
 #include "scene/gameplay/Container.h"
 #include "scene/gameplay/DoorObject.h"
 #include "scene/gameplay/PutObject.h"
@@ -13,16 +15,6 @@
 // that opens at a click, and an altar that takes a bell, all kept through a save and a load.
 namespace vantor {
 namespace {
-
-constexpr Spot CELLAR_SIGN{80, 300};
-constexpr Spot CELLAR_DOOR{512, 380};
-constexpr Spot CHEST_LID{250, 380};
-constexpr Spot ALTAR{780, 380};
-constexpr Spot CELLAR_KEY{150, 600};
-constexpr Spot BELL{650, 600};
-constexpr Spot FIRST_PANEL_SLOT{352, 680};
-// Frames an item may take to fly into the panel, and a door to swing open.
-constexpr int PATIENCE = 300;
 
 class DoorsRoad : public MainRoad {
 protected:
@@ -35,20 +27,6 @@ protected:
         ASSERT_EQ(scene(), "moor");
         click(CELLAR_SIGN);
         ASSERT_EQ(scene(), "cellar");
-    }
-    // Takes the item lying at the spot into the panel and then onto the cursor.
-    void takeAndHold(Spot at, const std::string& name)
-    {
-        click(at);
-        for (int i = 0; i < PATIENCE && !SceneManager::getUI().hasInInventory(name); ++i)
-            frames(1);
-        ASSERT_TRUE(SceneManager::getUI().hasInInventory(name)) << name;
-        for (int i = 0; i < PATIENCE && SceneManager::getUI().getStatus() != 3; ++i)
-            frames(1);
-        frames(2);
-        click(FIRST_PANEL_SLOT);
-        ASSERT_NE(Cursor::getDragged(), nullptr);
-        ASSERT_EQ(Cursor::getDragged()->getName(), name);
     }
     static DoorObject& door() { return dynamic_cast<DoorObject&>(object("cellar_door")); }
     static PutObject& altar() { return dynamic_cast<PutObject&>(object("altar")); }
@@ -67,7 +45,7 @@ TEST_F(DoorsRoad, TheKeyOpensTheDoorAndTheCellarKeepsItsStateThroughASave)
     EXPECT_EQ(door().getStatus(), 2);
 
     // The key, used on the door, fills its keyhole and is used up.
-    takeAndHold(CELLAR_KEY, "cellar_key");
+    walk::takeIntoHand(*this, CELLAR_KEY, "cellar_key");
     if (HasFatalFailure())
         return;
     click(CELLAR_DOOR);
@@ -88,7 +66,7 @@ TEST_F(DoorsRoad, TheKeyOpensTheDoorAndTheCellarKeepsItsStateThroughASave)
     EXPECT_EQ(variable("cellar.chest"), "open");
 
     // The bell on the altar completes it.
-    takeAndHold(BELL, "bell");
+    walk::takeIntoHand(*this, BELL, "bell");
     if (HasFatalFailure())
         return;
     click(ALTAR);

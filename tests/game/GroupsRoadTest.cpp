@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/MainRoad.h"
+#include "game/StorySpots.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/puzzles/PuzzleGroup.h"
@@ -14,10 +15,6 @@
 namespace vantor {
 namespace {
 
-constexpr Spot MILL_LADDER{930, 660};
-constexpr Spot MOTHS[] = {{580, 150}, {760, 250}, {940, 160}};
-constexpr Spot WISPS[] = {{600, 360}, {900, 380}};
-constexpr Spot LAMPS[] = {{700, 530}, {820, 520}, {950, 540}};
 // The wisps' time limit (1 s) in frames of 20 ms, and a little more.
 constexpr int WISP_TIME_FRAMES = 55;
 
@@ -59,7 +56,7 @@ TEST_F(GroupsRoad, TheLoftsGroupsAreClickedAgainstTheClockUntilAllHaveVanished)
     EXPECT_EQ(variable("loft.groups"), "unsolved");
 
     // All three moths in time: the group is done and its moths pop above the scene.
-    for (const Spot& moth : MOTHS) {
+    for (const Spot& moth : GROUP_MOTHS) {
         EXPECT_FALSE(group(0).isDone());
         click(moth);
     }
@@ -69,7 +66,7 @@ TEST_F(GroupsRoad, TheLoftsGroupsAreClickedAgainstTheClockUntilAllHaveVanished)
     EXPECT_TRUE(onThePanel("loft_moth_1"));
 
     // One wisp, then too long a wait: the wisps start over. Meanwhile the moths' pop ends.
-    click(WISPS[0]);
+    click(GROUP_WISPS[0]);
     EXPECT_TRUE(group(1).isChecked());
     frames(WISP_TIME_FRAMES);
     EXPECT_FALSE(group(1).isChecked());
@@ -81,17 +78,17 @@ TEST_F(GroupsRoad, TheLoftsGroupsAreClickedAgainstTheClockUntilAllHaveVanished)
     }
 
     // A wisp, then a lamp: the wisps give way and must be clicked all over again.
-    click(WISPS[1]);
-    click(LAMPS[0]);
+    click(GROUP_WISPS[1]);
+    click(GROUP_LAMPS[0]);
     EXPECT_FALSE(group(1).isChecked());
     EXPECT_FALSE(group(1).objects_[1].second);
     EXPECT_TRUE(group(2).isChecked());
 
-    for (const Spot& wisp : WISPS)
+    for (const Spot& wisp : GROUP_WISPS)
         click(wisp);
     EXPECT_TRUE(group(1).isDone());
     EXPECT_EQ(variable("loft.groups"), "unsolved");
-    for (const Spot& lamp : LAMPS)
+    for (const Spot& lamp : GROUP_LAMPS)
         click(lamp);
     EXPECT_TRUE(group(2).isDone());
     EXPECT_EQ(variable("loft.groups"), "done");

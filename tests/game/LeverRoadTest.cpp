@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/SampleLever.h"
+#include "game/FarWalk.h"
 #include "game/MainRoad.h"
 #include "scene/logic/Action.h"
 #include "scene/puzzles/PuzzleController.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr Spot LOW{tools::LEVER_LOW.x, tools::LEVER_LOW.y};
 constexpr Spot HIGH{tools::LEVER_HIGH.x, tools::LEVER_HIGH.y};
-// The lever is carried once its button has been held 300 ms: 16 frames of 20 ms.
-constexpr int HOLD_FRAMES = 16;
 
 class LeverRoad : public MainRoad {
 protected:
@@ -65,17 +64,9 @@ TEST_F(LeverRoad, CarriedToTheUpperSlotItsPullHoistsTheSack)
     enterTheMill();
     if (HasFatalFailure())
         return;
-    movePointer(LOW);
-    frames(1);
-    press(LOW, true);
-    frames(HOLD_FRAMES);
-    for (int step = 1; step <= 4; ++step) {
-        movePointer({LOW.x + 40, LOW.y + (HIGH.y - LOW.y) * step / 4 - 10});
-        frames(1);
-    }
-    EXPECT_EQ(dynamic_cast<Placable&>(lever()).getPosition().x_, LOW.x) << "it moves up and down only";
-    press({LOW.x + 40, HIGH.y - 10}, false);
-    frames(2);
+    walk::carryTheLeverUp(*this);
+    if (HasFatalFailure())
+        return;
     expectAt("mill_lever", HIGH);
     EXPECT_EQ(lever().zoneIndex_, 2);
     EXPECT_EQ(variable("mill.lever"), "rest") << "carrying pulls nothing";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/MainRoad.h"
+#include "game/StorySpots.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Blitable.h"
 #include "scene/physical/Physical.h"
@@ -13,9 +14,6 @@
 // ball falls in the world "bench", and a click pushes the cart.
 namespace vantor {
 namespace {
-
-constexpr Spot WORKSHOP_SIGN{930, 620};
-constexpr Spot CART{820, 520};
 
 class PhysicsRoad : public MainRoad {
 protected:

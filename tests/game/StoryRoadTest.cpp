@@ -9,6 +9,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include "game/FarWalk.h"
 #include "game/MainRoad.h"
 #include "builder/SampleLever.h"
 #include "game/StorySpots.h"
@@ -242,12 +243,9 @@ TEST_F(StoryRoad, TheCellarsRuneComesWithTheBellAndTravelsToTheMoorThroughASave)
     click(CELLAR_SIGN);
     ASSERT_EQ(scene(), "cellar");
     // The bell taken and laid on the altar hands over the cellar's rune.
-    click(BELL);
-    framesUntil([] { return SceneManager::getUI().hasInInventory("bell"); });
-    framesUntil([] { return SceneManager::getUI().getStatus() == 3; });
-    frames(2);
-    click(FIRST_PANEL_SLOT);
-    ASSERT_NE(Cursor::getDragged(), nullptr);
+    walk::takeIntoHand(*this, BELL, "bell");
+    if (HasFatalFailure())
+        return;
     click(ALTAR);
     ASSERT_EQ(variable("cellar.altar"), "done");
     framesUntil([] { return SceneManager::getUI().hasInInventory("cellar_rune"); });
@@ -284,19 +282,15 @@ TEST_F(StoryRoad, TheLastBoardSetRightHandsOverTheBoardsRune)
     ASSERT_EQ(scene(), "boards");
     runLines({"$vset boards.mosaic=done", "$vset boards.maze=done"});
     // The bells first: two boards still wait, so no rune yet.
-    for (int k : {1, 2, 0})
-        click(BELLS[k]);
-    ASSERT_EQ(variable("boards.bells"), "done");
+    walk::ringTheBells(*this);
+    if (HasFatalFailure())
+        return;
     frames(5);
     EXPECT_FALSE(SceneManager::getUI().hasInInventory("boards_rune"));
-    // The last one, set right, hands it over: the frames show pictures 1, 2, 0.
-    click(FRAMES[0]);
-    click(FRAMES[2]);
-    frames(EXCHANGE_FRAMES);
-    click(FRAMES[1]);
-    click(FRAMES[2]);
-    frames(EXCHANGE_FRAMES);
-    ASSERT_EQ(variable("boards.shift"), "done");
+    // The last one, set right, hands it over.
+    walk::sortTheFrames(*this);
+    if (HasFatalFailure())
+        return;
     framesUntil([] { return SceneManager::getUI().hasInInventory("boards_rune"); });
     EXPECT_TRUE(SceneManager::getUI().hasInInventory("boards_rune"));
     frames(2);
@@ -369,19 +363,10 @@ TEST_F(StoryRoad, TheMillsLastPuzzleDoneHandsOverItsRune)
 
     // The lever carried to its upper slot (held 300 ms, then dragged), then pulled: it
     // hoists the sack.
-    const Spot low{tools::LEVER_LOW.x, tools::LEVER_LOW.y};
-    const Spot high{tools::LEVER_HIGH.x, tools::LEVER_HIGH.y};
-    movePointer(low);
-    frames(1);
-    press(low, true);
-    frames(EXCHANGE_FRAMES);
-    for (int step = 1; step <= 4; ++step) {
-        movePointer({low.x + 40, low.y + (high.y - low.y) * step / 4 - 10});
-        frames(1);
-    }
-    press({low.x + 40, high.y - 10}, false);
-    frames(2);
-    click(high);
+    walk::carryTheLeverUp(*this);
+    if (HasFatalFailure())
+        return;
+    click({tools::LEVER_HIGH.x, tools::LEVER_HIGH.y});
     ASSERT_EQ(variable("mill.lever"), "hoisted");
     framesUntil([] { return SceneManager::getUI().hasInInventory("mill_rune"); });
     EXPECT_TRUE(SceneManager::getUI().hasInInventory("mill_rune"));

@@ -56,3 +56,29 @@ inline constexpr Spot POOL{512, 720};
 inline constexpr Spot SECOND_HALF{520, 620};
 
 } // namespace vantor
+
+// The far side of the story: the cellar, the workshop, the boards room, the mill and its loft.
+namespace vantor {
+
+inline constexpr Spot CELLAR_DOOR{512, 380};
+inline constexpr Spot CHEST_LID{250, 380};
+inline constexpr Spot CELLAR_KEY{150, 600};
+inline constexpr Spot CART{820, 520};
+inline constexpr Spot MAZE_CENTRE{800, 260};
+// The mosaic's tiles lie three to a row, 70 pixels apart.
+constexpr Spot mosaicTile(int i)
+{
+    return {80 + 70 * (i % 3), 150 + 70 * (i / 3)};
+}
+inline constexpr Spot MILLSTONES[] = {{200, 165}, {200, 325}, {200, 485}};
+inline constexpr Spot MILL_LADDER{930, 660};
+inline constexpr Spot LOFT_LADDER{90, 660};
+inline constexpr Spot LOFT_MOTH{110, 200};
+inline constexpr Spot LOFT_GATE{380, 220};
+inline constexpr Spot LOFT_WISP{380, 380};
+inline constexpr Spot COLLECTOR_LAMPS[] = {{120, 530}, {270, 530}, {420, 530}};
+inline constexpr Spot GROUP_MOTHS[] = {{580, 150}, {760, 250}, {940, 160}};
+inline constexpr Spot GROUP_WISPS[] = {{600, 360}, {900, 380}};
+inline constexpr Spot GROUP_LAMPS[] = {{700, 530}, {820, 520}, {950, 540}};
+
+} // namespace vantor
