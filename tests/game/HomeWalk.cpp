@@ -7,8 +7,10 @@
 #include "builder/SamplePointer.h"
 #include "builder/SampleVault.h"
 #include "game/HollowRoad.h"
+#include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
+#include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Stepper.h"
@@ -98,16 +100,6 @@ bool findThing(MainRoad& road, const std::string& find)
 }
 
 } // namespace
-
-bool framesUntil(MainRoad& road, const std::function<bool()>& done, int most)
-{
-    for (int i = 0; i < most && !done(); ++i) {
-        road.frames(1);
-        if (::testing::Test::HasFatalFailure())
-            return false;
-    }
-    return done();
-}
 
 void PrintTo(const GameState& state, std::ostream* out)
 {
@@ -395,11 +387,40 @@ void climbOutOfTheVault(MainRoad& road)
 
 // ---------------------------------------------------------------------- ending
 
+void wakeTheStones(MainRoad& road)
+{
+    road.click(STONES);
+    auto& ring = dynamic_cast<Collect&>(MainRoad::object("stones_ring"));
+    ASSERT_TRUE(framesUntil(road, [&ring] { return ring.getStatus() == 3; })) << "the ring never opened";
+    for (const RingSlot& slot : STONES_RING) {
+        EXPECT_EQ(MainRoad::variable("story.ending"), "waiting") << "the stones woke early";
+        // The pointer coming onto the panel's edge slides it in; then the rune's slot shows it.
+        MainRoad::movePointer(POINTER_AT_REST);
+        road.frames(1);
+        MainRoad::movePointer(PANEL_EDGE);
+        ASSERT_TRUE(framesUntil(road, [] { return panel().getStatus() == 3; })) << "the panel stayed out";
+        CollectObject* rune = panel().findInInventory(slot.rune);
+        ASSERT_NE(rune, nullptr) << slot.rune << " is not in the panel";
+        const InventoryPosition* place = panel().findPosition(rune);
+        ASSERT_NE(place, nullptr) << slot.rune;
+        road.click({static_cast<int>(place->getPosition().x_), static_cast<int>(place->getPosition().y_)});
+        ASSERT_EQ(Cursor::getDragged(), rune) << slot.rune << " was not taken up";
+        road.click(slot.at);
+        EXPECT_TRUE(ring.isCollected(slot.rune)) << slot.rune;
+    }
+    EXPECT_TRUE(ring.isComplete());
+    EXPECT_EQ(MainRoad::variable("story.ending"), "reached");
+}
+
 void watchTheCredits(MainRoad& road)
 {
     ASSERT_TRUE(framesUntil(road, [] { return MainRoad::scene() == "credits"; }));
     ASSERT_TRUE(framesUntil(road, [] { return MainRoad::variable("story.ending") == "credits"; }));
-    // The roll stays up for a while, then the main menu comes back by itself.
+    MainRoad::expectAt("credits_roll", CREDITS_UP);
+}
+
+void leaveTheCredits(MainRoad& road)
+{
     ASSERT_TRUE(framesUntil(road, [] { return MainRoad::scene() == "main_menu"; }));
 }
 

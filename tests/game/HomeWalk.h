@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/FarWalk.h"
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
 
@@ -15,9 +15,6 @@
 // ends on a named screen and stops at the first fatal assertion; callers check
 // HasFatalFailure() after it.
 namespace vantor::walk {
-
-// Runs frames until `done` holds, at most `most` of them; whether it came to hold.
-bool framesUntil(MainRoad& road, const std::function<bool()>& done, int most = PATIENCE);
 
 // What a saved game must bring back as it was: the screen, every variable of the level,
 // the panel's items, the tasks still open and the journal's pages.
@@ -90,7 +87,12 @@ void solveTheTerminal(MainRoad& road);
 // The vault's rune in the panel, then up to the moor.
 void climbOutOfTheVault(MainRoad& road);
 
-// The credits roll up, stay a moment and give way to the main menu.
+// The stones open their ring; each rune is taken from the panel and laid in its slot, and
+// the last one wakes the stones, which roll the credits.
+void wakeTheStones(MainRoad& road);
+// The credits roll up from below the screen and stay.
 void watchTheCredits(MainRoad& road);
+// After a while the credits give way to the main menu by themselves.
+void leaveTheCredits(MainRoad& road);
 
 } // namespace vantor::walk

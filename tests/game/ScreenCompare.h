@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builder/Painter.h"
 #include "builder/SampleArt.h"
+#include "builder/SampleStory.h"
 #include "game/MainRoad.h"
 #include "platform/d3d9/Direct3DDevice9.h"
 #include "scene/core/RendererSelection.h"
@@ -26,13 +28,22 @@ struct PlacedPicture {
     Spot centre;
 };
 
-// The builder's pictures of those names, drawn afresh (the builder keeps none).
+// The builder's pictures of those names, drawn afresh (the builder keeps none): the story's
+// own first, then, for what they lack, the sample's others.
 inline std::map<std::string, tools::Image> builderPictures(const std::vector<std::string>& names)
 {
     std::map<std::string, tools::Image> found;
-    for (auto& [name, picture] : tools::drawSampleTextures())
-        if (std::find(names.begin(), names.end(), name) != names.end())
-            found.emplace(name, std::move(picture));
+    const auto take = [&names, &found](std::vector<std::pair<std::string, tools::Image>> pictures) {
+        for (auto& [name, picture] : pictures)
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                found.emplace(name, std::move(picture));
+    };
+    take(tools::drawStoryPictures());
+    const bool lacking = std::any_of(names.begin(), names.end(), [&found](const std::string& name) {
+        return found.count(name) == 0;
+    });
+    if (lacking)
+        take(tools::drawSampleTextures());
     return found;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/FarWalk.h"
 #include "game/HomeWalk.h"
 #include "game/MainRoad.h"
 #include "game/ScreenCompare.h"
@@ -30,8 +31,10 @@ struct ProgramEnded {
 constexpr Spot LOCK_FACE{250, 230};
 constexpr Spot WHEEL_ONE{190, 230};
 constexpr Spot WHEEL_TWO{310, 230};
-// The lock and the bare wall to its right.
-constexpr ScreenBox VAULT_WALL{100, 105, 780, 355};
+// The screen above the panel's edge.
+constexpr ScreenBox ABOVE_THE_PANEL{0, 0, 1024, 740};
+// The lock and the bare wall to its right, below the task list.
+constexpr ScreenBox VAULT_WALL{100, 125, 780, 335};
 
 class StoryEndToEnd : public MainRoad, public ::testing::WithParamInterface<bool> {
 protected:
@@ -165,7 +168,30 @@ TEST_P(StoryEndToEnd, FromTheTitleToTheCreditsByClicks)
     if (HasFatalFailure())
         return;
 
-    click(MENU);
+    walk::playTheCellar(*this);
+    if (HasFatalFailure())
+        return;
+    walk::playTheWorkshopAndBoards(*this);
+    if (HasFatalFailure())
+        return;
+    walk::playTheMill(*this);
+    if (HasFatalFailure())
+        return;
+    walk::wakeTheStones(*this);
+    if (HasFatalFailure())
+        return;
+    walk::watchTheCredits(*this);
+    if (HasFatalFailure())
+        return;
+    // The credits as they stay up: the roll over its background (above the panel's edge,
+    // where the things still carried show).
+    movePointer(POINTER_AT_REST);
+    frames(1);
+    expectScreenShows(screenshot(), expectedScreen("credits_bg.png", {{"credits_roll.png", CREDITS_UP}}),
+                      "the credits", ABOVE_THE_PANEL);
+    walk::leaveTheCredits(*this);
+    if (HasFatalFailure())
+        return;
     quit();
 }
 
