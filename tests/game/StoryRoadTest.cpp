@@ -9,9 +9,9 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include "builder/SampleLever.h"
 #include "game/FarWalk.h"
 #include "game/MainRoad.h"
-#include "builder/SampleLever.h"
 #include "game/StorySpots.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/gameplay/Collect.h"
@@ -31,8 +31,8 @@
 namespace vantor {
 namespace {
 
-const std::vector<std::string> ALL_TASKS = {"story_note", "story_vault", "story_cellar", "story_boards",
-                                            "story_mill", "story_stones"};
+const std::vector<std::string> ALL_TASKS = {"story_note",   "story_vault", "story_cellar",
+                                            "story_boards", "story_mill",  "story_stones"};
 
 class StoryRoad : public MainRoad {
 protected:
@@ -373,8 +373,8 @@ TEST_F(StoryRoad, TheMillsLastPuzzleDoneHandsOverItsRune)
     frames(2);
     EXPECT_EQ(variable("story.mill"), "found");
     expectPopup("story_rune_mill");
-    EXPECT_EQ(activeTasks(), (std::vector<std::string>{"story_note", "story_vault", "story_cellar", "story_boards",
-                                                       "story_stones"}));
+    EXPECT_EQ(activeTasks(),
+              (std::vector<std::string>{"story_note", "story_vault", "story_cellar", "story_boards", "story_stones"}));
 }
 
 TEST_F(StoryRoad, TheStonesRingTakesTheFourRunesThenTheCreditsRollIntoTheMainMenu)

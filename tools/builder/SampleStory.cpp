@@ -487,7 +487,8 @@ void addStonesRing()
 {
     UI& ui = SceneManager::getUI();
     // The look every ring of the level shares: the panel holds it.
-    for (auto [image, picture] : {std::pair{&ui.collectItem_, "ring_frame.png"}, {&ui.collectItemCover_, "ring_cover.png"}}) {
+    for (auto [image, picture] :
+         {std::pair{&ui.collectItem_, "ring_frame.png"}, {&ui.collectItemCover_, "ring_cover.png"}}) {
         delete *image;
         *image = new Blitable(picture);
         if (!(*image)->loadTexture(picture))
@@ -543,9 +544,10 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
     way->uid_ = "uid";
     moor.walkObjects_.push_back(way);
     ObjectManager::registerObject(way, "stones_way");
-    level.rule("stones_way", ObjectEvent::LDownOpened,
-               {"$vtestand story.vault=found|story.cellar=found|story.boards=found|story.mill=found{false=stones_sleep}",
-                "$reset"});
+    level.rule(
+        "stones_way", ObjectEvent::LDownOpened,
+        {"$vtestand story.vault=found|story.cellar=found|story.boards=found|story.mill=found{false=stones_sleep}",
+         "$reset"});
     customRule("stones_sleep", {popupLine("story_stones_sleep")});
 
     Scene& credits = level.scene("credits", "credits_bg.png");
@@ -556,8 +558,7 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
     level.rule(RING, ObjectEvent::Done,
                {"$done story_stones", popupLine("story_stones_wake"), "$vset story.ending=reached",
                 "$soundplay chime=1", "$wait 1500", "$soundstopf wind", "$goto credits", "$soundplayf ending",
-                "$move credits_roll{x=512;y=384;speed=200}", "$vset story.ending=credits", "$wait 2500",
-                "$game_main"});
+                "$move credits_roll{x=512;y=384;speed=200}", "$vset story.ending=credits", "$wait 2500", "$game_main"});
     // A click on the credits goes to the menu at once.
     level.rule("credits", ObjectEvent::ClickOnNothing, {"$game_main"});
 }
