@@ -19,6 +19,8 @@
 #include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/physical/PhysicalCloth.h"
 #include "scene/scenes/Scene.h"
@@ -87,23 +89,69 @@ protected:
     }
     static Vector4d view(const std::string& screen) { return SceneManager::getScene(screen)->getViewRect(); }
     std::int32_t lineRuns_ = 0;
+    // Brings the panel in, when it has slid out, and takes the item in its first slot onto
+    // the pointer; the item's name, or "" when the panel gave none.
+    std::string takeFromPanel()
+    {
+        movePointer(PANEL_EDGE);
+        framesUntil([] { return SceneManager::getUI().getStatus() == 3; });
+        movePointer(FIRST_PANEL_SLOT);
+        frames(1);
+        click(FIRST_PANEL_SLOT);
+        const Serializable* held = Cursor::getDragged();
+        return held != nullptr ? held->getName() : "";
+    }
     // Takes the rune in the panel's first slot onto the pointer and lays it in its slot of
     // the stones' ring; the rune's name, or "" when the panel gave none.
     std::string placeFirstRune()
     {
-        movePointer(FIRST_PANEL_SLOT);
-        framesUntil([] { return SceneManager::getUI().getStatus() == 3; });
-        click(FIRST_PANEL_SLOT);
-        const Serializable* held = Cursor::getDragged();
-        if (held == nullptr)
-            return "";
-        const std::string rune = held->getName();
+        const std::string rune = takeFromPanel();
         for (const RingSlot& slot : STONES_RING)
             if (rune == slot.rune)
                 click(slot.at);
         return rune;
     }
+    // The runes, as if carried in from their places, each noted "found" by its arrival.
+    void carryRunes(const std::vector<std::string>& areas)
+    {
+        std::vector<std::string> lines;
+        for (const std::string& area : areas)
+            lines.push_back("$require " + area + "_rune");
+        runLines(lines);
+        framesUntil([&areas] {
+            for (const std::string& area : areas)
+                if (variable("story." + area) != "found")
+                    return false;
+            return true;
+        });
+    }
+    static Collect& ring() { return dynamic_cast<Collect&>(object("stones_ring")); }
+    void waitForRing(int status)
+    {
+        framesUntil([status] { return ring().getStatus() == status; });
+    }
+    // The objects of the level with a rule that loads another level.
+    static std::vector<std::string> levelLoaders()
+    {
+        std::vector<std::string> names;
+        for (const Rule& rule : ObjectManager::ruleset_)
+            for (const Action& action : rule.actions_)
+                if (action.type_ == Action::commandFromName("$game_load")
+                    && ObjectManager::findObject(rule.source_) != nullptr)
+                    names.push_back(rule.source_);
+        return names;
+    }
+    static bool usable(const std::string& name) { return object(name).isVisible() && object(name).isSensitive(); }
 };
+
+const std::vector<std::string> ALL_AREAS = {"vault", "cellar", "boards", "mill"};
+// The level-loading signs of the moor and where they stand.
+struct MoorSign {
+    const char* name;
+    Spot at;
+};
+constexpr MoorSign MOOR_SIGNS[] = {
+    {"moor_garden", MOOR_TO_GARDEN}, {"workshop_sign", WORKSHOP_SIGN}, {"cellar_sign", CELLAR_SIGN}};
 
 // ------------------------------------------------------------------------ ways back
 
@@ -382,20 +430,17 @@ TEST_F(StoryRoad, TheStonesRingTakesTheFourRunesThenTheCreditsRollIntoTheMainMen
     enterTheMoor();
     if (HasFatalFailure())
         return;
-    auto& ring = dynamic_cast<Collect&>(object("stones_ring"));
+    Collect& ring = this->ring();
     EXPECT_FALSE(ring.isVisible());
-    click(STONES);
-    expectPopup("story_stones_sleep");
-    framesUntil([&ring] { return ring.getStatus() == 3; });
-    ASSERT_EQ(ring.getStatus(), 3) << "the ring is open";
-    EXPECT_EQ(variable("story.ending"), "waiting");
-
-    // The four runes, as if carried in from their places.
-    runLines({"$require vault_rune", "$require cellar_rune", "$require boards_rune", "$require mill_rune"});
-    framesUntil([] { return variable("story.mill") == "found"; });
-    for (const char* area : {"vault", "cellar", "boards", "mill"})
-        EXPECT_EQ(variable(std::string("story.") + area), "found") << area;
+    carryRunes(ALL_AREAS);
+    for (const std::string& area : ALL_AREAS)
+        EXPECT_EQ(variable("story." + area), "found") << area;
     EXPECT_EQ(activeTasks(), (std::vector<std::string>{"story_note", "story_stones"}));
+    click(STONES);
+    waitForRing(3);
+    ASSERT_EQ(ring.getStatus(), 3) << "the ring is open";
+    EXPECT_NE(popup().block_.text_, StringManager::instance().strings_["story_stones_sleep"]);
+    EXPECT_EQ(variable("story.ending"), "waiting");
 
     // Each rune taken from the panel and laid in its own slot; the stones wait for the last.
     for (std::size_t placed = 1; placed <= std::size(STONES_RING); ++placed) {
@@ -424,6 +469,109 @@ TEST_F(StoryRoad, TheStonesRingTakesTheFourRunesThenTheCreditsRollIntoTheMainMen
     // A click ends the credits before their time.
     click(NOTHING_ON_THE_CREDITS);
     EXPECT_EQ(scene(), "main_menu");
+}
+
+// With a rune missing the stones sleep: a click says what they want, a rune carried over
+// them opens nothing, and every way off the moor stays open.
+class MissingRune : public StoryRoad, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(MissingRune, TheStonesSleepAndTheRingStaysShut)
+{
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    std::vector<std::string> carried;
+    for (const std::string& area : ALL_AREAS)
+        if (area != GetParam())
+            carried.push_back(area);
+    carryRunes(carried);
+    ASSERT_EQ(variable("story." + carried.back()), "found");
+
+    click(STONES);
+    expectPopup("story_stones_sleep");
+    frames(10);
+    EXPECT_EQ(ring().getStatus(), 2) << "no ring";
+    EXPECT_FALSE(ring().isVisible());
+
+    // A rune taken from the panel and carried over the stones.
+    const std::string held = takeFromPanel();
+    ASSERT_FALSE(held.empty());
+    movePointer(STONES);
+    frames(10);
+    EXPECT_EQ(ring().getStatus(), 2) << "carrying " << held << " over the stones opened the ring";
+    EXPECT_FALSE(ring().isCollected(held));
+
+    for (const std::string& name : levelLoaders())
+        EXPECT_TRUE(usable(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runes, MissingRune, ::testing::ValuesIn(ALL_AREAS),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Runes laid in the ring are used up and a level load builds the moor afresh: from the
+// ring's opening no way leaves for another level, while the vault below, closing and
+// reopening the ring, and the menu's save and continue all keep the runes laid.
+TEST_F(StoryRoad, NoRuneLaidInTheRingIsLostBeforeTheStonesWake)
+{
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    carryRunes(ALL_AREAS);
+    const std::vector<std::string> loaders = levelLoaders();
+    ASSERT_FALSE(loaders.empty());
+    for (const std::string& name : loaders)
+        ASSERT_TRUE(usable(name)) << name << ": the runes alone close nothing";
+    click(STONES);
+    waitForRing(3);
+    ASSERT_EQ(ring().getStatus(), 3);
+    const std::string first = placeFirstRune();
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(ring().isCollected(first));
+
+    for (const std::string& name : loaders)
+        EXPECT_FALSE(usable(name)) << name << " would leave " << first << " behind";
+    for (const MoorSign& sign : MOOR_SIGNS) {
+        click(sign.at);
+        frames(4);
+        EXPECT_EQ(scene(), "moor") << sign.name;
+    }
+
+    // The stones close the ring and open it again, the rune still laid.
+    click(STONES);
+    waitForRing(2);
+    ASSERT_EQ(ring().getStatus(), 2);
+    click(STONES);
+    waitForRing(3);
+    ASSERT_EQ(ring().getStatus(), 3);
+    EXPECT_TRUE(ring().isCollected(first));
+    EXPECT_FALSE(SceneManager::getUI().hasInInventory(first));
+
+    // Down into the vault and back up.
+    click(VAULT_HATCH);
+    ASSERT_EQ(scene(), "vault");
+    click(VAULT_UP);
+    ASSERT_EQ(scene(), "moor");
+
+    // Through the menu's save and continue.
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "moor");
+    EXPECT_TRUE(ring().isCollected(first)) << "the save keeps the ring";
+    for (const std::string& name : levelLoaders())
+        EXPECT_FALSE(usable(name)) << name;
+    for (const RingSlot& slot : STONES_RING)
+        EXPECT_EQ(SceneManager::getUI().hasInInventory(slot.rune), slot.rune != first) << slot.rune;
+
+    // The rest laid: the stones wake.
+    click(STONES);
+    waitForRing(3);
+    ASSERT_EQ(ring().getStatus(), 3);
+    for (std::size_t left = std::size(STONES_RING) - 1; left > 0; --left)
+        ASSERT_FALSE(placeFirstRune().empty()) << left;
+    EXPECT_TRUE(ring().isComplete());
+    framesUntil([] { return scene() == "credits"; });
+    EXPECT_EQ(scene(), "credits");
 }
 
 } // namespace

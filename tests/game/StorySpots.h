@@ -27,6 +27,9 @@ inline constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
 inline constexpr Spot BELL{650, 600};
 inline constexpr Spot ALTAR{780, 380};
 inline constexpr Spot FIRST_PANEL_SLOT{352, 680};
+// The top edge of the first slot, as the slid-out panel leaves it in the screen: the
+// pointer there brings the panel back in.
+inline constexpr Spot PANEL_EDGE{352, 760};
 // The panel's five slots, left to right; the items sit in them in the order they came.
 inline constexpr Spot PANEL_SLOTS[] = {{352, 680}, {432, 680}, {512, 680}, {592, 680}, {672, 680}};
 // The slots of the stones' ring, open, by the rune each takes: they fan out below the

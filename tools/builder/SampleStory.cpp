@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
@@ -311,11 +313,11 @@ void alsoOn(const std::string& source, ObjectEvent type, std::initializer_list<s
 }
 
 // A custom rule that "$vtest" and its kin fire by name; it re-arms itself.
-void customRule(const std::string& name, std::initializer_list<std::string_view> actions)
+void customRule(const std::string& name, const std::vector<std::string>& actions)
 {
     Rule rule("__game", ObjectEvent::CustomRule, 0, "");
-    for (std::string_view line : actions)
-        rule.addAction(Action(std::string(line), "__game"));
+    for (const std::string& line : actions)
+        rule.addAction(Action(line, "__game"));
     rule.addAction(Action("$reset", "__game"));
     ObjectManager::registerCustomRule(std::move(rule), name);
 }
@@ -527,12 +529,35 @@ void addStonesRing()
     ObjectManager::registerObject(ring, RING);
 }
 
-// The way into the ring lies over the stones. A click that finds runes still missing says
-// what the stones want; the ring opens all the same, and laying the last rune in it wakes
-// the stones, and the credits roll up before the main menu.
+// The objects of the level whose rules load another level. The level that comes back is
+// built afresh from its file, and a rune laid in the ring is used up, so once the ring may
+// take runes these ways must be out of use: a rune left in the ring would be lost.
+std::vector<std::string> levelLoadingWays()
+{
+    const auto load = Action::commandFromName("$game_load");
+    std::vector<std::string> ways;
+    for (const Rule& rule : ObjectManager::ruleset_) {
+        if (ObjectManager::findObject(rule.source_) == nullptr
+            || std::find(ways.begin(), ways.end(), rule.source_) != ways.end())
+            continue;
+        for (const Action& action : rule.actions_)
+            if (action.type_ == load) {
+                ways.push_back(rule.source_);
+                break;
+            }
+    }
+    return ways;
+}
+
+// The way into the ring lies over the stones and is out of use until they are clicked
+// with all four runes carried: before that a click finds the stones themselves, which say
+// what they want, and a rune carried over them opens nothing. That click puts the ways to
+// other levels out of use for good (the vault below and the menu's save keep the ring),
+// makes the way usable and goes through it. Laying the last rune in the ring wakes the
+// stones, and the credits roll up before the main menu.
 void addStonesAndCredits(LevelBuilder& level, Scene& moor)
 {
-    level.decoration(moor, "stones", "stones.png", STONES_X, STONES_Y);
+    level.clickable(moor, "stones", "stones.png", STONES_X, STONES_Y);
     addStonesRing();
     auto* way = new WalkObject();
     way->setName("stones_way");
@@ -540,15 +565,25 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
     way->target_ = RING;
     way->walkType_ = WalkObject::ZOOM;
     way->setPlacement(Vector5d(STONES_X, STONES_Y, STONES_W, STONES_H, 0.0));
+    // Visible all the same: the scene draws the ring through its way.
     way->setFlags(LIVE);
+    way->clearFlags(FLAG_SENSITIVE);
     way->uid_ = "uid";
     moor.walkObjects_.push_back(way);
     ObjectManager::registerObject(way, "stones_way");
     level.rule(
-        "stones_way", ObjectEvent::LDownOpened,
-        {"$vtestand story.vault=found|story.cellar=found|story.boards=found|story.mill=found{false=stones_sleep}",
+        "stones", ObjectEvent::LDownOpened,
+        {"$vtestand story.vault=found|story.cellar=found|story.boards=found|story.mill=found"
+         "{true=stones_open;false=stones_sleep}",
          "$reset"});
     customRule("stones_sleep", {popupLine("story_stones_sleep")});
+    std::vector<std::string> open;
+    for (const std::string& name : levelLoadingWays())
+        open.push_back("$revoke " + name);
+    if (open.empty())
+        throw std::runtime_error("the moor has no way to another level");
+    open.insert(open.end(), {"$invoke stones_way", "$click stones_way"});
+    customRule("stones_open", open);
 
     Scene& credits = level.scene("credits", "credits_bg.png");
     level.decoration(credits, "credits_roll", "credits_roll.png", 512, 1000);

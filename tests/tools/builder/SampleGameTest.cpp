@@ -169,9 +169,10 @@ const std::vector<LevelCase>& levelCases()
                     "_skip_indicator", "_skip_button", "__game", "__game",
                     // the vault's MENU
                     "vault_menu"},
-                   // the ways back, the way into the stones' ring and what it answers, the ring
-                   // filled, the credits, and the vault's rune for its pad and terminal
-                   {"moor_garden", "vault_up", "stones_way", "__game", "stones_ring", "credits", "__game"})},
+                   // the ways back, the stones and their two answers (asleep, or the ways off the
+                   // moor closed and the ring opened), the ring filled, the credits, and the
+                   // vault's rune for its pad and terminal
+                   {"moor_garden", "vault_up", "stones", "__game", "__game", "stones_ring", "credits", "__game"})},
         {"workshop.dat",
          {"workshop"},
          "workshop",
