@@ -59,9 +59,6 @@ inline constexpr Spot OWL{400, 250};
 inline constexpr Spot GARDEN_GROUND{720, 180};
 inline constexpr Spot POOL{512, 720};
 inline constexpr Spot SECOND_HALF{520, 620};
-// The panel's edge, which shows along the bottom while it is slid out: the pointer coming
-// onto it slides the panel in.
-inline constexpr Spot PANEL_EDGE{352, 760};
 // Where the credits' roll comes to rest.
 inline constexpr Spot CREDITS_UP{512, 384};
 
