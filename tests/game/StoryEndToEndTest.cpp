@@ -31,8 +31,8 @@ struct ProgramEnded {
 constexpr Spot LOCK_FACE{250, 230};
 constexpr Spot WHEEL_ONE{190, 230};
 constexpr Spot WHEEL_TWO{310, 230};
-// The screen above the panel's edge.
-constexpr ScreenBox ABOVE_THE_PANEL{0, 0, 1024, 740};
+// The screen above the panel's edge and left of the SKIP caption.
+constexpr ScreenBox ABOVE_THE_PANEL{0, 0, 860, 740};
 // The lock and the bare wall to its right, below the task list.
 constexpr ScreenBox VAULT_WALL{100, 125, 780, 335};
 
@@ -184,7 +184,7 @@ TEST_P(StoryEndToEnd, FromTheTitleToTheCreditsByClicks)
     if (HasFatalFailure())
         return;
     // The credits as they stay up: the roll over its background (above the panel's edge,
-    // where the things still carried show).
+    // where the things still carried show, and left of the SKIP button's caption).
     movePointer(POINTER_AT_REST);
     frames(1);
     expectScreenShows(screenshot(), expectedScreen("credits_bg.png", {{"credits_roll.png", CREDITS_UP}}),
