@@ -227,10 +227,11 @@ void clearTheGroups(MainRoad& road)
 
 // ---------------------------------------------------------------------------- the moves
 
-void framesUntil(MainRoad& road, const std::function<bool()>& done, int most)
+bool framesUntil(MainRoad& road, const std::function<bool()>& done, int most)
 {
     for (int i = 0; i < most && !done() && !fatal(); ++i)
         road.frames(1);
+    return done();
 }
 
 void tap(MainRoad& road, Spot at, Uint8 which)

@@ -20,8 +20,9 @@ inline constexpr int HOLLOW_WAIT_FRAMES = 300;
 inline constexpr Spot WAY_TO_THE_HOLLOW{tools::HOLLOW_WAY.x, tools::HOLLOW_WAY.y};
 inline constexpr Spot WAY_BACK{tools::HOLLOW_BACK.x, tools::HOLLOW_BACK.y};
 
+// Its reading of the list is public: the walks over the whole story search the hollow too.
 class HollowRoad : public MainRoad {
-protected:
+public:
     using Entry = tools::HollowEntry;
 
     static Hidden& list() { return SceneManager::getHidden(); }
@@ -76,12 +77,18 @@ protected:
                     return true;
         return false;
     }
+    // Whether the thing's found sequence has started (the list takes it at once).
+    static bool beingFound(const std::string& find)
+    {
+        return object(find).hasStep(ST_ELASTIC_PULSE) || !object(find).stepper_.steps_.empty();
+    }
 
-    // Clicks the thing; true when its found sequence started (the list takes it at once).
+protected:
+    // Clicks the thing; true when its found sequence started.
     bool findThing(const std::string& find)
     {
         click(spot(find));
-        return object(find).hasStep(ST_ELASTIC_PULSE) || !object(find).stepper_.steps_.empty();
+        return beingFound(find);
     }
     // Clicks every thing of the line not found yet; true when each click found its thing.
     bool find(const Entry& entry)

@@ -1,5 +1,3 @@
-#include <GL/glew.h>
-
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
@@ -20,8 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "game/MainRoad.h"
-#include "builder/Painter.h"
-#include "builder/SampleArt.h"
+#include "game/ScreenCompare.h"
 #include "game/FrameLoop.h"
 #include "game/Program.h"
 #include "platform/d3d9/Direct3DDevice9.h"
@@ -223,112 +220,13 @@ TEST_F(MainRoad, QuitEndsTheProgramWithExitCodeZero)
         ::testing::ExitedWithCode(0), "");
 }
 
-// The intro as the builder drew it: the background, the button over it and the pointer at
-// rest over both, each blended by its alpha. The renderers must
-// show exactly this in their first frame.
-tools::Image expectedIntro()
-{
-    tools::Image screen(1, 1);
-    tools::Image button(1, 1);
-    tools::Image pointer(1, 1);
-    for (auto& [name, picture] : tools::drawSampleTextures()) {
-        if (name == "intro_bg.png")
-            screen = picture;
-        if (name == "intro_begin.png")
-            button = picture;
-        if (name == "cursor.png")
-            pointer = picture;
-    }
-    const auto blendCentred = [&screen](const tools::Image& picture, int cx, int cy) {
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x)
-                tools::paint::blendPixel(screen, cx - picture.width / 2 + x, cy - picture.height / 2 + y,
-                                         picture.at(x, y));
-    };
-    blendCentred(button, BEGIN.x, BEGIN.y);
-    blendCentred(pointer, POINTER_AT_REST.x, POINTER_AT_REST.y);
-    return screen;
-}
-
-// How far the screen is from the expected picture: the largest difference of a colour
-// channel over every pixel. 8-bit blending may round differently from the reference's.
-constexpr int SCREENSHOT_TOLERANCE = 3;
-
-// The pointer's picture lies in this box around the pointer; whether the game draws it
-// is the pointer's business, not the screen's, so the box is left out of the comparison.
-constexpr int POINTER_BOX = 32;
-
-int largestDifference(const tools::Image& screen, const tools::Image& expected)
-{
-    int largest = 0;
-    for (int y = 0; y < expected.height; ++y)
-        for (int x = 0; x < expected.width; ++x) {
-            if (std::abs(x - POINTER_AT_REST.x) <= POINTER_BOX && std::abs(y - POINTER_AT_REST.y) <= POINTER_BOX)
-                continue;
-            const tools::Rgba& a = screen.at(x, y);
-            const tools::Rgba& b = expected.at(x, y);
-            largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-        }
-    return largest;
-}
-
-// How far the screen is from the expected picture when each screen pixel may come from
-// anywhere within one pixel of its place: per pixel, the largest amount by which a colour
-// channel falls outside the range the expected picture's 3 x 3 pixels around it span. The
-// default renderer moves texture coordinates half a texel inwards, so a full-screen picture
-// is drawn stretched by up to a pixel and filtered between neighbours, which stay in that
-// range; only where a sprite's edge is filtered against its transparent texels may a few
-// pixels leave it.
-struct DriftComparison {
-    int largest = 0;     // the largest excess over every compared pixel
-    int overTolerance = 0; // pixels whose excess is above SCREENSHOT_TOLERANCE
-};
-
-DriftComparison compareWithinAPixel(const tools::Image& screen, const tools::Image& expected)
-{
-    DriftComparison result;
-    for (int y = 0; y < expected.height; ++y)
-        for (int x = 0; x < expected.width; ++x) {
-            if (std::abs(x - POINTER_AT_REST.x) <= POINTER_BOX + 1 && std::abs(y - POINTER_AT_REST.y) <= POINTER_BOX + 1)
-                continue;
-            const tools::Rgba& a = screen.at(x, y);
-            const int got[3] = {a.r, a.g, a.b};
-            int excess = 0;
-            for (int channel = 0; channel < 3; ++channel) {
-                int low = 255;
-                int high = 0;
-                for (int ny = std::max(0, y - 1); ny <= std::min(expected.height - 1, y + 1); ++ny)
-                    for (int nx = std::max(0, x - 1); nx <= std::min(expected.width - 1, x + 1); ++nx) {
-                        const tools::Rgba& b = expected.at(nx, ny);
-                        const int value = channel == 0 ? b.r : channel == 1 ? b.g : b.b;
-                        low = std::min(low, value);
-                        high = std::max(high, value);
-                    }
-                excess = std::max({excess, low - got[channel], got[channel] - high});
-            }
-            result.largest = std::max(result.largest, excess);
-            if (excess > SCREENSHOT_TOLERANCE)
-                ++result.overTolerance;
-        }
-    return result;
-}
-
 TEST_F(MainRoad, FirstFrameShowsTheIntroThroughTheDefaultRenderer)
 {
     start();
     movePointer(POINTER_AT_REST);
     frames(1);
-    auto* renderer = dynamic_cast<DirectXRenderer*>(&getRenderer());
-    ASSERT_NE(renderer, nullptr);
-    const IDirect3DDevice9& device = *renderer->getDevice();
-    tools::Image screen(1024, 768);
-    for (int y = 0; y < screen.height; ++y)
-        for (int x = 0; x < screen.width; ++x) {
-            const std::uint32_t argb = device.pixel(x, y);
-            screen.at(x, y) = {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
-                               static_cast<std::uint8_t>(argb), 255};
-        }
-    const DriftComparison comparison = compareWithinAPixel(screen, expectedIntro());
+    ASSERT_NE(dynamic_cast<DirectXRenderer*>(&getRenderer()), nullptr);
+    const DriftComparison comparison = compareWithinAPixel(screenshot(), expectedIntro());
     // Filtered sprite edges only: a few pixels of 1024 x 768, and never a wrong colour.
     EXPECT_LE(comparison.overTolerance, 1024 * 768 / 1000);
     EXPECT_LE(comparison.largest, 24);
@@ -344,17 +242,7 @@ TEST_F(MainRoad, FirstFramesShowTheIntroThroughOpenGL)
     movePointer(POINTER_AT_REST);
     frames(2);
     EXPECT_EQ(scene(), "intro");
-    std::vector<std::uint8_t> rgba(1024 * 768 * 4);
-    // The frame just presented is still in the back buffer: the swap copies it out.
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    tools::Image screen(1024, 768);
-    for (int y = 0; y < screen.height; ++y)
-        for (int x = 0; x < screen.width; ++x) {
-            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(767 - y) * 1024 + x) * 4];
-            screen.at(x, y) = {p[0], p[1], p[2], 255};
-        }
-    EXPECT_LE(largestDifference(screen, expectedIntro()), SCREENSHOT_TOLERANCE);
+    EXPECT_LE(largestDifference(screenshot(), expectedIntro()), SCREENSHOT_TOLERANCE);
 }
 
 // --------------------------------------------------------------------- the game heard

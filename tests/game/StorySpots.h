@@ -49,6 +49,19 @@ inline constexpr int EXCHANGE_FRAMES = 16;
 // Frames an item may take to fly into the panel, a zoom to end, the credits to roll.
 inline constexpr int PATIENCE = 300;
 
+// The home level's things on the road: the garden's items and its owl, bare garden ground
+// that takes no click (a click there moves a talk on a row), and the moor's pool and the
+// amulet's second half.
+inline constexpr Spot ACORN{330, 620};
+inline constexpr Spot FEATHER{430, 620};
+inline constexpr Spot AMULET_HALF{530, 620};
+inline constexpr Spot OWL{400, 250};
+inline constexpr Spot GARDEN_GROUND{720, 180};
+inline constexpr Spot POOL{512, 720};
+inline constexpr Spot SECOND_HALF{520, 620};
+// Where the credits' roll comes to rest.
+inline constexpr Spot CREDITS_UP{512, 384};
+
 } // namespace vantor
 
 // The far side of the story: the cellar, the workshop, the boards room, the mill and its loft.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/SampleVault.h"
+#include "game/HomeWalk.h"
 #include "game/MainRoad.h"
 #include "scene/puzzles/LockCode.h"
 #include "scene/puzzles/LockPanel.h"
@@ -16,14 +17,6 @@ Spot spot(tools::VaultSpot at)
     return Spot{at.x, at.y};
 }
 
-Spot keySpot(const std::string& name)
-{
-    for (const tools::VaultKey& key : tools::VAULT_KEYS)
-        if (name == key.name)
-            return spot(key.at);
-    throw std::runtime_error("no key " + name);
-}
-
 // The sample game from a new game down into the vault under the moor.
 class SymbolsRoad : public MainRoad {
 protected:
@@ -34,25 +27,6 @@ protected:
         ASSERT_EQ(scene(), "moor");
         click(spot(tools::VAULT_HATCH));
         ASSERT_EQ(scene(), "vault");
-    }
-
-    // The centre of the word's box in the terminal's grid.
-    Spot wordSpot(const std::string& word)
-    {
-        const auto& grid = dynamic_cast<PuzzleBAC&>(object("vault_terminal"));
-        for (const PuzzleBAC::wordData& part : grid.outputText_)
-            if (part.isWord_ && part.text_ == word)
-                return Spot{static_cast<int>(part.position_.x_), static_cast<int>(part.position_.y_)};
-        throw std::runtime_error("the grid does not show " + word);
-    }
-    // A word of the grid that is not the answer.
-    std::string wrongWord()
-    {
-        const auto& grid = dynamic_cast<PuzzleBAC&>(object("vault_terminal"));
-        for (const PuzzleBAC::wordData& part : grid.outputText_)
-            if (part.isWord_ && part.text_ != variable("vault_terminal.answer"))
-                return part.text_;
-        throw std::runtime_error("the grid shows no wrong word");
     }
 };
 
@@ -76,13 +50,13 @@ TEST_F(SymbolsRoad, TheWheelsThenTheKeyPadOpenTheWayUpAndTheTerminalTakesItsPass
 
     // A wrong code is cleared; the right one opens the way.
     for (const char* key : {"1", "2", "3", "$enter"})
-        click(keySpot(key));
+        click(walk::keySpot(key));
     frames(10);
     EXPECT_EQ(variable("vault.pad"), "shut");
     EXPECT_TRUE(dynamic_cast<LockPanel&>(object("vault_pad")).digits_.empty());
     for (const std::string& key : tools::vaultCode())
-        click(keySpot(key));
-    click(keySpot("$enter"));
+        click(walk::keySpot(key));
+    click(walk::keySpot("$enter"));
     frames(10);
     EXPECT_EQ(variable("vault.pad"), "open");
     EXPECT_TRUE(shown("vault_way"));
@@ -92,14 +66,14 @@ TEST_F(SymbolsRoad, TheWheelsThenTheKeyPadOpenTheWayUpAndTheTerminalTakesItsPass
     const std::string answer = variable("vault_terminal.answer");
     ASSERT_FALSE(answer.empty());
     const auto& grid = dynamic_cast<PuzzleBAC&>(object("vault_terminal"));
-    movePointer(wordSpot(answer));
+    movePointer(walk::terminalWord(answer));
     frames(30);
     EXPECT_EQ(grid.printableText_.getText(), answer);
     EXPECT_EQ(grid.printableText_.drawable_, answer);
-    click(wordSpot(wrongWord()));
+    click(walk::terminalWord(walk::wrongTerminalWord()));
     EXPECT_EQ(grid.currentLives_, 3);
     EXPECT_EQ(variable("vault.terminal"), "waiting");
-    click(wordSpot(answer));
+    click(walk::terminalWord(answer));
     EXPECT_EQ(variable("vault.terminal"), "solved");
     EXPECT_EQ(variable("vault_terminal.answer"), "");
 

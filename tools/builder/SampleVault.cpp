@@ -6,6 +6,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
+#include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
 
 namespace vantor::tools {
@@ -260,6 +261,8 @@ void addVault(LevelBuilder& level, Scene& moor)
     level.rule("vault_pad", ObjectEvent::PanelUnlocked, {"$vset vault.pad=open", "$invoke vault_way"});
     level.rule("vault_terminal", ObjectEvent::Done, {"$vset vault.terminal=solved"});
     level.rule("vault_way", ObjectEvent::LDownOpened, {"$goto moor"});
+    // Like every room, the vault has its MENU button: a game can be saved down here too.
+    addMenuButton(level, vault);
 }
 
 } // namespace vantor::tools

@@ -254,6 +254,9 @@ void Player::sleep()
 void Player::wakeUp()
 {
     if (clip_ != nullptr) {
+        // A player loaded with its level already holds a texture when its screen is first
+        // shown: that one goes before the next is made.
+        deleteTexture();
         makeTexture();
         requestRestore();
         if (playing_ && clip_->getNumReadyFrames() > 2)

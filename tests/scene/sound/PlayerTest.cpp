@@ -4,6 +4,7 @@
 
 #include <boost/archive/binary_oarchive.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/video/TheoraVideoClip.h"
+#include "scene/core/RendererSelection.h"
 #include "scene/core/SnapshotIArchive.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/logic/ObjectManager.h"
@@ -233,6 +235,23 @@ TEST_F(PlayerFixture, AfterSleepAndWakeUpTheLastFrameIsShownAgain)
     frame([&] { player_->draw(nullptr); });
     EXPECT_TRUE(shows(32, 24, GREEN));
     EXPECT_EQ(player_->getClip()->getNumReadyFrames(), ready);
+}
+
+// A loaded level's player holds a texture from its loading on; waking it (the screen it is
+// on is shown) gives that texture back before it makes the next, so waking an awake player
+// holds no more texture memory than before.
+TEST_F(PlayerFixture, WakingAPlayerThatHoldsItsTextureKeepsOneTexture)
+{
+    load(solidFrames({GREEN, GREEN, GREEN, GREEN}));
+    ASSERT_TRUE(player_->getTexture().isValid());
+    const std::uint32_t available = getRenderer().getAvailableTextureMemory();
+    player_->wakeUp();
+    EXPECT_TRUE(player_->getTexture().isValid());
+    EXPECT_EQ(getRenderer().getAvailableTextureMemory(), available);
+    // Asleep and woken again: still one texture.
+    player_->sleep();
+    player_->wakeUp();
+    EXPECT_EQ(getRenderer().getAvailableTextureMemory(), available);
 }
 
 TEST_F(PlayerFixture, ResetStartsTheClipOverAndCountsAgain)

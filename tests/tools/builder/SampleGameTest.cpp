@@ -178,13 +178,16 @@ const std::vector<LevelCase>& levelCases()
          {"moor", "vault", "stones_ring", "credits"},
          "moor",
          withStory({"moor", "wisp", "moor_menu", "firefly", "lantern", "workshop_sign", "vault_hatch", "vault",
-                    "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign"},
+                    "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
+                    "vault_menu"},
                    {"story_popup", "moor_garden", "banner", "stones", "stones_way", "stones_ring", "credits",
                     "credits_roll", "vault_up"}),
          withStoryRules({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
                     "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
                     // the panel's skip indicator and button, and what "$skip" tells
-                    "_skip_indicator", "_skip_button", "__game", "__game"},
+                    "_skip_indicator", "_skip_button", "__game", "__game",
+                    // the vault's MENU
+                    "vault_menu"},
                    // the ways back, the stones and their two answers (asleep, or the ways off the
                    // moor closed and the ring opened), the ring filled, the credits, and the
                    // vault's rune for its pad and terminal
