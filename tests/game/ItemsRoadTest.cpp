@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/MainRoad.h"
+#include "game/StorySpots.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
@@ -14,11 +15,7 @@
 namespace vantor {
 namespace {
 
-// The garden's items and the amulet's second half on the moor.
-constexpr Spot ACORN{330, 620};
-constexpr Spot FEATHER{430, 620};
-constexpr Spot AMULET_HALF{530, 620};
-constexpr Spot SECOND_HALF{520, 620};
+// The panel's first slot, and bare garden ground.
 constexpr Spot FIRST_SLOT{352, 680};
 constexpr Spot NOTHING_IN_THE_GARDEN{300, 200};
 // Frames an item may take to fly into the panel.

@@ -7,6 +7,7 @@
 #include "builder/SamplePointer.h"
 #include "builder/SampleVault.h"
 #include "game/MainRoad.h"
+#include "game/StorySpots.h"
 #include "scene/core/Configuration.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Button.h"
@@ -20,7 +21,6 @@
 namespace vantor {
 namespace {
 
-constexpr Spot ACORN{330, 620};
 constexpr Spot OWL{400, 250};
 constexpr Spot BUTTERFLY{600, 300};
 constexpr Spot WAY_TO_THE_HOLLOW{tools::HOLLOW_WAY.x, tools::HOLLOW_WAY.y};

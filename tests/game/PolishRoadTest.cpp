@@ -18,10 +18,6 @@
 namespace vantor {
 namespace {
 
-constexpr Spot ACORN{330, 620};
-constexpr Spot FEATHER{430, 620};
-constexpr Spot AMULET_HALF{530, 620};
-constexpr Spot AMULET_SECOND_HALF{520, 620};
 constexpr Spot POOL_SPOT{512, 720};
 // Frames an item may take to fly into the panel.
 constexpr int FLIGHT_FRAMES = 300;
@@ -133,7 +129,7 @@ TEST_F(PolishRoad, TheWholeAmuletTravelsOnFromTheMoor)
     ASSERT_TRUE(arrives("amulet#1"));
     click(SIGNPOST);
     ASSERT_EQ(scene(), "moor");
-    click(AMULET_SECOND_HALF);
+    click(SECOND_HALF);
     ASSERT_TRUE(arrives("amulet#"));
     click(WORKSHOP_SIGN);
     ASSERT_EQ(scene(), "workshop");
