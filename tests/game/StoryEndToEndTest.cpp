@@ -31,10 +31,11 @@ struct ProgramEnded {
 constexpr Spot LOCK_FACE{250, 230};
 constexpr Spot WHEEL_ONE{190, 230};
 constexpr Spot WHEEL_TWO{310, 230};
-// The screen above the panel's edge and left of the SKIP caption.
-constexpr ScreenBox ABOVE_THE_PANEL{0, 0, 860, 740};
+// The screen above the panel's edge, left of the SKIP caption and below the task list's
+// six lines (the task panel draws over every screen, the credits too).
+constexpr ScreenBox BELOW_THE_TASKS{0, 150, 860, 590};
 // The lock and the bare wall to its right, below the task list.
-constexpr ScreenBox VAULT_WALL{100, 125, 780, 335};
+constexpr ScreenBox VAULT_WALL{100, 150, 780, 310};
 
 class StoryEndToEnd : public MainRoad, public ::testing::WithParamInterface<bool> {
 protected:
@@ -184,11 +185,11 @@ TEST_P(StoryEndToEnd, FromTheTitleToTheCreditsByClicks)
     if (HasFatalFailure())
         return;
     // The credits as they stay up: the roll over its background (above the panel's edge,
-    // where the things still carried show, and left of the SKIP button's caption).
+    // where the things still carried show, left of the SKIP button's caption, below the tasks).
     movePointer(POINTER_AT_REST);
     frames(1);
     expectScreenShows(screenshot(), expectedScreen("credits_bg.png", {{"credits_roll.png", CREDITS_UP}}),
-                      "the credits", ABOVE_THE_PANEL);
+                      "the credits", BELOW_THE_TASKS);
     walk::leaveTheCredits(*this);
     if (HasFatalFailure())
         return;
