@@ -630,10 +630,6 @@ template <class Archive>
 void load(Archive& ar, PointerLooks& looks, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
-    // Looks read before (a core file read again after one that failed part-way) are the
-    // map's own: free their pictures before the new ones come.
-    for (auto& [name, look] : looks)
-        delete look.first;
     looks.clear();
     const boost::archive::library_version_type library(ar.get_library_version());
     boost::serialization::item_version_type itemVersion(0);
