@@ -12,6 +12,7 @@
 #include "scene/core/Snapshot.h"
 #include "scene/core/SnapshotIArchive.h"
 #include "scene/core/TypeRegistration.h"
+#include "scene/gui/Cursor.h"
 
 using namespace vantor;
 
@@ -39,5 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         // Refused (and logged): what start-up turns into its fatal ending.
     }
+    // The pointer owns what the file gave it (its picture, captions and looks); the program
+    // frees them at its end, so each input does too, or the next input's read and the
+    // statics' end would find them unowned.
+    Cursor::dispose();
     return 0;
 }
