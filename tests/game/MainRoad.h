@@ -147,6 +147,19 @@ public:
         push(motion);
     }
 
+    // Run after the frames a screenshot waits for: while the game's pointer is not at the
+    // spot, it goes there again and one more frame runs. Under a busy X server the window's
+    // first pointer events (from where the system's pointer was) can arrive after the warp.
+    void settlePointer(Spot at)
+    {
+        for (int tries = 0; tries < 50 && (Cursor::getMouseX() != at.x || Cursor::getMouseY() != at.y); ++tries) {
+            movePointer(at);
+            frames(1);
+        }
+        ASSERT_EQ(Cursor::getMouseX(), at.x);
+        ASSERT_EQ(Cursor::getMouseY(), at.y);
+    }
+
     // The mouse button goes down or up at the spot; no frame runs (drags and held presses
     // put their own frames between).
     static void press(Spot at, bool down, Uint8 which = SDL_BUTTON_LEFT)

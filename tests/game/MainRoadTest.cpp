@@ -209,6 +209,10 @@ TEST_F(MainRoad, AGameSavedMidBlinkFinishesTheBlinkAfterContinuing)
 
 TEST_F(MainRoad, QuitEndsTheProgramWithExitCodeZero)
 {
+    // The suite's earlier tests leave the program's threads (sound, GL) running, and one may
+    // hold a lock when a child is forked: the child starts the program afresh instead.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             start();
@@ -218,6 +222,7 @@ TEST_F(MainRoad, QuitEndsTheProgramWithExitCodeZero)
             std::exit(3); // not reached when the program ended
         },
         ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(MainRoad, FirstFrameShowsTheIntroThroughTheDefaultRenderer)
@@ -225,6 +230,7 @@ TEST_F(MainRoad, FirstFrameShowsTheIntroThroughTheDefaultRenderer)
     start();
     movePointer(POINTER_AT_REST);
     frames(1);
+    settlePointer(POINTER_AT_REST);
     ASSERT_NE(dynamic_cast<DirectXRenderer*>(&getRenderer()), nullptr);
     const DriftComparison comparison = compareWithinAPixel(screenshot(), expectedIntro());
     // Filtered sprite edges only: a few pixels of 1024 x 768, and never a wrong colour.
@@ -241,6 +247,7 @@ TEST_F(MainRoad, FirstFramesShowTheIntroThroughOpenGL)
     // its screen when it is loaded, in the first frame, and the second frame shows it.
     movePointer(POINTER_AT_REST);
     frames(2);
+    settlePointer(POINTER_AT_REST);
     EXPECT_EQ(scene(), "intro");
     EXPECT_LE(largestDifference(screenshot(), expectedIntro()), SCREENSHOT_TOLERANCE);
 }

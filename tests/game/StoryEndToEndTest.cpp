@@ -85,6 +85,7 @@ TEST_P(StoryEndToEnd, FromTheTitleToTheCreditsByClicks)
     // the title on either renderer.
     movePointer(POINTER_AT_REST);
     frames(2);
+    settlePointer(POINTER_AT_REST);
     expectScreenShows(screenshot(), expectedIntro(), "the title");
 
     walk::beginANewGame(*this);
