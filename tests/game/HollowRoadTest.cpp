@@ -16,10 +16,7 @@ constexpr Spot GLOWING_STONE{tools::HOLLOW_HINT.x, tools::HOLLOW_HINT.y};
 // Frames a found thing may take to fly into the panel.
 constexpr int FOUND_FRAMES = 300;
 
-class HollowSearch : public HollowRoad {
-protected:
-    static UI& panel() { return SceneManager::getUI(); }
-};
+using HollowSearch = HollowRoad;
 
 // The key counts for two lines, "key" and "iron": one click crosses off both, named or
 // waiting below the lines, and the key flies into the panel, where it stays through

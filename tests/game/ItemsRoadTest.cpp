@@ -18,29 +18,9 @@ namespace {
 // The panel's first slot, and bare garden ground.
 constexpr Spot FIRST_SLOT{352, 680};
 constexpr Spot NOTHING_IN_THE_GARDEN{300, 200};
-// Frames an item may take to fly into the panel.
-constexpr int FLIGHT_FRAMES = 300;
 
 class ItemsRoad : public MainRoad {
 protected:
-    static UI& panel() { return SceneManager::getUI(); }
-
-    static std::vector<std::string> inventory()
-    {
-        std::vector<std::string> names = panel().getInventoryNames();
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    // Runs frames until the panel lists the item; false when it never arrives.
-    bool arrives(const std::string& name)
-    {
-        for (int i = 0; i < FLIGHT_FRAMES; ++i) {
-            if (panel().hasInInventory(name))
-                return true;
-            frames(1);
-        }
-        return panel().hasInInventory(name);
-    }
     // Every listed item sits on a slot of its own.
     static void expectInSlots(const std::vector<std::string>& names)
     {

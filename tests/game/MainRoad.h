@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/gui/Cursor.h"
+#include "scene/gui/UI.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Placable.h"
@@ -145,6 +147,24 @@ public:
         motion.motion.x = static_cast<Uint16>(at.x);
         motion.motion.y = static_cast<Uint16>(at.y);
         push(motion);
+    }
+
+    // The panel (the game's UI) and the items it holds, by name, sorted.
+    static UI& panel() { return SceneManager::getUI(); }
+    static std::vector<std::string> inventory()
+    {
+        std::vector<std::string> names = panel().getInventoryNames();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Runs frames until the panel holds the item, for as long as an item may take to fly
+    // into it; false when it never arrives.
+    bool arrives(const std::string& name)
+    {
+        constexpr int FLIGHT_FRAMES = 300;
+        for (int i = 0; i < FLIGHT_FRAMES && !panel().hasInInventory(name); ++i)
+            frames(1);
+        return panel().hasInInventory(name);
     }
 
     // Run after the frames a screenshot waits for: while the game's pointer is not at the

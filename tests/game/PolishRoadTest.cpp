@@ -19,8 +19,6 @@ namespace vantor {
 namespace {
 
 constexpr Spot POOL_SPOT{512, 720};
-// Frames an item may take to fly into the panel.
-constexpr int FLIGHT_FRAMES = 300;
 // Inside the moor's video box (centred on 512, 560, 256 x 192).
 constexpr Spot VISION_BOX[] = {{400, 480}, {450, 500}, {512, 520}, {560, 560}, {470, 600}, {620, 640}};
 
@@ -32,19 +30,6 @@ using ColourTest = bool (*)(Colour);
 
 class PolishRoad : public MainRoad {
 protected:
-    static UI& panel() { return SceneManager::getUI(); }
-    static std::vector<std::string> inventory()
-    {
-        std::vector<std::string> names = panel().getInventoryNames();
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    bool arrives(const std::string& name)
-    {
-        for (int i = 0; i < FLIGHT_FRAMES && !panel().hasInInventory(name); ++i)
-            frames(1);
-        return panel().hasInInventory(name);
-    }
     static std::vector<std::string> activeTasks()
     {
         std::vector<std::string> names;
