@@ -78,6 +78,8 @@ public:
         test::useUserDataFolder(home_);
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(game);
+        if (const char* driver = std::getenv("SDL_VIDEODRIVER"))
+            videoDriver_ = driver;
     }
     void TearDown() override
     {
@@ -89,7 +91,18 @@ public:
             ImageManager::reset();
             if (PhysFS::isInit())
                 PhysFS::deinit();
+            // The program's exit ends SDL. Here only the video ends, after the renderer
+            // gave up its device: the next test in this process then opens its window with
+            // the driver it asks for (X11 for OpenGL, the dummy driver otherwise) instead
+            // of finding this test's still open.
+            getRenderer().start();
+            const test::IgnoringSystemLeaks ignoring;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
+        if (videoDriver_.empty())
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", videoDriver_.c_str(), 1);
         std::filesystem::current_path(previous_);
     }
 
@@ -100,6 +113,10 @@ public:
         std::vector<const char*> argv;
         for (const std::string& argument : line)
             argv.push_back(argument.c_str());
+        // The program brings SDL up once per process, and an earlier test here ended the
+        // video: it comes up again as a fresh process would have it.
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         program_ = std::make_unique<Program>(ProgramArguments(static_cast<int>(argv.size()), argv.data()));
         program_->startUp();
         loop_.start();
@@ -252,6 +269,7 @@ public:
 
     test::TempDir home_;
     std::filesystem::path previous_;
+    std::string videoDriver_;
     std::unique_ptr<Program> program_;
     InstantClock clock_;
     EngineFrameWork work_;
