@@ -8,6 +8,7 @@
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
 #include "platform/d3d9/Direct3DDevice9.h"
+#include "scene/gameplay/CollectGroup.h"
 #include "scene/gui/Button.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/TaskManager.h"
@@ -104,8 +105,10 @@ TEST_F(PolishRoad, TheGardensThingsTravelIntoTheWorkshopAndTheCellar)
     }
 }
 
-// The amulet made whole on the moor goes on into the workshop under the name of the whole.
-TEST_F(PolishRoad, TheWholeAmuletTravelsOnFromTheMoor)
+// The amulet made whole on the moor goes on under the name of the whole: into the workshop,
+// and back to the moor and the garden, where its halves lay. There the half lying about goes
+// into the whole as it comes in, so a click on its spot takes nothing more.
+TEST_F(PolishRoad, TheWholeAmuletTravelsOnAndBack)
 {
     startNewGameInTheGarden();
     if (HasFatalFailure())
@@ -116,10 +119,64 @@ TEST_F(PolishRoad, TheWholeAmuletTravelsOnFromTheMoor)
     ASSERT_EQ(scene(), "moor");
     click(SECOND_HALF);
     ASSERT_TRUE(arrives("amulet#"));
+    const std::vector<std::string> whole{"amulet#"};
+
     click(WORKSHOP_SIGN);
     ASSERT_EQ(scene(), "workshop");
-    frames(3);
+    ASSERT_TRUE(arrives("amulet#"));
+    EXPECT_EQ(inventory(), whole) << "in the workshop";
+    // In its slot the whole shows its own picture: the gold rim and the green stone.
+    movePointer(PANEL_EDGE);
+    for (int i = 0; i < 200 && SceneManager::getUI().getStatus() != 3; ++i)
+        frames(1);
+    ASSERT_EQ(SceneManager::getUI().getStatus(), 3) << "the panel came in";
+    const ColourTest gold = [](Colour c) { return c.r > 200 && c.g > 160 && c.g < 210 && c.b < 110; };
+    const ColourTest stone = [](Colour c) { return c.r < 80 && c.g > 110 && c.g < 170 && c.b < 110; };
+    const Spot slot = PANEL_SLOTS[0];
+    EXPECT_GT(pixelsWhere(slot.x - 30, slot.y - 30, 60, 60, gold), 40);
+    EXPECT_GT(pixelsWhere(slot.x - 30, slot.y - 30, 60, 60, stone), 10);
+
+    struct Return {
+        Spot way;
+        const char* scene;
+        Spot lyingHalf;
+        const char* half;
+    };
+    for (const Return& back : {Return{WORKSHOP_TO_MOOR, "moor", SECOND_HALF, "amulet#2"},
+                               Return{MOOR_TO_GARDEN, "garden", AMULET_HALF, "amulet#1"}}) {
+        SCOPED_TRACE(back.scene);
+        click(back.way);
+        ASSERT_EQ(scene(), back.scene);
+        ASSERT_TRUE(arrives("amulet#"));
+        frames(3);
+        EXPECT_EQ(inventory(), whole);
+        EXPECT_FALSE(shown(back.half)) << "the half that lay here is in the whole";
+        click(back.lyingHalf);
+        frames(30);
+        EXPECT_EQ(inventory(), whole) << "a click where the half lay";
+        const auto& amulet = dynamic_cast<const CollectGroup&>(object("amulet#"));
+        EXPECT_TRUE(amulet.isComplete()) << "the whole amulet is drawn as one picture";
+    }
+}
+
+// A half carried into the level where the other half lies joins it there, whichever half
+// goes first: the half from the moor joins the garden's in the panel.
+TEST_F(PolishRoad, TheMoorsHalfJoinsTheGardensInTheGarden)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    click(SECOND_HALF);
+    ASSERT_TRUE(arrives("amulet#2"));
+    click(MOOR_TO_GARDEN);
+    ASSERT_EQ(scene(), "garden");
+    ASSERT_TRUE(arrives("amulet#2"));
+    click(AMULET_HALF);
+    ASSERT_TRUE(arrives("amulet#"));
     EXPECT_EQ(inventory(), std::vector<std::string>{"amulet#"});
+    EXPECT_TRUE(dynamic_cast<const CollectGroup&>(object("amulet#")).isComplete());
 }
 
 // The task list lives in the game's core file, not in the save: after a restart the story's

@@ -266,6 +266,23 @@ Image moorBackground()
     return image;
 }
 
+// The amulet: a gold disc set with a green stone. Each half is the whole with the other
+// side cleared, so the two lie side by side as one.
+constexpr int AMULET_SIZE = 40;
+Image amulet(int keepFrom = 0, int keepTo = AMULET_SIZE)
+{
+    Image image(AMULET_SIZE, AMULET_SIZE, CLEAR);
+    paint::fillDisc(image, 20, 20, 18, rgb(0x8A6A20));
+    paint::fillDisc(image, 20, 20, 16, rgb(0xE0B848));
+    paint::fillDisc(image, 20, 20, 8, rgb(0x2E8A4E));
+    paint::fillDisc(image, 17, 17, 3, rgb(0xB8F0C8));
+    for (int y = 0; y < AMULET_SIZE; ++y)
+        for (int x = 0; x < AMULET_SIZE; ++x)
+            if (x < keepFrom || x >= keepTo)
+                image.at(x, y) = CLEAR;
+    return image;
+}
+
 Image wisp()
 {
     Image image(96, 96, CLEAR);
@@ -305,6 +322,9 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     pictures.emplace_back("lamp_glow.png", lampGlow());
     pictures.emplace_back("shadow.png", shadowVeil());
     pictures.emplace_back("moth.png", moth());
+    pictures.emplace_back("amulet.png", amulet());
+    pictures.emplace_back("amulet_left.png", amulet(0, AMULET_SIZE / 2));
+    pictures.emplace_back("amulet_right.png", amulet(AMULET_SIZE / 2, AMULET_SIZE));
     pictures.emplace_back("door.png", door());
     pictures.emplace_back("garden_bg.png", gardenBackground());
     pictures.emplace_back("gate.png", gate());

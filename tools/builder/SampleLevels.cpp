@@ -1,8 +1,10 @@
 #include "builder/SampleLevels.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleCellar.h"
@@ -111,13 +113,13 @@ constexpr double SLOT_SIZE = 60.0;
 
 // An item lying in the scene, shown and taking clicks; a click sends it into the panel.
 template <class Item>
-Item& addItem(Scene& owner, const std::string& name, double x, double y)
+Item& addItem(Scene& owner, const std::string& name, double x, double y, const char* picture = "moth.png")
 {
     auto* item = new Item(name);
     owner.addObject(item, true);
     item->useCustomArea_ = false;
-    if (!item->loadTexture("moth.png"))
-        throw std::runtime_error("the items' picture is not in the textures pack");
+    if (!item->loadTexture(picture))
+        throw std::runtime_error(std::string("picture \"") + picture + "\" is not in the textures pack");
     item->setPosition(x, y, 0.0);
     item->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
     // The sample ships no sparkle effects for the scene to play on an idle player's items.
@@ -127,34 +129,91 @@ Item& addItem(Scene& owner, const std::string& name, double x, double y)
     return *item;
 }
 
+// Out of sight, where nothing is drawn or clicked.
+constexpr double AWAY = -100.0;
+
+// A picture of the amulet, for the panel.
+Blitable* amuletPicture(const std::string& name, const char* picture)
+{
+    auto* image = new Blitable(name);
+    if (!image->loadTexture(picture))
+        throw std::runtime_error(std::string("picture \"") + picture + "\" is not in the textures pack");
+    return image;
+}
+
+// The amulet in every level that may see it: its two halves and the whole, out of sight
+// but for the half lying there. In the panel a half shows its own picture and the joined
+// amulet the whole one. The whole waits for a player who brings it, so it is made whole
+// already: it holds a second half of its own (owned by it, not registered). A piece counts
+// the pieces registered when it is made, and would count the whole as a third: the count
+// is set once all are there.
+constexpr std::int32_t AMULET_PIECES = 2;
+struct AmuletHalf {
+    const char* name;
+    const char* picture;
+};
+constexpr AmuletHalf AMULET_HALVES[] = {{"amulet#1", "amulet_left.png"}, {"amulet#2", "amulet_right.png"}};
+
+void addAmulet(Scene& owner, const std::string& lying = std::string(), double x = AWAY, double y = AWAY)
+{
+    std::vector<CollectGroup*> pieces;
+    for (const AmuletHalf& half : AMULET_HALVES) {
+        const bool here = half.name == lying;
+        CollectGroup& piece = addItem<CollectGroup>(owner, half.name, here ? x : AWAY, here ? y : AWAY, half.picture);
+        piece.setInventoryImage(amuletPicture(std::string(half.name) + "_panel", half.picture));
+        pieces.push_back(&piece);
+    }
+    CollectGroup& whole = addItem<CollectGroup>(owner, "amulet#", AWAY, AWAY, "amulet.png");
+    auto* joined = new CollectGroup("amulet#2");
+    if (!joined->loadTexture("amulet_right.png"))
+        throw std::runtime_error("picture \"amulet_right.png\" is not in the textures pack");
+    joined->setParent(&whole);
+    whole.components_.push_back(joined);
+    pieces.push_back(&whole);
+    pieces.push_back(joined);
+    for (CollectGroup* piece : pieces) {
+        piece->groupCount_ = AMULET_PIECES;
+        piece->setGroupInventory(amuletPicture(piece->getName() + "_whole", "amulet.png"));
+    }
+}
+
+// The rules of a level where one half lies and the other may be carried in. The carried
+// half clears the whole's name for the join to come (a second object under one name ends
+// the program); the whole carried in takes the half that lies here into it.
+void addAmuletRules(LevelBuilder& level, const std::string& lyingHalf, const std::string& carriedHalf)
+{
+    level.rule(carriedHalf, ObjectEvent::MovedToInventory, {"$delete amulet#"});
+    level.rule("amulet#", ObjectEvent::MovedToInventory, {"$revoke " + lyingHalf});
+}
+
 // The garden's three things to take along: an acorn, a feather and one half of an amulet
-// whose other half lies on the moor.
-void addGardenItems(Scene& garden)
+// whose other half lies on the moor; the rest of the amulet waits out of sight.
+void addGardenItems(LevelBuilder& level, Scene& garden)
 {
     addItem<CollectObject>(garden, "acorn", 330, 620);
     addItem<CollectObject>(garden, "feather", 430, 620);
-    addItem<CollectGroup>(garden, "amulet#1", 530, 620).groupCount_ = 2;
+    addAmulet(garden, "amulet#1", 530, 620);
+    addAmuletRules(level, "amulet#1", "amulet#2");
 }
 
-// The moor holds the same things, out of sight, for a player who brings them: carried over
-// from the garden they go straight into their slots. The amulet's second half lies in the
-// heather and joins the first in the panel.
-void addMoorItems(Scene& moor)
+// The moor holds the garden's things, out of sight, for a player who brings them: carried
+// over from the garden they go straight into their slots. The amulet's second half lies in
+// the heather and joins the first in the panel.
+void addMoorItems(LevelBuilder& level, Scene& moor)
 {
-    addItem<CollectObject>(moor, "acorn", -100, -100);
-    addItem<CollectObject>(moor, "feather", -100, -100);
-    addItem<CollectGroup>(moor, "amulet#1", -100, -100);
-    addItem<CollectGroup>(moor, "amulet#2", 520, 620);
+    addItem<CollectObject>(moor, "acorn", AWAY, AWAY);
+    addItem<CollectObject>(moor, "feather", AWAY, AWAY);
+    addAmulet(moor, "amulet#2", 520, 620);
+    addAmuletRules(level, "amulet#2", "amulet#1");
 }
 
 } // namespace
 
 void addCarriedItems(Scene& owner)
 {
-    addItem<CollectObject>(owner, "acorn", -100, -100);
-    addItem<CollectObject>(owner, "feather", -100, -100);
-    for (const char* amulet : {"amulet#1", "amulet#2", "amulet#"})
-        addItem<CollectGroup>(owner, amulet, -100, -100);
+    addItem<CollectObject>(owner, "acorn", AWAY, AWAY);
+    addItem<CollectObject>(owner, "feather", AWAY, AWAY);
+    addAmulet(owner);
 }
 
 void addInventorySlots()
@@ -219,7 +278,7 @@ bool writeHomeLevel(const std::string& path, bool newGame)
     level.rule("gate", ObjectEvent::LDownOpened, {"$goto cottage", "$reset"});
     level.rule("signpost", ObjectEvent::LDownOpened, {"$game_load moor"});
     addButterfly(level, garden);
-    addGardenItems(garden);
+    addGardenItems(level, garden);
     addInventorySlots();
     addOwlTalk(level, garden);
     addHollow(level, garden);
@@ -253,7 +312,7 @@ bool writeMoorLevel(const std::string& path)
     // The will-o'-the-wisp drifts away from the hand that reaches for it.
     level.rule("wisp", ObjectEvent::LDownOpened, {"$move wisp{x=380;y=350}"});
     addGlimmerHint(level, moor);
-    addMoorItems(moor);
+    addMoorItems(level, moor);
     addInventorySlots();
     addWorkshopSign(level, moor);
     addMoorVision(level, moor);

@@ -171,7 +171,9 @@ const std::vector<LevelCase>& levelCases()
                     // the hint indicator and button, shown in the hollow, and the button's return
                     "_hint_indicator", "_hint_button", "hollow", "hollow", "__game",
                     // the hollow's hint stone
-                    "hollow_glowstone"},
+                    "hollow_glowstone",
+                    // the amulet: the moor's half carried in, and the whole
+                    "amulet#2", "amulet#"},
                    // the note's glasses, the ambience and the new game's tasks
                    {"glasses", "glasses_down", "__system"})},
         {"moor.dat",
@@ -187,7 +189,9 @@ const std::vector<LevelCase>& levelCases()
                     // the panel's skip indicator and button, and what "$skip" tells
                     "_skip_indicator", "_skip_button", "__game", "__game",
                     // the vault's MENU
-                    "vault_menu"},
+                    "vault_menu",
+                    // the amulet: the garden's half carried in, and the whole
+                    "amulet#1", "amulet#"},
                    // the ways back, the stones and their two answers (asleep, or the ways off the
                    // moor closed and the ring opened), the ring filled, the credits, and the
                    // vault's rune for its pad and terminal
