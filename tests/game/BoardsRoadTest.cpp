@@ -23,11 +23,9 @@ class BoardsRoad : public MainRoad {
 protected:
     void enterTheBoards()
     {
-        startNewGameInTheGarden();
+        startNewGameOnTheMoor();
         if (HasFatalFailure())
             return;
-        click(SIGNPOST);
-        ASSERT_EQ(scene(), "moor");
         click(WORKSHOP_SIGN);
         ASSERT_EQ(scene(), "workshop");
         click(BOARDS_SIGN);

@@ -20,11 +20,9 @@ class DoorsRoad : public MainRoad {
 protected:
     void enterTheCellar()
     {
-        startNewGameInTheGarden();
+        startNewGameOnTheMoor();
         if (HasFatalFailure())
             return;
-        click(SIGNPOST);
-        ASSERT_EQ(scene(), "moor");
         click(CELLAR_SIGN);
         ASSERT_EQ(scene(), "cellar");
     }

@@ -16,11 +16,9 @@ class FarWalkRoad : public MainRoad {};
 
 TEST_F(FarWalkRoad, TheCellarTheBoardsAndTheMillArePlayedThroughByClicksBackToTheMoor)
 {
-    startNewGameInTheGarden();
+    startNewGameOnTheMoor();
     if (HasFatalFailure())
         return;
-    click(SIGNPOST);
-    ASSERT_EQ(scene(), "moor");
 
     // Each step checks its puzzles' variables as it solves them: a level's own variables go
     // with it, and the story knows an area left behind by its rune.

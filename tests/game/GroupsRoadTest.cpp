@@ -6,7 +6,6 @@
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
 #include "scene/gui/UI.h"
-#include "scene/logic/Action.h"
 #include "scene/puzzles/PuzzleGroup.h"
 #include "scene/scenes/Scene.h"
 
@@ -20,15 +19,12 @@ constexpr int WISP_TIME_FRAMES = 55;
 
 class GroupsRoad : public MainRoad {
 protected:
-    // A new game, then straight to the mill as its signpost would, and up the ladder.
+    // A new game, then straight to the mill and up the ladder.
     void climbIntoTheLoft()
     {
-        startNewGameInTheGarden();
+        startNewGameInTheMill();
         if (HasFatalFailure())
             return;
-        Action("$game_load mill", "").execute("", "");
-        frames(2);
-        ASSERT_EQ(scene(), "mill");
         click(MILL_LADDER);
         ASSERT_EQ(scene(), "loft");
     }

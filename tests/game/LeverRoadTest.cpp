@@ -5,7 +5,6 @@
 #include "builder/SampleLever.h"
 #include "game/FarWalk.h"
 #include "game/MainRoad.h"
-#include "scene/logic/Action.h"
 #include "scene/puzzles/PuzzleController.h"
 
 // The mill's lever, played through the real program: clicks pull it, a long press carries
@@ -18,18 +17,6 @@ constexpr Spot HIGH{tools::LEVER_HIGH.x, tools::LEVER_HIGH.y};
 
 class LeverRoad : public MainRoad {
 protected:
-    void enterTheMill()
-    {
-        // From a new game straight to the mill, as the boards room's signpost loads it; the
-        // way there is walked by the boards room's own tests.
-        startNewGameInTheGarden();
-        if (HasFatalFailure())
-            return;
-        Action load("$game_load mill", "");
-        ASSERT_TRUE(load.execute("", ""));
-        frames(3);
-        ASSERT_EQ(scene(), "mill");
-    }
     static PuzzleController& lever() { return dynamic_cast<PuzzleController&>(object("mill_lever")); }
     static double cogAngle() { return lever().rotable_[0].object_->getPosition().rho_; }
     static std::string handle() { return lever().drawableList_.front()->getName(); }
@@ -37,7 +24,7 @@ protected:
 
 TEST_F(LeverRoad, ClicksPullTheLeverAndItsRulesLightAndDouseTheLamp)
 {
-    enterTheMill();
+    startNewGameInTheMill();
     if (HasFatalFailure())
         return;
     EXPECT_EQ(variable("mill.lever"), "rest");
@@ -61,7 +48,7 @@ TEST_F(LeverRoad, ClicksPullTheLeverAndItsRulesLightAndDouseTheLamp)
 
 TEST_F(LeverRoad, CarriedToTheUpperSlotItsPullHoistsTheSack)
 {
-    enterTheMill();
+    startNewGameInTheMill();
     if (HasFatalFailure())
         return;
     walk::carryTheLeverUp(*this);

@@ -20,6 +20,7 @@
 #include "scene/core/Snapshot.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
+#include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Placable.h"
@@ -232,6 +233,29 @@ public:
         click(NEW_GAME);
         click(DOOR);
         ASSERT_EQ(scene(), "garden");
+    }
+
+    // From a new game straight into the mill, as the boards room's signpost loads it; the way
+    // there is walked by the boards room's own tests.
+    void startNewGameInTheMill()
+    {
+        startNewGameInTheGarden();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        Action load("$game_load mill", "");
+        ASSERT_TRUE(load.execute("", ""));
+        frames(3);
+        ASSERT_EQ(scene(), "mill");
+    }
+
+    // The program from its start through a new game and the garden's signpost onto the moor.
+    void startNewGameOnTheMoor()
+    {
+        startNewGameInTheGarden();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        click(SIGNPOST);
+        ASSERT_EQ(scene(), "moor");
     }
 
     static std::string scene() { return SceneManager::getCurrentSceneName(); }

@@ -160,11 +160,9 @@ constexpr Spot LANTERN{180, 600};
 
 TEST_F(MainRoad, TheLanternsHintMakesTheFireflyBlinkOnceAndSettle)
 {
-    startNewGameInTheGarden();
+    startNewGameOnTheMoor();
     if (HasFatalFailure())
         return;
-    click(SIGNPOST);
-    ASSERT_EQ(scene(), "moor");
     auto& firefly = dynamic_cast<Blitable&>(object("firefly"));
     EXPECT_FLOAT_EQ(firefly.getOpacity(), 1.0f);
 
@@ -185,11 +183,9 @@ TEST_F(MainRoad, TheLanternsHintMakesTheFireflyBlinkOnceAndSettle)
 
 TEST_F(MainRoad, AGameSavedMidBlinkFinishesTheBlinkAfterContinuing)
 {
-    startNewGameInTheGarden();
+    startNewGameOnTheMoor();
     if (HasFatalFailure())
         return;
-    click(SIGNPOST);
-    ASSERT_EQ(scene(), "moor");
     click(LANTERN);
     click(MENU); // saves while the firefly is half-way through its blink
     ASSERT_EQ(scene(), "main_menu");
@@ -326,11 +322,9 @@ TEST_F(HeardRoad, TheLampChimesWhenClicked)
 
 TEST_F(HeardRoad, TheMoorsWindBlowsAgainAfterASaveAndALoad)
 {
-    startNewGameInTheGarden();
+    startNewGameOnTheMoor();
     if (HasFatalFailure())
         return;
-    click(SIGNPOST);
-    ASSERT_EQ(scene(), "moor");
     ASSERT_EQ(playing("wind").size(), 1u);
     EXPECT_EQ(sound("wind").channels_[0].iterations_, 0);
 

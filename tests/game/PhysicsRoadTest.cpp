@@ -19,11 +19,9 @@ class PhysicsRoad : public MainRoad {
 protected:
     void enterTheWorkshop()
     {
-        startNewGameInTheGarden();
+        startNewGameOnTheMoor();
         if (HasFatalFailure())
             return;
-        click(SIGNPOST);
-        ASSERT_EQ(scene(), "moor");
         click(WORKSHOP_SIGN);
         ASSERT_EQ(scene(), "workshop");
     }

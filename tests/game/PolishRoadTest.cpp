@@ -163,11 +163,9 @@ TEST_F(PolishRoad, TheWholeAmuletTravelsOnAndBack)
 // goes first: the half from the moor joins the garden's in the panel.
 TEST_F(PolishRoad, TheMoorsHalfJoinsTheGardensInTheGarden)
 {
-    startNewGameInTheGarden();
+    startNewGameOnTheMoor();
     if (HasFatalFailure())
         return;
-    click(SIGNPOST);
-    ASSERT_EQ(scene(), "moor");
     click(SECOND_HALF);
     ASSERT_TRUE(arrives("amulet#2"));
     click(MOOR_TO_GARDEN);
@@ -229,11 +227,9 @@ TEST_F(PolishRoad, AContinuedGameShowsTheMenuButtonInItsNormalLook)
 // longer says the story ends there.
 TEST_F(PolishRoad, TheMoorShowsNoVideoBoxBeforeThePoolAndNoEndingWords)
 {
-    startNewGameInTheGarden();
+    startNewGameOnTheMoor();
     if (HasFatalFailure())
         return;
-    click(SIGNPOST);
-    ASSERT_EQ(scene(), "moor");
     frames(2);
     ASSERT_NE(dynamic_cast<DirectXRenderer*>(&getRenderer()), nullptr) << "the pixels are read from the device";
 

@@ -40,11 +40,9 @@ class StoryRoad : public MainRoad {
 protected:
     void enterTheMoor()
     {
-        startNewGameInTheGarden();
+        startNewGameOnTheMoor();
         if (HasFatalFailure())
             return;
-        click(SIGNPOST);
-        ASSERT_EQ(scene(), "moor");
     }
     // The names of the tasks the panel lists, in its order.
     static std::vector<std::string> activeTasks()
@@ -395,13 +393,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, VaultRune,
 // the lever's hoisting of the sack, pulled by the pointer, after the other four.
 TEST_F(StoryRoad, TheMillsLastPuzzleDoneHandsOverItsRune)
 {
-    startNewGameInTheGarden();
+    startNewGameInTheMill();
     if (HasFatalFailure())
         return;
-    Action load("$game_load mill", "");
-    ASSERT_TRUE(load.execute("", ""));
-    frames(3);
-    ASSERT_EQ(scene(), "mill");
     // Three puzzles done as their own rules note it; the loft's groups solved for real.
     runLines({"$vset mill.circles=done", "$vset mill.lock=done", "$vset loft.collector=done"});
     runLines({"$solve loft_groups"});

@@ -24,11 +24,9 @@ protected:
     // The moor, reached through a new game.
     void enterTheMoor()
     {
-        startNewGameInTheGarden();
+        startNewGameOnTheMoor();
         if (HasFatalFailure())
             return;
-        click(SIGNPOST);
-        ASSERT_EQ(scene(), "moor");
     }
     static Player& vision() { return dynamic_cast<Player&>(object("vision")); }
     // How many of the points show the teal of the vision's second half (a band of pale
