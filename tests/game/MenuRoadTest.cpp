@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Roster.h"
 #include "scene/sound/SoundManager.h"
+#include "support/TempDir.h"
 
 namespace vantor {
 namespace {
@@ -230,6 +233,84 @@ TEST_F(MainMenuRoad, OptionsOpenShowingTheProfileAndKeepTheChosenDifficulty)
     const std::string settings = fileText(dataFolder() / "profile.cfg");
     EXPECT_NE(settings.find("difficulty=\"easy\""), std::string::npos) << settings;
     EXPECT_NE(settings.find("music=\"32\""), std::string::npos) << settings;
+}
+
+// --------------------------------------------------------- games kept through damage
+// A damaged settings file never costs the player a game.
+
+namespace fs = std::filesystem;
+
+// Bytes no reader can make sense of, the same in every run.
+std::string randomBytes(std::size_t count)
+{
+    std::mt19937 generator(45);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+class DamageRoad : public MainMenuRoad {
+protected:
+    fs::path settingsFile() const { return dataFolder() / "profile.cfg"; }
+    fs::path save(const std::string& player) const { return dataFolder() / (player + ".sav"); }
+
+};
+
+TEST_F(DamageRoad, DamagedSettingsComeBackFromTheirLastGoodCopy)
+{
+    // Two players, the first with a game in progress, the second without.
+    openMenu();
+    addPlayer("ann");
+    click(playerSlot(1));
+    ASSERT_EQ(chosen(), "Player");
+    click(NEW_GAME);
+    ASSERT_EQ(scene(), "cottage");
+    ASSERT_TRUE(fs::exists(settingsFile().string() + ".good"));
+
+    // The settings file is damaged while the game runs; MENU saves and reads it again.
+    const std::string damaged = randomBytes(460);
+    test::writeWholeFile(settingsFile().string(), damaged);
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    EXPECT_EQ(players(), (std::vector<std::string>{"Player", "ann"}));
+    EXPECT_EQ(chosen(), "Player");
+    EXPECT_EQ(look("continue"), "normal");
+    click(playerSlot(1));
+    EXPECT_EQ(chosen(), "ann");
+    EXPECT_EQ(look("continue"), "disabled");
+    EXPECT_EQ(test::readWholeFile(settingsFile().string() + ".damaged"), damaged);
+}
+
+TEST_F(DamageRoad, SettingsLostWithoutACopyGiveBackEveryPlayerWithASave)
+{
+    // Two players' games from an earlier run: Player's in the garden, ann's, written later,
+    // in the cottage; the settings file is damaged and there is no copy of it.
+    fs::create_directories(dataFolder());
+    fs::copy_file("garden.dat", save("Player"));
+    fs::copy_file("start.dat", save("ann"));
+    fs::last_write_time(save("Player"), fs::last_write_time(save("ann")) - std::chrono::hours(1));
+    test::writeWholeFile(settingsFile().string(), randomBytes(460));
+    const std::string playerGame = test::readWholeFile(save("Player").string());
+    const std::string annGame = test::readWholeFile(save("ann").string());
+
+    openMenu();
+    ASSERT_EQ(players(), (std::vector<std::string>{"ann", "Player"}));
+    EXPECT_EQ(test::readWholeFile(save("Player").string()), playerGame);
+    EXPECT_EQ(test::readWholeFile(save("ann").string()), annGame);
+
+    // Each continues the game of its own save.
+    ASSERT_EQ(chosen(), "ann");
+    EXPECT_EQ(look("continue"), "normal");
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "cottage");
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    click(playerSlot(1));
+    ASSERT_EQ(chosen(), "Player");
+    EXPECT_EQ(look("continue"), "normal");
+    click(CONTINUE);
+    EXPECT_EQ(scene(), "garden");
 }
 
 } // namespace
