@@ -327,6 +327,15 @@ TEST_P(SettingsRecovery, DamagedFileStartsAgainFromWhatIsLeft)
 
 const std::string ANN_AND_BOB = file(game("Bob", profile("Ann", FULL_BODY) + profile("Bob", FULL_BODY)));
 const std::string NOT_XML = "\x89\x13garbage<<";
+// Well-formed, but deeper than the parser goes.
+const std::string DEEPLY_NESTED = [] {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        text += "</a>";
+    return text;
+}();
 const std::map<std::string, std::string> FRESH_AUDIO = {{"music", "128"}, {"effects", "128"}};
 const std::map<std::string, std::string> FULL_AUDIO = {{"music", "64"}, {"effects", "32"}};
 const std::map<std::string, std::string> TO_CONTINUE = {{"difficulty", "medium"}, {"firstStart", "false"}};
@@ -339,6 +348,9 @@ const RecoveryCase RECOVERY_CASES[] = {
       {"/gamedata/Quillmoor/profile:Bob/audio", FULL_AUDIO}},
      {},
      "it was no readable settings document (11 bytes) and was replaced by its last good copy"},
+    {"DeeplyNestedFileFromItsCopy", DEEPLY_NESTED, ANN_AND_BOB, {}, FULL_VALUES,
+     {{"/gamedata/Quillmoor/profile:Bob/audio", FULL_AUDIO}}, {},
+     "it was no readable settings document (700000 bytes) and was replaced by its last good copy"},
     {"BrokenLayoutFromItsCopy",
      file(game("Ann", profile("Ann", "<audio music=\"1\" effects=\"1\" bass=\"1\"/>"))), ANN_AND_BOB, {},
      FULL_VALUES, {{"/gamedata/Quillmoor/profile:Bob/audio", FULL_AUDIO}}, {},
