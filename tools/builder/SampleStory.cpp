@@ -14,13 +14,13 @@
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
 #include "builder/SampleLevels.h"
+#include "builder/SamplePopups.h"
 #include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/CollectSlot.h"
 #include "scene/gameplay/WalkObject.h"
-#include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
@@ -360,29 +360,8 @@ void addRunes(LevelBuilder& level, Scene& owner)
 // The level's pop-up, hidden until a rule shows it, and the panel's places for the tasks.
 void addPopupAndTaskLines()
 {
-    auto* popup = new PopupMessage();
-    popup->setName(POPUP);
-    popup->setType(50);
-    // Bare words over the top of the screen, light on the sample's dark skies and walls.
-    popup->setPosition(POPUP_X, POPUP_Y, 0.0);
-    for (const auto& [name, value] : {std::pair<const char*, const char*>{"startTime", "300"},
-                                      {"runTime", "3000"},
-                                      {"stopTime", "300"},
-                                      {"font", "times"},
-                                      {"fontHeight", "16"},
-                                      {"fontColor", "0xF4E9C8FF"},
-                                      // A new turn of the story replaces the one shown.
-                                      {"dynamicSwitching", "true"}})
-        popup->setParam(name, value);
-    const SDL_Rect text{static_cast<Sint16>(POPUP_X - POPUP_W / 2 + 20), static_cast<Sint16>(POPUP_Y - POPUP_H / 2 + 16),
-                        POPUP_W - 40, POPUP_H - 32};
-    popup->block_.rect_ = text;
-    popup->block_.min_ = text;
-    popup->block_.max_ = text;
-    popup->dismiss();
-    SceneManager::addUIObject(popup);
-    popup->uid_ = "uid";
-    ObjectManager::registerObject(popup, POPUP);
+    // A new turn of the story replaces the one shown.
+    addTextPopup(POPUP, POPUP_X, POPUP_Y, POPUP_W, POPUP_H);
 
     UI& ui = SceneManager::getUI();
     ui.lines_.clear();

@@ -146,7 +146,7 @@ const std::vector<LevelCase>& levelCases()
          {"main_menu", "new_game", "continue", "quit", "__roster", "players_up", "players_down", "player_name",
           "add_player", "delete_player", "new_game_question", "new_game_yes", "new_game_no", "open_options", "options",
           "music_slider", "sound_slider", "system_pointer_box", "full_screen_box", "difficulty_easy",
-          "difficulty_medium", "difficulty_hard", "options_back"},
+          "difficulty_medium", "difficulty_hard", "options_back", "menu_popup"},
          {"new_game", "continue", "quit", "__system", "players", "players_up", "players_down", "add_player",
           "delete_player", "new_game_yes", "new_game_no", "open_options", "music_slider", "sound_slider",
           "system_pointer_box", "system_pointer_box", "full_screen_box", "full_screen_box", "difficulty_easy",
