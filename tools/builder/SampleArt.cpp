@@ -71,8 +71,9 @@ Image button(int w, int h, std::string_view label, Rgba face, Rgba edge, Rgba in
     paint::fillRoundedRect(image, 0, 0, w, h - 3, 14, edge);
     paint::fillRoundedRect(image, 4, 4, w - 8, h - 11, 10, face);
     paint::verticalGradient(image, 8, 6, w - 16, (h - 11) / 3, rgb(0xFFFFFF, 40), rgb(0xFFFFFF, 0));
-    PixelFont::drawCentred(image, w / 2 + 1, (h - 3) / 2 + 1, label, scale, rgb(0x000000, 110));
-    PixelFont::drawCentred(image, w / 2, (h - 3) / 2, label, scale, ink);
+    const int fitted = PixelFont::fittingScale(label, w - 28, scale);
+    PixelFont::drawCentred(image, w / 2 + 1, (h - 3) / 2 + 1, label, fitted, rgb(0x000000, 110));
+    PixelFont::drawCentred(image, w / 2, (h - 3) / 2, label, fitted, ink);
     return image;
 }
 
