@@ -227,7 +227,7 @@ TEST_F(StoryRoad, TheGlassesZoomOntoTheNoteWhichTellsTheStoryAndTicksTheFirstTas
     click(GLASSES);
     const Vector4d close = view("cottage");
     EXPECT_NEAR(close.x_, 790.0, 0.5);
-    EXPECT_NEAR(close.y_, 344.5, 0.5);
+    EXPECT_NEAR(close.y_, 362.5, 0.5);
     EXPECT_NEAR(close.w_, 460.0, 0.5);
     EXPECT_NEAR(close.h_, 345.0, 0.5);
     EXPECT_EQ(variable("cottage.note"), "read");

@@ -8,7 +8,7 @@ namespace vantor {
 
 inline constexpr Spot GLASSES{790, 490};
 // The glasses as the close view of the note shows them on the screen.
-inline constexpr Spot GLASSES_UP_CLOSE{512, 708};
+inline constexpr Spot GLASSES_UP_CLOSE{512, 668};
 inline constexpr Spot MOOR_TO_GARDEN{330, 515};
 inline constexpr Spot STONES{480, 170};
 inline constexpr Spot VAULT_HATCH{860, 650};

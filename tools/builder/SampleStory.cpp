@@ -48,7 +48,7 @@ constexpr const char* POPUP = "story_popup";
 constexpr double POPUP_X = 512.0;
 constexpr double POPUP_Y = 110.0;
 constexpr int POPUP_W = 600;
-constexpr int POPUP_H = 84;
+constexpr int POPUP_H = 112;
 
 // A rune: the item a place hands over once its puzzles are done, the variable its arrival
 // in the inventory sets ("story.<area>" = "found") and the task it completes.
@@ -98,9 +98,9 @@ constexpr std::pair<const char*, const char*> STRINGS[] = {
 };
 
 // The close view of the cottage's note (screen form: left, top, width, height), 4 by 3
-// like the screen; the glasses lie in it, under the note.
+// like the screen; the glasses lie in it, under the note, their tag above its bottom edge.
 constexpr double NOTE_VIEW_X = 560.0;
-constexpr double NOTE_VIEW_Y = 172.0;
+constexpr double NOTE_VIEW_Y = 190.0;
 constexpr double NOTE_VIEW_W = 460.0;
 constexpr double NOTE_VIEW_H = 345.0;
 constexpr double GLASSES_X = 790.0;
@@ -139,14 +139,41 @@ Image sign(int w, int h, std::string_view label, Rgba face, Rgba edge, Rgba ink)
     return image;
 }
 
+void drawGlasses(Image& image, double cy)
+{
+    for (double cx : {20.0, 64.0}) {
+        paint::fillDisc(image, cx, cy, 17, rgb(0x2A2018));
+        paint::fillDisc(image, cx, cy, 13, rgb(0xCFE8F0, 160));
+    }
+    paint::line(image, 36, cy - 4, 48, cy - 4, 3, rgb(0x2A2018));
+}
+
 Image glasses()
 {
     Image image(84, 36, CLEAR);
-    for (double cx : {20.0, 64.0}) {
-        paint::fillDisc(image, cx, 18, 17, rgb(0x2A2018));
-        paint::fillDisc(image, cx, 18, 13, rgb(0xCFE8F0, 160));
-    }
-    paint::line(image, 36, 14, 48, 14, 3, rgb(0x2A2018));
+    drawGlasses(image, 18);
+    return image;
+}
+
+// The same glasses seen up close, with a tag under them that says they put the note down:
+// the way out of the close view.
+constexpr int GLASSES_TAG_DROP = 14; // pixels the picture's centre lies below the glasses'
+Image glassesToPutDown()
+{
+    Image image(84, 36 + 2 * GLASSES_TAG_DROP, CLEAR);
+    drawGlasses(image, 18);
+    paint::fillRoundedRect(image, 16, 40, 52, 14, 3, rgb(0xE8D9B0));
+    paint::strokeRoundedRect(image, 16, 40, 52, 14, 3, 1, rgb(0x5A3A1A));
+    PixelFont::drawCentred(image, 42, 47, "BACK", 1, rgb(0x2A1B10));
+    return image;
+}
+
+// The band the pop-up's words stand on: dark and half clear, edged in gold.
+Image popupBand()
+{
+    Image image(POPUP_W, POPUP_H, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, POPUP_W, POPUP_H, 16, rgb(0x0A0810, 190));
+    paint::strokeRoundedRect(image, 0, 0, POPUP_W, POPUP_H, 16, 2, rgb(0xC9A040, 200));
     return image;
 }
 
@@ -379,6 +406,11 @@ void addPopupAndTaskLines()
     popup->block_.rect_ = text;
     popup->block_.min_ = text;
     popup->block_.max_ = text;
+    // Lines one and a half times the letters' size apart, on a dark band of their own.
+    popup->block_.interval_ = 1;
+    if (!popup->loadTexture("popup_band.png"))
+        throw std::runtime_error("the pop-up's picture is not in the textures pack");
+    popup->setPosition(POPUP_X, POPUP_Y, 0.0);
     popup->dismiss();
     SceneManager::addUIObject(popup);
     popup->uid_ = "uid";
@@ -413,7 +445,8 @@ void addRoadCommon(LevelBuilder& level, Scene& owner)
 void addNoteReading(LevelBuilder& level, Scene& cottage)
 {
     level.clickable(cottage, "glasses", "glasses.png", GLASSES_X, GLASSES_Y);
-    AnimationObject& down = level.clickable(cottage, "glasses_down", "glasses.png", GLASSES_X, GLASSES_Y);
+    AnimationObject& down =
+        level.clickable(cottage, "glasses_down", "glasses_down.png", GLASSES_X, GLASSES_Y + GLASSES_TAG_DROP);
     down.clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
     level.variable("cottage.note", "unread");
 
@@ -617,7 +650,9 @@ std::vector<std::pair<std::string, Image>> drawStoryPictures()
     pictures.emplace_back("way_workshop.png", sign(170, 44, "TO THE WORKSHOP", wood, woodEdge, ink));
     pictures.emplace_back("way_up.png", sign(100, 44, "UP", wood, woodEdge, ink));
     pictures.emplace_back("glasses.png", glasses());
+    pictures.emplace_back("glasses_down.png", glassesToPutDown());
     pictures.emplace_back("stones.png", stones());
+    pictures.emplace_back("popup_band.png", popupBand());
     pictures.emplace_back("ring_frame.png", ringFrame());
     pictures.emplace_back("ring_cover.png", ringCover());
     for (const Rune& r : RUNES)

@@ -605,7 +605,6 @@ TEST_F(SampleGameTest, TheCottageNoteIsLaidOutInsideItsParchment)
     EXPECT_EQ(note->fontType_, "quill");
     ASSERT_GT(note->maskWidth_, 0);
     ASSERT_GE(note->words_.size(), 8u);
-    bool upperCodePage = false;
     bool indented = false;
     for (const StaticWord& word : note->words_) {
         SCOPED_TRACE(word.word_);
@@ -614,12 +613,12 @@ TEST_F(SampleGameTest, TheCottageNoteIsLaidOutInsideItsParchment)
         for (double dx : {0.0, at.w_})
             for (double dy : {0.0, at.h_})
                 EXPECT_TRUE(note->hitTest(at.x_ + dx, at.y_ + dy)) << dx << "," << dy;
+        // The note is English: no letter of the code page's upper half.
         for (const char c : word.word_)
-            upperCodePage = upperCodePage || static_cast<unsigned char>(c) >= 192;
+            EXPECT_LT(static_cast<unsigned char>(c), 128u);
         indented = indented || word.word_.rfind("    ", 0) == 0;
         EXPECT_EQ(word.word_.find_first_of("^~"), std::string::npos);
     }
-    EXPECT_TRUE(upperCodePage);
     EXPECT_TRUE(indented);
 }
 
