@@ -57,8 +57,8 @@ inline constexpr Spot FEATHER{430, 620};
 inline constexpr Spot AMULET_HALF{530, 620};
 inline constexpr Spot OWL{400, 250};
 inline constexpr Spot GARDEN_GROUND{720, 180};
-inline constexpr Spot POOL{512, 720};
-inline constexpr Spot SECOND_HALF{520, 620};
+inline constexpr Spot POOL{640, 560};
+inline constexpr Spot SECOND_HALF{420, 620};
 // Where the credits' roll comes to rest.
 inline constexpr Spot CREDITS_UP{512, 384};
 

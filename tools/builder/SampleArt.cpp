@@ -263,7 +263,6 @@ Image moorBackground()
     // Mist.
     for (int i = 0; i < 7; ++i)
         paint::fillEllipse(image, 80 + i * 150, 520 + (i % 3) * 18, 140, 22, rgb(0xDDE2EE, 40));
-    PixelFont::drawCentred(image, SCREEN_W / 2, 700, "THE MOOR", 3, INK);
     return image;
 }
 

@@ -131,6 +131,9 @@ Item& addItem(Scene& owner, const std::string& name, double x, double y, const c
 
 // Out of sight, where nothing is drawn or clicked.
 constexpr double AWAY = -100.0;
+// Where the amulet's second half lies on the moor, in the heather left of the pool.
+constexpr double MOOR_AMULET_X = 420.0;
+constexpr double MOOR_AMULET_Y = 620.0;
 
 // A picture of the amulet, for the panel.
 Blitable* amuletPicture(const std::string& name, const char* picture)
@@ -203,7 +206,7 @@ void addMoorItems(LevelBuilder& level, Scene& moor)
 {
     addItem<CollectObject>(moor, "acorn", AWAY, AWAY);
     addItem<CollectObject>(moor, "feather", AWAY, AWAY);
-    addAmulet(moor, "amulet#2", 520, 620);
+    addAmulet(moor, "amulet#2", MOOR_AMULET_X, MOOR_AMULET_Y);
     addAmuletRules(level, "amulet#2", "amulet#1");
 }
 
