@@ -288,7 +288,10 @@ TEST_F(StoryRoad, TheCellarsRuneComesWithTheBellAndTravelsToTheMoorThroughASave)
         return;
     click(CELLAR_SIGN);
     ASSERT_EQ(scene(), "cellar");
-    // The bell taken and laid on the altar hands over the cellar's rune.
+    // The bell, taken from the opened chest and laid on the altar, hands over the cellar's rune.
+    EXPECT_FALSE(shown("bell")) << "the bell lies in the chest";
+    click(CHEST_LID);
+    EXPECT_TRUE(shown("bell"));
     walk::takeIntoHand(*this, BELL, "bell");
     if (HasFatalFailure())
         return;
