@@ -56,9 +56,12 @@ Image cellarDoor(bool open)
         paint::fillRoundedRect(image, 0, 0, 150, 260, 30, rgb(0x0A0806));
         for (int step = 0; step < 5; ++step)
             paint::fillRect(image, 24 + step * 8, 230 - step * 36, 102 - step * 16, 10, rgb(0x2A241E));
-        paint::fillRect(image, 0, 0, 24, 260, OAK); // the door swung against the wall
-        paint::fillRect(image, 0, 40, 24, 10, IRON);
-        paint::fillRect(image, 0, 200, 24, 10, IRON);
+        // The door swung back against the wall, its lock side (with the key in it) towards us.
+        paint::fillRect(image, 0, 0, 44, 260, OAK);
+        paint::fillRect(image, 40, 0, 4, 260, rgb(0x2A1A0E));
+        paint::fillRect(image, 0, 40, 44, 10, IRON);
+        paint::fillRect(image, 0, 200, 44, 10, IRON);
+        paint::fillRoundedRect(image, 14, 120, 28, 44, 6, IRON);
         return image;
     }
     paint::fillRoundedRect(image, 0, 0, 150, 260, 30, rgb(0x2A1A0E));
@@ -68,9 +71,9 @@ Image cellarDoor(bool open)
         for (int x = 18; x < 140; x += 24)
             paint::fillDisc(image, x, y + 6, 2.5, rgb(0x6A6A72));
     }
-    paint::fillRoundedRect(image, 106, 120, 28, 44, 6, IRON); // the lock plate
-    paint::fillDisc(image, 120, 134, 5, rgb(0x050404));
-    paint::fillTriangle(image, 116, 136, 124, 136, 120, 152, rgb(0x050404));
+    paint::fillRoundedRect(image, 14, 120, 28, 44, 6, IRON); // the lock plate, hinges to the right
+    paint::fillDisc(image, 28, 134, 5, rgb(0x050404));
+    paint::fillTriangle(image, 24, 136, 32, 136, 28, 152, rgb(0x050404));
     return image;
 }
 
@@ -189,7 +192,7 @@ void addDoor(LevelBuilder& level, Scene& cellar)
     door->doorframes_.push_back(&placed(*new DynamicObject("cellar_door_open"), "cellar_door_open.png", DOOR_X,
                                         DOOR_Y));
     // On the lock plate: hidden until the key is in it.
-    DynamicObject& hole = placed(*new DynamicObject("cellar_key"), "cellar_key_in_lock.png", DOOR_X + 45, DOOR_Y + 12);
+    DynamicObject& hole = placed(*new DynamicObject("cellar_key"), "cellar_key_in_lock.png", DOOR_X - 47, DOOR_Y + 12);
     hole.clearFlags(FLAG_VISIBLE);
     door->keyholes_.push_back(&hole);
     level.add(cellar, door);
@@ -228,6 +231,8 @@ void addAltar(LevelBuilder& level, Scene& cellar)
     ghost.setOwnOpacity(0.0f);
     altar->addObject(&ghost, false);
     altar->serializeCollection_ = {false};
+    // The bell laid on it stays there to be seen.
+    altar->setParam("parts", "true");
     level.add(cellar, altar);
     level.rule("altar", ObjectEvent::Done, {"$vset cellar.altar=done"});
 }
