@@ -95,7 +95,8 @@ Image buttonPicture(const MenuButton& button, const Look& look)
                             cy + dir * half * 0.8, look.ink);
         return image;
     }
-    const int scale = h >= 60 ? 4 : 3;
+    // The largest lettering that leaves the label room inside the face's rounded ends.
+    const int scale = PixelFont::fittingScale(button.label, w - 28, h >= 60 ? 4 : 3);
     PixelFont::drawCentred(image, cx + 1, cy + 1, button.label, scale, rgb(0x000000, 110));
     PixelFont::drawCentred(image, cx, cy, button.label, scale, look.ink);
     return image;
