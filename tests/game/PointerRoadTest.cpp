@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "scene/logic/Stepper.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/PrivateXServer.h"
 #include "support/XPointer.h"
 
 // The sample game through the real program: the pointer tells what a click would do, the
@@ -38,6 +40,9 @@ constexpr int WALK_FRAMES = 300;
 
 class PointerRoad : public MainRoad {
 protected:
+    // Outlives the program's window, which the fixture closes after the test.
+    std::optional<test::PrivateXServer> ownXServer_;
+
     // The pointer goes there and the game sees it for a frame.
     void pointAt(Spot at)
     {
@@ -196,6 +201,9 @@ TEST_F(PointerRoad, TheHintButtonWaitsForItsChargeMakesAThingBlinkAndStaysInTheH
 // screen, from where a relative mouse mode would warp the X pointer back to the middle.
 TEST_F(PointerRoad, AnAbsolutePointerIsFollowedInFullScreen)
 {
+    // The X pointer of a server no other test's window has grabbed.
+    ownXServer_.emplace(1024, 768);
+    VANTOR_REQUIRE_GL(ownXServer_->ready(), ownXServer_->failure());
     startWithOpenGL();
     if (IsSkipped() || HasFatalFailure())
         return;
