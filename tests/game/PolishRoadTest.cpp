@@ -56,19 +56,6 @@ protected:
             }
         return count;
     }
-    // The program ends as its own exit leaves things and a new one starts on the same
-    // per-user folder.
-    void restart()
-    {
-        clearLevel();
-        Cursor::dispose();
-        ImageManager::reset();
-        if (PhysFS::isInit())
-            PhysFS::deinit();
-        program_.reset();
-        start();
-        frames(1);
-    }
 };
 
 // The garden's things go along past the moor: into the workshop, back over the moor and

@@ -143,7 +143,9 @@ bool writeBoardsLevel(const std::string& path)
     addMaze(level, room);
     addSequence(level, room);
     addShift(level, room);
-    level.rule("__system", ObjectEvent::LevelLoaded, {"$start board_mosaic", "$start board_maze"});
+    // Shuffled and set going once, when the room is first entered: a continued game keeps
+    // the boards as the player left them.
+    level.firstLoad({"$start board_mosaic", "$start board_maze"});
     for (const char* puzzle : {"mosaic", "maze", "bells", "shift"}) {
         const std::string name = std::string("board_") + puzzle;
         level.variable(std::string("boards.") + puzzle, "unsolved");

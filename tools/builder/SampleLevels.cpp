@@ -37,11 +37,11 @@ namespace {
 
 // --- sounds ---
 
-// The wind starts, faded in, the first time the moor is loaded. The rule runs once: a saved
-// game brings the wind back through the sounds it recorded as playing.
+// The wind starts, faded in, the first time the moor is loaded; a saved game brings the
+// wind back through the sounds it recorded as playing.
 void addMoorAmbience(LevelBuilder& level)
 {
-    level.rule("__system", ObjectEvent::LevelLoaded, {"$soundplayf wind"});
+    level.firstLoad({"$soundplayf wind"});
 }
 
 // ---------------------------------------------------------------- the garden's butterfly
@@ -233,7 +233,7 @@ bool writeIntroLevel(const std::string& path)
     level.clickable(intro, "begin", "intro_begin.png", 512, 560);
     // The program opens "intro" itself only when started without arguments; the level opens
     // it in every case once it is loaded (opening an open screen changes nothing).
-    level.rule("__system", ObjectEvent::LevelLoaded, {"$invoke intro"});
+    level.everyLoad({"$invoke intro"});
     level.rule("begin", ObjectEvent::LDownOpened, {"$game_main"});
     level.rule("intro", ObjectEvent::ClickOnNothing, {"$game_main"});
     return level.write(path);
@@ -286,7 +286,7 @@ bool writeHomeLevel(const std::string& path, bool newGame)
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);
-    addHomeStory(level, cottage, garden, newGame);
+    addHomeStory(level, cottage, garden);
     givePointerLooks();
     return level.write(path);
 }
