@@ -586,6 +586,43 @@ TEST_F(StoryRoad, TheStonesRingTakesTheFourRunesThenTheCreditsRollIntoTheMainMen
     EXPECT_EQ(scene(), "main_menu");
 }
 
+// More things carried than the panel has slots: its arrows bring each rune into a slot at
+// the ring, and all four are laid in it from there.
+TEST_F(StoryRoad, EveryRuneIsReachedInThePanelAtTheRing)
+{
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    carryRunes(ALL_AREAS);
+    // Taken after the runes, the garden's things and the amulet's half take the first slots.
+    runLines({"$require acorn", "$require feather", "$require amulet#2"});
+    framesUntil([] { return SceneManager::getUI().inventory_.size() == 7; });
+    UI& panel = SceneManager::getUI();
+    ASSERT_EQ(panel.inventory_.size(), 7u);
+    ASSERT_LT(panel.positions_.size(), panel.inventory_.size());
+    std::size_t outOfSight = 0;
+    for (const RingSlot& slot : STONES_RING)
+        outOfSight += panel.findPosition(panel.findInInventory(slot.rune)) == nullptr ? 1 : 0;
+    EXPECT_GT(outOfSight, 0u) << "every rune shows already";
+
+    click(STONES);
+    waitForRing(3);
+    ASSERT_EQ(ring().getStatus(), 3);
+    for (const RingSlot& slot : STONES_RING) {
+        SCOPED_TRACE(slot.rune);
+        Spot place{};
+        walk::showInThePanel(*this, slot.rune, place);
+        if (HasFatalFailure())
+            return;
+        click(place);
+        ASSERT_EQ(Cursor::getDragged(), panel.findInInventory(slot.rune));
+        click(slot.at);
+        EXPECT_TRUE(ring().isCollected(slot.rune));
+    }
+    EXPECT_TRUE(ring().isComplete());
+    EXPECT_EQ(variable("story.ending"), "reached");
+}
+
 // With a rune missing the stones sleep: a click says what they want, a rune carried over
 // them opens nothing, and every way off the moor stays open.
 class MissingRune : public StoryRoad, public ::testing::WithParamInterface<std::string> {};

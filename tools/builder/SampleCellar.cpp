@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SamplePanel.h"
 #include "builder/SampleLevels.h"
 #include "builder/SampleStory.h"
 #include "builder/SamplePointer.h"
@@ -115,7 +116,7 @@ bool writeCellarLevel(const std::string& path)
     addAltar(level, cellar);
     addItem(level, cellar, "cellar_key", 150, 600);
     addItem(level, cellar, "bell", 650, 600);
-    addInventorySlots();
+    addInventoryPanel(level);
     addMenuButton(level, cellar);
     addCellarStory(level, cellar);
     givePointerLooks();

@@ -12,6 +12,7 @@
 #include "builder/SamplePhysics.h"
 #include "builder/SampleDialogs.h"
 #include "builder/SampleOptions.h"
+#include "builder/SamplePanel.h"
 #include "builder/SampleMenu.h"
 #include "builder/SampleEffects.h"
 #include "builder/SampleText.h"
@@ -24,8 +25,6 @@
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
-#include "scene/gui/InventoryPosition.h"
-#include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
@@ -103,14 +102,6 @@ void addGlimmerHint(LevelBuilder& level, Scene& moor)
 }
 
 // ------------------------------------------------------------- items and the inventory
-// The panel holds five slots along the bottom of the screen; stored here where they lie when
-// the panel is shown, the level's first read lowers them by "ui_offset", where their top
-// edges still reach into the screen for the pointer to bring the panel back.
-constexpr double SLOT_Y = 680.0;
-constexpr double FIRST_SLOT_X = 352.0;
-constexpr double SLOT_STEP = 80.0;
-constexpr double SLOT_SIZE = 60.0;
-
 // An item lying in the scene, shown and taking clicks; a click sends it into the panel.
 template <class Item>
 Item& addItem(Scene& owner, const std::string& name, double x, double y, const char* picture = "moth.png")
@@ -216,16 +207,6 @@ void addCarriedItems(Scene& owner)
     addAmulet(owner);
 }
 
-void addInventorySlots()
-{
-    UI& ui = SceneManager::getUI();
-    for (int i = 0; i < 5; ++i) {
-        auto* slot = new InventoryPosition("slot" + std::to_string(i));
-        slot->setPlacement(Vector5d(FIRST_SLOT_X + SLOT_STEP * i, SLOT_Y, SLOT_SIZE, SLOT_SIZE, 0.0));
-        ui.positions_.push_back(slot);
-    }
-}
-
 bool writeIntroLevel(const std::string& path)
 {
     LevelBuilder level;
@@ -279,7 +260,7 @@ bool writeHomeLevel(const std::string& path, bool newGame)
     level.rule("signpost", ObjectEvent::LDownOpened, {"$game_load moor"});
     addButterfly(level, garden);
     addGardenItems(level, garden);
-    addInventorySlots();
+    addInventoryPanel(level);
     addOwlTalk(level, garden);
     addHollow(level, garden);
     addHintButton(level);
@@ -313,7 +294,7 @@ bool writeMoorLevel(const std::string& path)
     level.rule("wisp", ObjectEvent::LDownOpened, {"$move wisp{x=380;y=350}"});
     addGlimmerHint(level, moor);
     addMoorItems(level, moor);
-    addInventorySlots();
+    addInventoryPanel(level);
     addWorkshopSign(level, moor);
     addMoorVision(level, moor);
     level.sound("wind", "wind.wav", 2);

@@ -24,9 +24,6 @@ bool writeNewGameLevel(const std::string& path);
 bool writeGardenLevel(const std::string& path);
 // "moor": a second level, reached from the garden's signpost.
 bool writeMoorLevel(const std::string& path);
-// The inventory panel's five slots along the bottom of the screen, for a level that takes
-// items.
-void addInventorySlots();
 // The things a player may carry from the garden and the moor (the acorn, the feather, either
 // half of the amulet and the whole of it), out of sight in a level beyond the moor: the
 // level's loading puts the carried ones straight into their slots.

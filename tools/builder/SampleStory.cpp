@@ -14,6 +14,7 @@
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
 #include "builder/SampleLevels.h"
+#include "builder/SamplePanel.h"
 #include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/Collect.h"
@@ -79,11 +80,6 @@ constexpr StoryTask TASKS[] = {
     {"story_mill", "Set the mill going"},
     {"story_stones", "Wake the standing stones"},
 };
-// Where the panel writes its numbered lines: the top-left corner, one line under another.
-constexpr int TASK_X = 16;
-constexpr int TASK_Y = 14;
-constexpr int TASK_LINE = 20;
-constexpr int TASK_HEIGHT = 14;
 
 // The pop-ups' texts by string key. The lettering has no comma.
 constexpr std::pair<const char*, const char*> STRINGS[] = {
@@ -384,10 +380,7 @@ void addPopupAndTaskLines()
     popup->uid_ = "uid";
     ObjectManager::registerObject(popup, POPUP);
 
-    UI& ui = SceneManager::getUI();
-    ui.lines_.clear();
-    for (int i = 0; i < static_cast<int>(std::size(TASKS)); ++i)
-        ui.lines_.emplace_back(TASK_X, TASK_Y + TASK_LINE * i, 320, TASK_HEIGHT);
+    addTaskLines(static_cast<int>(std::size(TASKS)));
 }
 
 // An ambience that starts, faded in, when the level is loaded.
@@ -401,7 +394,7 @@ void addRoadCommon(LevelBuilder& level, Scene& owner)
 {
     // The runes travel in the panel, so every level of the road has its slots.
     if (SceneManager::getUI().positions_.empty())
-        addInventorySlots();
+        addInventoryPanel(level);
     addRunes(level, owner);
     addPopupAndTaskLines();
 }

@@ -110,9 +110,14 @@ struct LevelCase {
 // The story's runes lie out of sight in every level of the road, each with its rule.
 const std::vector<std::string> RUNES = {"vault_rune", "cellar_rune", "boards_rune", "mill_rune"};
 
+// The panel carries them: its tray, and an arrow either side of its slots that scrolls it.
+const std::vector<std::string> PANEL_ARROWS = {"panel_back", "panel_forth"};
+
 std::vector<std::string> withStory(std::vector<std::string> names, const std::vector<std::string>& more)
 {
     names.insert(names.end(), RUNES.begin(), RUNES.end());
+    names.insert(names.end(), PANEL_ARROWS.begin(), PANEL_ARROWS.end());
+    names.insert(names.end(), {"panel_edge", "panel_tasks", "panel_row"});
     names.insert(names.end(), more.begin(), more.end());
     return names;
 }
@@ -121,7 +126,9 @@ std::vector<std::string> withStory(std::vector<std::string> names, const std::ve
 // ticks it off, and one for what the level does on its first load only.
 std::vector<std::string> withStoryRules(std::vector<std::string> names, const std::vector<std::string>& more)
 {
-    names = withStory(std::move(names), more);
+    names.insert(names.end(), RUNES.begin(), RUNES.end());
+    names.insert(names.end(), PANEL_ARROWS.begin(), PANEL_ARROWS.end());
+    names.insert(names.end(), more.begin(), more.end());
     names.insert(names.end(), 7, "__game");
     return names;
 }
