@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "builder/SamplePanel.h"
+#include "game/FarWalk.h"
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
 #include "scene/core/Configuration.h"
@@ -86,15 +87,11 @@ TEST_F(ItemsRoad, ThePanelComesInOnItsEdgeAndStaysWhileThePointerIsOnIt)
         return;
     click(ACORN);
     ASSERT_TRUE(arrives("acorn"));
+    const auto panelIs = [](int status) { return [status] { return panel().getStatus() == status; }; };
     movePointer(NOTHING_IN_THE_GARDEN);
-    for (int i = 0; i < 300 && panel().getStatus() != 2; ++i)
-        frames(1);
-    ASSERT_EQ(panel().getStatus(), 2);
-
+    ASSERT_TRUE(walk::framesUntil(*this, panelIs(2)));
     movePointer(PANEL_EDGE);
-    for (int i = 0; i < 300 && panel().getStatus() != 3; ++i)
-        frames(1);
-    ASSERT_EQ(panel().getStatus(), 3) << "the pointer on the edge brought the panel in";
+    ASSERT_TRUE(walk::framesUntil(*this, panelIs(3))) << "the pointer on the edge brought the panel in";
 
     // Longer than the delay and a slide out together, at each place on the panel.
     const int longer = (getConfigInt("ui_delay", 0) + getConfigInt("ui_speed", 0)) / 20 + 10;
@@ -108,17 +105,14 @@ TEST_F(ItemsRoad, ThePanelComesInOnItsEdgeAndStaysWhileThePointerIsOnIt)
         {"the acorn's slot", FIRST_SLOT},
         {"an arrow", PANEL_FORTH},
     };
+    const auto leaves = [] { return panel().getStatus() != 3; };
     for (const Place& place : places) {
         SCOPED_TRACE(place.what);
         movePointer(place.at);
-        for (int i = 0; i < longer && panel().getStatus() == 3; ++i)
-            frames(1);
-        EXPECT_EQ(panel().getStatus(), 3);
+        EXPECT_FALSE(walk::framesUntil(*this, leaves, longer));
     }
     movePointer(NOTHING_IN_THE_GARDEN);
-    for (int i = 0; i < longer && panel().getStatus() == 3; ++i)
-        frames(1);
-    EXPECT_NE(panel().getStatus(), 3) << "off the panel it goes";
+    EXPECT_TRUE(walk::framesUntil(*this, leaves, longer)) << "off the panel it goes";
 }
 
 // Three items, one a piece of the amulet, go along to the moor: they sit in their slots

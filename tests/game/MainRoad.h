@@ -238,13 +238,22 @@ public:
         frames(4);
     }
 
-    // The program from its start through a new game into the garden.
-    void startNewGameInTheGarden()
+    // The program from its start through a new game into the cottage, where it begins.
+    void startNewGameInTheCottage()
     {
         start();
         frames(1);
         click(BEGIN);
         click(NEW_GAME);
+        ASSERT_EQ(scene(), "cottage");
+    }
+
+    // The program from its start through a new game into the garden.
+    void startNewGameInTheGarden()
+    {
+        startNewGameInTheCottage();
+        if (::testing::Test::HasFatalFailure())
+            return;
         click(DOOR);
         ASSERT_EQ(scene(), "garden");
     }

@@ -168,11 +168,9 @@ TEST_F(PolishRoad, TheMoorsHalfJoinsTheGardensInTheGarden)
 // levels give the tasks again from what the story has reached.
 TEST_F(PolishRoad, ARestartedGameShowsTheTaskListAsItWas)
 {
-    start();
-    frames(1);
-    click(BEGIN);
-    click(NEW_GAME);
-    ASSERT_EQ(scene(), "cottage");
+    startNewGameInTheCottage();
+    if (HasFatalFailure())
+        return;
     click(GLASSES);
     ASSERT_EQ(variable("cottage.note"), "read");
     click(GLASSES_UP_CLOSE);

@@ -240,11 +240,9 @@ protected:
     void doTheTask(const std::string& task)
     {
         if (task == "story_note") {
-            start();
-            frames(1);
-            click(BEGIN);
-            click(NEW_GAME);
-            ASSERT_EQ(scene(), "cottage");
+            startNewGameInTheCottage();
+            if (HasFatalFailure())
+                return;
             click(GLASSES);
             click(GLASSES_UP_CLOSE);
         } else {
