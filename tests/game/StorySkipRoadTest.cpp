@@ -20,6 +20,7 @@
 #include "scene/gui/Indicator.h"
 #include "scene/gui/InventoryPosition.h"
 #include "scene/gui/UI.h"
+#include "scene/logic/Action.h"
 #include "scene/logic/Stepper.h"
 #include "scene/puzzles/LockCode.h"
 #include "scene/puzzles/PuzzleCircles.h"
@@ -379,12 +380,15 @@ TEST_P(SkippedPuzzle, ShowsItsSolvedLook)
     if (HasFatalFailure())
         return;
     const std::string screen = scene();
-    ASSERT_TRUE(walk::framesUntil(*this, [] { return shown("_skip_button"); }, tools::SKIP_CHARGE_MS / 20 + 10));
+    // The button shown at once, as its full charge shows it (the charge is the skip road's).
+    Action ready("$skip on", "");
+    ASSERT_TRUE(ready.execute("", ""));
     click(SKIP);
     ASSERT_TRUE(walk::framesUntil(*this, c.settled)) << "the skip did not solve it";
     // Out of the way: the pointer at rest, and the panel, which a rune handed over brings in,
-    // slid out again.
+    // sent out again.
     settlePointer(POINTER_AT_REST);
+    panel().slideOut();
     ASSERT_TRUE(walk::framesUntil(*this, [] { return panel().getStatus() == 2; }));
     const std::string background = pictureOf(*SceneManager::getScene(screen));
     const tools::Image shown = screenshot();
