@@ -21,10 +21,10 @@ inline constexpr Spot WORKSHOP_SIGN{900, 362};
 inline constexpr Spot WORKSHOP_TO_MOOR{131, 560};
 inline constexpr Spot CELLAR_SIGN{120, 352};
 inline constexpr Spot CELLAR_TO_MOOR{930, 450};
-inline constexpr Spot BOARDS_SIGN{131, 640};
-inline constexpr Spot BOARDS_TO_WORKSHOP{140, 640};
+inline constexpr Spot BOARDS_SIGN{131, 616};
+inline constexpr Spot BOARDS_TO_WORKSHOP{140, 616};
 inline constexpr Spot MILL_SIGN{140, 570};
-inline constexpr Spot MILL_BACK{90, 660};
+inline constexpr Spot MILL_BACK{90, 616};
 inline constexpr Spot NOTHING_ON_THE_CREDITS{100, 100};
 inline constexpr Spot BELLS[] = {{330, 600}, {430, 600}, {530, 600}};
 inline constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
@@ -94,7 +94,7 @@ constexpr Spot mosaicTile(int i)
 }
 inline constexpr Spot MILLSTONES[] = {{200, 165}, {200, 325}, {200, 485}};
 inline constexpr Spot MILL_LADDER{940, 590};
-inline constexpr Spot LOFT_LADDER{90, 660};
+inline constexpr Spot LOFT_LADDER{580, 566};
 inline constexpr Spot LOFT_MOTH{110, 200};
 inline constexpr Spot LOFT_GATE{380, 220};
 inline constexpr Spot LOFT_WISP{380, 380};

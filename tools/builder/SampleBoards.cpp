@@ -255,7 +255,7 @@ void addShift(LevelBuilder& level, Scene& room)
 void addBoardsSign(LevelBuilder& level, Scene& workshop)
 {
     // On the post of the signs at the left.
-    level.clickable(workshop, "boards_sign", "way_boards.png", 131, 640);
+    level.clickable(workshop, "boards_sign", "way_boards.png", 131, 616);
     level.rule("boards_sign", ObjectEvent::LDownOpened, {"$game_load boards"});
 }
 

@@ -79,7 +79,7 @@ void addButterfly(LevelBuilder& level, Scene& garden)
 void addGlimmerHint(LevelBuilder& level, Scene& moor)
 {
     StaticObject& firefly = level.decoration(moor, "firefly", "firefly.png", 820, 250);
-    level.clickable(moor, "lantern", "lamp.png", 180, 600);
+    level.clickable(moor, "lantern", "lamp.png", 180, 590);
     level.rule("lantern", ObjectEvent::LDownOpened, {"$hiddenhint 1"});
 
     HiddenItem item;
@@ -289,7 +289,7 @@ bool writeHomeLevel(const std::string& path, bool newGame)
 
     Scene& garden = level.scene("garden", "garden_bg.png", !newGame);
     level.clickable(garden, "gate", "gate.png", 860, 470);
-    addSignpostEffects(level.clickable(garden, "signpost", "signpost.png", 190, 560));
+    addSignpostEffects(level.clickable(garden, "signpost", "signpost.png", 190, 540));
     addMenuButton(level, garden);
     level.rule("gate", ObjectEvent::LDownOpened, {"$goto cottage", "$reset"});
     level.rule("signpost", ObjectEvent::LDownOpened, {"$game_load moor"});

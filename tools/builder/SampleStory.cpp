@@ -714,8 +714,8 @@ void addBoardsStory(LevelBuilder& level, Scene& boards)
 {
     addRoadCommon(level, boards);
     addCarriedItems(boards);
-    // At the bottom left, under the way to the mill.
-    addWay(level, boards, "boards_workshop", "way_workshop.png", 140, 640, {"$game_load workshop"});
+    // At the bottom left, under the way to the mill and above the panel's task list.
+    addWay(level, boards, "boards_workshop", "way_workshop.png", 140, 616, {"$game_load workshop"});
     addAmbience(level, "machines", "hum.wav");
     // Whichever board is set right last hands over the rune.
     customRule("boards_solved", {runeGift("boards"), popupLine("story_rune_boards")});
