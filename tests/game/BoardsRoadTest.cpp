@@ -1,4 +1,6 @@
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +8,7 @@
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
 #include "scene/logic/Stepper.h"
+#include "scene/logic/TaskManager.h"
 #include "scene/puzzles/PuzzleMozaic.h"
 #include "scene/puzzles/PuzzlePhysicMaze.h"
 #include "scene/puzzles/PuzzleSequence.h"
@@ -32,6 +35,35 @@ protected:
         ASSERT_EQ(scene(), "boards");
     }
     static std::string solved(const std::string& puzzle) { return variable("boards." + puzzle); }
+
+    // Each board as a continued game must find it: its pieces, whether it runs and whether
+    // it is done, and the room's variables. (The maze's ball is compared on its own: it
+    // rests in a world built afresh on loading.)
+    static std::vector<std::string> boards()
+    {
+        std::vector<std::string> state;
+        const auto& mosaic = dynamic_cast<PuzzleMozaic&>(object("board_mosaic"));
+        state.push_back("mosaic running " + std::to_string(mosaic.active_));
+        for (Serializable* tile : mosaic.objects_)
+            state.push_back(tile->getName() + " quarters "
+                            + std::to_string(std::lround(dynamic_cast<Placable&>(*tile).getPosition().rho_ / 1.5708))
+                            + " turnable " + std::to_string(tile->isEnabled()));
+        const auto& maze = dynamic_cast<PuzzlePhysicMaze&>(object("board_maze"));
+        state.push_back("maze running " + std::to_string(maze.active_) + " done " + std::to_string(maze.isDone_));
+        const auto& bells = dynamic_cast<PuzzleSequence&>(object("board_bells"));
+        state.push_back("bells due " + std::to_string(bells.currentElement_) + " done " + std::to_string(bells.isDone_));
+        for (const PuzzleSequence::zoneElement& bell : bells.elements_)
+            state.push_back(bell.name_ + " rung " + std::to_string(bell.checked_));
+        const auto& shift = dynamic_cast<PuzzleShift&>(object("board_shift"));
+        state.push_back("shift done " + std::to_string(shift.isDone_));
+        for (Serializable* frame : shift.objects_)
+            state.push_back(frame->getName() + " shows "
+                            + std::to_string(dynamic_cast<PuzzleShiftGroup&>(*frame).getIndex()));
+        for (const char* puzzle : {"mosaic", "maze", "bells", "shift"})
+            state.push_back(std::string(puzzle) + " " + solved(puzzle));
+        return state;
+    }
+    static Vector5d ball() { return dynamic_cast<PuzzlePhysicMaze&>(object("board_maze")).actorPosition_; }
 };
 
 TEST_F(BoardsRoad, TheMosaicIsSolvedByTurningEveryTileUpright)
@@ -132,6 +164,58 @@ TEST_F(BoardsRoad, ThePicturesAreSortedByExchangingThemTwoAtATime)
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_TRUE(group(k).isResultShown());
         EXPECT_TRUE(group(k).objects_[k]->isVisible());
+    }
+}
+
+// The room shuffles its mosaic and sets its maze going once, when it is first entered: a
+// game continued there, through the menu or after a restart, finds every board as it was
+// left, the solved ones solved and the others part-way.
+TEST_F(BoardsRoad, AContinuedGameFindsEachBoardAsItWasLeft)
+{
+    enterTheBoards();
+    if (HasFatalFailure())
+        return;
+    walk::turnTheMosaicUpright(*this);
+    walk::ringTheBells(*this);
+    if (HasFatalFailure())
+        return;
+    // One exchange of the frames: the first frame right, the other two not yet.
+    auto& shift = dynamic_cast<PuzzleShift&>(object("board_shift"));
+    click(FRAMES[0]);
+    click(FRAMES[2]);
+    walk::framesUntil(*this, [&shift] { return shift.blockTimer_ <= 0; });
+    // The maze left alone, its ball at rest on the floor.
+    walk::framesUntil(*this, [] { return std::abs(dynamic_cast<PuzzlePhysicMaze&>(object("board_maze"))
+                                                      .getActorBody()
+                                                      ->GetLinearVelocity()
+                                                      .Length()) < 1e-3f; });
+    const std::vector<std::string> left = boards();
+    ASSERT_EQ(solved("mosaic"), "done");
+    ASSERT_EQ(solved("bells"), "done");
+    ASSERT_EQ(solved("shift"), "unsolved");
+    ASSERT_EQ(solved("maze"), "unsolved");
+    const Vector5d resting = ball();
+
+    struct Continuing {
+        const char* how;
+        bool restart;
+    };
+    for (const Continuing& way : {Continuing{"through the menu", false}, Continuing{"after a restart", true}}) {
+        SCOPED_TRACE(way.how);
+        click(MENU);
+        ASSERT_TRUE(walk::framesUntil(*this, [] { return scene() == "main_menu"; }));
+        if (way.restart) {
+            restart();
+            click(BEGIN);
+            ASSERT_TRUE(walk::framesUntil(*this, [] { return scene() == "main_menu"; }));
+        }
+        click(CONTINUE);
+        ASSERT_TRUE(walk::framesUntil(*this, [] { return scene() == "boards"; }));
+        // The load's rules have run once they have given the task list again.
+        ASSERT_TRUE(walk::framesUntil(*this, [] { return !TaskManager::instance().getActiveTasks(0, -1).empty(); }));
+        EXPECT_EQ(boards(), left);
+        EXPECT_NEAR(ball().x_, resting.x_, 1.0);
+        EXPECT_NEAR(ball().y_, resting.y_, 1.0);
     }
 }
 

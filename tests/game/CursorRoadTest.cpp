@@ -5,6 +5,8 @@
 #include "builder/SampleCursor.h"
 #include "builder/SampleVault.h"
 #include "game/MainRoad.h"
+#include "game/ScreenCompare.h"
+#include "scene/logic/Action.h"
 #include "scene/core/Configuration.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/GUIManager.h"
@@ -75,12 +77,59 @@ TEST_F(CursorRoad, TheSkipButtonWaitsForItsIndicatorAndSkipsOnlyWhereThereIsSome
     EXPECT_FLOAT_EQ(Cursor::captionAlpha_, 1.0f);
 
     click(SKIP);
-    frames(10);
     EXPECT_EQ(variable("vault.skip"), "used");
+    // The lock's wheels turn to their symbols, as if the player had turned them.
+    for (int i = 0; i < 100 && variable("vault.lock") != "open"; ++i)
+        frames(1);
     EXPECT_EQ(variable("vault.lock"), "open");
     EXPECT_TRUE(shown("vault_pad"));
     EXPECT_FALSE(shown("_skip_button"));
     EXPECT_FALSE(GUIManager::instance().isActive()) << "the GUI hook never takes the input";
+}
+
+// The indicator charges on the screen but draws nothing of its own: no caption names the
+// button while the button is not there.
+TEST_F(CursorRoad, NothingNamesTheSkipButtonWhileItIsNotThere)
+{
+    reachTheMoor();
+    settlePointer(POINTER_AT_REST);
+    ASSERT_TRUE(shown("_skip_indicator"));
+    ASSERT_FALSE(shown("_skip_button"));
+    const SDL_Rect at = skipIndicator().getRect();
+    const tools::Image charging = screenshot();
+    // Both out of sight: what lies under the indicator.
+    Action off("$skip off", "");
+    ASSERT_TRUE(off.execute("", ""));
+    frames(1);
+    ASSERT_FALSE(shown("_skip_indicator"));
+    expectScreenShows(screenshot(), charging, "the charging indicator's place",
+                      ScreenBox{at.x, at.y, at.w, at.h});
+}
+
+// Wherever the pointer rests on the SKIP button, the caption that names it stays on the
+// screen.
+TEST_F(CursorRoad, TheSkipButtonsCaptionStaysOnTheScreen)
+{
+    reachTheMoor();
+    click(HATCH);
+    ASSERT_EQ(scene(), "vault");
+    waitForTheSkipButton(tools::SKIP_CHARGE_MS / 20 + 10);
+    const SDL_Rect button = object("_skip_button").getRect();
+    for (const int dx : {2, button.w / 2, button.w - 2}) {
+        SCOPED_TRACE(dx);
+        settlePointer(Spot{button.x + dx, button.y + button.h / 2});
+        for (int i = 0; i < 100 && Cursor::captionAlpha_ < 1.0f; ++i)
+            frames(1);
+        ASSERT_EQ(Cursor::captionText_, tools::SKIP_CAPTION);
+        frames(1);
+        for (const Blitable* piece : {Cursor::leftCaption_, Cursor::rightCaption_}) {
+            const Vector5d box = piece->getPosition();
+            EXPECT_GE(box.x_ - box.w_ / 2.0, 0.0);
+            EXPECT_LE(box.x_ + box.w_ / 2.0, 1024.0);
+            EXPECT_GE(box.y_ - box.h_ / 2.0, 0.0);
+            EXPECT_LE(box.y_ + box.h_ / 2.0, 768.0);
+        }
+    }
 }
 
 TEST_F(CursorRoad, AMisclickLeavesAFadingMarkAndTheCaptionGoesWithThePointer)

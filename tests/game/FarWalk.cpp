@@ -1,5 +1,6 @@
 #include "game/FarWalk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -242,6 +243,24 @@ void tap(MainRoad& road, Spot at, Uint8 which)
     road.frames(1);
     MainRoad::press(at, false, which);
     road.frames(1);
+}
+
+void showInThePanel(MainRoad& road, const std::string& item, Spot& at)
+{
+    UI& panel = SceneManager::getUI();
+    const CollectObject* carried = panel.findInInventory(item);
+    ASSERT_NE(carried, nullptr) << item << " is not carried";
+    MainRoad::movePointer(PANEL_EDGE);
+    ASSERT_TRUE(framesUntil(road, [&panel] { return panel.getStatus() == 3; })) << "the panel stayed out";
+    const auto index = static_cast<std::int32_t>(
+        std::find(panel.inventory_.begin(), panel.inventory_.end(), carried) - panel.inventory_.begin());
+    // The row turns one place a click, and the arrows hold the panel in.
+    for (std::size_t turns = 0; turns <= panel.inventory_.size() && panel.findPosition(carried) == nullptr; ++turns)
+        road.click(index < panel.cursor_ ? PANEL_BACK : PANEL_FORTH);
+    const InventoryPosition* slot = panel.findPosition(carried);
+    ASSERT_NE(slot, nullptr) << "the arrows never showed " << item;
+    EXPECT_EQ(panel.getStatus(), 3) << "the panel went out";
+    at = spotOf(*slot);
 }
 
 void takeIntoHand(MainRoad& road, Spot at, const std::string& item)

@@ -40,6 +40,10 @@ void tap(MainRoad& road, Spot at, Uint8 which = SDL_BUTTON_LEFT);
 // Takes the item lying at the spot into the panel and from its slot onto the cursor.
 void takeIntoHand(MainRoad& road, Spot at, const std::string& item);
 
+// Brings the panel in with the pointer on its edge and turns its row with the arrows until a
+// slot shows the item, which must be carried; `at` is the centre of that slot.
+void showInThePanel(MainRoad& road, const std::string& item, Spot& at);
+
 // Every mosaic tile turned upright, a round of left clicks at a time.
 void turnTheMosaicUpright(MainRoad& road);
 // The maze's board grabbed right of its centre and turned a fifth of a quarter clockwise;

@@ -394,17 +394,16 @@ void wakeTheStones(MainRoad& road)
     ASSERT_TRUE(framesUntil(road, [&ring] { return ring.getStatus() == 3; })) << "the ring never opened";
     for (const RingSlot& slot : STONES_RING) {
         EXPECT_EQ(MainRoad::variable("story.ending"), "waiting") << "the stones woke early";
-        // The pointer coming onto the panel's edge slides it in; then the rune's slot shows it.
+        // The pointer coming onto the panel's edge slides it in; its arrows bring the rune
+        // into a slot.
         MainRoad::movePointer(POINTER_AT_REST);
         road.frames(1);
-        MainRoad::movePointer(PANEL_EDGE);
-        ASSERT_TRUE(framesUntil(road, [] { return panel().getStatus() == 3; })) << "the panel stayed out";
-        CollectObject* rune = panel().findInInventory(slot.rune);
-        ASSERT_NE(rune, nullptr) << slot.rune << " is not in the panel";
-        const InventoryPosition* place = panel().findPosition(rune);
-        ASSERT_NE(place, nullptr) << slot.rune;
-        road.click({static_cast<int>(place->getPosition().x_), static_cast<int>(place->getPosition().y_)});
-        ASSERT_EQ(Cursor::getDragged(), rune) << slot.rune << " was not taken up";
+        Spot place{};
+        showInThePanel(road, slot.rune, place);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        road.click(place);
+        ASSERT_EQ(Cursor::getDragged(), panel().findInInventory(slot.rune)) << slot.rune << " was not taken up";
         road.click(slot.at);
         EXPECT_TRUE(ring.isCollected(slot.rune)) << slot.rune;
     }

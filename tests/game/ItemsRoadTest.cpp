@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "builder/SamplePanel.h"
+#include "game/FarWalk.h"
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
+#include "scene/core/Configuration.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
@@ -16,7 +19,7 @@ namespace vantor {
 namespace {
 
 // The panel's first slot, and bare garden ground.
-constexpr Spot FIRST_SLOT{352, 680};
+constexpr Spot FIRST_SLOT = FIRST_PANEL_SLOT;
 constexpr Spot NOTHING_IN_THE_GARDEN{300, 200};
 
 class ItemsRoad : public MainRoad {
@@ -72,6 +75,44 @@ TEST_F(ItemsRoad, AClickedItemFliesIntoThePanelThatSlidesInForIt)
         frames(1);
     EXPECT_EQ(panel().getStatus(), 5) << "sliding out after the delay";
     EXPECT_GE(frame, 90);
+}
+
+// The slid-out panel leaves its edge in the screen: the pointer there brings it in, and it
+// stays in while the pointer is on its edge, its task list, a slot holding a thing or an
+// arrow, however long; off it, over the scene, it goes after "ui_delay".
+TEST_F(ItemsRoad, ThePanelComesInOnItsEdgeAndStaysWhileThePointerIsOnIt)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(ACORN);
+    ASSERT_TRUE(arrives("acorn"));
+    const auto panelIs = [](int status) { return [status] { return panel().getStatus() == status; }; };
+    movePointer(NOTHING_IN_THE_GARDEN);
+    ASSERT_TRUE(walk::framesUntil(*this, panelIs(2)));
+    movePointer(PANEL_EDGE);
+    ASSERT_TRUE(walk::framesUntil(*this, panelIs(3))) << "the pointer on the edge brought the panel in";
+
+    // Longer than the delay and a slide out together, at each place on the panel.
+    const int longer = (getConfigInt("ui_delay", 0) + getConfigInt("ui_speed", 0)) / 20 + 10;
+    struct Place {
+        const char* what;
+        Spot at;
+    };
+    const Place places[] = {
+        {"its edge", {PANEL_EDGE.x, tools::PANEL_TOP + 8}},
+        {"its task list", {120, 700}},
+        {"the acorn's slot", FIRST_SLOT},
+        {"an arrow", PANEL_FORTH},
+    };
+    const auto leaves = [] { return panel().getStatus() != 3; };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        movePointer(place.at);
+        EXPECT_FALSE(walk::framesUntil(*this, leaves, longer));
+    }
+    movePointer(NOTHING_IN_THE_GARDEN);
+    EXPECT_TRUE(walk::framesUntil(*this, leaves, longer)) << "off the panel it goes";
 }
 
 // Three items, one a piece of the amulet, go along to the moor: they sit in their slots

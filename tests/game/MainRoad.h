@@ -148,6 +148,20 @@ public:
         VANTOR_REQUIRE_GL(getRenderer().getDeviceState() == DEVICE_READY, SDL_GetError());
     }
 
+    // The program ends as its own exit leaves things and a new one starts on the same
+    // per-user folder, at its title.
+    void restart()
+    {
+        clearLevel();
+        Cursor::dispose();
+        ImageManager::reset();
+        if (PhysFS::isInit())
+            PhysFS::deinit();
+        program_.reset();
+        start();
+        frames(1);
+    }
+
     void frames(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -224,13 +238,22 @@ public:
         frames(4);
     }
 
-    // The program from its start through a new game into the garden.
-    void startNewGameInTheGarden()
+    // The program from its start through a new game into the cottage, where it begins.
+    void startNewGameInTheCottage()
     {
         start();
         frames(1);
         click(BEGIN);
         click(NEW_GAME);
+        ASSERT_EQ(scene(), "cottage");
+    }
+
+    // The program from its start through a new game into the garden.
+    void startNewGameInTheGarden()
+    {
+        startNewGameInTheCottage();
+        if (::testing::Test::HasFatalFailure())
+            return;
         click(DOOR);
         ASSERT_EQ(scene(), "garden");
     }

@@ -156,7 +156,7 @@ TEST_F(MainRoad, SignpostLoadsTheMoorLevelAtItsOrigin)
 
 // --- the moor's glimmer hint: the lantern asks for a hint, and the firefly among the
 // things to find blinks once, as its step sequence runs in the firefly's own update.
-constexpr Spot LANTERN{180, 600};
+constexpr Spot LANTERN{180, 590};
 
 TEST_F(MainRoad, TheLanternsHintMakesTheFireflyBlinkOnceAndSettle)
 {

@@ -55,19 +55,6 @@ protected:
             }
         return count;
     }
-    // The program ends as its own exit leaves things and a new one starts on the same
-    // per-user folder.
-    void restart()
-    {
-        clearLevel();
-        Cursor::dispose();
-        ImageManager::reset();
-        if (PhysFS::isInit())
-            PhysFS::deinit();
-        program_.reset();
-        start();
-        frames(1);
-    }
 };
 
 // The garden's things go along past the moor: into the workshop, back over the moor and
@@ -180,11 +167,9 @@ TEST_F(PolishRoad, TheMoorsHalfJoinsTheGardensInTheGarden)
 // levels give the tasks again from what the story has reached.
 TEST_F(PolishRoad, ARestartedGameShowsTheTaskListAsItWas)
 {
-    start();
-    frames(1);
-    click(BEGIN);
-    click(NEW_GAME);
-    ASSERT_EQ(scene(), "cottage");
+    startNewGameInTheCottage();
+    if (HasFatalFailure())
+        return;
     click(GLASSES);
     ASSERT_EQ(variable("cottage.note"), "read");
     click(GLASSES_UP_CLOSE);

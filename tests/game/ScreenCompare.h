@@ -167,6 +167,20 @@ inline void expectScreenShows(const tools::Image& screen, const tools::Image& ex
     EXPECT_LE(comparison.largest, 24) << what;
 }
 
+// A small part of the screen shows the expected pictures: as expectScreenShows, but the
+// default renderer's filtered sprite edges, which make up much of a box around a few
+// sprites, may leave their neighbours' range at up to one pixel in fifty. A piece turned or
+// moved from its place changes far more.
+inline void expectRegionShows(const tools::Image& screen, const tools::Image& expected, const char* what,
+                              const ScreenBox& box)
+{
+    if (dynamic_cast<DirectXRenderer*>(&getRenderer()) == nullptr) {
+        EXPECT_LE(largestDifference(screen, expected, box), SCREENSHOT_TOLERANCE) << what;
+        return;
+    }
+    EXPECT_LE(compareWithinAPixel(screen, expected, box).overTolerance, box.w * box.h / 50) << what;
+}
+
 // The frame shown last, from whichever renderer runs: the default renderer's software
 // device, or OpenGL's back buffer, which still holds the frame just presented (the swap
 // copies it out).

@@ -1,5 +1,6 @@
 #include <SDL/SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -210,6 +211,124 @@ TEST_F(StoryRoad, TheWayBackFromTheMoorOpensTheGardenWithTheTasksAsTheyWere)
     click(GATE);
     EXPECT_EQ(scene(), "cottage");
 }
+
+// ------------------------------------------------------------------- tasks kept done
+
+// A leg of a road: a click on a way and the screen it leads to. MENU stands for the menu's
+// save and CONTINUE, RESTARTED for a restart of the program and CONTINUE; both lead back to
+// the screen the game was on.
+struct Leg {
+    Spot at;
+    const char* scene;
+};
+constexpr Spot RESTARTED{-1, -1};
+
+struct KeptTaskCase {
+    const char* name;
+    const char* task;
+    std::vector<Leg> road; // from where the task is done
+};
+
+void PrintTo(const KeptTaskCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class KeptTask : public StoryRoad, public ::testing::WithParamInterface<KeptTaskCase> {
+protected:
+    // The task done where the road starts.
+    void doTheTask(const std::string& task)
+    {
+        if (task == "story_note") {
+            startNewGameInTheCottage();
+            if (HasFatalFailure())
+                return;
+            click(GLASSES);
+            click(GLASSES_UP_CLOSE);
+        } else {
+            startNewGameInTheMill();
+            if (HasFatalFailure())
+                return;
+            runLines({"$require mill_rune"});
+            framesUntil([] { return variable("story.mill") == "found"; });
+        }
+        ASSERT_FALSE(listed(task)) << task << " is done";
+    }
+    static bool listed(const std::string& task)
+    {
+        const std::vector<std::string> tasks = activeTasks();
+        return std::find(tasks.begin(), tasks.end(), task) != tasks.end();
+    }
+    void walk(const Leg& leg)
+    {
+        if (leg.at.x == MENU.x && leg.at.y == MENU.y) {
+            click(MENU);
+            framesUntil([] { return scene() == "main_menu"; });
+        } else if (leg.at.x == RESTARTED.x) {
+            click(MENU);
+            framesUntil([] { return scene() == "main_menu"; });
+            restart();
+            click(BEGIN);
+        } else {
+            click(leg.at);
+        }
+        if (scene() == "main_menu")
+            click(CONTINUE);
+        framesUntil([&leg] { return scene() == leg.scene; });
+        ASSERT_EQ(scene(), leg.scene);
+        // The task list is given again by the level's load, at once or from the variables.
+        framesUntil([] { return !TaskManager::instance().getActiveTasks(0, -1).empty(); });
+    }
+};
+
+TEST_P(KeptTask, StaysDoneOverTheMenuARestartAndLaterLevels)
+{
+    const KeptTaskCase& c = GetParam();
+    doTheTask(c.task);
+    if (HasFatalFailure())
+        return;
+    for (const Leg& leg : c.road) {
+        walk(leg);
+        if (HasFatalFailure())
+            return;
+        EXPECT_FALSE(listed(c.task)) << c.task << " is back on the list in " << leg.scene
+                                     << (leg.at.x == MENU.x ? " after the menu" : "");
+        EXPECT_TRUE(listed("story_stones")) << "the tasks still to do are listed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tasks, KeptTask,
+    ::testing::Values(
+        // Read in the cottage; no rune tells it in the levels after.
+        KeptTaskCase{"TheNoteRead",
+                     "story_note",
+                     {{DOOR, "garden"},
+                      {SIGNPOST, "moor"},
+                      {WORKSHOP_SIGN, "workshop"},
+                      {MENU, "workshop"},
+                      {BOARDS_SIGN, "boards"},
+                      {MILL_SIGN, "mill"},
+                      {MILL_LADDER, "loft"},
+                      {RESTARTED, "loft"},
+                      {LOFT_LADDER, "mill"},
+                      {MILL_BACK, "boards"},
+                      {BOARDS_TO_WORKSHOP, "workshop"},
+                      {WORKSHOP_TO_MOOR, "moor"},
+                      {CELLAR_SIGN, "cellar"},
+                      {CELLAR_TO_MOOR, "moor"},
+                      {MOOR_TO_GARDEN, "garden"}}},
+        // The mill's rune carried up to the loft and back down the road.
+        KeptTaskCase{"TheMillGoing",
+                     "story_mill",
+                     {{MILL_LADDER, "loft"},
+                      {MENU, "loft"},
+                      {RESTARTED, "loft"},
+                      {LOFT_LADDER, "mill"},
+                      {MILL_BACK, "boards"},
+                      {BOARDS_TO_WORKSHOP, "workshop"},
+                      {WORKSHOP_TO_MOOR, "moor"}}}),
+    [](const ::testing::TestParamInfo<KeptTaskCase>& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------- the note up close
 
@@ -466,6 +585,43 @@ TEST_F(StoryRoad, TheStonesRingTakesTheFourRunesThenTheCreditsRollIntoTheMainMen
     // A click ends the credits before their time.
     click(NOTHING_ON_THE_CREDITS);
     EXPECT_EQ(scene(), "main_menu");
+}
+
+// More things carried than the panel has slots: its arrows bring each rune into a slot at
+// the ring, and all four are laid in it from there.
+TEST_F(StoryRoad, EveryRuneIsReachedInThePanelAtTheRing)
+{
+    enterTheMoor();
+    if (HasFatalFailure())
+        return;
+    carryRunes(ALL_AREAS);
+    // Taken after the runes, the garden's things and the amulet's half take the first slots.
+    runLines({"$require acorn", "$require feather", "$require amulet#2"});
+    framesUntil([] { return SceneManager::getUI().inventory_.size() == 7; });
+    UI& panel = SceneManager::getUI();
+    ASSERT_EQ(panel.inventory_.size(), 7u);
+    ASSERT_LT(panel.positions_.size(), panel.inventory_.size());
+    std::size_t outOfSight = 0;
+    for (const RingSlot& slot : STONES_RING)
+        outOfSight += panel.findPosition(panel.findInInventory(slot.rune)) == nullptr ? 1 : 0;
+    EXPECT_GT(outOfSight, 0u) << "every rune shows already";
+
+    click(STONES);
+    waitForRing(3);
+    ASSERT_EQ(ring().getStatus(), 3);
+    for (const RingSlot& slot : STONES_RING) {
+        SCOPED_TRACE(slot.rune);
+        Spot place{};
+        walk::showInThePanel(*this, slot.rune, place);
+        if (HasFatalFailure())
+            return;
+        click(place);
+        ASSERT_EQ(Cursor::getDragged(), panel.findInInventory(slot.rune));
+        click(slot.at);
+        EXPECT_TRUE(ring().isCollected(slot.rune));
+    }
+    EXPECT_TRUE(ring().isComplete());
+    EXPECT_EQ(variable("story.ending"), "reached");
 }
 
 // With a rune missing the stones sleep: a click says what they want, a rune carried over

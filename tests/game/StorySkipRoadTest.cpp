@@ -9,7 +9,9 @@
 #include "builder/SampleHollow.h"
 #include "builder/SampleLever.h"
 #include "builder/SamplePointer.h"
+#include "game/FarWalk.h"
 #include "game/HollowRoad.h"
+#include "game/ScreenCompare.h"
 #include "game/StorySpots.h"
 #include "scene/core/Configuration.h"
 #include "scene/gameplay/Collect.h"
@@ -18,7 +20,14 @@
 #include "scene/gui/Indicator.h"
 #include "scene/gui/InventoryPosition.h"
 #include "scene/gui/UI.h"
+#include "scene/logic/Action.h"
 #include "scene/logic/Stepper.h"
+#include "scene/puzzles/LockCode.h"
+#include "scene/puzzles/PuzzleCircles.h"
+#include "scene/puzzles/PuzzleCollector.h"
+#include "scene/puzzles/PuzzleMozaic.h"
+#include "scene/puzzles/PuzzleShift.h"
+#include "scene/scenes/Scene.h"
 
 // The story played from a new game to the credits by a player who skips every puzzle with
 // the panel's SKIP button and searches the hollow with its HINT button: the buttons wait
@@ -205,14 +214,19 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     if (HasFatalFailure())
         return;
     EXPECT_EQ(variable("vault.skip"), "used");
-    expectAll({"vault.lock"}, "open");
     expectAll({"vault.terminal"}, "solved");
-    frames(2);
+    // The lock's wheels turn to their symbols, and the lock opens onto the key pad.
+    framesUntil([] { return variable("vault.lock") == "open" && shown("vault_pad"); });
+    expectAll({"vault.lock"}, "open");
+    for (const LockCodeGroup& wheel : dynamic_cast<const LockCode&>(object("vault_lock")).groupList_)
+        EXPECT_EQ(wheel.currentIndex_, wheel.resultIndex_) << "a wheel shows its symbol";
     ASSERT_TRUE(shown("vault_pad"));
     EXPECT_FALSE(carries("vault_rune")) << "the pad is still shut";
     skip(NEXT_SKIP_MS);
     if (HasFatalFailure())
         return;
+    // The pad types its code by itself.
+    framesUntil([] { return variable("vault.pad") == "open"; });
     EXPECT_EQ(variable("vault.pad"), "open");
     framesUntil([] { return carries("vault_rune"); });
     ASSERT_TRUE(carries("vault_rune"));
@@ -266,6 +280,8 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     if (HasFatalFailure())
         return;
     expectAll({"loft.collector", "loft.groups"}, "done");
+    for (const PuzzleCollectorElement* lamp : dynamic_cast<const PuzzleCollector&>(object("loft_collector")).elementList_)
+        EXPECT_TRUE(lamp->isDone()) << lamp->getName() << " is lit";
     framesUntil([] { return carries("mill_rune"); });
     ASSERT_TRUE(carries("mill_rune")) << "the loft's puzzles were the mill's last";
     frames(2);
@@ -285,9 +301,11 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     framesUntil([&ring] { return ring.getStatus() == 3; });
     ASSERT_EQ(ring.getStatus(), 3) << "the ring is open";
     for (const RingSlot& slot : STONES_RING) {
-        movePointer(FIRST_PANEL_SLOT);
-        framesUntil([] { return SceneManager::getUI().getStatus() == 3; });
-        click(slotOf(slot.rune));
+        Spot place{};
+        walk::showInThePanel(*this, slot.rune, place);
+        if (HasFatalFailure())
+            return;
+        click(place);
         ASSERT_NE(Cursor::getDragged(), nullptr) << slot.rune;
         click(slot.at);
         EXPECT_TRUE(ring.isCollected(slot.rune)) << slot.rune;
@@ -298,6 +316,138 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     click(NOTHING_ON_THE_CREDITS);
     EXPECT_EQ(scene(), "main_menu");
 }
+
+// ------------------------------------------------------------- a skipped puzzle's look
+
+// The picture a thing is drawn with, by its name in the textures pack.
+std::string pictureOf(const Blitable& thing)
+{
+    const std::string& path = thing.texture_.path_;
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+Spot spotOf(double x, double y)
+{
+    return Spot{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+}
+
+PlacedPicture upright(const Serializable& thing)
+{
+    const auto& drawn = dynamic_cast<const Blitable&>(thing);
+    return {pictureOf(drawn), spotOf(drawn.getPosition().x_, drawn.getPosition().y_)};
+}
+
+// A skipped puzzle and how its solution looks: groups of its solved pieces, each group a
+// part of the screen where their pictures lie upright at their places over the screen's own
+// background.
+using Look = std::vector<std::vector<PlacedPicture>>;
+struct SolvedLookCase {
+    const char* name;
+    void (*reach)(MainRoad&);
+    bool (*settled)();
+    Look (*solution)();
+};
+
+void PrintTo(const SolvedLookCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SkippedPuzzle : public MainRoad, public ::testing::WithParamInterface<SolvedLookCase> {
+protected:
+    // The part of the screen the pictures cover.
+    static ScreenBox around(const std::vector<PlacedPicture>& placed)
+    {
+        std::vector<std::string> names;
+        for (const PlacedPicture& picture : placed)
+            names.push_back(picture.name);
+        const std::map<std::string, tools::Image> pictures = builderPictures(names);
+        int left = 1024, top = 768, right = 0, bottom = 0;
+        for (const PlacedPicture& picture : placed) {
+            const tools::Image& image = pictures.at(picture.name);
+            left = std::min(left, picture.centre.x - image.width / 2);
+            top = std::min(top, picture.centre.y - image.height / 2);
+            right = std::max(right, picture.centre.x - image.width / 2 + image.width);
+            bottom = std::max(bottom, picture.centre.y - image.height / 2 + image.height);
+        }
+        return ScreenBox{left, top, right - left, bottom - top};
+    }
+};
+
+TEST_P(SkippedPuzzle, ShowsItsSolvedLook)
+{
+    const SolvedLookCase& c = GetParam();
+    c.reach(*this);
+    if (HasFatalFailure())
+        return;
+    const std::string screen = scene();
+    // The button shown at once, as its full charge shows it (the charge is the skip road's).
+    Action ready("$skip on", "");
+    ASSERT_TRUE(ready.execute("", ""));
+    click(SKIP);
+    ASSERT_TRUE(walk::framesUntil(*this, c.settled)) << "the skip did not solve it";
+    // Out of the way: the pointer at rest, and the panel, which a rune handed over brings in,
+    // sent out again.
+    settlePointer(POINTER_AT_REST);
+    panel().slideOut();
+    ASSERT_TRUE(walk::framesUntil(*this, [] { return panel().getStatus() == 2; }));
+    const std::string background = pictureOf(*SceneManager::getScene(screen));
+    const tools::Image shown = screenshot();
+    for (const std::vector<PlacedPicture>& group : c.solution()) {
+        ASSERT_FALSE(group.empty());
+        expectRegionShows(shown, expectedScreen(background, group), group.front().name.c_str(), around(group));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, SkippedPuzzle,
+    ::testing::Values(
+        // Every tile of the mosaic upright, and every frame with its own picture.
+        SolvedLookCase{"TheBoards",
+                       [](MainRoad& road) {
+                           road.startNewGameOnTheMoor();
+                           if (::testing::Test::HasFatalFailure())
+                               return;
+                           road.click(WORKSHOP_SIGN);
+                           road.click(BOARDS_SIGN);
+                       },
+                       [] {
+                           const auto& shift = dynamic_cast<const PuzzleShift&>(MainRoad::object("board_shift"));
+                           return MainRoad::variable("boards.mosaic") == "done" && shift.isDone_
+                                  && shift.blockTimer_ <= 0;
+                       },
+                       [] {
+                           Look look(2);
+                           for (const Serializable* tile :
+                                dynamic_cast<const PuzzleMozaic&>(MainRoad::object("board_mosaic")).objects_)
+                               look[0].push_back(upright(*tile));
+                           for (const Serializable* frame :
+                                dynamic_cast<const PuzzleShift&>(MainRoad::object("board_shift")).objects_) {
+                               const auto& group = dynamic_cast<const PuzzleShiftGroup&>(*frame);
+                               look[1].push_back(upright(*group.findObject(group.getResultName())));
+                           }
+                           return look;
+                       }},
+        // The millstones with their marks up, and each bolt settled in its frame.
+        SolvedLookCase{"TheMillsFloor",
+                       [](MainRoad& road) { road.startNewGameInTheMill(); },
+                       [] {
+                           return dynamic_cast<const PuzzleCircles&>(MainRoad::object("mill_circles")).isDone_
+                                  && MainRoad::variable("mill.lock") == "done";
+                       },
+                       [] {
+                           Look look(1);
+                           for (const auto& [stone, fixed] :
+                                dynamic_cast<const PuzzleCircles&>(MainRoad::object("mill_circles")).circles_)
+                               look[0].push_back(upright(*stone));
+                           for (const char* bolt : {"mill_bolt_upper", "mill_bolt_lower"}) {
+                               look.emplace_back();
+                               for (const char* part : {"_rail", "_frame", "_caught"})
+                                   look.back().push_back(upright(MainRoad::object(std::string(bolt) + part)));
+                           }
+                           return look;
+                       }}),
+    [](const ::testing::TestParamInfo<SolvedLookCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vantor

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <iterator>
+
+#include "builder/SamplePanel.h"
 #include "builder/SampleVault.h"
 #include "game/MainRoad.h"
 
@@ -18,22 +21,32 @@ inline constexpr Spot WORKSHOP_SIGN{900, 362};
 inline constexpr Spot WORKSHOP_TO_MOOR{131, 560};
 inline constexpr Spot CELLAR_SIGN{120, 352};
 inline constexpr Spot CELLAR_TO_MOOR{930, 450};
-inline constexpr Spot BOARDS_SIGN{131, 640};
-inline constexpr Spot BOARDS_TO_WORKSHOP{140, 640};
+inline constexpr Spot BOARDS_SIGN{131, 616};
+inline constexpr Spot BOARDS_TO_WORKSHOP{140, 616};
 inline constexpr Spot MILL_SIGN{140, 570};
-inline constexpr Spot MILL_BACK{90, 660};
+inline constexpr Spot MILL_BACK{90, 616};
 inline constexpr Spot NOTHING_ON_THE_CREDITS{100, 100};
 inline constexpr Spot BELLS[] = {{330, 600}, {430, 600}, {530, 600}};
 inline constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
 // The bell stands in the chest, seen once its lid is open.
 inline constexpr Spot BELL{250, 368};
 inline constexpr Spot ALTAR{780, 380};
-inline constexpr Spot FIRST_PANEL_SLOT{352, 680};
-// The top edge of the first slot, as the slid-out panel leaves it in the screen: the
-// pointer there brings the panel back in.
-inline constexpr Spot PANEL_EDGE{352, 760};
-// The panel's five slots, left to right; the items sit in them in the order they came.
-inline constexpr Spot PANEL_SLOTS[] = {{352, 680}, {432, 680}, {512, 680}, {592, 680}, {672, 680}};
+// The panel's five slots, left to right, as the panel shows them slid in; the newest item
+// sits in the first.
+inline constexpr Spot PANEL_SLOTS[] = {
+    {tools::PANEL_SLOT_CENTRES[0].x, tools::PANEL_SLOT_CENTRES[0].y},
+    {tools::PANEL_SLOT_CENTRES[1].x, tools::PANEL_SLOT_CENTRES[1].y},
+    {tools::PANEL_SLOT_CENTRES[2].x, tools::PANEL_SLOT_CENTRES[2].y},
+    {tools::PANEL_SLOT_CENTRES[3].x, tools::PANEL_SLOT_CENTRES[3].y},
+    {tools::PANEL_SLOT_CENTRES[4].x, tools::PANEL_SLOT_CENTRES[4].y}};
+static_assert(std::size(PANEL_SLOTS) == tools::PANEL_SLOT_COUNT);
+inline constexpr Spot FIRST_PANEL_SLOT = PANEL_SLOTS[0];
+// The arrows either side of the slots.
+inline constexpr Spot PANEL_BACK{tools::PANEL_BACK.x, tools::PANEL_BACK.y};
+inline constexpr Spot PANEL_FORTH{tools::PANEL_FORTH.x, tools::PANEL_FORTH.y};
+// On the tray's top edge, which the slid-out panel leaves in the screen, right of its task
+// line: the pointer there brings the panel in.
+inline constexpr Spot PANEL_EDGE{600, (tools::PANEL_TOP + tools::PANEL_SLIDE + 768) / 2};
 // The slots of the stones' ring, open, by the rune each takes: they fan out below the
 // stones.
 struct RingSlot {
@@ -81,7 +94,7 @@ constexpr Spot mosaicTile(int i)
 }
 inline constexpr Spot MILLSTONES[] = {{200, 165}, {200, 325}, {200, 485}};
 inline constexpr Spot MILL_LADDER{940, 590};
-inline constexpr Spot LOFT_LADDER{90, 660};
+inline constexpr Spot LOFT_LADDER{580, 566};
 inline constexpr Spot LOFT_MOTH{110, 200};
 inline constexpr Spot LOFT_GATE{380, 220};
 inline constexpr Spot LOFT_WISP{380, 380};

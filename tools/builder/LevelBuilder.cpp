@@ -17,6 +17,9 @@ namespace vantor::tools {
 namespace {
 
 constexpr double SCREEN_CENTRE_X = 512.0;
+// The source of the level-loaded event, and the custom rule the first load runs.
+constexpr const char* LOADER = "__system";
+constexpr const char* FIRST_LOAD = "level_first_load";
 constexpr double SCREEN_CENTRE_Y = 384.0;
 
 // The picture's size comes from the image itself; a picture missing from the pack ends
@@ -178,6 +181,9 @@ Player& LevelBuilder::videoPlayer(Scene& owner, const std::string& name, const s
 
 void LevelBuilder::rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions)
 {
+    // A plain level-loaded rule would run again on every save's load.
+    if (source == LOADER && type == ObjectEvent::LevelLoaded)
+        throw std::runtime_error("what a level does when loaded goes through firstLoad or everyLoad");
     Rule rule(source, type, 0, "");
     for (std::string_view line : actions)
         rule.addAction(Action(std::string(line), source));
@@ -199,9 +205,54 @@ void LevelBuilder::sound(const std::string& name, const std::string& sample, std
     SoundManager::instance().sounds_[name] = sound;
 }
 
+void LevelBuilder::firstLoad(std::initializer_list<std::string_view> actions)
+{
+    for (std::string_view line : actions)
+        firstLoad(Action(std::string(line), LOADER));
+}
+
+void LevelBuilder::firstLoad(Action action)
+{
+    firstLoad_.push_back(std::move(action));
+}
+
+void LevelBuilder::everyLoad(std::initializer_list<std::string_view> actions)
+{
+    for (std::string_view line : actions)
+        everyLoad(Action(std::string(line), LOADER));
+}
+
+void LevelBuilder::everyLoad(Action action)
+{
+    everyLoad_.push_back(std::move(action));
+}
+
+void LevelBuilder::addLoadRules()
+{
+    if (firstLoad_.empty() && everyLoad_.empty())
+        return;
+    Rule loaded(LOADER, ObjectEvent::LevelLoaded, 0, "");
+    for (Action& action : everyLoad_)
+        loaded.addAction(std::move(action));
+    if (!firstLoad_.empty()) {
+        // A custom rule without "$reset" runs to its end once and stays done, in a save too.
+        Rule once("__game", ObjectEvent::CustomRule, 0, "");
+        for (Action& action : firstLoad_)
+            once.addAction(std::move(action));
+        ObjectManager::registerCustomRule(std::move(once), FIRST_LOAD);
+        loaded.addAction(Action(std::string("$uevent ") + FIRST_LOAD, LOADER));
+    }
+    loaded.addAction(Action("$reset", LOADER));
+    firstLoad_.clear();
+    everyLoad_.clear();
+    if (!ObjectManager::addRule(std::move(loaded)))
+        throw std::runtime_error("the level has a level-loaded rule of its own");
+}
+
 bool LevelBuilder::write(const std::string& path)
 {
-    giveStoryTasksOnLoad();
+    giveStoryTasksOnLoad(*this);
+    addLoadRules();
     return compileLevel(path);
 }
 

@@ -4,7 +4,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "scene/logic/Action.h"
 #include "scene/object/Event.h"
 
 namespace vantor {
@@ -60,8 +62,17 @@ public:
     // An object the caller made and named, put on the screen over what is there and
     // registered under its name; the screen owns it.
     void add(Scene& owner, Serializable* object);
-    // A rule that runs the action lines, in order, when `source` posts the event kind.
+    // A rule that runs the action lines, in order, when `source` posts the event kind. What a
+    // level does when it is loaded goes through firstLoad or everyLoad instead.
     void rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions);
+    // Actions run once, when the level is loaded from its own file: what they do (a puzzle
+    // shuffled, a motion started, an ambience begun) is part of the level from then on, and a
+    // saved game of it holds it already, so loading a save never runs them again.
+    void firstLoad(std::initializer_list<std::string_view> actions);
+    void firstLoad(Action action);
+    // Actions run on every load of the level, a saved game's included.
+    void everyLoad(std::initializer_list<std::string_view> actions);
+    void everyLoad(Action action);
     void variable(const std::string& path, const std::string& value);
     // A sound the rules can play by name: the sample under "/sounds/" (1 effect, 2 ambience, 3 music).
     void sound(const std::string& name, const std::string& sample, std::int32_t category);
@@ -71,6 +82,12 @@ public:
 
 private:
     void registerObject(Serializable& object, const std::string& key);
+    // The level-loaded rule: the every-load actions, then the first-load ones through a custom
+    // rule that runs once; re-armed, so that a save's load runs it too.
+    void addLoadRules();
+
+    std::vector<Action> firstLoad_;
+    std::vector<Action> everyLoad_;
 };
 
 } // namespace vantor::tools

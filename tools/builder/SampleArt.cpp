@@ -9,6 +9,7 @@
 #include "builder/SampleDialogs.h"
 #include "builder/SampleHollow.h"
 #include "builder/SampleOptions.h"
+#include "builder/SamplePanel.h"
 #include "builder/SampleMenu.h"
 #include "builder/SampleText.h"
 #include "builder/SampleVault.h"
@@ -392,6 +393,8 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     for (auto& picture : drawHollowPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawCursorPictures())
+        pictures.push_back(std::move(picture));
+    for (auto& picture : drawPanelPictures())
         pictures.push_back(std::move(picture));
     for (auto& picture : drawLeverPictures())
         pictures.push_back(std::move(picture));

@@ -255,7 +255,7 @@ void addShift(LevelBuilder& level, Scene& room)
 void addBoardsSign(LevelBuilder& level, Scene& workshop)
 {
     // On the post of the signs at the left.
-    level.clickable(workshop, "boards_sign", "way_boards.png", 131, 640);
+    level.clickable(workshop, "boards_sign", "way_boards.png", 131, 616);
     level.rule("boards_sign", ObjectEvent::LDownOpened, {"$game_load boards"});
 }
 
@@ -267,7 +267,9 @@ bool writeBoardsLevel(const std::string& path)
     addMaze(level, room);
     addSequence(level, room);
     addShift(level, room);
-    level.rule("__system", ObjectEvent::LevelLoaded, {"$start board_mosaic", "$start board_maze"});
+    // Shuffled and set going once, when the room is first entered: a continued game keeps
+    // the boards as the player left them.
+    level.firstLoad({"$start board_mosaic", "$start board_maze"});
     for (const char* puzzle : {"mosaic", "maze", "bells", "shift"}) {
         const std::string name = std::string("board_") + puzzle;
         level.variable(std::string("boards.") + puzzle, "unsolved");

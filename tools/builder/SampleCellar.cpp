@@ -5,6 +5,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
+#include "builder/SamplePanel.h"
 #include "builder/SampleLevels.h"
 #include "builder/SampleStory.h"
 #include "builder/SamplePointer.h"
@@ -258,7 +259,7 @@ bool writeCellarLevel(const std::string& path)
     addItem(level, cellar, "cellar_key", "cellar_key.png", KEY_X, KEY_Y);
     // In the chest: out of sight until its lid opens.
     addItem(level, cellar, "bell", "cellar_bell.png", BELL_X, BELL_Y).clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
-    addInventorySlots();
+    addInventoryPanel(level);
     addMenuButton(level, cellar);
     addCellarStory(level, cellar);
     givePointerLooks();

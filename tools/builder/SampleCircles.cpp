@@ -156,9 +156,12 @@ void addBolt(LevelBuilder& level, Scene& mill, PuzzleLock& lock, std::size_t k)
     element.fixZone_ = Vector5d(CATCH_X, BOLT_Y[k], 90, 50, 0);
     element.setMaxTry(BOLT_TRIES);
     lock.elementsList_.push_back(element);
-    // A bolt at rest is kicked again; a caught one stops where it was caught.
+    // A bolt at rest is kicked again. A caught one stops and is shown settled in the middle
+    // of its frame, where a skip, which catches none, shows it too: its body holds the bolt
+    // where it stopped, so the settled bolt is a picture of its own.
+    level.decoration(mill, name + "_caught", "mill_bolt.png", CATCH_X, BOLT_Y[k], false);
     level.rule(name + "_catch", PART_AT_REST, {"$kick_pusher " + name, "$reset"});
-    level.rule(name + "_catch", ObjectEvent::Done, {"$stop " + name});
+    level.rule(name + "_catch", ObjectEvent::Done, {"$stop " + name, "$revoke " + name, "$invoke " + name + "_caught"});
 }
 
 void addBoltLock(LevelBuilder& level, Scene& mill)

@@ -119,23 +119,27 @@ void addCursorLook()
 void addPuzzleSkip(LevelBuilder& level)
 {
     // The panel's skip indicator charges from the moment the level is loaded; when it is
-    // full the skip button appears beside it. Where there is nothing to skip the click is
-    // refused; either way the button goes and the indicator charges again.
+    // full the skip button appears. Where there is nothing to skip the click is refused;
+    // either way the button goes and the indicator charges again. The indicator shows no
+    // text: it stays on the screen to charge, and a caption of its own would name a button
+    // that is not there.
     auto& indicator = panelObject(new Indicator("_skip_indicator"), "_skip_indicator");
     indicator.setParam("time", std::to_string(SKIP_CHARGE_MS));
     indicator.setParam("timeOn", "true");
-    indicator.setRect(SDL_Rect{880, 660, 100, 16});
-    indicator.str_ = "skip";
+    indicator.setRect(SDL_Rect{SKIP_BUTTON.x - 50, SKIP_BUTTON.y - 40, 100, 16});
+    indicator.str_.clear();
     indicator.show();
     // Lit under the pointer and pushed in when pressed; enabled, so that the pointer's
     // caption names it while it is shown.
     panelButton("_skip_button", "vault_skip", SKIP_BUTTON.x, SKIP_BUTTON.y).enable();
 
     level.rule("_skip_indicator", ObjectEvent::IndicatorFull, {"$skip on", "$reset"});
-    // The button skips every puzzle of the screen it is pressed on at once; it goes with
-    // its indicator, which comes straight back to charge again.
+    // The button skips every puzzle of the screen it is pressed on at once, each shown as
+    // solved: "$solve" puts the pieces where the solution has them (and reports them done),
+    // where "$skip" would only report them done. The button goes with its indicator, which
+    // comes straight back to charge again.
     level.rule("_skip_button", ObjectEvent::LDownOpened,
-               {"$skip", "$skip off", "$invoke _skip_indicator", "$skip reset", "$reset"});
+               {"$solve", "$skip off", "$invoke _skip_indicator", "$skip reset", "$reset"});
 }
 
 void addVaultSkip(LevelBuilder& level)
@@ -149,8 +153,8 @@ void addVaultSkip(LevelBuilder& level)
 
     addPuzzleSkip(level);
     level.variable("vault.skip", "unused");
-    level.rule("__game", ObjectEvent::GameSkipped, {"$vset vault.skip=used", "$reset"});
-    level.rule("__game", ObjectEvent::NothingSkipped, {"$vset vault.skip=refused", "$reset"});
+    level.rule("__game", ObjectEvent::GameSolved, {"$vset vault.skip=used", "$reset"});
+    level.rule("__game", ObjectEvent::NothingSolved, {"$vset vault.skip=refused", "$reset"});
 }
 
 } // namespace vantor::tools

@@ -12,6 +12,7 @@
 #include "builder/SamplePhysics.h"
 #include "builder/SampleDialogs.h"
 #include "builder/SampleOptions.h"
+#include "builder/SamplePanel.h"
 #include "builder/SampleMenu.h"
 #include "builder/SampleEffects.h"
 #include "builder/SampleText.h"
@@ -24,8 +25,6 @@
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
-#include "scene/gui/InventoryPosition.h"
-#include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
@@ -37,11 +36,11 @@ namespace {
 
 // --- sounds ---
 
-// The wind starts, faded in, the first time the moor is loaded. The rule runs once: a saved
-// game brings the wind back through the sounds it recorded as playing.
+// The wind starts, faded in, the first time the moor is loaded; a saved game brings the
+// wind back through the sounds it recorded as playing.
 void addMoorAmbience(LevelBuilder& level)
 {
-    level.rule("__system", ObjectEvent::LevelLoaded, {"$soundplayf wind"});
+    level.firstLoad({"$soundplayf wind"});
 }
 
 // ---------------------------------------------------------------- the garden's butterfly
@@ -80,7 +79,7 @@ void addButterfly(LevelBuilder& level, Scene& garden)
 void addGlimmerHint(LevelBuilder& level, Scene& moor)
 {
     StaticObject& firefly = level.decoration(moor, "firefly", "firefly.png", 820, 250);
-    level.clickable(moor, "lantern", "lamp.png", 180, 600);
+    level.clickable(moor, "lantern", "lamp.png", 180, 590);
     level.rule("lantern", ObjectEvent::LDownOpened, {"$hiddenhint 1"});
 
     HiddenItem item;
@@ -103,14 +102,6 @@ void addGlimmerHint(LevelBuilder& level, Scene& moor)
 }
 
 // ------------------------------------------------------------- items and the inventory
-// The panel holds five slots along the bottom of the screen; stored here where they lie when
-// the panel is shown, the level's first read lowers them by "ui_offset", where their top
-// edges still reach into the screen for the pointer to bring the panel back.
-constexpr double SLOT_Y = 680.0;
-constexpr double FIRST_SLOT_X = 352.0;
-constexpr double SLOT_STEP = 80.0;
-constexpr double SLOT_SIZE = 60.0;
-
 // An item lying in the scene, shown and taking clicks; a click sends it into the panel.
 template <class Item>
 Item& addItem(Scene& owner, const std::string& name, double x, double y, const char* picture)
@@ -251,16 +242,6 @@ void addCarriedItems(Scene& owner)
     addAmulet(owner);
 }
 
-void addInventorySlots()
-{
-    UI& ui = SceneManager::getUI();
-    for (int i = 0; i < 5; ++i) {
-        auto* slot = new InventoryPosition("slot" + std::to_string(i));
-        slot->setPlacement(Vector5d(FIRST_SLOT_X + SLOT_STEP * i, SLOT_Y, SLOT_SIZE, SLOT_SIZE, 0.0));
-        ui.positions_.push_back(slot);
-    }
-}
-
 bool writeIntroLevel(const std::string& path)
 {
     LevelBuilder level;
@@ -268,7 +249,7 @@ bool writeIntroLevel(const std::string& path)
     level.clickable(intro, "begin", "intro_begin.png", 512, 560);
     // The program opens "intro" itself only when started without arguments; the level opens
     // it in every case once it is loaded (opening an open screen changes nothing).
-    level.rule("__system", ObjectEvent::LevelLoaded, {"$invoke intro"});
+    level.everyLoad({"$invoke intro"});
     level.rule("begin", ObjectEvent::LDownOpened, {"$game_main"});
     level.rule("intro", ObjectEvent::ClickOnNothing, {"$game_main"});
     return level.write(path);
@@ -308,20 +289,20 @@ bool writeHomeLevel(const std::string& path, bool newGame)
 
     Scene& garden = level.scene("garden", "garden_bg.png", !newGame);
     level.clickable(garden, "gate", "gate.png", 860, 470);
-    addSignpostEffects(level.clickable(garden, "signpost", "signpost.png", 190, 560));
+    addSignpostEffects(level.clickable(garden, "signpost", "signpost.png", 190, 540));
     addMenuButton(level, garden);
     level.rule("gate", ObjectEvent::LDownOpened, {"$goto cottage", "$reset"});
     level.rule("signpost", ObjectEvent::LDownOpened, {"$game_load moor"});
     addButterfly(level, garden);
     addGardenItems(level, garden);
-    addInventorySlots();
+    addInventoryPanel(level);
     addOwlTalk(level, garden);
     addHollow(level, garden);
     addHintButton(level);
 
     level.sound("chime", "chime.wav", 1);
     level.sound("click", "click.wav", 1);
-    addHomeStory(level, cottage, garden, newGame);
+    addHomeStory(level, cottage, garden);
     givePointerLooks();
     return level.write(path);
 }
@@ -348,7 +329,7 @@ bool writeMoorLevel(const std::string& path)
     level.rule("wisp", ObjectEvent::LDownOpened, {"$move wisp{x=380;y=350}"});
     addGlimmerHint(level, moor);
     addMoorItems(level, moor);
-    addInventorySlots();
+    addInventoryPanel(level);
     addWorkshopSign(level, moor);
     addMoorVision(level, moor);
     level.sound("wind", "wind.wav", 2);

@@ -28,9 +28,6 @@ bool writeMoorLevel(const std::string& path);
 // The item's own picture (a file of the textures pack) stands for it in the panel too: an
 // item without a picture for the panel is drawn there marked as a thing to take.
 void givePanelPicture(CollectObject& item, const std::string& picture);
-// The inventory panel's five slots along the bottom of the screen, for a level that takes
-// items.
-void addInventorySlots();
 // The things a player may carry from the garden and the moor (the acorn, the feather, either
 // half of the amulet and the whole of it), out of sight in a level beyond the moor: the
 // level's loading puts the carried ones straight into their slots.

@@ -174,7 +174,7 @@ void addLeverSkip(LevelBuilder& level)
             skipped.addAction(action);
     skipped.addAction(Action("$reset", "__game"));
     ObjectManager::registerCustomRule(std::move(skipped), "mill_lever_skipped");
-    level.rule("__game", ObjectEvent::GameSkipped, {"$vtest _system.scene=mill{true=mill_lever_skipped}", "$reset"});
+    level.rule("__game", ObjectEvent::GameSolved, {"$vtest _system.scene=mill{true=mill_lever_skipped}", "$reset"});
 }
 
 } // namespace vantor::tools

@@ -183,7 +183,7 @@ void addSavedGameCheck(LevelBuilder& level, Button& continueButton)
     customRule("menu_no_saved_game", {"$option continue.flags=" + std::to_string(off), "$reset"});
     // When the menu opens (the profile is applied by then) and whenever another player is
     // chosen, added or deleted.
-    level.rule("__system", ObjectEvent::LevelLoaded, {"$soundplayf theme", CHECK_SAVED_GAME});
+    level.everyLoad({"$soundplayf theme", CHECK_SAVED_GAME});
     level.rule("players", ObjectEvent::ValueChanged, {CHECK_SAVED_GAME, "$reset"});
 }
 

@@ -31,7 +31,8 @@ bool writeMillLevel(const std::string& path)
     // the middle (x 380 to 640) and the right third (x 660 to 1000), between y 90 and 620.
     Scene& mill = level.scene("mill", "mill_bg.png", true);
     addMenuButton(level, mill);
-    level.clickable(mill, "mill_back", "way_boards.png", 140, 660);
+    // At the bottom left, above the panel's task list.
+    level.clickable(mill, "mill_back", "way_boards.png", 140, 616);
     level.rule("mill_back", ObjectEvent::LDownOpened, {"$game_load boards"});
     // The ladder up stands at the right, under the bolts and clear of the panel's buttons.
     level.clickable(mill, "mill_ladder", "ladder_up.png", 940, 570);
@@ -43,8 +44,9 @@ bool writeMillLevel(const std::string& path)
     // (x 520 to 1000), between y 90 and 620.
     Scene& loft = level.scene("loft", "loft_bg.png");
     addMenuButton(level, loft);
-    // The trapdoor down lies in the floor at the left, below the collector's first lamp.
-    level.clickable(loft, "loft_ladder", "ladder_down.png", 90, 670);
+    // The trapdoor down lies in the floor between the collector's lamps and the lanterns,
+    // above the panel's task list and slots.
+    level.clickable(loft, "loft_ladder", "ladder_down.png", 580, 566);
     level.rule("loft_ladder", ObjectEvent::LDownOpened, {"$goto mill", "$reset"});
     addCollector(level, loft);
     addGroups(level, loft);

@@ -12,7 +12,6 @@
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Rule.h"
 #include "scene/physical/PhysicalWorld.h"
 
 namespace vantor::tools {
@@ -120,13 +119,12 @@ bool writeWorkshopLevel(const std::string& path)
     const Vector5d place = cart.getPosition();
     const Vector5d floor(place.x_, place.y_ + place.h_ / 2.0 + 10.0, 600, 20, 0);
 
-    Rule setUp("__system", ObjectEvent::LevelLoaded, 0, "");
-    setUp.addAction(withPoints("$move_pendulum swing_lamp{length=40;force=0.03}",
+    // Set going once: a saved game keeps the swing, the ball and the cart as they were.
+    level.firstLoad(withPoints("$move_pendulum swing_lamp{length=40;force=0.03}",
                                {Vector5d(LAMP_X, PIVOT_Y), Vector5d(), Vector5d()}));
-    setUp.addAction(Action("$b2d_addCircle ball{world=bench;restitution=0.5}", ""));
-    setUp.addAction(withPoints("$move_pusher cart{force=60;impulse=false}", {Vector5d(place.x_ + 300, place.y_)}));
-    setUp.addAction(withPoints("$move_fixer cart", {floor}));
-    ObjectManager::addRule(std::move(setUp));
+    level.firstLoad(Action("$b2d_addCircle ball{world=bench;restitution=0.5}", ""));
+    level.firstLoad(withPoints("$move_pusher cart{force=60;impulse=false}", {Vector5d(place.x_ + 300, place.y_)}));
+    level.firstLoad(withPoints("$move_fixer cart", {floor}));
     level.rule("cart", ObjectEvent::LDownOpened, {"$kick_pusher cart"});
     addMenuButton(level, workshop);
     addBoardsSign(level, workshop);

@@ -14,6 +14,7 @@
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
 #include "builder/SampleLevels.h"
+#include "builder/SamplePanel.h"
 #include "builder/SamplePopups.h"
 #include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
@@ -84,11 +85,6 @@ constexpr StoryTask TASKS[] = {
     {"story_mill", "Set the mill going"},
     {"story_stones", "Wake the standing stones"},
 };
-// Where the panel writes its numbered lines: the top-left corner, one line under another.
-constexpr int TASK_X = 16;
-constexpr int TASK_Y = 14;
-constexpr int TASK_LINE = 20;
-constexpr int TASK_HEIGHT = 14;
 
 // The pop-ups' texts by string key. The lettering has no comma.
 constexpr std::pair<const char*, const char*> STRINGS[] = {
@@ -412,24 +408,21 @@ void addPopupAndTaskLines()
         throw std::runtime_error("the pop-up's picture is not in the textures pack");
     popup.setPosition(POPUP_X, POPUP_Y, 0.0);
 
-    UI& ui = SceneManager::getUI();
-    ui.lines_.clear();
-    for (int i = 0; i < static_cast<int>(std::size(TASKS)); ++i)
-        ui.lines_.emplace_back(TASK_X, TASK_Y + TASK_LINE * i, 320, TASK_HEIGHT);
+    addTaskLines(static_cast<int>(std::size(TASKS)));
 }
 
 // An ambience that starts, faded in, when the level is loaded.
 void addAmbience(LevelBuilder& level, const std::string& name, const std::string& sample)
 {
     level.sound(name, sample, 2);
-    alsoOn("__system", ObjectEvent::LevelLoaded, {"$soundplayf " + name});
+    level.firstLoad({"$soundplayf " + name});
 }
 
 void addRoadCommon(LevelBuilder& level, Scene& owner)
 {
     // The runes travel in the panel, so every level of the road has its slots.
     if (SceneManager::getUI().positions_.empty())
-        addInventorySlots();
+        addInventoryPanel(level);
     addRunes(level, owner);
     addPopupAndTaskLines();
 }
@@ -454,7 +447,7 @@ void addNoteReading(LevelBuilder& level, Scene& cottage)
     zoom.rect_ = VT_Rect(NOTE_VIEW_X, NOTE_VIEW_Y, NOTE_VIEW_W, NOTE_VIEW_H);
     read.addAction(zoom);
     for (const std::string& line : {std::string("$invoke glasses_down"), std::string("$vset cottage.note=read"),
-                                   std::string("$done story_note"), popupLine("story_note_read"),
+                                   std::string("$vset story.note=read"), std::string("$done story_note"), popupLine("story_note_read"),
                                    std::string("$revoke glasses"), std::string("$reset")})
         read.addAction(Action(line, "glasses"));
     ObjectManager::addRule(std::move(read));
@@ -673,16 +666,11 @@ void addStoryCore()
         StringManager::instance().strings_[key] = text;
 }
 
-void addHomeStory(LevelBuilder& level, Scene& cottage, Scene& garden, bool newGame)
+void addHomeStory(LevelBuilder& level, Scene& cottage, Scene& garden)
 {
     addNoteReading(level, cottage);
     addRoadCommon(level, garden);
     addAmbience(level, "birds", "birdsong.wav");
-    // A new game gives every task afresh: one left done by an earlier game of the same
-    // run is given again.
-    if (newGame)
-        for (const StoryTask& task : TASKS)
-            alsoOn("__system", ObjectEvent::LevelLoaded, {std::string("$todo ") + task.name});
 }
 
 void addMoorStory(LevelBuilder& level, Scene& moor)
@@ -726,8 +714,8 @@ void addBoardsStory(LevelBuilder& level, Scene& boards)
 {
     addRoadCommon(level, boards);
     addCarriedItems(boards);
-    // At the bottom left, under the way to the mill.
-    addWay(level, boards, "boards_workshop", "way_workshop.png", 140, 640, {"$game_load workshop"});
+    // At the bottom left, under the way to the mill and above the panel's task list.
+    addWay(level, boards, "boards_workshop", "way_workshop.png", 140, 616, {"$game_load workshop"});
     addAmbience(level, "machines", "hum.wav");
     // Whichever board is set right last hands over the rune.
     customRule("boards_solved", {runeGift("boards"), popupLine("story_rune_boards")});
@@ -780,48 +768,37 @@ struct TaskDone {
     const char* test; // for "$vtestand"
 };
 constexpr TaskDone TASKS_DONE[] = {
-    {"story_note", "cottage.note=read"},     {"story_vault", "story.vault=found"},
+    {"story_note", "story.note=read"},       {"story_vault", "story.vault=found"},
     {"story_cellar", "story.cellar=found"},  {"story_boards", "story.boards=found"},
-    {"story_stones", "story.ending=reached"}, {"story_stones", "story.ending=credits"},
+    {"story_mill", "story.mill=found"},      {"story_stones", "story.ending=reached"},
+    {"story_stones", "story.ending=credits"},
 };
+
+// The story's variable that no rune carries from level to level.
+constexpr const char* CARRIED = "story.note";
 
 } // namespace
 
-void giveStoryTasksOnLoad()
+void giveStoryTasksOnLoad(LevelBuilder& level)
 {
     if (ObjectManager::findObject(POPUP) == nullptr)
         return;
-    // A rule that ran to its end stays done in a save and does not run when the save is
-    // loaded, so the load rule re-arms itself; what the level did on its first load moves
-    // into a custom rule of its own that runs once.
-    Rule* loaded = nullptr;
+    // Put aside right before the level goes: the next level's load takes it back.
+    const auto load = Action::commandFromName("$game_load");
     for (Rule& rule : ObjectManager::ruleset_)
-        if (rule.source_ == "__system" && rule.type_ == ObjectEvent::LevelLoaded && rule.typeMod_ == 0
-            && rule.dst_.empty())
-            loaded = &rule;
-    if (loaded == nullptr) {
-        ObjectManager::addRule(Rule("__system", ObjectEvent::LevelLoaded, 0, ""));
-        loaded = &ObjectManager::ruleset_.back();
-    }
-    std::vector<Action> firstLoad = std::move(loaded->actions_);
-    loaded->actions_.clear();
+        for (auto at = rule.actions_.begin(); at != rule.actions_.end(); ++at)
+            if (at->type_ == load)
+                at = rule.actions_.insert(at, Action(std::string("$vpush ") + CARRIED, rule.source_)) + 1;
+    // A save's load finds nothing put aside (the stack is not saved, and the last level's
+    // load took it): its own variables stand.
+    level.everyLoad(Action(std::string("$vpop ") + CARRIED, "__system"));
     for (const StoryTask& task : TASKS)
-        loaded->addAction(Action(std::string("$todo ") + task.name, "__system"));
+        level.everyLoad(Action(std::string("$todo ") + task.name, "__system"));
     for (const TaskDone& done : TASKS_DONE)
-        loaded->addAction(
+        level.everyLoad(
             Action(std::string("$vtestand ") + done.test + "{true=" + done.task + "_done}", "__system"));
-    if (!firstLoad.empty())
-        loaded->addAction(Action("$uevent level_first_load", "__system"));
-    loaded->addAction(Action("$reset", "__system"));
-
     for (const StoryTask& task : TASKS)
         customRule(std::string(task.name) + "_done", {std::string("$done ") + task.name});
-    if (!firstLoad.empty()) {
-        Rule once("__game", ObjectEvent::CustomRule, 0, "");
-        for (Action& action : firstLoad)
-            once.addAction(std::move(action));
-        ObjectManager::registerCustomRule(std::move(once), "level_first_load");
-    }
 }
 
 } // namespace vantor::tools

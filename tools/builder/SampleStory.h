@@ -28,9 +28,9 @@ std::vector<std::pair<std::string, std::string>> synthesizeStorySounds();
 // The task list and the texts of the pop-ups, into the game data of "core.dat".
 void addStoryCore();
 
-// The cottage and the garden. `newGame`: the level a new game starts from, which sets
-// the task list up; the other one is the way back from the moor into the garden.
-void addHomeStory(LevelBuilder& level, Scene& cottage, Scene& garden, bool newGame);
+// The cottage and the garden, in the level a new game starts from and in the way back from
+// the moor into the garden alike.
+void addHomeStory(LevelBuilder& level, Scene& cottage, Scene& garden);
 // The moor (the vault's screen included): the way back to the garden, the vault's rune,
 // the way up from the vault, the banner and the standing stones with the ending.
 void addMoorStory(LevelBuilder& level, Scene& moor);
@@ -41,8 +41,10 @@ void addMillStory(LevelBuilder& level, Scene& mill);
 
 // The task list is kept in "core.dat", not in the saves: a level of the story (one that
 // holds the story's pop-up) gives the tasks again on every load, a continued game's too,
-// each ticked off when the story's variables say it is done. The level's own first-load
-// actions run once, as before. Called last, as the level is written.
-void giveStoryTasksOnLoad();
+// each ticked off when the story's variables say it is done. The runes tell the most, and
+// travel in the panel; what no rune tells (the keeper's note read) is put aside on the
+// variables' stack by every way to another level and taken back by the level it loads.
+// Called as the level is written.
+void giveStoryTasksOnLoad(LevelBuilder& level);
 
 } // namespace vantor::tools

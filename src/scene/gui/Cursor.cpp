@@ -152,24 +152,25 @@ void drawCaption()
 
     const Vector2d& lo = Cursor::leftOffset_;
     const Vector2d& ro = Cursor::rightOffset_;
+    // The gap the text leaves between the end pieces is filled with whole middle pieces, the
+    // last reaching past it; their number does not depend on where the box stands. A middle
+    // piece without width cannot fill the gap: the end pieces then meet.
+    const double gap = (tw + ro.x_ - rw / 2.0) - (lo.x_ + lw / 2.0);
+    const bool filled = gap > 0.0 && mw > 0.0;
+    const int middles = filled ? static_cast<int>(gap / mw) + 1 : 0;
+    const double shift =
+        filled ? (middles * mw - gap) / 2.0 : (lw / 2.0 + lo.x_ + rw / 2.0 - ro.x_ - tw) / 2.0;
     if (origin.x_ + lo.x_ - lw / 2.0 < 0.0)
         origin.x_ = lw / 2.0 - lo.x_;
+    // Kept on the screen by its right end as drawn, after the last whole middle piece: kept
+    // by the text's end alone, it would reach past the edge by up to a middle piece.
+    const double boxRight = lo.x_ + lw / 2.0 + middles * mw + rw;
     const double screenWidth = SceneManager::getWidth();
-    if (origin.x_ + tw + ro.x_ + rw / 2.0 > screenWidth)
-        origin.x_ = screenWidth - tw - ro.x_ - rw / 2.0;
+    if (origin.x_ + boxRight > screenWidth)
+        origin.x_ = screenWidth - boxRight;
 
     const double leftCentre = origin.x_ + lo.x_;
     const double leftEdge = leftCentre + lw / 2.0;
-    const double rightEdge = origin.x_ + tw + ro.x_ - rw / 2.0;
-    int middles = 0;
-    double shift = 0.0;
-    // A middle piece without width cannot fill the gap: the end pieces then meet.
-    if (leftEdge < rightEdge && mw > 0.0) {
-        middles = static_cast<int>((rightEdge - leftEdge) / mw) + 1;
-        shift = (middles * mw - (rightEdge - leftEdge)) / 2.0;
-    } else {
-        shift = (lw / 2.0 + lo.x_ + rw / 2.0 - ro.x_ - tw) / 2.0;
-    }
 
     const float alpha = Cursor::captionAlpha_;
     for (int i = 0; i < middles; ++i) {

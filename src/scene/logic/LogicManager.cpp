@@ -213,8 +213,6 @@ template <class Archive>
 void LogicManager::serialize(Archive& ar, const unsigned int /*version*/)
 {
     ar& boost::serialization::make_nvp("root_", root_);
-    if constexpr (Archive::is_loading::value)
-        stack_ = LogicVarBucket();
 }
 
 } // namespace vantor

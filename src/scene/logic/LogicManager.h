@@ -129,9 +129,9 @@ public:
     virtual void dumpRoot(std::vector<std::pair<std::string, std::string>>& vars) const;
     virtual void dumpStack(std::vector<std::pair<std::string, std::string>>& vars) const;
 
-    // Only the variable tree travels with snapshots. The stack belongs to the game that was
-    // running: reading a snapshot empties it, so a later pop cannot bring another game's
-    // values into the one just read.
+    // Only the variable tree travels with snapshots. The stack outlives their reading: a
+    // level's content puts a variable aside before it loads the next level, whose own
+    // variables replace the tree, and the next level takes it back.
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
 

@@ -401,12 +401,14 @@ TEST_F(CursorCaption, TheBoxFollowsThePointerAndStaysOnScreen)
         double leftX, boxY, rightX;
     };
     // "abc" is 30 wide: the end pieces (20 wide) leave a gap of 10 that one middle piece
-    // fills, so the right piece sits 16 after the left piece's right edge.
+    // fills, so the right piece sits 16 after the left piece's right edge, and the box is
+    // 20 + 16 + 20 wide. At the right edge the whole box stays on the screen, the middle
+    // piece that reaches past the text included.
     const Case cases[] = {
         {"below right of the pointer", 400, 300, 440, 345, 440 + 10 + 16 + 10},
         {"above it near the bottom", 400, 730, 440, 685, 440 + 10 + 16 + 10},
         {"against the left edge", -60, 300, 10, 345, 10 + 10 + 16 + 10},
-        {"against the right edge", 1000, 300, 1024 - 30 - 10, 345, 1024 - 30 - 10 + 10 + 16 + 10},
+        {"against the right edge", 1000, 300, 1024 - 56 + 10, 345, 1024 - 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -126,11 +126,14 @@ TEST(LogicManagerPersistenceTest, OnlyTheVariableTreeTravels)
     live.unset("*");
 }
 
-TEST(LogicManagerPersistenceTest, ReadingASnapshotEmptiesTheStack)
+// What a level puts aside before the next one is read comes back there: the snapshot's
+// variables replace the tree, not the stack.
+TEST(LogicManagerPersistenceTest, AVariablePutAsideOutlivesReadingASnapshot)
 {
     LogicManager& live = LogicManager::instance();
     live.unset("*");
     live.set("door", "open");
+    live.set("hall.lamp", "dark");
     std::stringstream buffer;
     {
         boost::archive::binary_oarchive out(buffer);
@@ -138,9 +141,9 @@ TEST(LogicManagerPersistenceTest, ReadingASnapshotEmptiesTheStack)
         const LogicManager copy(live);
         out << copy;
     }
-    // Put aside in the game that runs before the snapshot is read.
     live.set("door", "locked");
     live.push("door");
+    live.push("cellar"); // missing here: brings nothing back
     {
         vantor::SnapshotIArchive in(buffer);
         registerTypes(in);
@@ -148,10 +151,14 @@ TEST(LogicManagerPersistenceTest, ReadingASnapshotEmptiesTheStack)
         in >> copy;
         live = copy;
     }
-    EXPECT_TRUE(live.stack_.nodes_.empty());
-    // So a pop in the loaded game keeps the loaded value.
+    EXPECT_EQ(live.get("door"), "open") << "the snapshot's tree";
+    EXPECT_EQ(live.get("hall.lamp"), "dark");
     live.pop("door");
-    EXPECT_EQ(live.get("door"), "open");
+    live.pop("cellar");
+    EXPECT_EQ(live.get("door"), "locked");
+    EXPECT_EQ(live.get("hall.lamp"), "dark");
+    EXPECT_EQ(live.get("cellar"), "");
+    EXPECT_TRUE(live.stack_.nodes_.empty());
     live.unset("*");
 }
 

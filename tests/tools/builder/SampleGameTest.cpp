@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <SDL/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "builder/SamplePanel.h"
 #include "builder/SamplePointer.h"
 #include "builder/SampleWays.h"
 #include "scene/core/Configuration.h"
@@ -28,6 +30,7 @@
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Button.h"
 #include "scene/gui/Cursor.h"
+#include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
@@ -113,9 +116,14 @@ struct LevelCase {
 // The story's runes lie out of sight in every level of the road, each with its rule.
 const std::vector<std::string> RUNES = {"vault_rune", "cellar_rune", "boards_rune", "mill_rune"};
 
+// The panel carries them: its tray, and an arrow either side of its slots that scrolls it.
+const std::vector<std::string> PANEL_ARROWS = {"panel_back", "panel_forth"};
+
 std::vector<std::string> withStory(std::vector<std::string> names, const std::vector<std::string>& more)
 {
     names.insert(names.end(), RUNES.begin(), RUNES.end());
+    names.insert(names.end(), PANEL_ARROWS.begin(), PANEL_ARROWS.end());
+    names.insert(names.end(), {"panel_edge", "panel_tasks", "panel_row"});
     names.insert(names.end(), more.begin(), more.end());
     return names;
 }
@@ -124,7 +132,9 @@ std::vector<std::string> withStory(std::vector<std::string> names, const std::ve
 // ticks it off, and one for what the level does on its first load only.
 std::vector<std::string> withStoryRules(std::vector<std::string> names, const std::vector<std::string>& more)
 {
-    names = withStory(std::move(names), more);
+    names.insert(names.end(), RUNES.begin(), RUNES.end());
+    names.insert(names.end(), PANEL_ARROWS.begin(), PANEL_ARROWS.end());
+    names.insert(names.end(), more.begin(), more.end());
     names.insert(names.end(), 7, "__game");
     return names;
 }
@@ -631,6 +641,84 @@ TEST_F(SampleGameTest, NoTwoItemsRoomsOrWaysShareAPictureOrALabel)
     rooms.expectEachItsOwn();
     items.expectEachItsOwn();
     ways.expectEachItsOwn();
+}
+
+// A box on the screen, left, top, right and bottom.
+struct Box {
+    double left, top, right, bottom;
+};
+
+Box boxOf(const Placable& thing)
+{
+    const Vector5d at = thing.getPosition();
+    return {at.x_ - thing.getWidth() / 2, at.y_ - thing.getHeight() / 2, at.x_ + thing.getWidth() / 2,
+            at.y_ + thing.getHeight() / 2};
+}
+
+bool overlap(const Box& a, const Box& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::ostream& operator<<(std::ostream& out, const Box& box)
+{
+    return out << "(" << box.left << ", " << box.top << ") - (" << box.right << ", " << box.bottom << ")";
+}
+
+// The task list's lines lie on the panel, shown whole when it is slid in and the first line
+// on its edge when it is out; the arrows and the slots take clicks slid in. None of them lies
+// over a thing of the rooms that takes a click, nor over the skip button, which comes and
+// goes.
+TEST_F(SampleGameTest, ThePanelsTaskListAndButtonsLieOverNoControlOfTheRooms)
+{
+    // How far the panel slides out, the core's "ui_offset" (the builder holds them equal).
+    const double slide = tools::PANEL_SLIDE;
+    for (const LevelCase& level : levelCases()) {
+        SCOPED_TRACE(level.file);
+        ASSERT_TRUE(loadLevel(path(level.file), false, false));
+        UI& ui = SceneManager::getUI();
+        if (ui.positions_.empty())
+            continue;
+        std::vector<std::pair<std::string, Box>> panel;
+        for (std::size_t i = 0; i < ui.lines_.size(); ++i) {
+            const VT_Rect& line = ui.lines_[i];
+            panel.emplace_back("task line " + std::to_string(i), Box{line.x, line.y, line.x + line.w, line.y + line.h});
+            if (i == 0)
+                panel.emplace_back("the first task line slid out",
+                                   Box{line.x, line.y + slide, line.x + line.w, line.y + line.h + slide});
+        }
+        for (const char* arrow : {"panel_back", "panel_forth"})
+            panel.emplace_back(arrow, boxOf(dynamic_cast<Placable&>(*ObjectManager::findObject(arrow))));
+        for (const tools::PanelSpot& slot : tools::PANEL_SLOT_CENTRES)
+            panel.emplace_back("a slot", Box{slot.x - tools::PANEL_SLOT_SIZE / 2.0, slot.y - tools::PANEL_SLOT_SIZE / 2.0,
+                                             slot.x + tools::PANEL_SLOT_SIZE / 2.0,
+                                             slot.y + tools::PANEL_SLOT_SIZE / 2.0});
+        ASSERT_FALSE(ui.lines_.empty());
+
+        std::set<std::string> controls;
+        for (const Rule& rule : ObjectManager::ruleset_)
+            if (rule.type_ == ObjectEvent::LDownOpened)
+                controls.insert(rule.source_);
+        for (const auto& [name, object] : ObjectManager::objects_)
+            if (dynamic_cast<CollectObject*>(object) != nullptr || dynamic_cast<Button*>(object) != nullptr)
+                controls.insert(name);
+        for (const std::string& name : controls) {
+            const auto* control = dynamic_cast<const DynamicObject*>(ObjectManager::findObject(name));
+            if (control == nullptr || control->getOwner() == "__ui" || name.rfind("panel_", 0) == 0)
+                continue;
+            // The hint button shows only on the hidden-object screen, whose list stands in for the
+            // panel there.
+            if (name == "_hint_button")
+                continue;
+            // Things out of sight until a rule shows them do not count; the buttons that come
+            // and go do.
+            if (!control->isVisible() && dynamic_cast<const Button*>(control) == nullptr)
+                continue;
+            for (const auto& [part, box] : panel)
+                EXPECT_FALSE(overlap(boxOf(*control), box))
+                    << part << " " << box << " lies over " << name << " " << boxOf(*control);
+        }
+    }
 }
 
 TEST_F(SampleGameTest, EverySoundTheLevelsNameDecodesFromTheSoundsPack)
