@@ -63,12 +63,6 @@ protected:
         throw std::runtime_error("no slot shows " + item);
     }
 
-    void framesUntil(const std::function<bool()>& done, int most = PATIENCE)
-    {
-        for (int i = 0; i < most && !done(); ++i)
-            frames(1);
-    }
-
     // A click on a way, and the screen it leads to.
     void travel(Spot way, const std::string& to)
     {
@@ -207,8 +201,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     EXPECT_EQ(variable("vault.skip"), "used");
     expectAll({"vault.lock"}, "open");
     expectAll({"vault.terminal"}, "solved");
-    frames(2);
-    ASSERT_TRUE(shown("vault_pad"));
+    ASSERT_TRUE(framesUntil([] { return shown("vault_pad"); }));
     EXPECT_FALSE(carries("vault_rune")) << "the pad is still shut";
     skip(NEXT_SKIP_MS);
     if (HasFatalFailure())
@@ -216,7 +209,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     EXPECT_EQ(variable("vault.pad"), "open");
     framesUntil([] { return carries("vault_rune"); });
     ASSERT_TRUE(carries("vault_rune"));
-    frames(2);
+    framesUntil([] { return variable("story.vault") == "found"; });
     EXPECT_EQ(variable("story.vault"), "found");
     travel(VAULT_UP, "moor");
 
@@ -243,7 +236,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     expectAll({"boards.mosaic", "boards.maze", "boards.bells", "boards.shift"}, "done");
     framesUntil([] { return carries("boards_rune"); });
     ASSERT_TRUE(carries("boards_rune"));
-    frames(2);
+    framesUntil([] { return variable("story.boards") == "found"; });
     EXPECT_EQ(variable("story.boards"), "found");
 
     // The mill: a skip on each floor skips that floor's puzzles.
@@ -267,7 +260,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     expectAll({"loft.collector", "loft.groups"}, "done");
     framesUntil([] { return carries("mill_rune"); });
     ASSERT_TRUE(carries("mill_rune")) << "the loft's puzzles were the mill's last";
-    frames(2);
+    framesUntil([] { return variable("story.mill") == "found"; });
     EXPECT_EQ(variable("story.mill"), "found");
     travel(LOFT_LADDER, "mill");
     travel(MILL_BACK, "boards");
