@@ -8,13 +8,13 @@
 #   ENTRY_FILE                    the ctest include file to write
 #   ONE_BY_ONE                    a regular expression over suite names: these suites' tests
 #                                 each start the program afresh
-#   TEST_TIMEOUT                  seconds a single test may take
-#   LONG_TESTS, LONG_TIMEOUT      a regular expression over suite names whose tests take
-#                                 minutes each, and the seconds one of those may take
 #   GAME_TESTS, GAME_WEIGHT       a regular expression over source files whose tests play
 #                                 the sample game (many seconds each), and how many short
 #                                 tests one of those counts for, so ctest starts the longest
 #                                 entries first and no long one holds up the end of the run
+#   TEST_TIMEOUT, GAME_TIMEOUT    seconds a test may take, one that plays the sample game or
+#                                 another: an entry's limit is the sum over its tests...
+#   ENTRY_TIMEOUT_MIN, _MAX       ...held within these seconds
 cmake_minimum_required(VERSION 3.20)
 include("${CONFIG}")
 include("${CMAKE_CURRENT_LIST_DIR}/TestList.cmake")
@@ -28,9 +28,15 @@ endforeach()
 
 set(content "# Written by tests/cmake/WriteTestEntries.cmake after each build of the tests; do not edit.\n")
 set(entries 0)
-# Adds one entry that runs the tests FILTER selects: COUNT of them, weighing COST.
-macro(add_entry name filter count cost per_test)
-  math(EXPR timeout "${count} * ${per_test}")
+# Adds one entry that runs the tests FILTER selects, weighing COST, with a time limit of
+# ALLOWED seconds (the sum of its tests' limits).
+macro(add_entry name filter cost allowed)
+  set(timeout ${allowed})
+  if(timeout LESS ENTRY_TIMEOUT_MIN)
+    set(timeout ${ENTRY_TIMEOUT_MIN})
+  elseif(timeout GREATER ENTRY_TIMEOUT_MAX)
+    set(timeout ${ENTRY_TIMEOUT_MAX})
+  endif()
   string(APPEND content
     "add_test([==[${name}]==]${launcher} [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES COST ${cost} TIMEOUT ${timeout})\n")
@@ -44,7 +50,8 @@ while(index LESS total)
   list(GET tests ${index} first)
   string(REGEX REPLACE "\\..*$" "" suite "${first}")
   set(members "")
-  set(cost 0)
+  set(costs "")
+  set(limits "")
   while(index LESS total)
     list(GET tests ${index} name)
     string(REGEX REPLACE "\\..*$" "" name_suite "${name}")
@@ -54,25 +61,25 @@ while(index LESS total)
     list(GET tests_FILES ${index} file)
     list(APPEND members "${name}")
     if(file MATCHES "${GAME_TESTS}")
-      math(EXPR cost "${cost} + ${GAME_WEIGHT}")
+      list(APPEND costs ${GAME_WEIGHT})
+      list(APPEND limits ${GAME_TIMEOUT})
     else()
-      math(EXPR cost "${cost} + 1")
+      list(APPEND costs 1)
+      list(APPEND limits ${TEST_TIMEOUT})
     endif()
     math(EXPR index "${index} + 1")
   endwhile()
 
-  set(per_test ${TEST_TIMEOUT})
-  if(suite MATCHES "${LONG_TESTS}")
-    set(per_test ${LONG_TIMEOUT})
-  endif()
-  list(LENGTH members size)
-  if(suite MATCHES "${ONE_BY_ONE}" OR suite MATCHES "${LONG_TESTS}")
-    math(EXPR each "(${cost} + ${size} - 1) / ${size}")
-    foreach(name IN LISTS members)
-      add_entry("${name}" "${name}" 1 ${each} ${per_test})
+  if(suite MATCHES "${ONE_BY_ONE}")
+    foreach(name cost limit IN ZIP_LISTS members costs limits)
+      add_entry("${name}" "${name}" ${cost} ${limit})
     endforeach()
   else()
-    add_entry("${suite}" "${suite}.*" ${size} ${cost} ${per_test})
+    string(REPLACE ";" "+" cost "${costs}")
+    string(REPLACE ";" "+" limit "${limits}")
+    math(EXPR cost "${cost}")
+    math(EXPR limit "${limit}")
+    add_entry("${suite}" "${suite}.*" ${cost} ${limit})
   endif()
 endwhile()
 
