@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -104,6 +105,9 @@ public:
             // the driver it asks for (X11 for OpenGL, the dummy driver otherwise) instead
             // of finding this test's still open.
             getRenderer().start();
+            // The sounds still playing end, as they do with the program: the next test in
+            // this process starts on a silent mixer.
+            Mix_HaltChannel(-1);
             const test::IgnoringSystemLeaks ignoring;
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
