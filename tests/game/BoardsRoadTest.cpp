@@ -74,14 +74,13 @@ TEST_F(BoardsRoad, TheMazesBallRollsIntoItsCornerWhenTheBoardIsTilted)
     // Grabbed right of its centre and turned a fifth of a quarter clockwise.
     const Spot grip = walk::tiltTheMaze(*this);
     EXPECT_GT(maze.getPosition().rho_, 0.2);
-    for (int frame = 0; frame < 300 && solved("maze") != "done"; ++frame)
-        frames(1);
+    framesUntil([] { return solved("maze") == "done"; });
     EXPECT_EQ(solved("maze"), "done");
     EXPECT_GT(maze.actorPosition_.x_, restingX + 150);
     EXPECT_FALSE(maze.isDrag_) << "the goal lets go of the board";
     EXPECT_TRUE(maze.actor_->hasStep(ST_SPIN_FADE_OUT));
     press(grip, false);
-    frames(60);
+    framesUntil([&maze] { return maze.actor_->getOpacity() < 0.1f; });
     EXPECT_LT(maze.actor_->getOpacity(), 0.1f) << "the ball has faded out";
 }
 
@@ -127,7 +126,7 @@ TEST_F(BoardsRoad, ThePicturesAreSortedByExchangingThemTwoAtATime)
     click(FRAMES[1]);
     click(FRAMES[2]);
     EXPECT_EQ(solved("shift"), "unsolved") << "done waits for the cross-fade";
-    frames(TURN_FRAMES);
+    framesUntil([] { return solved("shift") == "done"; });
     EXPECT_EQ(solved("shift"), "done");
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_TRUE(group(k).isResultShown());
