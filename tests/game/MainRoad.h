@@ -106,8 +106,10 @@ public:
             // of finding this test's still open.
             getRenderer().start();
             // The sounds still playing end, as they do with the program: the next test in
-            // this process starts on a silent mixer.
-            Mix_HaltChannel(-1);
+            // this process starts on a silent mixer. (A test that quit the program closed
+            // the audio already.)
+            if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
+                Mix_HaltChannel(-1);
             const test::IgnoringSystemLeaks ignoring;
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
