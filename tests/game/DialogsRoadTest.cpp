@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/MainRoad.h"
+#include "game/ScreenCompare.h"
 #include "scene/gui/UI.h"
 #include "scene/text/DialogManager.h"
 #include "scene/text/Journal.h"
@@ -15,6 +16,11 @@ namespace vantor {
 namespace {
 
 constexpr Spot OWL{400, 250};
+// A point on the name plate under each speaker's portrait, which stands beside the box while
+// that speaker's row is shown: the plate is light parchment (dimmed a little with the garden
+// while the talk holds it), the garden behind it dark.
+constexpr Spot KEEPER_PLATE{108, 662};
+constexpr Spot OWL_PLATE{837, 252};
 // Frames enough, after a click, for a box to fade out and the next to fade in (200 ms
 // each, in frames of 20 ms), and a few more.
 constexpr int FADE_FRAMES = 24;
@@ -36,6 +42,13 @@ protected:
         key.key.state = SDL_RELEASED;
         push(key);
         frames(2);
+    }
+    // Whether the last picture is light at the spot.
+    static bool lightAt(Spot at)
+    {
+        const tools::Image shot = screenshot();
+        const tools::Rgba& pixel = shot.at(at.x, at.y);
+        return pixel.r + pixel.g + pixel.b > 300;
     }
     // The row shown: its index and its box, whose fade-in is over.
     void expectRow(int index, const std::string& box)
@@ -64,6 +77,8 @@ TEST_F(DialogsRoad, TheRowsFollowTheClicksAndTheirRulesChangeTheGarden)
     const Dialog* cabin = dialogs().findDialog("dlg_cabin");
     ASSERT_EQ(cabin->person_.size(), 1u);
     EXPECT_EQ(cabin->person_[0].second, "calm");
+    EXPECT_TRUE(lightAt(KEEPER_PLATE)) << "the keeper's portrait and name show";
+    EXPECT_FALSE(lightAt(OWL_PLATE));
     EXPECT_EQ(cabin->block_.text_, "Who is out there in the dark?");
 
     // While a box is up it takes every click: the gate does not lead back to the cottage.
@@ -78,6 +93,8 @@ TEST_F(DialogsRoad, TheRowsFollowTheClicksAndTheirRulesChangeTheGarden)
     const Dialog* perch = dialogs().findDialog("dlg_perch");
     ASSERT_EQ(perch->person_.size(), 1u);
     EXPECT_EQ(perch->person_[0].second, ""); // the owl shows its own picture
+    EXPECT_TRUE(lightAt(OWL_PLATE)) << "the owl's portrait and name show";
+    EXPECT_FALSE(lightAt(KEEPER_PLATE));
 
     click(GATE);
     frames(FADE_FRAMES);

@@ -57,17 +57,22 @@ TEST_F(DoorsRoad, TheKeyOpensTheDoorAndTheCellarKeepsItsStateThroughASave)
     EXPECT_EQ(door().getStatus(), 3);
     EXPECT_EQ(door().curFrame_, 1);
 
-    // The chest's lid opens at once; the chest reports it under its own name.
+    // The chest's lid opens at once; the chest reports it under its own name and shows the
+    // bell that lay inside.
+    EXPECT_FALSE(shown("bell")) << "the bell lies in the closed chest";
     click(CHEST_LID);
     EXPECT_TRUE(chest().isComplete());
     EXPECT_EQ(variable("cellar.chest"), "open");
+    EXPECT_TRUE(shown("bell"));
 
-    // The bell on the altar completes it.
+    // The bell on the altar completes it, and stands there to be seen.
     walk::takeIntoHand(*this, BELL, "bell");
     if (HasFatalFailure())
         return;
     click(ALTAR);
     EXPECT_TRUE(altar().isComplete());
+    ASSERT_EQ(altar().objects_.size(), 1u);
+    EXPECT_TRUE(altar().objects_.front()->isVisible()) << "the bell laid on the altar";
     EXPECT_EQ(variable("cellar.altar"), "done");
 
     // Saved by the menu button and continued: the cellar is as it was left.

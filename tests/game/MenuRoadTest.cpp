@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,11 +14,16 @@
 #include "builder/SampleOptions.h"
 #include "game/MenuRoad.h"
 #include "scene/core/Configuration.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/gui/Button.h"
 #include "scene/gui/Cursor.h"
+#include "scene/gui/PopupMessage.h"
 #include "scene/gui/Roster.h"
+#include "scene/object/Logger.h"
 #include "scene/sound/SoundManager.h"
+#include "scene/text/StringManager.h"
+#include "support/TempDir.h"
 
 namespace vantor {
 namespace {
@@ -230,6 +238,213 @@ TEST_F(MainMenuRoad, OptionsOpenShowingTheProfileAndKeepTheChosenDifficulty)
     const std::string settings = fileText(dataFolder() / "profile.cfg");
     EXPECT_NE(settings.find("difficulty=\"easy\""), std::string::npos) << settings;
     EXPECT_NE(settings.find("music=\"32\""), std::string::npos) << settings;
+}
+
+// --------------------------------------------------------- games kept through damage
+// A damaged settings file or save, or a save that cannot be written, never costs the player
+// a game, and never passes without a word on the screen.
+
+namespace fs = std::filesystem;
+
+// Bytes no reader can make sense of, the same in every run.
+std::string randomBytes(std::size_t count)
+{
+    std::mt19937 generator(45);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+class DamageRoad : public MainMenuRoad {
+protected:
+    fs::path settingsFile() const { return dataFolder() / "profile.cfg"; }
+    fs::path save(const std::string& player) const { return dataFolder() / (player + ".sav"); }
+
+    // The first player starts a new game and saves it with MENU, back on the main menu.
+    void saveANewGame()
+    {
+        openMenu();
+        if (HasFatalFailure())
+            return;
+        click(NEW_GAME);
+        ASSERT_EQ(scene(), "cottage");
+        click(MENU);
+        ASSERT_EQ(scene(), "main_menu");
+    }
+
+    // The pop-up is on its way in or shown, with the string table's text of the key.
+    static void expectTold(const std::string& popup, const std::string& key)
+    {
+        const auto& shown = dynamic_cast<const PopupMessage&>(object(popup));
+        EXPECT_TRUE(shown.getStatus() == PopupMessage::APPEARING || shown.getStatus() == PopupMessage::SHOWN)
+            << popup << " is not shown: " << shown.getStatus();
+        const std::string text = StringManager::instance().getString(key);
+        EXPECT_FALSE(text.empty()) << key;
+        EXPECT_EQ(shown.block_.text_, text);
+    }
+};
+
+TEST_F(DamageRoad, DamagedSettingsComeBackFromTheirLastGoodCopy)
+{
+    // Two players, the first with a game in progress, the second without.
+    openMenu();
+    addPlayer("ann");
+    click(playerSlot(1));
+    ASSERT_EQ(chosen(), "Player");
+    click(NEW_GAME);
+    ASSERT_EQ(scene(), "cottage");
+    ASSERT_TRUE(fs::exists(settingsFile().string() + ".good"));
+
+    // The settings file is damaged while the game runs; MENU saves and reads it again.
+    const std::string damaged = randomBytes(460);
+    test::writeWholeFile(settingsFile().string(), damaged);
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    EXPECT_EQ(players(), (std::vector<std::string>{"Player", "ann"}));
+    EXPECT_EQ(chosen(), "Player");
+    EXPECT_EQ(look("continue"), "normal");
+    click(playerSlot(1));
+    EXPECT_EQ(chosen(), "ann");
+    EXPECT_EQ(look("continue"), "disabled");
+    EXPECT_EQ(test::readWholeFile(settingsFile().string() + ".damaged"), damaged);
+}
+
+TEST_F(DamageRoad, SettingsLostWithoutACopyGiveBackEveryPlayerWithASave)
+{
+    // Two players' games from an earlier run: Player's in the garden, ann's, written later,
+    // in the cottage; the settings file is damaged and there is no copy of it.
+    fs::create_directories(dataFolder());
+    fs::copy_file("garden.dat", save("Player"));
+    fs::copy_file("start.dat", save("ann"));
+    fs::last_write_time(save("Player"), fs::last_write_time(save("ann")) - std::chrono::hours(1));
+    test::writeWholeFile(settingsFile().string(), randomBytes(460));
+    const std::string playerGame = test::readWholeFile(save("Player").string());
+    const std::string annGame = test::readWholeFile(save("ann").string());
+
+    openMenu();
+    ASSERT_EQ(players(), (std::vector<std::string>{"ann", "Player"}));
+    EXPECT_EQ(test::readWholeFile(save("Player").string()), playerGame);
+    EXPECT_EQ(test::readWholeFile(save("ann").string()), annGame);
+
+    // Each continues the game of its own save.
+    ASSERT_EQ(chosen(), "ann");
+    EXPECT_EQ(look("continue"), "normal");
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "cottage");
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    click(playerSlot(1));
+    ASSERT_EQ(chosen(), "Player");
+    EXPECT_EQ(look("continue"), "normal");
+    click(CONTINUE);
+    EXPECT_EQ(scene(), "garden");
+}
+
+// A save damaged in one of the ways found on disks.
+struct SaveDamage {
+    const char* name;
+    std::function<std::string(std::string)> damage;
+};
+
+void PrintTo(const SaveDamage& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+class DamagedSave : public DamageRoad, public ::testing::WithParamInterface<SaveDamage> {};
+
+TEST_P(DamagedSave, IsRefusedOnTheScreenAndKept)
+{
+    saveANewGame();
+    if (HasFatalFailure())
+        return;
+    const std::string game = test::readWholeFile(save("Player").string());
+    const std::string damaged = GetParam().damage(game);
+    test::writeWholeFile(save("Player").string(), damaged);
+
+    click(CONTINUE);
+    EXPECT_EQ(scene(), "main_menu");
+    expectTold("menu_popup", SAVE_NOT_LOADED_KEY);
+    EXPECT_EQ(test::readWholeFile(save("Player").string()), damaged);
+
+    // The menu is as it was: with the save mended, CONTINUE takes the next click.
+    test::writeWholeFile(save("Player").string(), game);
+    click(CONTINUE);
+    EXPECT_EQ(scene(), "cottage");
+}
+
+const SaveDamage SAVE_DAMAGES[] = {
+    {"CutInHalf", [](std::string game) { return game.substr(0, game.size() / 2); }},
+    {"Emptied", [](std::string) { return std::string(); }},
+    {"OneByteFlipped",
+     [](std::string game) {
+         game[game.size() / 2] = static_cast<char>(game[game.size() / 2] ^ 0x10);
+         return game;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedSave, ::testing::ValuesIn(SAVE_DAMAGES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The data folder read-only while it lives. Permissions do not stop root, who may run the
+// tests, so a folder also takes the name of the save's temporary file: the save fails in the
+// same way for every user.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder(fs::path folder, const fs::path& file)
+        : folder_(std::move(folder)), obstacle_(file.string() + ".tmp")
+    {
+        fs::create_directory(obstacle_);
+        fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    ~ReadOnlyFolder()
+    {
+        fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(obstacle_);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    fs::path folder_;
+    fs::path obstacle_;
+};
+
+TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)
+{
+    saveANewGame();
+    if (HasFatalFailure())
+        return;
+    const std::string saved = test::readWholeFile(save("Player").string());
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "cottage");
+    click(LAMP);
+    ASSERT_EQ(variable("cottage.lamp"), "lit");
+
+    const std::size_t logged = Logger::instance().records().size();
+    {
+        const ReadOnlyFolder readOnly(dataFolder(), save("Player"));
+        click(MENU);
+        EXPECT_EQ(scene(), "cottage");
+        expectTold("story_popup", SAVE_NOT_WRITTEN_KEY);
+        EXPECT_EQ(test::readWholeFile(save("Player").string()), saved);
+        // The game goes on where it was.
+        EXPECT_EQ(variable("cottage.lamp"), "lit");
+        click(DOOR);
+        EXPECT_EQ(scene(), "garden");
+    }
+    // The log names the file and why; the screen only says what happened.
+    const auto& records = Logger::instance().records();
+    const std::string line = "snapshot \"" + save("Player").string() + "\" not written (cannot create";
+    EXPECT_TRUE(std::any_of(records.begin() + static_cast<std::ptrdiff_t>(logged), records.end(),
+                            [&line](const LogRecord& record) { return record.text_.find(line) != std::string::npos; }));
+
+    // Writable again, MENU saves the game and returns to the menu.
+    click(MENU);
+    EXPECT_EQ(scene(), "main_menu");
+    EXPECT_NE(test::readWholeFile(save("Player").string()), saved);
 }
 
 } // namespace

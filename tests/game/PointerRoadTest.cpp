@@ -14,6 +14,9 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
 #include "scene/logic/Stepper.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/scenes/SceneManager.h"
+#include "support/XPointer.h"
 
 // The sample game through the real program: the pointer tells what a click would do, the
 // in-game buttons answer the pointer, and the hidden-object screen's hint button waits for
@@ -185,6 +188,47 @@ TEST_F(PointerRoad, TheHintButtonWaitsForItsChargeMakesAThingBlinkAndStaysInTheH
     frames(1);
     EXPECT_FALSE(shown("_hint_indicator"));
     EXPECT_FALSE(shown("_hint_button"));
+}
+
+// A device that reports absolute positions (a tablet, a touch screen, the pointer of a
+// virtual machine), in full screen with the drawn pointer: SDL's X11 driver grabs the input
+// then. The drawn pointer is where the device puts it, also after a stop at an edge of the
+// screen, from where a relative mouse mode would warp the X pointer back to the middle.
+TEST_F(PointerRoad, AnAbsolutePointerIsFollowedInFullScreen)
+{
+    startWithOpenGL();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    frames(1);
+    click(BEGIN);
+    ASSERT_EQ(scene(), "main_menu");
+    ASSERT_TRUE(getRenderer().isFullScreen());
+    ASSERT_FALSE(Cursor::isSystemCursor());
+
+    // The X pointer moves through the X server, and the frames pump what SDL reads of it,
+    // until the game's pointer is there.
+    const auto follows = [this](Spot at) {
+        if (!test::warpXPointer(at.x, at.y))
+            return false;
+        constexpr int PUMP_FRAMES = 200;
+        for (int i = 0; i < PUMP_FRAMES && (Cursor::getMouseX() != at.x || Cursor::getMouseY() != at.y); ++i)
+            frames(1);
+        return Cursor::getMouseX() == at.x && Cursor::getMouseY() == at.y;
+    };
+    struct Move {
+        Spot edge;
+        Spot target;
+    };
+    const Move moves[] = {{{3, 3}, {400, 300}}, {{512, 765}, {600, 500}}, {{1020, 10}, {200, 600}}};
+    for (const Move& move : moves) {
+        SCOPED_TRACE(::testing::Message() << "(" << move.edge.x << "," << move.edge.y << ") -> (" << move.target.x
+                                          << "," << move.target.y << ")");
+        EXPECT_TRUE(follows(move.edge));
+        EXPECT_TRUE(follows(move.target))
+            << "the pointer is at (" << Cursor::getMouseX() << "," << Cursor::getMouseY() << ")";
+        // What the game finds under its pointer is what lies at the target.
+        EXPECT_EQ(Cursor::hoveredObject_, SceneManager::getObjectAt(move.target.x, move.target.y));
+    }
 }
 
 } // namespace

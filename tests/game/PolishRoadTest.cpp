@@ -19,9 +19,8 @@
 namespace vantor {
 namespace {
 
-constexpr Spot POOL_SPOT{512, 720};
-// Inside the moor's video box (centred on 512, 560, 256 x 192).
-constexpr Spot VISION_BOX[] = {{400, 480}, {450, 500}, {512, 520}, {560, 560}, {470, 600}, {620, 640}};
+// Inside the moor's video box, which lies on the pool's water (centred on the pool, 192 x 144).
+constexpr Spot VISION_BOX[] = {{560, 500}, {600, 520}, {640, 540}, {680, 560}, {600, 600}, {720, 620}};
 
 // A colour test on one pixel of the picture the program drew last.
 struct Colour {
@@ -223,9 +222,9 @@ TEST_F(PolishRoad, AContinuedGameShowsTheMenuButtonInItsNormalLook)
     EXPECT_EQ(scene(), "main_menu");
 }
 
-// The moor: its video box stays empty until the pool is clicked, and its background no
-// longer says the story ends there.
-TEST_F(PolishRoad, TheMoorShowsNoVideoBoxBeforeThePoolAndNoEndingWords)
+// The moor: its video box stays empty until the pool is clicked, and no words of its
+// background lie along its bottom, where the panel comes in.
+TEST_F(PolishRoad, TheMoorShowsNoVideoBoxBeforeThePoolAndNoWordsOverThePanel)
 {
     startNewGameOnTheMoor();
     if (HasFatalFailure())
@@ -233,25 +232,24 @@ TEST_F(PolishRoad, TheMoorShowsNoVideoBoxBeforeThePoolAndNoEndingWords)
     frames(2);
     ASSERT_NE(dynamic_cast<DirectXRenderer*>(&getRenderer()), nullptr) << "the pixels are read from the device";
 
-    // The clip's first frames are a deep blue.
-    const ColourTest clipBlue = [](Colour c) { return c.r < 70 && c.g < 100 && c.b > 140; };
+    // The clip's first frames are a deep blue (the pool's own water is far darker).
+    const ColourTest clipBlue = [](Colour c) { return c.r < 70 && c.g < 100 && c.b > 110; };
     int blue = 0;
     for (const Spot& at : VISION_BOX)
         blue += pixelsWhere(at.x, at.y, 1, 1, clipBlue);
     EXPECT_EQ(blue, 0) << "nothing is drawn in the video box before the clip plays";
     EXPECT_FALSE(shown("vision"));
 
-    // The lettering is parchment white; the caption's line runs along y 700, partly under
-    // the pool (x 442 to 582), left and right of it the ground is dark.
+    // The lettering is parchment white; the band above the panel's edge, left of the skip
+    // button's caption, is dark ground.
     const ColourTest ink = [](Colour c) { return c.r > 200 && c.g > 190 && c.b > 160; };
-    EXPECT_EQ(pixelsWhere(200, 688, 236, 26, ink), 0) << "left of the pool";
-    EXPECT_EQ(pixelsWhere(590, 688, 236, 26, ink), 0) << "right of the pool";
+    EXPECT_EQ(pixelsWhere(0, 670, 860, 70, ink), 0) << "along the bottom";
 
-    click(POOL_SPOT);
-    for (int i = 0; i < 100 && pixelsWhere(512, 520, 1, 1, clipBlue) == 0; ++i)
+    click(POOL);
+    for (int i = 0; i < 100 && pixelsWhere(POOL.x, POOL.y, 1, 1, clipBlue) == 0; ++i)
         frames(1);
     EXPECT_TRUE(shown("vision"));
-    EXPECT_EQ(pixelsWhere(512, 520, 1, 1, clipBlue), 1) << "the clip plays in its box";
+    EXPECT_EQ(pixelsWhere(POOL.x, POOL.y, 1, 1, clipBlue), 1) << "the clip plays in its box, on the pool";
 }
 
 } // namespace

@@ -234,7 +234,7 @@ TEST_F(StoryRoad, TheGlassesZoomOntoTheNoteWhichTellsTheStoryAndTicksTheFirstTas
     click(GLASSES);
     const Vector4d close = view("cottage");
     EXPECT_NEAR(close.x_, 790.0, 0.5);
-    EXPECT_NEAR(close.y_, 344.5, 0.5);
+    EXPECT_NEAR(close.y_, 362.5, 0.5);
     EXPECT_NEAR(close.w_, 460.0, 0.5);
     EXPECT_NEAR(close.h_, 345.0, 0.5);
     EXPECT_EQ(variable("cottage.note"), "read");
@@ -298,7 +298,10 @@ TEST_F(StoryRoad, TheCellarsRuneComesWithTheBellAndTravelsToTheMoorThroughASave)
         return;
     click(CELLAR_SIGN);
     ASSERT_EQ(scene(), "cellar");
-    // The bell taken and laid on the altar hands over the cellar's rune.
+    // The bell, taken from the opened chest and laid on the altar, hands over the cellar's rune.
+    EXPECT_FALSE(shown("bell")) << "the bell lies in the chest";
+    click(CHEST_LID);
+    EXPECT_TRUE(shown("bell"));
     walk::takeIntoHand(*this, BELL, "bell");
     if (HasFatalFailure())
         return;

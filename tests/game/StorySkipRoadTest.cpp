@@ -213,8 +213,9 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     EXPECT_EQ(variable("story.vault"), "found");
     travel(VAULT_UP, "moor");
 
-    // The cellar has no puzzle: the bell is laid on the altar by hand.
+    // The cellar has no puzzle: the bell is taken from the chest and laid on the altar by hand.
     travel(CELLAR_SIGN, "cellar");
+    click(CHEST_LID);
     click(BELL);
     framesUntil([] { return carries("bell"); });
     framesUntil([] { return SceneManager::getUI().getStatus() == 3; });

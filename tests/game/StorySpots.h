@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/SampleVault.h"
 #include "game/MainRoad.h"
 
 // Where the story's screens put their ways, signposts and the things the road needs, shared
@@ -8,23 +9,24 @@ namespace vantor {
 
 inline constexpr Spot GLASSES{790, 490};
 // The glasses as the close view of the note shows them on the screen.
-inline constexpr Spot GLASSES_UP_CLOSE{512, 708};
+inline constexpr Spot GLASSES_UP_CLOSE{512, 668};
 inline constexpr Spot MOOR_TO_GARDEN{330, 515};
 inline constexpr Spot STONES{480, 170};
-inline constexpr Spot VAULT_HATCH{860, 650};
-inline constexpr Spot VAULT_UP{680, 710};
-inline constexpr Spot WORKSHOP_SIGN{930, 620};
-inline constexpr Spot WORKSHOP_TO_MOOR{900, 720};
-inline constexpr Spot CELLAR_SIGN{80, 300};
-inline constexpr Spot CELLAR_TO_MOOR{900, 700};
-inline constexpr Spot BOARDS_SIGN{110, 640};
-inline constexpr Spot BOARDS_TO_WORKSHOP{512, 715};
-inline constexpr Spot MILL_SIGN{110, 620};
+inline constexpr Spot VAULT_HATCH{tools::VAULT_HATCH.x, tools::VAULT_HATCH.y};
+inline constexpr Spot VAULT_UP{700, 640};
+inline constexpr Spot WORKSHOP_SIGN{900, 362};
+inline constexpr Spot WORKSHOP_TO_MOOR{131, 560};
+inline constexpr Spot CELLAR_SIGN{120, 352};
+inline constexpr Spot CELLAR_TO_MOOR{930, 450};
+inline constexpr Spot BOARDS_SIGN{131, 640};
+inline constexpr Spot BOARDS_TO_WORKSHOP{140, 640};
+inline constexpr Spot MILL_SIGN{140, 570};
 inline constexpr Spot MILL_BACK{90, 660};
 inline constexpr Spot NOTHING_ON_THE_CREDITS{100, 100};
 inline constexpr Spot BELLS[] = {{330, 600}, {430, 600}, {530, 600}};
 inline constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
-inline constexpr Spot BELL{650, 600};
+// The bell stands in the chest, seen once its lid is open.
+inline constexpr Spot BELL{250, 368};
 inline constexpr Spot ALTAR{780, 380};
 inline constexpr Spot FIRST_PANEL_SLOT{352, 680};
 // The top edge of the first slot, as the slid-out panel leaves it in the screen: the
@@ -55,8 +57,8 @@ inline constexpr Spot FEATHER{430, 620};
 inline constexpr Spot AMULET_HALF{530, 620};
 inline constexpr Spot OWL{400, 250};
 inline constexpr Spot GARDEN_GROUND{720, 180};
-inline constexpr Spot POOL{512, 720};
-inline constexpr Spot SECOND_HALF{520, 620};
+inline constexpr Spot POOL{640, 560};
+inline constexpr Spot SECOND_HALF{420, 620};
 // Where the credits' roll comes to rest.
 inline constexpr Spot CREDITS_UP{512, 384};
 
@@ -76,7 +78,7 @@ constexpr Spot mosaicTile(int i)
     return {80 + 70 * (i % 3), 150 + 70 * (i / 3)};
 }
 inline constexpr Spot MILLSTONES[] = {{200, 165}, {200, 325}, {200, 485}};
-inline constexpr Spot MILL_LADDER{930, 660};
+inline constexpr Spot MILL_LADDER{940, 590};
 inline constexpr Spot LOFT_LADDER{90, 660};
 inline constexpr Spot LOFT_MOTH{110, 200};
 inline constexpr Spot LOFT_GATE{380, 220};

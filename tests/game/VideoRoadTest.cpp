@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/MainRoad.h"
+#include "game/StorySpots.h"
 #include "platform/d3d9/Direct3DDevice9.h"
 #include "platform/video/TheoraVideoClip.h"
 #include "scene/core/RendererSelection.h"
@@ -15,9 +16,9 @@
 namespace vantor {
 namespace {
 
-constexpr Spot POOL{512, 720};
-// Inside the vision's box (centred on 512, 560, 256 x 192), over and under its centre.
-constexpr Spot VISION_POINTS[] = {{450, 490}, {512, 520}, {560, 560}, {470, 600}, {540, 640}};
+// Inside the vision's box, on the pool's water (centred on the pool, 192 x 144), over and
+// under its centre.
+constexpr Spot VISION_POINTS[] = {{570, 510}, {640, 530}, {690, 560}, {600, 600}, {700, 615}};
 
 class VideoRoad : public MainRoad {
 protected:
@@ -49,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(VideoRoad, ThePoolsVisionPlaysTwiceAndItsEndReachesTheRule)
+TEST_F(VideoRoad, ThePoolsVisionPlaysTwiceOnThePoolAndGoesWhenItEnds)
 {
     enterTheMoor();
     if (HasFatalFailure())
@@ -70,6 +71,24 @@ TEST_F(VideoRoad, ThePoolsVisionPlaysTwiceAndItsEndReachesTheRule)
     ASSERT_TRUE(framesUntilWithinHangLimit([&] { return variable("moor.vision") == "seen"; }));
     EXPECT_EQ(player.playedCount_, 2u);
     EXPECT_FALSE(player.isPlaying());
+
+    // Played out, the vision leaves the pool as it was: its last frame stays neither now,
+    // nor after a visit to the vault, nor on the moor loaded again from the garden.
+    frames(2);
+    EXPECT_FALSE(shown("vision"));
+    EXPECT_EQ(tealPoints(), 0) << "after the vision";
+    click(VAULT_HATCH);
+    ASSERT_EQ(scene(), "vault");
+    click(VAULT_UP);
+    ASSERT_EQ(scene(), "moor");
+    frames(2);
+    EXPECT_EQ(tealPoints(), 0) << "back from the vault";
+    click(MOOR_TO_GARDEN);
+    ASSERT_EQ(scene(), "garden");
+    click(SIGNPOST);
+    ASSERT_EQ(scene(), "moor");
+    frames(2);
+    EXPECT_EQ(tealPoints(), 0) << "on the moor loaded again";
 }
 
 TEST_F(VideoRoad, AGameSavedDuringTheVisionComesBackWithItStoppedAtItsStart)

@@ -201,6 +201,63 @@ void line(Image& image, double x0, double y0, double x1, double y1, double width
                 blendPixel(image, i, j, faded(colour, mask.at(i, j).a / 255.0));
 }
 
+namespace {
+
+// A fixed sequence of numbers from the seed (xorshift), the same for the same seed.
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    std::uint32_t next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    double unit() { return (next() % 1000u) / 999.0; }
+
+private:
+    std::uint32_t state_;
+};
+
+} // namespace
+
+void masonry(Image& image, int x, int y, int w, int h, int blockW, int blockH, Rgba light, Rgba dark, Rgba mortar,
+             std::uint32_t seed)
+{
+    Dice dice(seed);
+    fillRect(image, x, y, w, h, mortar);
+    for (int row = 0; row * blockH < h; ++row) {
+        const int top = y + row * blockH;
+        const int shift = row % 2 == 0 ? 0 : blockW / 2;
+        for (int left = x - shift; left < x + w; left += blockW) {
+            const int l = std::max(left, x);
+            const int r = std::min(left + blockW, x + w);
+            const int b = std::min(top + blockH, y + h);
+            if (r - l > 3 && b - top > 3)
+                fillRect(image, l + 1, top + 1, r - l - 2, b - top - 2, mix(dark, light, dice.unit()));
+        }
+    }
+}
+
+void planks(Image& image, int x, int y, int w, int h, int plankWidth, bool upright, Rgba light, Rgba dark,
+            std::uint32_t seed)
+{
+    Dice dice(seed);
+    const int across = upright ? w : h;
+    for (int at = 0; at < across; at += plankWidth) {
+        const Rgba shade = mix(dark, light, dice.unit());
+        const int size = std::min(plankWidth, across - at);
+        if (upright) {
+            fillRect(image, x + at, y, size, h, shade);
+            fillRect(image, x + at, y, 2, h, mix(dark, rgb(0x000000), 0.4));
+        } else {
+            fillRect(image, x, y + at, w, size, shade);
+            fillRect(image, x, y + at, w, 2, mix(dark, rgb(0x000000), 0.4));
+        }
+    }
+}
+
 void speckle(Image& image, int x, int y, int w, int h, int count, std::uint32_t seed, Rgba colour)
 {
     std::uint32_t state = seed * 2654435761u + 1u;

@@ -40,6 +40,15 @@ void fillBelow(Image& image, const std::function<double(int x)>& height, Rgba co
 void fillTriangle(Image& image, double x0, double y0, double x1, double y1, double x2, double y2, Rgba colour);
 // A straight line `width` pixels wide.
 void line(Image& image, double x0, double y0, double x1, double y1, double width, Rgba colour);
+// Courses of blocks over the rectangle, each row offset by half a block from the one above:
+// every block a shade between `light` and `dark` picked by a fixed seed, the joints in
+// `mortar` (a stone wall, a flagged floor).
+void masonry(Image& image, int x, int y, int w, int h, int blockW, int blockH, Rgba light, Rgba dark, Rgba mortar,
+             std::uint32_t seed);
+// Boards side by side over the rectangle, upright (a wall) or lying (a floor), each a shade
+// between `light` and `dark` by a fixed seed, with a dark seam between them.
+void planks(Image& image, int x, int y, int w, int h, int plankWidth, bool upright, Rgba light, Rgba dark,
+            std::uint32_t seed);
 // Scatters `count` small specks of the colour at places picked by a fixed seed, so the
 // same call always gives the same picture.
 void speckle(Image& image, int x, int y, int w, int h, int count, std::uint32_t seed, Rgba colour);

@@ -76,6 +76,14 @@ const Glyph* findGlyph(char c)
 
 } // namespace
 
+int PixelFont::fittingScale(std::string_view text, int room, int largest)
+{
+    int scale = largest;
+    while (scale > 1 && textWidth(text, scale) > room)
+        --scale;
+    return scale;
+}
+
 bool PixelFont::hasGlyph(char c)
 {
     return findGlyph(c) != nullptr;

@@ -18,6 +18,9 @@ public:
     // Width in pixels of the text at the scale.
     static int textWidth(std::string_view text, int scale);
     static int textHeight(int scale) { return GLYPH_HEIGHT * scale; }
+    // The largest scale, at most `largest`, at which the text is no wider than `room`
+    // pixels; 1 when even that is too wide.
+    static int fittingScale(std::string_view text, int room, int largest);
     // Whether the character has a glyph (after the upper-case fold).
     static bool hasGlyph(char c);
     // Paints the text with its top-left corner at (x, y), blending the colour over the

@@ -16,6 +16,13 @@
 #include "builder/SampleLever.h"
 #include "builder/SampleCircles.h"
 #include "builder/SamplePointer.h"
+#include "builder/SampleWays.h"
+#include "builder/SampleBoards.h"
+#include "builder/SampleCellar.h"
+#include "builder/SampleCollector.h"
+#include "builder/SampleGroups.h"
+#include "builder/SamplePhysics.h"
+#include "builder/SampleRoomArt.h"
 
 namespace vantor::tools {
 
@@ -27,7 +34,6 @@ constexpr int SCREEN_W = 1024;
 constexpr int SCREEN_H = 768;
 constexpr Rgba CLEAR{0, 0, 0, 0};
 constexpr Rgba INK = rgb(0xF4E9C8);      // parchment white for lettering
-constexpr Rgba INK_DARK = rgb(0x2A1B10); // dark brown for lettering on light wood
 constexpr Rgba NIGHT_TOP = rgb(0x0B1030);
 constexpr Rgba NIGHT_BOTTOM = rgb(0x3A2A55);
 
@@ -71,8 +77,9 @@ Image button(int w, int h, std::string_view label, Rgba face, Rgba edge, Rgba in
     paint::fillRoundedRect(image, 0, 0, w, h - 3, 14, edge);
     paint::fillRoundedRect(image, 4, 4, w - 8, h - 11, 10, face);
     paint::verticalGradient(image, 8, 6, w - 16, (h - 11) / 3, rgb(0xFFFFFF, 40), rgb(0xFFFFFF, 0));
-    PixelFont::drawCentred(image, w / 2 + 1, (h - 3) / 2 + 1, label, scale, rgb(0x000000, 110));
-    PixelFont::drawCentred(image, w / 2, (h - 3) / 2, label, scale, ink);
+    const int fitted = PixelFont::fittingScale(label, w - 28, scale);
+    PixelFont::drawCentred(image, w / 2 + 1, (h - 3) / 2 + 1, label, fitted, rgb(0x000000, 110));
+    PixelFont::drawCentred(image, w / 2, (h - 3) / 2, label, fitted, ink);
     return image;
 }
 
@@ -179,18 +186,69 @@ Image moth()
     return image;
 }
 
-Image door()
+// The garden's acorn: a glossy nut in its scaly cup, the stalk standing up.
+Image acorn()
 {
-    Image image(150, 260, CLEAR);
-    paint::fillRoundedRect(image, 0, 0, 150, 260, 8, rgb(0x2A1A0E));
-    paint::fillRoundedRect(image, 8, 8, 134, 252, 6, rgb(0x6A4426));
-    for (int x = 8; x < 142; x += 33)
-        paint::fillRect(image, x, 8, 2, 252, rgb(0x3A2414, 180));
-    paint::fillRect(image, 8, 60, 134, 8, rgb(0x3A2414));
-    paint::fillRect(image, 8, 190, 134, 8, rgb(0x3A2414));
-    paint::fillDisc(image, 122, 140, 7, rgb(0xC9A66B));
-    paint::fillRoundedRect(image, 25, 88, 100, 34, 6, rgb(0xE8D9B0));
-    PixelFont::drawCentred(image, 75, 105, "GARDEN", 2, INK_DARK);
+    Image image(40, 50, CLEAR);
+    paint::fillEllipse(image, 20, 31, 14, 17, rgb(0x8A5A22));
+    paint::fillEllipse(image, 17, 31, 8, 12, rgb(0xB07A34));
+    paint::fillEllipse(image, 15, 27, 3, 6, rgb(0xE0B070, 200)); // the gloss
+    paint::fillEllipse(image, 20, 16, 17, 9, rgb(0x5A4020));
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 6; ++k)
+            paint::fillDisc(image, 7 + k * 5.2 + row * 2.5, 13 + row * 5, 2.2, rgb(0x7A5A30));
+    paint::line(image, 20, 8, 23, 1, 3, rgb(0x4A3018));
+    return image;
+}
+
+// The garden's feather: a jay's, barred blue, black and white along its vane.
+Image jayFeather()
+{
+    Image image(28, 56, CLEAR);
+    paint::fillEllipse(image, 14, 26, 11, 24, rgb(0x3A78C8));
+    paint::fillEllipse(image, 14, 30, 7, 18, rgb(0x5A9AE0));
+    for (int bar = 6; bar < 46; bar += 7)
+        paint::fillRect(image, 3, bar, 22, 2, rgb(0x101820));
+    paint::fillEllipse(image, 14, 47, 9, 6, rgb(0x1A1A20)); // the black tip
+    // The vane's edge cleared again outside the feather's shape.
+    for (int y = 0; y < 56; ++y)
+        for (int x = 0; x < 28; ++x) {
+            const double dx = (x + 0.5 - 14) / 11.0;
+            const double dy = (y + 0.5 - 26) / 24.0;
+            if (dx * dx + dy * dy > 1.0)
+                image.at(x, y) = CLEAR;
+        }
+    paint::line(image, 14, 2, 14, 55, 2, rgb(0xE8E0D0));
+    return image;
+}
+
+// The garden's butterfly: orange wings edged in black with white spots.
+Image butterfly()
+{
+    Image image(52, 40, CLEAR);
+    for (const double side : {-1.0, 1.0}) {
+        paint::fillEllipse(image, 26 + side * 13, 14, 13, 12, rgb(0x1A1410));
+        paint::fillEllipse(image, 26 + side * 13, 14, 10, 9, rgb(0xE8862A));
+        paint::fillEllipse(image, 26 + side * 10, 28, 9, 8, rgb(0x1A1410));
+        paint::fillEllipse(image, 26 + side * 10, 28, 6, 5, rgb(0xD8702A));
+        paint::fillDisc(image, 26 + side * 22, 9, 2, rgb(0xF4F0E8));
+        paint::fillDisc(image, 26 + side * 19, 20, 1.5, rgb(0xF4F0E8));
+    }
+    paint::fillEllipse(image, 26, 21, 2.5, 13, rgb(0x2A2018));
+    paint::line(image, 25, 9, 20, 1, 1, rgb(0x2A2018));
+    paint::line(image, 27, 9, 32, 1, 1, rgb(0x2A2018));
+    return image;
+}
+
+// A firefly of the moor: a small dark beetle whose tail glows green-yellow.
+Image firefly()
+{
+    Image image(40, 40, CLEAR);
+    paint::radialGlow(image, 20, 25, 18, rgb(0xD8FF60, 170));
+    paint::fillEllipse(image, 20, 16, 5, 8, rgb(0x3A2A1A));
+    paint::fillEllipse(image, 20, 25, 4, 5, rgb(0xF0FF90));
+    paint::fillEllipse(image, 14, 14, 5, 3, rgb(0xC8D0E0, 140));
+    paint::fillEllipse(image, 26, 14, 5, 3, rgb(0xC8D0E0, 140));
     return image;
 }
 
@@ -201,13 +259,25 @@ Image gardenBackground()
     moon(image, 180, 120, 44);
     paint::fillBelow(image, [](int x) { return hill(x, 420, 18, 0.008, 7, 0.021, 1.1); }, rgb(0x1B2A2A));
     paint::verticalGradient(image, 0, 470, SCREEN_W, 298, rgb(0x24402A), rgb(0x122016));
-    // Fence.
-    for (int x = 10; x < SCREEN_W; x += 46) {
+    // Fence, from the trees at the left edge to the right.
+    const int fenceFrom = HOLLOW_WAY.x + 70;
+    for (int x = fenceFrom; x < SCREEN_W; x += 46) {
         paint::fillRect(image, x, 400, 16, 90, rgb(0x5A4632));
         paint::fillTriangle(image, x, 400, x + 16, 400, x + 8, 388, rgb(0x5A4632));
     }
-    paint::fillRect(image, 0, 420, SCREEN_W, 8, rgb(0x4A3826));
-    paint::fillRect(image, 0, 460, SCREEN_W, 8, rgb(0x4A3826));
+    paint::fillRect(image, fenceFrom, 420, SCREEN_W - fenceFrom, 8, rgb(0x4A3826));
+    paint::fillRect(image, fenceFrom, 460, SCREEN_W - fenceFrom, 8, rgb(0x4A3826));
+    // The way into the hollow: a dark opening between old trees at the left edge, a trodden
+    // path leading to it and a little board on the tree that names it.
+    const int hx = HOLLOW_WAY.x;
+    const int hy = HOLLOW_WAY.y;
+    paint::fillEllipse(image, hx, hy - 70, 120, 110, rgb(0x12201A));
+    for (int trunk : {hx - 58, hx + 52})
+        paint::fillRect(image, trunk - 14, hy - 120, 28, 190, rgb(0x3A2A1C));
+    paint::fillEllipse(image, hx, hy + 4, 40, 56, rgb(0x05080A));
+    paint::fillEllipse(image, hx + 6, hy + 66, 54, 16, rgb(0x3A3424, 200));
+    paint::fillRoundedRect(image, hx + 6, hy - 118, 96, 28, 5, rgb(0x8A6A48));
+    PixelFont::drawCentred(image, hx + 54, hy - 104, "HOLLOW", 2, rgb(0x2A1B10));
     // Flowers.
     const Rgba petals[] = {rgb(0xE86A7A), rgb(0xF2D24B), rgb(0xB58CE8), rgb(0xF4F0E8)};
     for (int i = 0; i < 46; ++i) {
@@ -217,31 +287,6 @@ Image gardenBackground()
         paint::fillDisc(image, x, y, 6, petals[i % 4]);
         paint::fillDisc(image, x, y, 2, rgb(0x5A3A10));
     }
-    return image;
-}
-
-Image gate()
-{
-    Image image(160, 200, CLEAR);
-    paint::fillRect(image, 0, 20, 18, 180, rgb(0x4A3826));
-    paint::fillRect(image, 142, 20, 18, 180, rgb(0x4A3826));
-    for (int x = 26; x < 140; x += 22)
-        paint::fillRect(image, x, 50, 12, 140, rgb(0x7A6044));
-    paint::fillRect(image, 18, 70, 124, 10, rgb(0x5A4632));
-    paint::fillRect(image, 18, 160, 124, 10, rgb(0x5A4632));
-    paint::line(image, 24, 165, 136, 75, 8, rgb(0x5A4632));
-    paint::fillRoundedRect(image, 40, 0, 80, 30, 6, rgb(0xE8D9B0));
-    PixelFont::drawCentred(image, 80, 15, "HOME", 2, INK_DARK);
-    return image;
-}
-
-Image signpost()
-{
-    Image image(170, 220, CLEAR);
-    paint::fillRect(image, 76, 40, 18, 180, rgb(0x5A4632));
-    paint::fillRect(image, 10, 20, 130, 44, rgb(0x8A6A48));
-    paint::fillTriangle(image, 140, 20, 140, 64, 166, 42, rgb(0x8A6A48));
-    PixelFont::drawCentred(image, 78, 42, "THE MOOR", 2, INK_DARK);
     return image;
 }
 
@@ -262,7 +307,6 @@ Image moorBackground()
     // Mist.
     for (int i = 0; i < 7; ++i)
         paint::fillEllipse(image, 80 + i * 150, 520 + (i % 3) * 18, 140, 22, rgb(0xDDE2EE, 40));
-    PixelFont::drawCentred(image, SCREEN_W / 2, 700, "THE MOOR", 3, INK);
     return image;
 }
 
@@ -325,10 +369,11 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     pictures.emplace_back("amulet.png", amulet());
     pictures.emplace_back("amulet_left.png", amulet(0, AMULET_SIZE / 2));
     pictures.emplace_back("amulet_right.png", amulet(AMULET_SIZE / 2, AMULET_SIZE));
-    pictures.emplace_back("door.png", door());
     pictures.emplace_back("garden_bg.png", gardenBackground());
-    pictures.emplace_back("gate.png", gate());
-    pictures.emplace_back("signpost.png", signpost());
+    pictures.emplace_back("acorn.png", acorn());
+    pictures.emplace_back("feather.png", jayFeather());
+    pictures.emplace_back("butterfly.png", butterfly());
+    pictures.emplace_back("firefly.png", firefly());
     pictures.emplace_back("moor_bg.png", moorBackground());
     pictures.emplace_back("wisp.png", wisp());
     pictures.emplace_back("cursor.png", pointer());
@@ -355,6 +400,13 @@ std::vector<std::pair<std::string, Image>> drawSampleTextures()
     // The pointer's looks by kind and the in-game buttons' hovered and pressed looks.
     for (auto& picture : drawPointerPictures())
         pictures.push_back(std::move(picture));
+    // The ways between the rooms, the rooms beyond the moor and their things.
+    for (auto& picture : drawWayPictures())
+        pictures.push_back(std::move(picture));
+    for (auto* draw : {drawRoomPictures, drawCellarPictures, drawWorkshopPictures, drawBoardsPictures,
+                       drawCollectorPictures, drawGroupsPictures})
+        for (auto& picture : draw())
+            pictures.push_back(std::move(picture));
     return pictures;
 }
 

@@ -1,10 +1,13 @@
 #include "builder/SampleBoards.h"
 
+#include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "builder/LevelBuilder.h"
+#include "builder/Painter.h"
 #include "builder/SampleCursor.h"
 #include "builder/SampleMill.h"
 #include "builder/SampleStory.h"
@@ -32,6 +35,126 @@ constexpr int MOSAIC_ROWS = 4;
 constexpr double MAZE_X = 800.0;
 constexpr double MAZE_Y = 260.0;
 
+using paint::rgb;
+constexpr Rgba CLEAR{0, 0, 0, 0};
+
+// --- pictures ---
+
+constexpr int TILE = 60;
+// The mosaic's tile of that index (row by row), or its whole picture.
+std::string tilePicture(int i)
+{
+    return "mosaic_" + std::to_string(i) + ".png";
+}
+
+// The mosaic's picture, whole: the moor at night under a crescent moon, the standing stones
+// on the skyline and a path winding up to them, in a gilt border. 3 by 4 tiles.
+Image mosaicPicture()
+{
+    const int w = MOSAIC_COLUMNS * TILE;
+    const int h = MOSAIC_ROWS * TILE;
+    Image image(w, h, rgb(0x000000));
+    paint::verticalGradient(image, 0, 0, w, 150, rgb(0x0E1440), rgb(0x5A3A6A));
+    paint::speckle(image, 0, 0, w, 110, 40, 101, rgb(0xFFFFFF, 220));
+    paint::fillDisc(image, 138, 40, 22, rgb(0xF3F0DC));
+    paint::fillDisc(image, 128, 34, 20, rgb(0x16184A)); // the crescent's shadow
+    paint::fillBelow(image, [](int x) { return 140.0 + 10.0 * std::sin(x * 0.05); }, rgb(0x3A4A30));
+    for (const auto& [x, top] : {std::pair{30, 104}, std::pair{62, 92}, std::pair{100, 98}, std::pair{136, 110}})
+        paint::fillRoundedRect(image, x, top, 18, 150 - top, 6, rgb(0x6E6C72));
+    paint::fillRect(image, 0, 150, w, h - 150, rgb(0x2E3A24));
+    paint::speckle(image, 0, 160, w, h - 160, 120, 103, rgb(0x8A4A8A, 200)); // heather
+    paint::fillTriangle(image, 70, h, 120, h, 88, 150, rgb(0xC8B890));
+    paint::strokeRoundedRect(image, 0, 0, w, h, 6, 5, rgb(0xC9A040));
+    return image;
+}
+
+// One tile cut from the mosaic's picture, with light on its upper and left edges and shade
+// on the others, so that a tile turned from upright shows it.
+Image mosaicTile(const Image& whole, int i)
+{
+    const int x0 = (i % MOSAIC_COLUMNS) * TILE;
+    const int y0 = (i / MOSAIC_COLUMNS) * TILE;
+    Image tile(TILE, TILE);
+    for (int y = 0; y < TILE; ++y)
+        for (int x = 0; x < TILE; ++x)
+            tile.at(x, y) = whole.at(x0 + x, y0 + y);
+    paint::fillRect(tile, 0, 0, TILE, 3, rgb(0xFFFFFF, 110));
+    paint::fillRect(tile, 0, 0, 3, TILE, rgb(0xFFFFFF, 110));
+    paint::fillRect(tile, 0, TILE - 3, TILE, 3, rgb(0x000000, 120));
+    paint::fillRect(tile, TILE - 3, 0, 3, TILE, rgb(0x000000, 120));
+    return tile;
+}
+
+// The maze's board: a round tray of wood whose channel runs across its lower half between
+// two end walls (the walls the puzzle keeps), with the cup the ball must reach by the right
+// one. It turns with the board.
+Image mazeBoard()
+{
+    Image image(300, 300, CLEAR);
+    paint::fillDisc(image, 150, 150, 149, rgb(0x3A2414));
+    paint::fillDisc(image, 150, 150, 140, rgb(0x8A6236));
+    for (int r = 30; r < 140; r += 22)
+        paint::strokeRoundedRect(image, 150 - r, 150 - r, 2 * r, 2 * r, r, 1, rgb(0x6A4A2A, 120));
+    paint::fillRect(image, 10, 150, 280, 56, rgb(0x5A3A1E)); // the channel's floor seen from above
+    paint::fillRect(image, 0, 205, 300, 10, rgb(0xC9A040));  // the floor the ball rolls on
+    paint::fillRect(image, 0, 150, 10, 60, rgb(0xC9A040));   // the end walls
+    paint::fillRect(image, 290, 150, 10, 60, rgb(0xC9A040));
+    paint::fillDisc(image, 265, 190, 15, rgb(0x1A1008)); // the cup
+    paint::strokeRoundedRect(image, 250, 175, 30, 30, 15, 3, rgb(0xF0D070));
+    return image;
+}
+
+// The maze's ball: a steel marble.
+Image marble()
+{
+    Image image(20, 20, CLEAR);
+    paint::fillDisc(image, 10, 10, 9.5, rgb(0x6A707A));
+    paint::fillDisc(image, 10, 10, 7, rgb(0xA8B0BC));
+    paint::fillDisc(image, 7, 7, 3, rgb(0xF0F4F8));
+    return image;
+}
+
+// A bell hanging from its rope, smaller for a higher note.
+Image hangingBell(double size, Rgba metal)
+{
+    Image image(70, 96, CLEAR);
+    const double bottom = 84;
+    const double top = bottom - 2.2 * size;
+    paint::line(image, 35, 0, 35, top + 4, 3, rgb(0xB89A6A));
+    paint::fillDisc(image, 35, top + size * 0.7, size * 0.7, metal);
+    paint::fillTriangle(image, 35 - size, bottom, 35 + size, bottom, 35, top + size * 0.4, metal);
+    paint::fillEllipse(image, 35, bottom, size, size * 0.22, paint::mix(metal, rgb(0x000000), 0.3));
+    paint::fillDisc(image, 35, bottom + size * 0.25, size * 0.2, rgb(0x3A2A18));
+    paint::line(image, 35 - size * 0.45, top + size, 35 - size * 0.7, bottom - 4, 3, rgb(0xFFFFFF, 90));
+    return image;
+}
+
+// The view the three frames make together when each shows its own third: dawn over the
+// hills with the sun rising in the middle and a river running from left to right.
+constexpr int VIEW_W = 78;
+constexpr int VIEW_H = 70;
+Image framedThird(int third)
+{
+    Image view(3 * VIEW_W, VIEW_H, rgb(0x000000));
+    paint::verticalGradient(view, 0, 0, view.width, VIEW_H, rgb(0x3A4A8A), rgb(0xF0A060));
+    paint::radialGlow(view, view.width / 2.0, 46, 60, rgb(0xFFE0A0, 160));
+    paint::fillDisc(view, view.width / 2.0, 46, 14, rgb(0xFFE8B0));
+    paint::fillBelow(view, [](int x) { return 48.0 + 8.0 * std::sin(x * 0.045 + 0.6); }, rgb(0x3A5A3A));
+    paint::fillBelow(view, [](int x) { return 58.0 + 4.0 * std::sin(x * 0.08); }, rgb(0x2A4430));
+    paint::line(view, 0, 66, view.width, 60, 4, rgb(0x6A9AC8));
+    Image image(VIEW_W + 12, VIEW_H + 12, CLEAR);
+    paint::fillRect(image, 0, 0, image.width, image.height, rgb(0xB08A3E));
+    paint::strokeRoundedRect(image, 0, 0, image.width, image.height, 2, 2, rgb(0x5E4518));
+    for (int y = 0; y < VIEW_H; ++y)
+        for (int x = 0; x < VIEW_W; ++x)
+            image.at(x + 6, y + 6) = view.at(third * VIEW_W + x, y);
+    return image;
+}
+
+// The three bells, lowest note first, and the pictures that show the thirds of the view.
+constexpr const char* BELL_PICTURES[] = {"bell_low.png", "bell_middle.png", "bell_high.png"};
+constexpr const char* THIRD_PICTURES[] = {"view_left.png", "view_middle.png", "view_right.png"};
+
 // The picture at its own size, centred on (x, y).
 void picture(Blitable& object, const std::string& file, double x, double y)
 {
@@ -50,7 +173,7 @@ void addMosaic(LevelBuilder& level, Scene& room)
     for (int i = 0; i < MOSAIC_COLUMNS * MOSAIC_ROWS; ++i) {
         auto* tile = new PuzzleMozaicTile;
         tile->setName("mosaic_tile_" + std::to_string(i));
-        picture(*tile, "moth.png", 80 + 70 * (i % MOSAIC_COLUMNS), 150 + 70 * (i / MOSAIC_COLUMNS));
+        picture(*tile, tilePicture(i), 80 + 70 * (i % MOSAIC_COLUMNS), 150 + 70 * (i / MOSAIC_COLUMNS));
         mosaic->addObject(tile, false);
     }
     mosaic->setParam("animTime", "300");
@@ -62,12 +185,12 @@ void addMaze(LevelBuilder& level, Scene& room)
     auto* maze = new PuzzlePhysicMaze;
     maze->setName("board_maze");
     maze->setFlags(LIVE);
-    // The board has no picture of its own: the room's ground shows through, and the walls
-    // show in the physics debug view.
-    maze->setPlacement(Vector5d(MAZE_X, MAZE_Y, 300, 300, 0));
+    // The board's picture shows its walls and its cup, and turns with it.
+    picture(*maze, "maze_board.png", MAZE_X, MAZE_Y);
+    maze->useCustomArea_ = false;
     maze->setParam("gy", "10");
     auto* ball = new Blitable("maze_ball");
-    picture(*ball, "wisp.png", 700, MAZE_Y + 44);
+    picture(*ball, "maze_ball.png", 700, MAZE_Y + 44);
     ball->setPlacement(Vector5d(700, MAZE_Y + 44, 20, 20, 0));
     maze->actor_ = ball;
     maze->actorPosition_ = ball->getPosition();
@@ -87,7 +210,7 @@ void addSequence(LevelBuilder& level, Scene& room)
     const std::vector<int> order = {3, 1, 2};
     for (std::size_t k = 0; k < order.size(); ++k) {
         const double x = 330.0 + 100.0 * static_cast<double>(k);
-        level.decoration(room, "bell_" + std::to_string(k), "lamp.png", x, 600);
+        level.decoration(room, "bell_" + std::to_string(k), BELL_PICTURES[k], x, 600);
         auto* zone = new DynamicObject("bell_zone_" + std::to_string(k));
         zone->setPlacement(Vector5d(x, 600, 60, 60, 0));
         sequence->addObject(zone, false);
@@ -107,7 +230,7 @@ void addShift(LevelBuilder& level, Scene& room)
     shift->setName("board_shift");
     shift->setFlags(LIVE);
     shift->setParam("changeTime", "300");
-    const std::vector<std::string> pictures = {"lamp.png", "moth.png", "wisp.png"};
+    const std::vector<std::string> pictures(std::begin(THIRD_PICTURES), std::end(THIRD_PICTURES));
     const std::vector<std::int32_t> shownFirst = {1, 2, 0};
     for (std::size_t k = 0; k < pictures.size(); ++k) {
         auto* group = new PuzzleShiftGroup;
@@ -131,14 +254,15 @@ void addShift(LevelBuilder& level, Scene& room)
 
 void addBoardsSign(LevelBuilder& level, Scene& workshop)
 {
-    level.clickable(workshop, "boards_sign", "signpost.png", 110, 640);
+    // On the post of the signs at the left.
+    level.clickable(workshop, "boards_sign", "way_boards.png", 131, 640);
     level.rule("boards_sign", ObjectEvent::LDownOpened, {"$game_load boards"});
 }
 
 bool writeBoardsLevel(const std::string& path)
 {
     LevelBuilder level;
-    Scene& room = level.scene("boards", "moor_bg.png", true);
+    Scene& room = level.scene("boards", "boards_bg.png", true);
     addMosaic(level, room);
     addMaze(level, room);
     addSequence(level, room);
@@ -156,6 +280,23 @@ bool writeBoardsLevel(const std::string& path)
     addPuzzleSkip(level);
     givePointerLooks();
     return level.write(path);
+}
+
+std::vector<std::pair<std::string, Image>> drawBoardsPictures()
+{
+    std::vector<std::pair<std::string, Image>> pictures;
+    const Image whole = mosaicPicture();
+    for (int i = 0; i < MOSAIC_COLUMNS * MOSAIC_ROWS; ++i)
+        pictures.emplace_back(tilePicture(i), mosaicTile(whole, i));
+    pictures.emplace_back("maze_board.png", mazeBoard());
+    pictures.emplace_back("maze_ball.png", marble());
+    const Rgba metals[] = {rgb(0xB8862A), rgb(0xC89A3A), rgb(0xD8B050)};
+    const double sizes[] = {30, 24, 18};
+    for (std::size_t k = 0; k < std::size(BELL_PICTURES); ++k)
+        pictures.emplace_back(BELL_PICTURES[k], hangingBell(sizes[k], metals[k]));
+    for (int third = 0; third < 3; ++third)
+        pictures.emplace_back(THIRD_PICTURES[third], framedThird(third));
+    return pictures;
 }
 
 } // namespace vantor::tools

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "common/PngWriter.h"
 
 namespace vantor {
 class Scene;
@@ -15,6 +19,9 @@ class LevelBuilder;
 // rung in a hidden order, and three pictures to be put in their places two at a time.
 // Each puzzle's done event sets a variable "boards.<puzzle>" to "done".
 bool writeBoardsLevel(const std::string& path);
+// The boards' pictures: the mosaic's twelve tiles (one picture cut up), the maze's board and
+// ball, the three bells, the three framed thirds of a view, and the room's background.
+std::vector<std::pair<std::string, Image>> drawBoardsPictures();
 // The workshop's way to the boards room: a signpost that loads it.
 void addBoardsSign(LevelBuilder& level, Scene& workshop);
 

@@ -1,8 +1,10 @@
 #include "builder/SampleCellar.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "builder/LevelBuilder.h"
+#include "builder/Painter.h"
 #include "builder/SampleLevels.h"
 #include "builder/SampleStory.h"
 #include "builder/SamplePointer.h"
@@ -25,6 +27,133 @@ constexpr ObjectEvent OPEN = static_cast<ObjectEvent>(37);
 
 constexpr std::uint64_t ANSWERING = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
 
+using paint::rgb;
+constexpr Rgba CLEAR{0, 0, 0, 0};
+constexpr Rgba OAK = rgb(0x5A3A20);
+constexpr Rgba IRON = rgb(0x34343A);
+
+// Where the cellar's things are: the door in the back wall's arch, the chest on the left
+// with the bell inside, the altar on the right, the key on the floor.
+constexpr double DOOR_X = 512;
+constexpr double DOOR_Y = 380;
+constexpr double CHEST_X = 250;
+constexpr double CHEST_Y = 395;
+constexpr double BELL_X = 250;
+constexpr double BELL_Y = 368; // standing in the open chest
+constexpr double ALTAR_X = 780;
+constexpr double ALTAR_Y = 480;
+constexpr double ALTAR_BELL_Y = 380; // where the bell stands on the altar's top
+constexpr double KEY_X = 150;
+constexpr double KEY_Y = 600;
+
+// --- pictures ---
+
+// The door of old oak bound in iron, with a keyhole; open, the dark steps behind it show.
+Image cellarDoor(bool open)
+{
+    Image image(150, 260, CLEAR);
+    if (open) {
+        paint::fillRoundedRect(image, 0, 0, 150, 260, 30, rgb(0x0A0806));
+        for (int step = 0; step < 5; ++step)
+            paint::fillRect(image, 24 + step * 8, 230 - step * 36, 102 - step * 16, 10, rgb(0x2A241E));
+        // The door swung back against the wall, its lock side (with the key in it) towards us.
+        paint::fillRect(image, 0, 0, 44, 260, OAK);
+        paint::fillRect(image, 40, 0, 4, 260, rgb(0x2A1A0E));
+        paint::fillRect(image, 0, 40, 44, 10, IRON);
+        paint::fillRect(image, 0, 200, 44, 10, IRON);
+        paint::fillRoundedRect(image, 14, 120, 28, 44, 6, IRON);
+        return image;
+    }
+    paint::fillRoundedRect(image, 0, 0, 150, 260, 30, rgb(0x2A1A0E));
+    paint::planks(image, 8, 8, 134, 252, 27, true, rgb(0x6A4426), rgb(0x4A2E18), 83);
+    for (int y : {40, 200}) {
+        paint::fillRect(image, 8, y, 134, 12, IRON);
+        for (int x = 18; x < 140; x += 24)
+            paint::fillDisc(image, x, y + 6, 2.5, rgb(0x6A6A72));
+    }
+    paint::fillRoundedRect(image, 14, 120, 28, 44, 6, IRON); // the lock plate, hinges to the right
+    paint::fillDisc(image, 28, 134, 5, rgb(0x050404));
+    paint::fillTriangle(image, 24, 136, 32, 136, 28, 152, rgb(0x050404));
+    return image;
+}
+
+// The key turned in the lock: its bow standing out of the keyhole, shown once it is used.
+Image keyInLock()
+{
+    Image image(28, 44, CLEAR);
+    const Rgba brass = rgb(0xC89A3A);
+    paint::fillRect(image, 12, 18, 4, 12, brass);
+    paint::fillDisc(image, 14, 12, 8, brass);
+    paint::fillDisc(image, 14, 12, 3, rgb(0x5A3A10));
+    return image;
+}
+
+// A chest of dark wood bound with brass; open, its lid stands up and the inside is dark.
+Image chest(bool open)
+{
+    Image image(180, 150, CLEAR);
+    const Rgba brass = rgb(0xB08A3E);
+    if (open) {
+        paint::fillRoundedRect(image, 14, 0, 152, 58, 10, rgb(0x3A2414)); // the lid's inside
+        paint::fillRect(image, 14, 50, 152, 8, brass);
+        paint::fillRect(image, 6, 62, 168, 18, rgb(0x120A06));            // the dark inside
+    } else {
+        paint::fillRoundedRect(image, 6, 30, 168, 48, 20, OAK); // the lid
+        paint::fillRect(image, 6, 60, 168, 20, OAK);
+        for (int x : {40, 132})
+            paint::fillRect(image, x, 32, 10, 48, brass);
+    }
+    paint::fillRect(image, 6, 76, 168, 70, rgb(0x6A4426));
+    paint::fillRect(image, 6, 76, 168, 6, brass);
+    for (int x : {40, 132})
+        paint::fillRect(image, x, 76, 10, 70, brass);
+    if (!open)
+        paint::fillRoundedRect(image, 78, 64, 24, 26, 4, brass); // the hasp
+    return image;
+}
+
+// A block of pale stone with carved steps and a hollow on top where a bell belongs.
+Image altar()
+{
+    Image image(220, 170, CLEAR);
+    paint::fillRect(image, 30, 30, 160, 130, rgb(0x8A847A));
+    paint::masonry(image, 34, 34, 152, 122, 38, 30, rgb(0x9E978C), rgb(0x7A746A), rgb(0x5A554E), 89);
+    paint::fillRect(image, 0, 150, 220, 20, rgb(0x6A655E));
+    paint::fillRect(image, 16, 10, 188, 24, rgb(0xA8A296));
+    paint::fillEllipse(image, 110, 14, 30, 8, rgb(0x4A4640)); // the bell's hollow
+    paint::fillDisc(image, 110, 95, 18, rgb(0x6A655E));
+    paint::fillTriangle(image, 110, 80, 98, 104, 122, 104, rgb(0xC8B070)); // a bell carved
+    return image;
+}
+
+// The door's key: a big key of brass with a bow like a clover.
+Image cellarKey()
+{
+    Image image(58, 28, CLEAR);
+    const Rgba brass = rgb(0xC89A3A);
+    for (const auto& [cx, cy] : {std::pair{8.0, 14.0}, std::pair{15.0, 7.0}, std::pair{15.0, 21.0}})
+        paint::fillDisc(image, cx, cy, 7, brass);
+    paint::fillDisc(image, 13, 14, 4, rgb(0x5A3A10));
+    paint::fillRect(image, 20, 11, 34, 6, brass);
+    paint::fillRect(image, 44, 17, 5, 9, brass);
+    paint::fillRect(image, 51, 17, 4, 7, brass);
+    paint::fillRect(image, 20, 11, 34, 2, rgb(0xF0D080));
+    return image;
+}
+
+// The bell the altar wants: a silver hand bell on a turned wooden handle.
+Image cellarBell()
+{
+    Image image(44, 58, CLEAR);
+    paint::fillRoundedRect(image, 17, 0, 10, 20, 5, rgb(0x5A3A20));
+    paint::fillTriangle(image, 22, 16, 4, 50, 40, 50, rgb(0xC0C6CE));
+    paint::fillDisc(image, 22, 26, 11, rgb(0xC0C6CE));
+    paint::fillEllipse(image, 22, 50, 19, 5, rgb(0x9AA0A8));
+    paint::line(image, 14, 28, 10, 46, 3, rgb(0xF0F4F8, 180));
+    paint::fillDisc(image, 22, 54, 4, rgb(0x6A6E74));
+    return image;
+}
+
 // A picture of the object at (x, y) whose own picture is its click area.
 template <class Picture>
 Picture& placed(Picture& object, const std::string& picture, double x, double y)
@@ -37,33 +166,40 @@ Picture& placed(Picture& object, const std::string& picture, double x, double y)
     return object;
 }
 
-void addItem(LevelBuilder& level, Scene& cellar, const std::string& name, double x, double y)
+CollectObject& addItem(LevelBuilder& level, Scene& cellar, const std::string& name, const std::string& picture,
+                       double x, double y)
 {
     auto* item = new CollectObject(name);
-    placed(*item, "moth.png", x, y);
+    placed(*item, picture, x, y);
     item->setParam("autoHint", "false");
     item->uid_ = "uid";
+    givePanelPicture(*item, picture);
     level.add(cellar, item);
+    return *item;
 }
 
-// Two frames of the same picture, closed and open, and one keyhole for "cellar_key".
+// The door, closed and open, and one keyhole for "cellar_key", on the door's lock plate.
 void addDoor(LevelBuilder& level, Scene& cellar)
 {
     auto* door = new DoorObject();
     door->setName("cellar_door");
     door->setType(OT_DOOR);
     door->setFlags(ANSWERING);
-    door->setPosition(512, 380, 0.0);
+    door->setPosition(DOOR_X, DOOR_Y, 0.0);
     door->curFrame_ = 0;
-    for (const char* frame : {"cellar_door_closed", "cellar_door_open"})
-        door->doorframes_.push_back(&placed(*new DynamicObject(frame), "door.png", 512, 380));
-    DynamicObject& keyhole = placed(*new DynamicObject("cellar_key"), "moth.png", 512, 380);
-    keyhole.clearFlags(FLAG_VISIBLE);
-    door->keyholes_.push_back(&keyhole);
+    door->doorframes_.push_back(&placed(*new DynamicObject("cellar_door_closed"), "cellar_door_closed.png", DOOR_X,
+                                        DOOR_Y));
+    door->doorframes_.push_back(&placed(*new DynamicObject("cellar_door_open"), "cellar_door_open.png", DOOR_X,
+                                        DOOR_Y));
+    // On the lock plate: hidden until the key is in it.
+    DynamicObject& hole = placed(*new DynamicObject("cellar_key"), "cellar_key_in_lock.png", DOOR_X - 47, DOOR_Y + 12);
+    hole.clearFlags(FLAG_VISIBLE);
+    door->keyholes_.push_back(&hole);
     level.add(cellar, door);
 }
 
-// The chest has one part, its lid, which opens at once and only once.
+// The chest has one part, its lid, which opens at once and only once: the open chest is
+// shown over it, with the bell standing inside.
 void addChest(LevelBuilder& level, Scene& cellar)
 {
     auto* chest = new Container();
@@ -73,25 +209,30 @@ void addChest(LevelBuilder& level, Scene& cellar)
     auto* lid = new ContainerObject();
     lid->setName("chest_lid");
     lid->setType(OT_CONTAINER_PART);
-    placed(*lid, "door.png", 250, 380);
+    placed(*lid, "chest_closed.png", CHEST_X, CHEST_Y);
     chest->addObject(lid, false);
     level.add(cellar, chest);
     // The level stores who observes whom, so the chest listens to its lid from the start.
     chest->observeParts();
-    level.rule("chest", OPEN, {"$vset cellar.chest=open"});
+    level.decoration(cellar, "chest_open", "chest_open.png", CHEST_X, CHEST_Y, false);
+    level.rule("chest", OPEN, {"$vset cellar.chest=open", "$invoke chest_open", "$invoke bell"});
 }
 
-// The altar's one part is the ghost of the bell it wants.
+// The altar stone, and over it the put target whose one part is the ghost of the bell it
+// wants, standing in the hollow on its top.
 void addAltar(LevelBuilder& level, Scene& cellar)
 {
+    level.decoration(cellar, "altar_stone", "altar.png", ALTAR_X, ALTAR_Y);
     auto* altar = new PutObject();
     altar->setName("altar");
     altar->setType(OT_PUT_TARGET);
     altar->setFlags(ANSWERING);
-    DynamicObject& ghost = placed(*new DynamicObject("bell"), "moth.png", 780, 380);
+    DynamicObject& ghost = placed(*new DynamicObject("bell"), "cellar_bell.png", ALTAR_X, ALTAR_BELL_Y);
     ghost.setOwnOpacity(0.0f);
     altar->addObject(&ghost, false);
     altar->serializeCollection_ = {false};
+    // The bell laid on it stays there to be seen.
+    altar->setParam("parts", "true");
     level.add(cellar, altar);
     level.rule("altar", ObjectEvent::Done, {"$vset cellar.altar=done"});
 }
@@ -100,26 +241,42 @@ void addAltar(LevelBuilder& level, Scene& cellar)
 
 void addCellarSign(LevelBuilder& level, Scene& moor)
 {
-    level.clickable(moor, "cellar_sign", "signpost.png", 80, 300);
+    // At the moor's left edge, pointing off it, below the task list.
+    level.clickable(moor, "cellar_sign", "signpost_cellar.png", 110, 420);
     level.rule("cellar_sign", ObjectEvent::LDownOpened, {"$game_load cellar"});
 }
 
 bool writeCellarLevel(const std::string& path)
 {
     LevelBuilder level;
-    Scene& cellar = level.scene("cellar", "moor_bg.png", true);
+    Scene& cellar = level.scene("cellar", "cellar_bg.png", true);
     level.variable("cellar.chest", "shut");
     level.variable("cellar.altar", "bare");
     addDoor(level, cellar);
     addChest(level, cellar);
     addAltar(level, cellar);
-    addItem(level, cellar, "cellar_key", 150, 600);
-    addItem(level, cellar, "bell", 650, 600);
+    addItem(level, cellar, "cellar_key", "cellar_key.png", KEY_X, KEY_Y);
+    // In the chest: out of sight until its lid opens.
+    addItem(level, cellar, "bell", "cellar_bell.png", BELL_X, BELL_Y).clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
     addInventorySlots();
     addMenuButton(level, cellar);
     addCellarStory(level, cellar);
     givePointerLooks();
     return level.write(path);
+}
+
+std::vector<std::pair<std::string, Image>> drawCellarPictures()
+{
+    std::vector<std::pair<std::string, Image>> pictures;
+    pictures.emplace_back("cellar_door_closed.png", cellarDoor(false));
+    pictures.emplace_back("cellar_door_open.png", cellarDoor(true));
+    pictures.emplace_back("cellar_key_in_lock.png", keyInLock());
+    pictures.emplace_back("chest_closed.png", chest(false));
+    pictures.emplace_back("chest_open.png", chest(true));
+    pictures.emplace_back("altar.png", altar());
+    pictures.emplace_back("cellar_key.png", cellarKey());
+    pictures.emplace_back("cellar_bell.png", cellarBell());
+    return pictures;
 }
 
 } // namespace vantor::tools

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "builder/LevelBuilder.h"
+#include "builder/Painter.h"
 #include "scene/object/Blitable.h"
 #include "scene/puzzles/PuzzleCollector.h"
 #include "scene/scenes/Scene.h"
@@ -22,6 +23,27 @@ constexpr double GATE_Y = 220;
 constexpr double WISP_Y = 380;
 constexpr double LAMP_Y = 530;
 constexpr double LAMP_X[] = {120, 270, 420};
+
+using paint::rgb;
+constexpr Rgba CLEAR{0, 0, 0, 0};
+
+// A little shrine of grey stone under a pointed roof, a dark niche in it where a wisp wakes
+// and a moth carved over the niche.
+Image shrine()
+{
+    Image image(140, 190, CLEAR);
+    paint::fillTriangle(image, 0, 52, 140, 52, 70, 0, rgb(0x5A5A62));
+    paint::fillTriangle(image, 12, 48, 128, 48, 70, 10, rgb(0x7A7A84));
+    paint::fillRect(image, 14, 50, 112, 130, rgb(0x7A7A84));
+    paint::masonry(image, 18, 54, 104, 122, 26, 20, rgb(0x8E8E98), rgb(0x6A6A74), rgb(0x4A4A52), 107);
+    paint::fillRoundedRect(image, 40, 84, 60, 78, 28, rgb(0x0C0C14)); // the niche
+    paint::radialGlow(image, 70, 130, 30, rgb(0x9CF2E8, 60));
+    paint::fillRect(image, 4, 176, 132, 14, rgb(0x5A5A62));
+    for (const double side : {-1.0, 1.0}) // the carved moth
+        paint::fillEllipse(image, 70 + side * 8, 70, 7, 5, rgb(0x4A4A52));
+    paint::speckle(image, 14, 120, 112, 60, 60, 109, rgb(0x4E7A3A, 200)); // moss
+    return image;
+}
 
 // A picture owned by the puzzle, centred on (x, y); a size of 0 keeps the image's own.
 Blitable* picture(const std::string& name, const std::string& file, double x, double y, double size = 0,
@@ -61,8 +83,8 @@ void addCollector(LevelBuilder& level, Scene& loft)
                                  picture("loft_moth_1", "moth.png", MOTH_X, MOTH_Y, 0, -0.3)};
     puzzle->instrumentDifference_ = {Vector2d(0, 30), Vector2d(0, 30)};
     puzzle->instrumentTPF_ = 120;
-    // The gate: a moth sent to it wakes a wisp that grows in three frames, then lies below.
-    puzzle->sourceZone_ = picture("loft_gate", "gate.png", GATE_X, GATE_Y);
+    // The shrine: a moth sent to it wakes a wisp that grows in three frames, then lies below.
+    puzzle->sourceZone_ = picture("loft_gate", "loft_shrine.png", GATE_X, GATE_Y);
     puzzle->sourceZoneFrames_ = {picture("loft_wake_0", "wisp.png", GATE_X, GATE_Y, 32),
                                  picture("loft_wake_1", "wisp.png", GATE_X, GATE_Y, 64),
                                  picture("loft_wake_2", "wisp.png", GATE_X, GATE_Y, 96)};
@@ -85,6 +107,11 @@ void addCollector(LevelBuilder& level, Scene& loft)
 
     level.variable("loft.collector", "unsolved");
     level.rule("loft_collector", ObjectEvent::Done, {"$vset loft.collector=done"});
+}
+
+std::vector<std::pair<std::string, Image>> drawCollectorPictures()
+{
+    return {{"loft_shrine.png", shrine()}};
 }
 
 } // namespace vantor::tools

@@ -22,7 +22,8 @@ struct CursorSpot {
     int x;
     int y;
 };
-inline constexpr CursorSpot VAULT_CRATE{120, 650};
+// On the floor right of the terminal, clear of its typed line and of the lock's wall.
+inline constexpr CursorSpot VAULT_CRATE{620, 540};
 inline constexpr CursorSpot SKIP_BUTTON{930, 700};
 // The skip indicator's first charge, in milliseconds from the level's loading; later ones
 // take the difficulty's "skip_delay_" setting.

@@ -10,6 +10,7 @@
 #include "builder/SampleMill.h"
 #include "builder/SampleCellar.h"
 #include "builder/SamplePhysics.h"
+#include "builder/SamplePopups.h"
 #include "builder/SampleSounds.h"
 #include "builder/SampleStory.h"
 #include "builder/SampleVideo.h"
@@ -91,6 +92,7 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
         fillSampleCore();
         fillSampleEffects();
         addStoryCore();
+        addPlayerMessages();
         if (!compileCore())
             throw std::runtime_error("cannot write core.dat");
         // The cursor's pictures are written; the cursor owns them, and the levels need none.

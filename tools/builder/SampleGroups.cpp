@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "builder/LevelBuilder.h"
+#include "builder/Painter.h"
 #include "scene/logic/Rule.h"
 #include "scene/puzzles/PuzzleGroup.h"
 #include "scene/scenes/Scene.h"
@@ -11,6 +12,22 @@
 namespace vantor::tools {
 
 namespace {
+
+using paint::rgb;
+
+// An iron lantern on a chain from the beam above, its glass dark.
+Image lantern()
+{
+    Image image(50, 170, tools::Rgba{0, 0, 0, 0});
+    for (int link = 0; link < 8; ++link)
+        paint::strokeRoundedRect(image, 21, link * 10, 8, 12, 4, 2, rgb(0x5A5A62));
+    paint::fillTriangle(image, 6, 108, 44, 108, 25, 84, rgb(0x3A3A42));
+    paint::fillRect(image, 10, 108, 30, 46, rgb(0x3A3A42));
+    paint::fillRect(image, 14, 112, 22, 38, rgb(0x6A7A8A, 200));
+    paint::fillRect(image, 24, 112, 2, 38, rgb(0x3A3A42));
+    paint::fillRect(image, 6, 154, 38, 8, rgb(0x3A3A42));
+    return image;
+}
 
 struct Thing {
     const char* name;
@@ -36,7 +53,7 @@ void addGroups(LevelBuilder& level, Scene& loft)
          {{"loft_moth_0", 580, 150}, {"loft_moth_1", 760, 250}, {"loft_moth_2", 940, 160}}},
         {"loft_wisps", "wisp.png", "1000", {{"loft_wisp_0", 600, 360}, {"loft_wisp_1", 900, 380}}},
         {"loft_lanterns",
-         "lamp.png",
+         "loft_lantern.png",
          "2000",
          {{"loft_lantern_0", 700, 530}, {"loft_lantern_1", 820, 520}, {"loft_lantern_2", 950, 540}}},
     };
@@ -59,6 +76,11 @@ void addGroups(LevelBuilder& level, Scene& loft)
     level.add(loft, set);
     level.variable("loft.groups", "unsolved");
     level.rule("loft_groups", ObjectEvent::Done, {"$vset loft.groups=done"});
+}
+
+std::vector<std::pair<std::string, Image>> drawGroupsPictures()
+{
+    return {{"loft_lantern.png", lantern()}};
 }
 
 } // namespace vantor::tools

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleLevels.h"
 #include "builder/SamplePointer.h"
 #include "builder/Painter.h"
 #include "scene/gameplay/CollectObject.h"
@@ -65,6 +66,14 @@ CollectObject& addFind(Scene& owner, const HollowFind& find)
     return *item;
 }
 
+std::string findPicture(const std::string& find)
+{
+    for (const HollowFind& thing : HOLLOW_FINDS)
+        if (find == thing.name)
+            return thing.picture;
+    throw std::logic_error("no thing " + find + " lies in the hollow");
+}
+
 // A firefly: a speck that takes no clicks, with a sparkle kept running on it.
 void addFireflies(LevelBuilder& level, Scene& hollow)
 {
@@ -78,7 +87,9 @@ void addFireflies(LevelBuilder& level, Scene& hollow)
 // ------------------------------------------------------------------------ pictures
 
 // A dark hollow under old trees: roots, moss and a floor of leaves, with a band of
-// shadow along the bottom for the list.
+// shadow along the bottom for the list. The things to find have their places in it: a low
+// branch, cords hanging from the canopy, a stump, a puddle, a knot in the right trunk; a gap
+// of moonlight in the left trunk is the way back to the garden.
 Image hollowBackground()
 {
     Image image(1024, 768, rgb(0x10180F));
@@ -91,6 +102,20 @@ Image hollowBackground()
     paint::fillBelow(image, [](int x) { return 430.0 + 28.0 * std::sin(x * 0.009) + 12.0 * std::sin(x * 0.031 + 1.0); },
                      rgb(0x2E3A22));
     paint::verticalGradient(image, 0, 500, 1024, 190, rgb(0x34301E), rgb(0x1E1A10));
+    // The way back: moonlight through a gap in the left trunk, the garden's grass beyond.
+    paint::radialGlow(image, HOLLOW_BACK.x + 20, HOLLOW_BACK.y, 110, rgb(0xB8C8F0, 70));
+    paint::fillEllipse(image, HOLLOW_BACK.x, HOLLOW_BACK.y, 34, 56, rgb(0x2A3C5A));
+    paint::fillEllipse(image, HOLLOW_BACK.x, HOLLOW_BACK.y + 30, 30, 22, rgb(0x2E5A34));
+    paint::fillDisc(image, HOLLOW_BACK.x + 10, HOLLOW_BACK.y - 28, 8, rgb(0xF3F0DC));
+    // The low branch, the cords from the canopy, the stump, the puddle and the knot.
+    paint::line(image, 80, 350, 310, 334, 10, rgb(0x3A2A1A));
+    paint::line(image, 200, 342, 250, 310, 5, rgb(0x3A2A1A));
+    paint::line(image, 430, 100, 430, 278, 2, rgb(0x6A5A40));
+    paint::line(image, 560, 108, 560, 118, 2, rgb(0x6A5A40));
+    paint::fillRoundedRect(image, 606, 450, 68, 44, 8, rgb(0x4A3522));
+    paint::fillEllipse(image, 640, 452, 34, 8, rgb(0x8A6A44));
+    paint::fillEllipse(image, 400, 646, 70, 14, rgb(0x2A3A4A, 200));
+    paint::fillEllipse(image, 972, 232, 16, 22, rgb(0x140E08));
     // Roots crossing the floor.
     const double roots[][4] = {{90, 480, 330, 560}, {950, 470, 700, 540}, {90, 620, 260, 680}, {950, 640, 820, 680}};
     for (const auto& r : roots)
@@ -193,6 +218,53 @@ Image leaf()
     return image;
 }
 
+// A small brown moth with its wings spread.
+Image moth()
+{
+    Image image(36, 26, CLEAR);
+    for (const double side : {-1.0, 1.0}) {
+        paint::fillEllipse(image, 18 + side * 9, 10, 9, 8, rgb(0x8A7458));
+        paint::fillEllipse(image, 18 + side * 8, 19, 6, 5, rgb(0x6E5C44));
+        paint::fillDisc(image, 18 + side * 10, 10, 2, rgb(0x3A2E20));
+    }
+    paint::fillEllipse(image, 18, 14, 2.5, 10, rgb(0x3A2E20));
+    return image;
+}
+
+// An old iron lantern on its hook, its glass dim.
+Image lantern()
+{
+    Image image(30, 50, CLEAR);
+    paint::strokeRoundedRect(image, 10, 0, 10, 10, 5, 2, rgb(0x4A4440));
+    paint::fillTriangle(image, 3, 16, 27, 16, 15, 7, rgb(0x3A3430));
+    paint::fillRect(image, 5, 16, 20, 26, rgb(0x3A3430));
+    paint::fillRect(image, 8, 19, 14, 20, rgb(0xC89A4A, 200));
+    paint::fillRect(image, 14, 19, 2, 20, rgb(0x3A3430));
+    paint::fillRect(image, 3, 42, 24, 6, rgb(0x3A3430));
+    return image;
+}
+
+// A will-o'-the-wisp: a faint blue light.
+Image hollowWisp()
+{
+    Image image(48, 48, CLEAR);
+    paint::radialGlow(image, 24, 24, 24, rgb(0x8CB8FF, 140));
+    paint::fillDisc(image, 24, 24, 5, rgb(0xDCEBFF));
+    return image;
+}
+
+// A weathered little arrow of grey wood on a stick, its words long gone.
+Image oldSign()
+{
+    Image image(48, 60, CLEAR);
+    paint::fillRect(image, 21, 18, 6, 42, rgb(0x5A5046));
+    paint::fillRect(image, 2, 8, 34, 16, rgb(0x8A8276));
+    paint::fillTriangle(image, 36, 4, 36, 28, 47, 16, rgb(0x8A8276));
+    paint::line(image, 6, 13, 30, 13, 1, rgb(0x6A6258));
+    paint::line(image, 6, 19, 24, 19, 1, rgb(0x6A6258));
+    return image;
+}
+
 Image glowstone()
 {
     Image image(64, 56, CLEAR);
@@ -218,6 +290,11 @@ void addHollow(LevelBuilder& level, Scene& garden)
     for (const HollowFind& find : HOLLOW_FINDS)
         finds[find.name] = &addFind(hollow, find);
     for (const HollowEntry& entry : HOLLOW_ENTRIES) {
+        // The things that go into the panel show their own pictures there.
+        if (entry.inventory)
+            for (const char* find : entry.finds)
+                if (finds.at(find)->getInventoryImage() == nullptr)
+                    givePanelPicture(*finds.at(find), findPicture(find));
         HiddenItem item;
         item.name_ = entry.name;
         item.wname_ = entry.label;
@@ -258,7 +335,9 @@ void addHollow(LevelBuilder& level, Scene& garden)
 
 std::vector<std::pair<std::string, Image>> drawHollowPictures()
 {
-    return {{"hollow_bg.png", hollowBackground()}, {"hollow_key.png", key()},
+    return {{"hollow_bg.png", hollowBackground()}, {"hollow_moth.png", moth()},
+            {"hollow_lantern.png", lantern()},     {"hollow_wisp.png", hollowWisp()},
+            {"hollow_sign.png", oldSign()},        {"hollow_key.png", key()},
             {"hollow_feather.png", feather()},     {"hollow_coin.png", coin()},
             {"hollow_shell.png", shell()},         {"hollow_mushroom.png", mushroom()},
             {"hollow_bell.png", bell()},           {"hollow_ring.png", ring()},

@@ -26,8 +26,8 @@ struct HollowSpot {
     int x;
     int y;
 };
-inline constexpr HollowSpot HOLLOW_WAY{70, 110};  // in the garden
-inline constexpr HollowSpot HOLLOW_BACK{70, 110}; // in the hollow
+inline constexpr HollowSpot HOLLOW_WAY{60, 440};  // in the garden, between the trees at its left edge
+inline constexpr HollowSpot HOLLOW_BACK{50, 260}; // in the hollow, a gap of moonlight at its left edge
 inline constexpr HollowSpot HOLLOW_HINT{960, 620}; // the glowing stone
 // A thing lying in the hollow: the object a click finds.
 struct HollowFind {
@@ -36,20 +36,20 @@ struct HollowFind {
     HollowSpot at;
 };
 inline constexpr HollowFind HOLLOW_FINDS[] = {
-    {"hollow_moth", "moth.png", {220, 260}},
-    {"hollow_lamp", "lamp.png", {430, 330}},
-    {"hollow_wisp", "wisp.png", {650, 260}},
-    {"hollow_sign", "signpost.png", {850, 420}},
-    {"hollow_key", "hollow_key.png", {300, 480}},
-    {"hollow_feather_a", "hollow_feather.png", {140, 380}},
+    {"hollow_moth", "hollow_moth.png", {232, 322}},       // resting on the low branch
+    {"hollow_lamp", "hollow_lantern.png", {430, 300}},    // hanging from the canopy
+    {"hollow_wisp", "hollow_wisp.png", {650, 260}},       // drifting under the trees
+    {"hollow_sign", "hollow_sign.png", {850, 466}},       // an old sign stuck in the ground
+    {"hollow_key", "hollow_key.png", {300, 520}},         // among the roots
+    {"hollow_feather_a", "hollow_feather.png", {170, 500}},
     {"hollow_feather_b", "hollow_feather.png", {700, 610}},
     {"hollow_coin", "hollow_coin.png", {540, 520}},
-    {"hollow_shell", "hollow_shell.png", {380, 620}},
-    {"hollow_mushroom", "hollow_mushroom.png", {130, 600}},
-    {"hollow_bell", "hollow_bell.png", {560, 140}},
-    {"hollow_ring", "hollow_ring.png", {970, 230}},
-    {"hollow_candle", "hollow_candle.png", {640, 420}},
-    {"hollow_leaf", "hollow_leaf.png", {330, 160}},
+    {"hollow_shell", "hollow_shell.png", {380, 628}},     // by the puddle
+    {"hollow_mushroom", "hollow_mushroom.png", {130, 600}}, // at the foot of the left trunk
+    {"hollow_bell", "hollow_bell.png", {560, 140}},       // hanging from the canopy
+    {"hollow_ring", "hollow_ring.png", {972, 230}},       // in a knot of the right trunk
+    {"hollow_candle", "hollow_candle.png", {640, 420}},   // on the stump
+    {"hollow_leaf", "hollow_leaf.png", {330, 585}},
 };
 // A line of the list: its key, the label it shows and the things that count for it (all
 // of them must be found). The key counts for two lines at once, "key" and "iron"; the two

@@ -54,7 +54,7 @@ constexpr double BUTTERFLY_Y = 300.0;
 
 void addButterfly(LevelBuilder& level, Scene& garden)
 {
-    level.clickable(garden, "butterfly", "moth.png", BUTTERFLY_X, BUTTERFLY_Y);
+    level.clickable(garden, "butterfly", "butterfly.png", BUTTERFLY_X, BUTTERFLY_Y);
     level.variable("garden.butterfly", "resting");
 
     // The path is stored data of the action: its points, and per point the angle, the
@@ -79,7 +79,7 @@ void addButterfly(LevelBuilder& level, Scene& garden)
 // fades to nothing and back over half a second, ending at full opacity.
 void addGlimmerHint(LevelBuilder& level, Scene& moor)
 {
-    StaticObject& firefly = level.decoration(moor, "firefly", "moth.png", 820, 250);
+    StaticObject& firefly = level.decoration(moor, "firefly", "firefly.png", 820, 250);
     level.clickable(moor, "lantern", "lamp.png", 180, 600);
     level.rule("lantern", ObjectEvent::LDownOpened, {"$hiddenhint 1"});
 
@@ -113,7 +113,7 @@ constexpr double SLOT_SIZE = 60.0;
 
 // An item lying in the scene, shown and taking clicks; a click sends it into the panel.
 template <class Item>
-Item& addItem(Scene& owner, const std::string& name, double x, double y, const char* picture = "moth.png")
+Item& addItem(Scene& owner, const std::string& name, double x, double y, const char* picture)
 {
     auto* item = new Item(name);
     owner.addObject(item, true);
@@ -131,6 +131,9 @@ Item& addItem(Scene& owner, const std::string& name, double x, double y, const c
 
 // Out of sight, where nothing is drawn or clicked.
 constexpr double AWAY = -100.0;
+// Where the amulet's second half lies on the moor, in the heather left of the pool.
+constexpr double MOOR_AMULET_X = 420.0;
+constexpr double MOOR_AMULET_Y = 620.0;
 
 // A picture of the amulet, for the panel.
 Blitable* amuletPicture(const std::string& name, const char* picture)
@@ -168,12 +171,18 @@ void addAmulet(Scene& owner, const std::string& lying = std::string(), double x 
     if (!joined->loadTexture("amulet_right.png"))
         throw std::runtime_error("picture \"amulet_right.png\" is not in the textures pack");
     joined->setParent(&whole);
+    // Out of sight with the whole: a part draws at its own place.
+    joined->setPosition(AWAY, AWAY, 0.0);
     whole.components_.push_back(joined);
     pieces.push_back(&whole);
     pieces.push_back(joined);
     for (CollectGroup* piece : pieces) {
         piece->groupCount_ = AMULET_PIECES;
-        piece->setGroupInventory(amuletPicture(piece->getName() + "_whole", "amulet.png"));
+        // Outside the panel a whole piece draws this picture where the picture itself lies:
+        // with the piece, out of sight when the piece is.
+        Blitable* whole = amuletPicture(piece->getName() + "_whole", "amulet.png");
+        whole->setPosition(piece->getX(), piece->getY(), 0.0);
+        piece->setGroupInventory(whole);
     }
 }
 
@@ -186,12 +195,30 @@ void addAmuletRules(LevelBuilder& level, const std::string& lyingHalf, const std
     level.rule("amulet#", ObjectEvent::MovedToInventory, {"$revoke " + lyingHalf});
 }
 
+// The garden's loose things to take along, where they lie there.
+struct GardenItem {
+    const char* name;
+    const char* picture;
+    double x;
+    double y;
+};
+constexpr GardenItem GARDEN_ITEMS[] = {{"acorn", "acorn.png", 330, 620}, {"feather", "feather.png", 430, 620}};
+
+// The garden's loose things, lying where the garden has them or out of sight elsewhere.
+void addGardenThings(Scene& owner, bool lying)
+{
+    for (const GardenItem& thing : GARDEN_ITEMS) {
+        auto& item = addItem<CollectObject>(owner, thing.name, lying ? thing.x : AWAY, lying ? thing.y : AWAY,
+                                            thing.picture);
+        givePanelPicture(item, thing.picture);
+    }
+}
+
 // The garden's three things to take along: an acorn, a feather and one half of an amulet
 // whose other half lies on the moor; the rest of the amulet waits out of sight.
 void addGardenItems(LevelBuilder& level, Scene& garden)
 {
-    addItem<CollectObject>(garden, "acorn", 330, 620);
-    addItem<CollectObject>(garden, "feather", 430, 620);
+    addGardenThings(garden, true);
     addAmulet(garden, "amulet#1", 530, 620);
     addAmuletRules(level, "amulet#1", "amulet#2");
 }
@@ -201,18 +228,26 @@ void addGardenItems(LevelBuilder& level, Scene& garden)
 // the heather and joins the first in the panel.
 void addMoorItems(LevelBuilder& level, Scene& moor)
 {
-    addItem<CollectObject>(moor, "acorn", AWAY, AWAY);
-    addItem<CollectObject>(moor, "feather", AWAY, AWAY);
-    addAmulet(moor, "amulet#2", 520, 620);
+    addGardenThings(moor, false);
+    addAmulet(moor, "amulet#2", MOOR_AMULET_X, MOOR_AMULET_Y);
     addAmuletRules(level, "amulet#2", "amulet#1");
 }
 
 } // namespace
 
+void givePanelPicture(CollectObject& item, const std::string& picture)
+{
+    auto* image = new Blitable(item.getName() + "_panel");
+    if (!image->loadTexture(picture)) {
+        delete image;
+        throw std::runtime_error("picture \"" + picture + "\" is not in the textures pack");
+    }
+    item.setInventoryImage(image);
+}
+
 void addCarriedItems(Scene& owner)
 {
-    addItem<CollectObject>(owner, "acorn", AWAY, AWAY);
-    addItem<CollectObject>(owner, "feather", AWAY, AWAY);
+    addGardenThings(owner, false);
     addAmulet(owner);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 namespace vantor {
+class CollectObject;
 class Scene;
 }
 
@@ -24,6 +25,9 @@ bool writeNewGameLevel(const std::string& path);
 bool writeGardenLevel(const std::string& path);
 // "moor": a second level, reached from the garden's signpost.
 bool writeMoorLevel(const std::string& path);
+// The item's own picture (a file of the textures pack) stands for it in the panel too: an
+// item without a picture for the panel is drawn there marked as a thing to take.
+void givePanelPicture(CollectObject& item, const std::string& picture);
 // The inventory panel's five slots along the bottom of the screen, for a level that takes
 // items.
 void addInventorySlots();

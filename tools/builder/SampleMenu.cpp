@@ -9,6 +9,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
+#include "builder/SamplePopups.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gui/WidgetEvents.h"
 #include "scene/logic/ObjectManager.h"
@@ -94,7 +95,8 @@ Image buttonPicture(const MenuButton& button, const Look& look)
                             cy + dir * half * 0.8, look.ink);
         return image;
     }
-    const int scale = h >= 60 ? 4 : 3;
+    // The largest lettering that leaves the label room inside the face's rounded ends.
+    const int scale = PixelFont::fittingScale(button.label, w - 28, h >= 60 ? 4 : 3);
     PixelFont::drawCentred(image, cx + 1, cy + 1, button.label, scale, rgb(0x000000, 110));
     PixelFont::drawCentred(image, cx, cy, button.label, scale, look.ink);
     return image;
@@ -308,10 +310,14 @@ Scene& addMainMenu(LevelBuilder& level)
     Button& continueButton = addMenuButton(level, menu, CONTINUE);
     addMenuButton(level, menu, QUIT);
     addPlayersPanel(level, menu);
-    // Continuing loads the save as it is.
-    level.rule(CONTINUE.name, ObjectEvent::LDownOpened, {"$soundplay click=1", "$game_start"});
+    // Continuing loads the save as it is. A save that cannot be loaded leaves the menu as it
+    // was, so the rule takes the next click again.
+    level.rule(CONTINUE.name, ObjectEvent::LDownOpened, {"$soundplay click=1", "$game_start", "$reset"});
     level.rule(QUIT.name, ObjectEvent::LDownOpened, {"$quit"});
     addSavedGameCheck(level, continueButton);
+    // What the engine tells the player here (a save that cannot be continued) shows under
+    // the game's buttons.
+    addTextPopup("menu_popup", MENU_POPUP.x, MENU_POPUP.y, 400, 84);
     // The menu's music loops, faded in, from the moment the menu is loaded (the level-loaded
     // rule above); leaving the menu loads another level, whose clearing fades it out. Its
     // buttons click.

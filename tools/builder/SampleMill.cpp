@@ -18,7 +18,8 @@ namespace vantor::tools {
 
 void addMillSign(LevelBuilder& level, Scene& boards)
 {
-    level.clickable(boards, "mill_sign", "signpost.png", 110, 620);
+    // At the bottom left, over the way back to the workshop.
+    level.clickable(boards, "mill_sign", "way_mill.png", 140, 570);
     level.rule("mill_sign", ObjectEvent::LDownOpened, {"$game_load mill"});
 }
 
@@ -28,20 +29,22 @@ bool writeMillLevel(const std::string& path)
 
     // The ground floor. Its puzzles stand in three columns: the left third (x 40 to 360),
     // the middle (x 380 to 640) and the right third (x 660 to 1000), between y 90 and 620.
-    Scene& mill = level.scene("mill", "moor_bg.png", true);
+    Scene& mill = level.scene("mill", "mill_bg.png", true);
     addMenuButton(level, mill);
-    level.clickable(mill, "mill_back", "signpost.png", 90, 660);
+    level.clickable(mill, "mill_back", "way_boards.png", 140, 660);
     level.rule("mill_back", ObjectEvent::LDownOpened, {"$game_load boards"});
-    level.clickable(mill, "mill_ladder", "signpost.png", 930, 660);
+    // The ladder up stands at the right, under the bolts and clear of the panel's buttons.
+    level.clickable(mill, "mill_ladder", "ladder_up.png", 940, 570);
     level.rule("mill_ladder", ObjectEvent::LDownOpened, {"$goto loft", "$reset"});
     addLever(level, mill);
     addCircles(level, mill);
 
     // The loft. Its puzzles stand in two halves: the left (x 40 to 500) and the right
     // (x 520 to 1000), between y 90 and 620.
-    Scene& loft = level.scene("loft", "moor_bg.png");
+    Scene& loft = level.scene("loft", "loft_bg.png");
     addMenuButton(level, loft);
-    level.clickable(loft, "loft_ladder", "signpost.png", 90, 660);
+    // The trapdoor down lies in the floor at the left, below the collector's first lamp.
+    level.clickable(loft, "loft_ladder", "ladder_down.png", 90, 670);
     level.rule("loft_ladder", ObjectEvent::LDownOpened, {"$goto mill", "$reset"});
     addCollector(level, loft);
     addGroups(level, loft);

@@ -76,7 +76,7 @@ Image labelled(int w, int h, std::string_view label, Rgba face, Rgba edge, int s
     Image image(w, h, CLEAR);
     paint::fillRoundedRect(image, 0, 0, w, h, 10, edge);
     paint::fillRoundedRect(image, 3, 3, w - 6, h - 6, 8, face);
-    PixelFont::drawCentred(image, w / 2, h / 2, label, scale, INK);
+    PixelFont::drawCentred(image, w / 2, h / 2, label, PixelFont::fittingScale(label, w - 24, scale), INK);
     return image;
 }
 

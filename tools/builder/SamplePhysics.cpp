@@ -1,9 +1,11 @@
 #include "builder/SamplePhysics.h"
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "builder/LevelBuilder.h"
+#include "builder/Painter.h"
 #include "builder/SampleBoards.h"
 #include "builder/SampleStory.h"
 #include "builder/SamplePointer.h"
@@ -26,6 +28,58 @@ constexpr double LAMP_X = 300.0;
 constexpr double LAMP_Y = 300.0;
 constexpr double PIVOT_Y = 160.0;
 
+using paint::rgb;
+constexpr Rgba CLEAR{0, 0, 0, 0};
+
+// A brass lantern on a chain as long as the pendulum: the picture is centred on the lamp's
+// place, and its top is the pivot, so the chain stays on its hook however it swings.
+constexpr int CHAIN = 2 * static_cast<int>(LAMP_Y - PIVOT_Y); // the picture's height
+Image hangingLamp()
+{
+    Image image(72, CHAIN, CLEAR);
+    const int lamp = CHAIN - 92; // the lantern's top
+    for (int link = 0; link * 8 < lamp; ++link)
+        paint::strokeRoundedRect(image, 32, link * 8, 8, 10, 4, 2, rgb(0x8A7A5A));
+    paint::radialGlow(image, 36, lamp + 52, 34, rgb(0xFFC45A, 140));
+    paint::fillTriangle(image, 14, lamp + 28, 58, lamp + 28, 36, lamp + 10, rgb(0xA8823A));
+    paint::fillRect(image, 18, lamp + 28, 36, 44, rgb(0xFFE0A0, 200));
+    for (int bar : {18, 34, 50})
+        paint::fillRect(image, bar, lamp + 28, 4, 44, rgb(0xA8823A));
+    paint::fillEllipse(image, 36, lamp + 52, 5, 9, rgb(0xFFF4D0));
+    paint::fillRect(image, 14, lamp + 70, 44, 8, rgb(0xA8823A));
+    return image;
+}
+
+// A red rubber ball with a pale band round it.
+Image rubberBall()
+{
+    Image image(48, 48, CLEAR);
+    paint::fillDisc(image, 24, 24, 23, rgb(0xB8302A));
+    paint::fillEllipse(image, 24, 24, 23, 6, rgb(0xF0E0C0));
+    paint::fillDisc(image, 16, 14, 6, rgb(0xFFFFFF, 90));
+    return image;
+}
+
+// A handcart of planks on two spoked wheels, its handle to the left.
+Image cart()
+{
+    Image image(150, 100, CLEAR);
+    paint::line(image, 2, 30, 30, 46, 5, rgb(0x5A3A20));
+    paint::fillRect(image, 24, 30, 120, 40, rgb(0x8A6236));
+    paint::planks(image, 26, 32, 116, 36, 12, false, rgb(0x9A7244), rgb(0x7A5230), 97);
+    paint::fillRect(image, 24, 28, 120, 5, rgb(0x5A3A20));
+    for (double cx : {52.0, 118.0}) {
+        paint::fillDisc(image, cx, 76, 22, rgb(0x3A2818));
+        paint::fillDisc(image, cx, 76, 17, rgb(0x7A5A34));
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * 3.14159265358979 / 3;
+            paint::line(image, cx, 76, cx + 17 * std::cos(a), 76 + 17 * std::sin(a), 3, rgb(0x3A2818));
+        }
+        paint::fillDisc(image, cx, 76, 4, rgb(0x2A1A0E));
+    }
+    return image;
+}
+
 Action withPoints(const std::string& line, std::vector<Vector5d> points)
 {
     Action action(line, "");
@@ -37,20 +91,21 @@ Action withPoints(const std::string& line, std::vector<Vector5d> points)
 
 void addWorkshopSign(LevelBuilder& level, Scene& moor)
 {
-    level.clickable(moor, "workshop_sign", "signpost.png", 930, 620);
+    // Right of the pool, its board above the vault's hatch.
+    level.clickable(moor, "workshop_sign", "signpost_workshop.png", 900, 430);
     level.rule("workshop_sign", ObjectEvent::LDownOpened, {"$game_load workshop"});
 }
 
 bool writeWorkshopLevel(const std::string& path)
 {
     LevelBuilder level;
-    Scene& workshop = level.scene("workshop", "moor_bg.png", true);
+    Scene& workshop = level.scene("workshop", "workshop_bg.png", true);
 
-    AnimationObject& lamp = level.clickable(workshop, "swing_lamp", "lamp.png", LAMP_X, LAMP_Y);
+    AnimationObject& lamp = level.clickable(workshop, "swing_lamp", "workshop_lamp.png", LAMP_X, LAMP_Y);
     lamp.setType(COLLECT_OBJECT);
-    AnimationObject& ball = level.clickable(workshop, "ball", "wisp.png", 620, 450);
+    AnimationObject& ball = level.clickable(workshop, "ball", "ball.png", 620, 450);
     ball.setType(COLLECT_OBJECT);
-    AnimationObject& cart = level.clickable(workshop, "cart", "door.png", 820, 520);
+    AnimationObject& cart = level.clickable(workshop, "cart", "cart.png", 820, 520);
     cart.setType(COLLECT_OBJECT);
 
     // The shared world of the ball, stored with its shelves and built again on loading.
@@ -78,6 +133,11 @@ bool writeWorkshopLevel(const std::string& path)
     addWorkshopStory(level, workshop);
     givePointerLooks();
     return level.write(path);
+}
+
+std::vector<std::pair<std::string, Image>> drawWorkshopPictures()
+{
+    return {{"workshop_lamp.png", hangingLamp()}, {"ball.png", rubberBall()}, {"cart.png", cart()}};
 }
 
 } // namespace vantor::tools

@@ -170,7 +170,8 @@ Image buttonLook(std::string_view label, ButtonColours colours, int state)
     paint::fillRoundedRect(image, 4, 4 + sink, BUTTON_W - 8, BUTTON_H - 11, 10, face);
     if (state != Button::PRESSED)
         paint::verticalGradient(image, 8, 6, BUTTON_W - 16, (BUTTON_H - 11) / 3, rgb(0xFFFFFF, 40), rgb(0xFFFFFF, 0));
-    PixelFont::drawCentred(image, BUTTON_W / 2, (BUTTON_H - 3) / 2 + sink, label, 3, ink);
+    PixelFont::drawCentred(image, BUTTON_W / 2, (BUTTON_H - 3) / 2 + sink, label,
+                           PixelFont::fittingScale(label, BUTTON_W - 28, 3), ink);
     return image;
 }
 

@@ -14,6 +14,7 @@
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
 #include "builder/SampleLevels.h"
+#include "builder/SamplePopups.h"
 #include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/Collect.h"
@@ -48,22 +49,26 @@ constexpr const char* POPUP = "story_popup";
 constexpr double POPUP_X = 512.0;
 constexpr double POPUP_Y = 110.0;
 constexpr int POPUP_W = 600;
-constexpr int POPUP_H = 84;
+constexpr int POPUP_H = 112;
 
 // A rune: the item a place hands over once its puzzles are done, the variable its arrival
 // in the inventory sets ("story.<area>" = "found") and the task it completes.
+// Each rune is a stone of its own colour and shape (round, an upright oval, four-cornered,
+// six-cornered) with its place's letter cut in gold, the letter its standing stone bears.
 struct Rune {
     const char* name;
     const char* area;
     const char* task;
     const char* picture;
     const char* letter;
+    std::uint32_t stone; // 0xRRGGBB
+    int corners;         // 0 for a round stone, 1 for an oval
 };
 constexpr Rune RUNES[] = {
-    {"vault_rune", "vault", "story_vault", "rune_vault.png", "V"},
-    {"cellar_rune", "cellar", "story_cellar", "rune_cellar.png", "C"},
-    {"boards_rune", "boards", "story_boards", "rune_boards.png", "B"},
-    {"mill_rune", "mill", "story_mill", "rune_mill.png", "M"},
+    {"vault_rune", "vault", "story_vault", "rune_vault.png", "V", 0x8C8A90, 0},
+    {"cellar_rune", "cellar", "story_cellar", "rune_cellar.png", "C", 0x4A6A9A, 1},
+    {"boards_rune", "boards", "story_boards", "rune_boards.png", "B", 0x4A8A5A, 4},
+    {"mill_rune", "mill", "story_mill", "rune_mill.png", "M", 0xA0584A, 6},
 };
 
 // The task list, in the order the panel numbers it.
@@ -98,9 +103,9 @@ constexpr std::pair<const char*, const char*> STRINGS[] = {
 };
 
 // The close view of the cottage's note (screen form: left, top, width, height), 4 by 3
-// like the screen; the glasses lie in it, under the note.
+// like the screen; the glasses lie in it, under the note, their tag above its bottom edge.
 constexpr double NOTE_VIEW_X = 560.0;
-constexpr double NOTE_VIEW_Y = 172.0;
+constexpr double NOTE_VIEW_Y = 190.0;
 constexpr double NOTE_VIEW_W = 460.0;
 constexpr double NOTE_VIEW_H = 345.0;
 constexpr double GLASSES_X = 790.0;
@@ -130,23 +135,41 @@ constexpr double BANNER_TILE = 32.0;
 
 // --- pictures ---
 
-Image sign(int w, int h, std::string_view label, Rgba face, Rgba edge, Rgba ink)
+void drawGlasses(Image& image, double cy)
 {
-    Image image(w, h, CLEAR);
-    paint::fillRoundedRect(image, 0, 0, w, h, 8, edge);
-    paint::fillRoundedRect(image, 3, 3, w - 6, h - 6, 6, face);
-    PixelFont::drawCentred(image, w / 2, h / 2, label, 2, ink);
-    return image;
+    for (double cx : {20.0, 64.0}) {
+        paint::fillDisc(image, cx, cy, 17, rgb(0x2A2018));
+        paint::fillDisc(image, cx, cy, 13, rgb(0xCFE8F0, 160));
+    }
+    paint::line(image, 36, cy - 4, 48, cy - 4, 3, rgb(0x2A2018));
 }
 
 Image glasses()
 {
     Image image(84, 36, CLEAR);
-    for (double cx : {20.0, 64.0}) {
-        paint::fillDisc(image, cx, 18, 17, rgb(0x2A2018));
-        paint::fillDisc(image, cx, 18, 13, rgb(0xCFE8F0, 160));
-    }
-    paint::line(image, 36, 14, 48, 14, 3, rgb(0x2A2018));
+    drawGlasses(image, 18);
+    return image;
+}
+
+// The same glasses seen up close, with a tag under them that says they put the note down:
+// the way out of the close view.
+constexpr int GLASSES_TAG_DROP = 14; // pixels the picture's centre lies below the glasses'
+Image glassesToPutDown()
+{
+    Image image(84, 36 + 2 * GLASSES_TAG_DROP, CLEAR);
+    drawGlasses(image, 18);
+    paint::fillRoundedRect(image, 16, 40, 52, 14, 3, rgb(0xE8D9B0));
+    paint::strokeRoundedRect(image, 16, 40, 52, 14, 3, 1, rgb(0x5A3A1A));
+    PixelFont::drawCentred(image, 42, 47, "BACK", 1, rgb(0x2A1B10));
+    return image;
+}
+
+// The band the pop-up's words stand on: dark and half clear, edged in gold.
+Image popupBand()
+{
+    Image image(POPUP_W, POPUP_H, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, POPUP_W, POPUP_H, 16, rgb(0x0A0810, 190));
+    paint::strokeRoundedRect(image, 0, 0, POPUP_W, POPUP_H, 16, 2, rgb(0xC9A040, 200));
     return image;
 }
 
@@ -167,12 +190,32 @@ Image stones()
     return image;
 }
 
-Image rune(const char* letter)
+// A rune stone: its shape filled in a dark edge colour, then a little smaller in its own.
+Image rune(const Rune& r)
 {
     Image image(56, 56, CLEAR);
-    paint::fillDisc(image, 28, 28, 27, rgb(0x4A4650));
-    paint::fillDisc(image, 28, 28, 23, rgb(0x8C8A90));
-    PixelFont::drawCentred(image, 28, 28, letter, 4, GOLD);
+    const Rgba stone = rgb(r.stone);
+    const Rgba edge = paint::mix(stone, rgb(0x000000), 0.5);
+    const auto shape = [&image, &r](double radius, Rgba colour) {
+        if (r.corners == 0) {
+            paint::fillDisc(image, 28, 28, radius, colour);
+        } else if (r.corners == 1) {
+            paint::fillEllipse(image, 28, 28, radius * 0.78, radius, colour);
+        } else {
+            const double turn = r.corners == 4 ? 0.785398 : 0.0;
+            for (int k = 0; k < r.corners; ++k) {
+                const double a0 = turn + 6.283185 * k / r.corners;
+                const double a1 = turn + 6.283185 * (k + 1) / r.corners;
+                paint::fillTriangle(image, 28, 28, 28 + radius * std::cos(a0), 28 + radius * std::sin(a0),
+                                    28 + radius * std::cos(a1), 28 + radius * std::sin(a1), colour);
+            }
+        }
+    };
+    shape(27, edge);
+    shape(22, stone);
+    paint::fillEllipse(image, 21, 19, 7, 4, rgb(0xFFFFFF, 50));
+    PixelFont::drawCentred(image, 29, 29, r.letter, 4, rgb(0x000000, 120));
+    PixelFont::drawCentred(image, 28, 28, r.letter, 4, GOLD);
     return image;
 }
 
@@ -351,6 +394,7 @@ void addRunes(LevelBuilder& level, Scene& owner)
         item->setFlags(LIVE);
         item->setParam("autoHint", "false");
         item->uid_ = "uid";
+        givePanelPicture(*item, rune.picture);
         ObjectManager::registerObject(item, rune.name);
         level.rule(rune.name, MOVED_TO_INVENTORY,
                    {std::string("$vset story.") + rune.area + "=found", std::string("$done ") + rune.task});
@@ -360,29 +404,13 @@ void addRunes(LevelBuilder& level, Scene& owner)
 // The level's pop-up, hidden until a rule shows it, and the panel's places for the tasks.
 void addPopupAndTaskLines()
 {
-    auto* popup = new PopupMessage();
-    popup->setName(POPUP);
-    popup->setType(50);
-    // Bare words over the top of the screen, light on the sample's dark skies and walls.
-    popup->setPosition(POPUP_X, POPUP_Y, 0.0);
-    for (const auto& [name, value] : {std::pair<const char*, const char*>{"startTime", "300"},
-                                      {"runTime", "3000"},
-                                      {"stopTime", "300"},
-                                      {"font", "times"},
-                                      {"fontHeight", "16"},
-                                      {"fontColor", "0xF4E9C8FF"},
-                                      // A new turn of the story replaces the one shown.
-                                      {"dynamicSwitching", "true"}})
-        popup->setParam(name, value);
-    const SDL_Rect text{static_cast<Sint16>(POPUP_X - POPUP_W / 2 + 20), static_cast<Sint16>(POPUP_Y - POPUP_H / 2 + 16),
-                        POPUP_W - 40, POPUP_H - 32};
-    popup->block_.rect_ = text;
-    popup->block_.min_ = text;
-    popup->block_.max_ = text;
-    popup->dismiss();
-    SceneManager::addUIObject(popup);
-    popup->uid_ = "uid";
-    ObjectManager::registerObject(popup, POPUP);
+    // A new turn of the story replaces the one shown.
+    PopupMessage& popup = addTextPopup(POPUP, POPUP_X, POPUP_Y, POPUP_W, POPUP_H);
+    // Lines one and a half times the letters' size apart, on a dark band of their own.
+    popup.block_.interval_ = 1;
+    if (!popup.loadTexture("popup_band.png"))
+        throw std::runtime_error("the pop-up's picture is not in the textures pack");
+    popup.setPosition(POPUP_X, POPUP_Y, 0.0);
 
     UI& ui = SceneManager::getUI();
     ui.lines_.clear();
@@ -413,7 +441,8 @@ void addRoadCommon(LevelBuilder& level, Scene& owner)
 void addNoteReading(LevelBuilder& level, Scene& cottage)
 {
     level.clickable(cottage, "glasses", "glasses.png", GLASSES_X, GLASSES_Y);
-    AnimationObject& down = level.clickable(cottage, "glasses_down", "glasses.png", GLASSES_X, GLASSES_Y);
+    AnimationObject& down =
+        level.clickable(cottage, "glasses_down", "glasses_down.png", GLASSES_X, GLASSES_Y + GLASSES_TAG_DROP);
     down.clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
     level.variable("cottage.note", "unread");
 
@@ -609,19 +638,14 @@ std::string runeGift(const char* area)
 std::vector<std::pair<std::string, Image>> drawStoryPictures()
 {
     std::vector<std::pair<std::string, Image>> pictures;
-    const Rgba wood = rgb(0x6A4A2A);
-    const Rgba woodEdge = rgb(0x2E1E10);
-    const Rgba ink = rgb(0xF4E9C8);
-    pictures.emplace_back("way_garden.png", sign(176, 44, "TO THE GARDEN", wood, woodEdge, ink));
-    pictures.emplace_back("way_moor.png", sign(130, 44, "TO THE MOOR", wood, woodEdge, ink));
-    pictures.emplace_back("way_workshop.png", sign(170, 44, "TO THE WORKSHOP", wood, woodEdge, ink));
-    pictures.emplace_back("way_up.png", sign(100, 44, "UP", wood, woodEdge, ink));
     pictures.emplace_back("glasses.png", glasses());
+    pictures.emplace_back("glasses_down.png", glassesToPutDown());
     pictures.emplace_back("stones.png", stones());
+    pictures.emplace_back("popup_band.png", popupBand());
     pictures.emplace_back("ring_frame.png", ringFrame());
     pictures.emplace_back("ring_cover.png", ringCover());
     for (const Rune& r : RUNES)
-        pictures.emplace_back(r.picture, rune(r.letter));
+        pictures.emplace_back(r.picture, rune(r));
     pictures.emplace_back("banner.png", bannerCloth());
     pictures.emplace_back("banner_pole.png", Image(6, 160, rgb(0x3A2A1A)));
     pictures.emplace_back("credits_bg.png", creditsBackground());
@@ -672,7 +696,7 @@ void addMoorStory(LevelBuilder& level, Scene& moor)
     Scene* vault = SceneManager::getScene("vault");
     if (vault == nullptr)
         throw std::runtime_error("the moor level has no vault");
-    addWay(level, *vault, "vault_up", "way_up.png", 680, 710, {"$goto moor", "$reset"});
+    addWay(level, *vault, "vault_up", "way_up.png", 700, 640, {"$goto moor", "$reset"});
     customRule("vault_solved", {runeGift("vault"), popupLine("story_rune_vault")});
     const std::string bothDone = "$vtestand vault.pad=open|vault.terminal=solved{true=vault_solved}";
     alsoOn("vault_pad", ObjectEvent::PanelUnlocked, {bothDone});
@@ -683,7 +707,8 @@ void addWorkshopStory(LevelBuilder& level, Scene& workshop)
 {
     addRoadCommon(level, workshop);
     addCarriedItems(workshop);
-    addWay(level, workshop, "workshop_moor", "way_moor.png", 900, 720, {"$game_load moor"});
+    // On the post of the signs at the left, over the way to the boards room.
+    addWay(level, workshop, "workshop_moor", "way_moor.png", 131, 560, {"$game_load moor"});
     addAmbience(level, "machines", "hum.wav");
 }
 
@@ -691,7 +716,8 @@ void addCellarStory(LevelBuilder& level, Scene& cellar)
 {
     addRoadCommon(level, cellar);
     addCarriedItems(cellar);
-    addWay(level, cellar, "cellar_moor", "way_moor.png", 900, 700, {"$game_load moor"});
+    // On the steps up, at the right.
+    addWay(level, cellar, "cellar_moor", "way_moor.png", 930, 450, {"$game_load moor"});
     addAmbience(level, "drips", "drip.wav");
     alsoOn("altar", ObjectEvent::Done, {runeGift("cellar"), popupLine("story_rune_cellar")});
 }
@@ -700,7 +726,8 @@ void addBoardsStory(LevelBuilder& level, Scene& boards)
 {
     addRoadCommon(level, boards);
     addCarriedItems(boards);
-    addWay(level, boards, "boards_workshop", "way_workshop.png", 512, 715, {"$game_load workshop"});
+    // At the bottom left, under the way to the mill.
+    addWay(level, boards, "boards_workshop", "way_workshop.png", 140, 640, {"$game_load workshop"});
     addAmbience(level, "machines", "hum.wav");
     // Whichever board is set right last hands over the rune.
     customRule("boards_solved", {runeGift("boards"), popupLine("story_rune_boards")});

@@ -177,10 +177,9 @@ Font makeSampleTextFont()
 
 void addSampleStrings()
 {
-    // "^" ends a paragraph, "~" indents; the last line greets the home in Russian
-    // (code page 1251).
+    // "^" ends a paragraph, "~" indents.
     StringManager::instance().strings_[NOTE_KEY] =
-        "~Moths seek the lamp: light it and watch them gather.^~\xCF\xF0\xE8\xE2\xE5\xF2, \xE4\xEE\xEC!";
+        "~Moths seek the lamp: light it and watch them gather.^~The owl in the garden knows more.";
 }
 
 void addCottageNote(LevelBuilder& level, Scene& cottage)

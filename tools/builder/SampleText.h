@@ -18,7 +18,7 @@ class LevelBuilder;
 // The sample's written text: the lettering font "quill", with a glyph for every character
 // from 32 to 126 and for some Cyrillic letters of code page 1251 (192 to 255, the small
 // letters sharing their capitals' glyphs), and the note on the cottage's wall, a static
-// text laid out inside the shape of its parchment.
+// text in English laid out inside the shape of its parchment.
 
 inline constexpr const char* TEXT_FONT = "quill";
 // The string-table key of the note's text and the note's object name.

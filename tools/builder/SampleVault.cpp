@@ -21,6 +21,9 @@ constexpr Rgba BRASS_DARK = rgb(0x5E4518);
 constexpr Rgba STONE = rgb(0x2B2A33);
 constexpr Rgba PHOSPHOR = rgb(0x7CFF9A);
 constexpr Rgba KEY_INK = rgb(0xF4E9C8);
+// The niche behind the lock darkens from top to bottom of the screen like this.
+constexpr Rgba NICHE_TOP = rgb(0x1C1B22);
+constexpr Rgba NICHE_BOTTOM = rgb(0x3A3440);
 
 // The wheels: each window is 60 x 60 about its centre; symbols enter from above on a step
 // on and leave below, 60 pixels from the rest.
@@ -42,11 +45,24 @@ Image labelled(int w, int h, std::string_view label, Rgba face, Rgba edge, Rgba 
     return image;
 }
 
+// A room of dressed stone under the moor: block walls darkening towards the vaulted
+// ceiling, a flagged floor from y 700.
 Image vaultBackground()
 {
     Image image(1024, 768, STONE);
-    paint::verticalGradient(image, 0, 0, 1024, 768, rgb(0x1C1B22), rgb(0x3A3440));
-    paint::speckle(image, 0, 0, 1024, 768, 2500, 77, rgb(0x000000, 60));
+    paint::masonry(image, 0, 0, 1024, 700, 128, 48, rgb(0x3E3A46), rgb(0x2A2832), rgb(0x16151C), 113);
+    paint::verticalGradient(image, 0, 0, 1024, 300, rgb(0x0A0A10, 200), rgb(0x0A0A10, 0));
+    for (int cx : {256, 768})
+        paint::fillEllipse(image, cx, -60, 300, 130, rgb(0x0A0A10, 170));
+    paint::masonry(image, 0, 700, 1024, 68, 160, 34, rgb(0x34303A), rgb(0x24222A), rgb(0x121118), 127);
+    paint::speckle(image, 0, 0, 1024, 768, 1500, 77, rgb(0x000000, 60));
+    // The dark, smooth niche the lock is set in, which its wheels' windows show: the renderer
+    // filters the windows' edges against the lock's clear texels, and a light wall behind
+    // would show a dark seam round each window.
+    const int top = LOCK_AT.y - 142;
+    paint::fillRoundedRect(image, LOCK_AT.x - 160, LOCK_AT.y - 150, 320, 300, 20, rgb(0x15141A));
+    paint::verticalGradient(image, LOCK_AT.x - 152, top, 304, 284, paint::mix(NICHE_TOP, NICHE_BOTTOM, top / 767.0),
+                            paint::mix(NICHE_TOP, NICHE_BOTTOM, (top + 284) / 767.0));
     return image;
 }
 
@@ -68,20 +84,25 @@ Image lockFace()
     return image;
 }
 
+// Where the key pad shows the digits typed (screen pixels): a dark display along its top.
+constexpr SDL_Rect PAD_DISPLAY{610, 118, 220, 36};
+
+// The key pad's face: a grey plate with the display the typed digits appear on.
+Image keyPadFace()
+{
+    Image image = labelled(260, 320, "", rgb(0x3E3E48), rgb(0x15151A), CLEAR, 1);
+    const int left = PAD_DISPLAY.x - (PAD_AT.x - 130);
+    const int top = PAD_DISPLAY.y - (PAD_AT.y - 160);
+    paint::fillRoundedRect(image, left - 4, top - 4, PAD_DISPLAY.w + 8, PAD_DISPLAY.h + 8, 6, rgb(0x15151A));
+    paint::fillRect(image, left, top, PAD_DISPLAY.w, PAD_DISPLAY.h, rgb(0x08140C));
+    return image;
+}
+
 Image vaultTerminal()
 {
     Image image(460, 230, CLEAR);
     paint::fillRoundedRect(image, 0, 0, 460, 230, 12, rgb(0x55565E));
     paint::fillRoundedRect(image, 10, 10, 440, 210, 8, rgb(0x08140C));
-    return image;
-}
-
-Image passage()
-{
-    Image image(140, 200, CLEAR);
-    paint::fillRoundedRect(image, 0, 0, 140, 200, 40, rgb(0x6A5A4A));
-    paint::fillRoundedRect(image, 12, 12, 116, 188, 32, rgb(0x050408));
-    PixelFont::drawCentred(image, 70, 100, "UP", 4, rgb(0xF4E9C8));
     return image;
 }
 
@@ -153,7 +174,7 @@ void addKeyPad(LevelBuilder& level, Scene& vault)
         throw std::runtime_error("picture \"vault_pad.png\" is not in the textures pack");
     pad->setPosition(PAD_AT.x, PAD_AT.y, 0.0);
     pad->key_ = vaultCode();
-    pad->indicator_ = SDL_Rect{610, 118, 220, 36};
+    pad->indicator_ = PAD_DISPLAY;
     pad->locked_ = true;
     pad->limit_ = 4;
     pad->autoSolveDelay_ = 400;
@@ -221,23 +242,21 @@ std::vector<std::pair<std::string, Image>> drawVaultPictures()
 {
     std::vector<std::pair<std::string, Image>> pictures;
     pictures.emplace_back("vault_bg.png", vaultBackground());
-    pictures.emplace_back("vault_hatch.png", labelled(140, 70, "VAULT", rgb(0x4A3A2A), rgb(0x1E1710), BRASS, 3));
     pictures.emplace_back("vault_lock_face.png", lockFace());
     pictures.emplace_back("vault_wheel_button.png", Image(60, 50, rgb(0x000000, 1)));
     pictures.emplace_back("vault_wheel_mask.png", Image(60, 60, rgb(0xFFFFFF)));
     for (const char* label : WHEEL_LABELS)
         pictures.emplace_back(std::string("vault_symbol_") + label + ".png",
                               labelled(56, 56, label, rgb(0xE8DCC0), rgb(0x3A2E1E), rgb(0x2A1B10), 5));
-    pictures.emplace_back("vault_pad.png", labelled(260, 320, "", rgb(0x3E3E48), rgb(0x15151A), CLEAR, 1));
+    pictures.emplace_back("vault_pad.png", keyPadFace());
     for (const VaultKey& key : VAULT_KEYS) {
         const std::string stem = std::string("vault_key_") + key.label;
         pictures.emplace_back(stem + "_off.png", labelled(60, 50, key.label, rgb(0x6A6A78), rgb(0x202028), KEY_INK, 3));
         pictures.emplace_back(stem + "_on.png", labelled(60, 50, key.label, rgb(0x9A8A50), rgb(0x202028), KEY_INK, 3));
         pictures.emplace_back(stem + "_digit.png",
-                              labelled(24, 32, key.label, rgb(0x08140C), rgb(0x08140C), PHOSPHOR, 3));
+                              labelled(28, 36, key.label, rgb(0x08140C), rgb(0x08140C), PHOSPHOR, 4));
     }
     pictures.emplace_back("vault_terminal.png", vaultTerminal());
-    pictures.emplace_back("vault_way.png", passage());
     return pictures;
 }
 

@@ -23,8 +23,8 @@ struct VaultSpot {
     int x;
     int y;
 };
-inline constexpr VaultSpot VAULT_HATCH{860, 650};
-inline constexpr VaultSpot VAULT_WAY{920, 600};
+inline constexpr VaultSpot VAULT_HATCH{850, 600}; // on the moor, clear of the panel's skip button
+inline constexpr VaultSpot VAULT_WAY{920, 540};
 // The wheels' buttons: the upper one steps a wheel on, the lower one back.
 inline constexpr VaultSpot WHEEL_ONE_NEXT{190, 140};
 inline constexpr VaultSpot WHEEL_ONE_PREV{190, 320};

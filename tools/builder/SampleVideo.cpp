@@ -1,8 +1,10 @@
 #include "builder/SampleVideo.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "builder/LevelBuilder.h"
+#include "builder/Painter.h"
 #include "common/ClipWriter.h"
 #include "common/PngWriter.h"
 #include "scene/core/EngineClasses.h"
@@ -11,14 +13,34 @@ namespace vantor::tools {
 
 namespace {
 
-constexpr Rgba POOL_RIM{96, 92, 88, 255};
-constexpr Rgba POOL_WATER{18, 34, 58, 255};
+// The pool lies in the heather right of the middle; the vision plays on its water, which
+// is the clip's shape (4 by 3) at one and a half times its size.
+constexpr int POOL_X = 640;
+constexpr int POOL_Y = 560;
+constexpr int WATER_W = 192;
+constexpr int WATER_H = 144;
+constexpr int RIM = 22;
 
-// The stone rim of the pool with its dark water.
+// A basin of mossy stones round dark water, the moon's light on it.
 Image poolPicture()
 {
-    Image picture(140, 48, POOL_RIM);
-    picture.fill(8, 8, 124, 32, POOL_WATER);
+    using paint::rgb;
+    const int w = WATER_W + 2 * RIM;
+    const int h = WATER_H + 2 * RIM;
+    Image picture(w, h, Rgba{0, 0, 0, 0});
+    paint::fillRoundedRect(picture, 0, 0, w, h, 26, rgb(0x5E5A54));
+    paint::masonry(picture, 4, 4, w - 8, h - 8, 34, 18, rgb(0x8A857C), rgb(0x5A564E), rgb(0x3A3832), 17);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = std::max({0.0, 26.0 - x, x + 1.0 - (w - 26)});
+            const double dy = std::max({0.0, 26.0 - y, y + 1.0 - (h - 26)});
+            if (dx * dx + dy * dy > 26.0 * 26.0)
+                picture.at(x, y) = Rgba{0, 0, 0, 0};
+        }
+    paint::speckle(picture, 0, 0, w, h, 160, 19, rgb(0x4E7A3A, 200)); // moss
+    paint::verticalGradient(picture, RIM, RIM, WATER_W, WATER_H, rgb(0x12223A), rgb(0x1E3A52));
+    paint::fillEllipse(picture, RIM + WATER_W * 0.65, RIM + WATER_H * 0.3, 18, 6, rgb(0xDDE6F0, 110));
+    paint::fillRect(picture, RIM, RIM, WATER_W, 3, rgb(0x0A1018, 160));
     return picture;
 }
 
@@ -51,14 +73,15 @@ std::vector<std::pair<std::string, std::string>> makeSampleVideoFiles()
 
 void addMoorVision(LevelBuilder& level, Scene& moor)
 {
-    level.clickable(moor, "pool", "moor_pool.png", 512, 720);
-    // Hidden until the pool starts it (the start shows it): before that its box would show
-    // the clip's first frame.
-    level.videoPlayer(moor, "vision", "/textures/moor_vision.ogv", 512, 560, 256, 192, 2).hide();
+    level.clickable(moor, "pool", "moor_pool.png", POOL_X, POOL_Y);
+    // On the pool's water. Hidden until the pool starts it (the start shows it): before that
+    // its box would show the clip's first frame.
+    level.videoPlayer(moor, "vision", "/textures/moor_vision.ogv", POOL_X, POOL_Y, WATER_W, WATER_H, 2).hide();
     level.variable("moor.vision", "unseen");
     // The pool's rule re-arms itself: the vision can be called up again, also after a load.
     level.rule("pool", ObjectEvent::LDownOpened, {"$start vision", "$reset"});
-    level.rule("vision", ObjectEvent::Done, {"$vset moor.vision=seen"});
+    // Played out, the vision goes: a player keeps its last frame only while it is shown.
+    level.rule("vision", ObjectEvent::Done, {"$vset moor.vision=seen", "$revoke vision"});
 }
 
 } // namespace vantor::tools

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -102,10 +103,11 @@ private:
     std::vector<unsigned char> cr_;
 };
 
-// The Vorbis side: a steady tone, written a frame's length at a time.
+// The Vorbis side: a steady tone of `total` samples, encoded up to a given sample at a
+// time and put into pages when asked.
 class ToneWriter {
 public:
-    explicit ToneWriter(const ClipPlan& plan) : plan_(plan)
+    ToneWriter(const ClipPlan& plan, long total) : plan_(plan), total_(total)
     {
         vorbis_info_init(&info_);
         if (vorbis_encode_init_vbr(&info_, plan.soundChannels, plan.soundRate, 0.1f) != 0)
@@ -145,10 +147,12 @@ public:
         flushPages(rest, stream_);
     }
 
-    // Sound up to `untilSample`, or the end of the stream when `last`.
-    void write(std::vector<std::uint8_t>& out, long untilSample, bool last)
+    // Encodes the tone up to `untilSample` (the end of the stream once the whole tone is in);
+    // the packets wait for `flush`.
+    void encode(long untilSample)
     {
-        const int count = static_cast<int>(untilSample - written_);
+        const long until = std::min(untilSample, total_);
+        const int count = static_cast<int>(until - written_);
         if (count > 0) {
             float** planes = vorbis_analysis_buffer(&state_, count);
             for (int i = 0; i < count; ++i) {
@@ -158,10 +162,12 @@ public:
                     planes[c][i] = value;
             }
             vorbis_analysis_wrote(&state_, count);
-            written_ = untilSample;
+            written_ = until;
         }
-        if (last)
+        if (written_ == total_ && !ended_) {
             vorbis_analysis_wrote(&state_, 0);
+            ended_ = true;
+        }
         while (vorbis_analysis_blockout(&state_, &block_) == 1) {
             vorbis_analysis(&block_, nullptr);
             vorbis_bitrate_addblock(&block_);
@@ -169,8 +175,10 @@ public:
             while (vorbis_bitrate_flushpacket(&state_, &packet) != 0)
                 ogg_stream_packetin(&stream_, &packet);
         }
-        flushPages(out, stream_);
     }
+    // The packets encoded so far, as pages.
+    void flush(std::vector<std::uint8_t>& out) { flushPages(out, stream_); }
+    bool ended() const { return ended_; }
 
 private:
     const ClipPlan& plan_;
@@ -179,7 +187,9 @@ private:
     vorbis_dsp_state state_{};
     vorbis_block block_{};
     ogg_stream_state stream_{};
+    long total_;
     long written_ = 0;
+    bool ended_ = false;
 };
 
 } // namespace
@@ -197,15 +207,22 @@ void rgbToYCbCr(Rgba colour, std::uint8_t& y, std::uint8_t& cb, std::uint8_t& cr
 std::vector<std::uint8_t> writeClip(const ClipPlan& plan)
 {
     std::vector<std::uint8_t> out;
+    // The sound of picture `index` ends at this sample.
+    const auto soundAfterPicture = [&plan](int index) {
+        return static_cast<long>(index + 1) * plan.soundRate * plan.fpsDenominator / plan.fpsNumerator;
+    };
     std::unique_ptr<ToneWriter> tone;
-    if (plan.soundChannels > 0)
-        tone = std::make_unique<ToneWriter>(plan);
+    if (plan.soundChannels > 0) {
+        const long total = plan.soundSeconds > 0.0f ? std::lround(plan.soundSeconds * plan.soundRate)
+                                                    : soundAfterPicture(plan.frameCount - 1);
+        tone = std::make_unique<ToneWriter>(plan, total);
+    }
     if (!plan.video) {
         std::vector<std::uint8_t> rest;
         tone->headers(out, rest);
         out.insert(out.end(), rest.begin(), rest.end());
-        const long total = static_cast<long>(plan.frameCount) * plan.soundRate * plan.fpsDenominator / plan.fpsNumerator;
-        tone->write(out, total, true);
+        tone->encode(soundAfterPicture(plan.frameCount - 1));
+        tone->flush(out);
         return out;
     }
 
@@ -258,6 +275,7 @@ std::vector<std::uint8_t> writeClip(const ClipPlan& plan)
     Planes planes(info, plan.layout);
     Image picture(plan.width, plan.height, Rgba{128, 128, 128, 255});
     std::vector<unsigned char> damaged;
+    long nextSecond = plan.soundRate; // the sample at which the next page of a second is full
     for (int index = 0; index < plan.frameCount; ++index) {
         if (plan.paint)
             plan.paint(index, picture);
@@ -277,11 +295,37 @@ std::vector<std::uint8_t> writeClip(const ClipPlan& plan)
             ogg_stream_packetin(&video, &packet);
         }
         flushPages(out, video);
-        if (tone != nullptr)
-            tone->write(out, static_cast<long>(index + 1) * plan.soundRate * plan.fpsDenominator / plan.fpsNumerator,
-                        last);
+        if (tone == nullptr)
+            continue;
+        const long soundEnd = soundAfterPicture(index);
+        tone->encode(soundEnd);
+        if (plan.soundPages == SoundPages::EachPicture) {
+            tone->flush(out);
+        } else if (plan.soundPages == SoundPages::EverySecond && soundEnd >= nextSecond) {
+            tone->flush(out);
+            nextSecond = (soundEnd / plan.soundRate + 1) * plan.soundRate;
+        }
     }
     flushPages(out, video);
+    // Sound that outlasts the pictures follows them in pages of the same rhythm.
+    for (long at = soundAfterPicture(plan.frameCount - 1); tone != nullptr && !tone->ended();) {
+        switch (plan.soundPages) {
+        case SoundPages::EachPicture:
+            at += soundAfterPicture(0);
+            break;
+        case SoundPages::EverySecond:
+            at = nextSecond;
+            nextSecond += plan.soundRate;
+            break;
+        case SoundPages::AfterPictures:
+            at = std::numeric_limits<long>::max();
+            break;
+        }
+        tone->encode(at);
+        tone->flush(out);
+    }
+    if (tone != nullptr)
+        tone->flush(out);
     ogg_stream_clear(&video);
     th_comment_clear(&comment);
     th_encode_free(encoder);

@@ -11,6 +11,13 @@ namespace vantor::tools {
 // How the encoder stores the colour planes.
 enum class ChromaLayout { Yuv420, Yuv422, Yuv444 };
 
+// Where the pages of sound go among the pictures' pages.
+enum class SoundPages {
+    EachPicture,   // a page after each picture, with the sound of its time
+    EverySecond,   // as a muxer writes them: a page once a second of sound is full, after the pictures it covers
+    AfterPictures, // all the sound after the last picture
+};
+
 // A clip to make: pictures painted in code, optionally a steady tone as its sound, and
 // optional faults for the player's error paths.
 struct ClipPlan {
@@ -29,6 +36,8 @@ struct ClipPlan {
     int soundChannels = 0; // 0: no sound stream; 1 or 2
     int soundRate = 22050;
     float toneHz = 440.0f;
+    float soundSeconds = 0.0f; // the sound's length; 0: as long as the pictures
+    SoundPages soundPages = SoundPages::EachPicture;
 
     std::vector<int> damagedFrames; // these picture packets are written as bytes the decoder refuses
     bool brokenSoundHeaders = false; // the Vorbis identification header names a version that does not exist

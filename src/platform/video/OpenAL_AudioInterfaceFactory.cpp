@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/video/TheoraVideoClip.h"
 #include "platform/video/TheoraVideoManager.h"
 
 // ------------------------------------------------------------------ sound side of a clip
@@ -31,17 +32,38 @@ OpenAL_AudioInterface::~OpenAL_AudioInterface()
     alDeleteBuffers(static_cast<ALsizei>(allBuffers_.size()), allBuffers_.data());
 }
 
-void OpenAL_AudioInterface::insertData(float** planes, int samples)
+void OpenAL_AudioInterface::insertData(float** planes, int samples, std::int64_t position)
 {
-    const std::lock_guard<std::mutex> lock(pendingMutex_);
-    const std::size_t start = pending_.size();
-    pending_.resize(start + static_cast<std::size_t>(samples) * outputChannels_);
-    std::int16_t* out = pending_.data() + start;
-    for (int i = 0; i < samples; ++i)
+    const std::lock_guard<std::mutex> lock(soundMutex_);
+    // Whatever overlaps the sound already here is left out.
+    int first = 0;
+    if (position < decodedEnd_) {
+        if (decodedEnd_ - position >= samples)
+            return;
+        first = static_cast<int>(decodedEnd_ - position);
+    }
+    Chunk chunk{position + first, {}};
+    chunk.samples.resize(static_cast<std::size_t>(samples - first) * outputChannels_);
+    std::int16_t* out = chunk.samples.data();
+    for (int i = first; i < samples; ++i)
         for (int c = 0; c < outputChannels_; ++c) {
             const float value = std::clamp(planes[c][i], -1.0f, 1.0f);
             *out++ = static_cast<std::int16_t>(std::lrint(value * 32767.0f));
         }
+    decodedEnd_ = chunk.start + (samples - first);
+    chunks_.push_back(std::move(chunk));
+}
+
+void OpenAL_AudioInterface::endOfSound()
+{
+    const std::lock_guard<std::mutex> lock(soundMutex_);
+    ended_ = true;
+}
+
+bool OpenAL_AudioInterface::isDone() const
+{
+    const std::lock_guard<std::mutex> lock(soundMutex_);
+    return ended_ && queued_.empty() && nextPosition_ >= decodedEnd_;
 }
 
 bool OpenAL_AudioInterface::isSourcePlaying() const
@@ -51,36 +73,144 @@ bool OpenAL_AudioInterface::isSourcePlaying() const
     return state == AL_PLAYING;
 }
 
+double OpenAL_AudioInterface::getPlayHead() const
+{
+    return seconds(playHead());
+}
+
+std::int64_t OpenAL_AudioInterface::playHead() const
+{
+    if (queued_.empty())
+        return nextPosition_;
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED)
+        return nextPosition_; // it ran dry: everything queued was played
+    // The offset counts from the start of the oldest buffer still queued; the buffers
+    // follow one another without a gap.
+    ALint offset = 0;
+    alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+    return queued_.front().start + offset;
+}
+
+void OpenAL_AudioInterface::reclaimPlayed()
+{
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) {
+        dropQueue(); // it ran dry: every buffer has been played
+    } else {
+        ALint processed = 0;
+        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+        for (; processed > 0 && !queued_.empty(); --processed) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(source_, 1, &buffer);
+            freeBuffers_.push_back(buffer);
+            queued_.pop_front();
+        }
+    }
+    const std::int64_t keepFrom = queued_.empty() ? nextPosition_ : queued_.front().start;
+    const std::lock_guard<std::mutex> lock(soundMutex_);
+    while (!chunks_.empty()
+           && chunks_.front().start + static_cast<std::int64_t>(chunks_.front().samples.size()) / outputChannels_
+                  <= keepFrom)
+        chunks_.pop_front();
+}
+
+void OpenAL_AudioInterface::dropQueue()
+{
+    // Rewound, not only stopped: a stopped source would count buffers queued later as played.
+    alSourceRewind(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    for (const QueuedBuffer& dropped : queued_)
+        freeBuffers_.push_back(dropped.buffer);
+    queued_.clear();
+}
+
+void OpenAL_AudioInterface::restartAt(std::int64_t position, std::int64_t head)
+{
+    dropQueue();
+    silentBefore_ = std::max(silentBefore_, head);
+    nextPosition_ = position;
+}
+
+void OpenAL_AudioInterface::copyOut(std::int64_t from, int frames, std::int16_t* out) const
+{
+    const int channels = outputChannels_;
+    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels, std::int16_t{0});
+    const std::int64_t to = from + frames;
+    for (const Chunk& chunk : chunks_) {
+        if (chunk.start >= to)
+            break;
+        const std::int64_t chunkEnd = chunk.start + static_cast<std::int64_t>(chunk.samples.size()) / channels;
+        const std::int64_t begin = std::max({from, chunk.start, silentBefore_});
+        const std::int64_t end = std::min(to, chunkEnd);
+        if (begin < end)
+            std::copy_n(chunk.samples.data() + (begin - chunk.start) * channels, (end - begin) * channels,
+                        out + (begin - from) * channels);
+    }
+}
+
+void OpenAL_AudioInterface::queueBuffers(std::int64_t clock, std::int64_t head)
+{
+    const int bufferFrames = std::max(1, static_cast<int>(std::lround(frequency_ * BUFFER_SECONDS)));
+    while (!freeBuffers_.empty()) {
+        int frames = 0;
+        {
+            const std::lock_guard<std::mutex> lock(soundMutex_);
+            const std::int64_t available = decodedEnd_ - nextPosition_;
+            if (available >= bufferFrames)
+                frames = bufferFrames;
+            else if (ended_ && available > 0)
+                frames = static_cast<int>(available); // the end of the sound
+            else
+                break;
+            scratch_.resize(static_cast<std::size_t>(frames) * outputChannels_);
+            copyOut(nextPosition_, frames, scratch_.data());
+        }
+        const ALuint buffer = freeBuffers_.back();
+        freeBuffers_.pop_back();
+        alBufferData(buffer, outputChannels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, scratch_.data(),
+                     static_cast<ALsizei>(scratch_.size() * sizeof(std::int16_t)), frequency_);
+        alSourceQueueBuffers(source_, 1, &buffer);
+        if (factory_.queueObserver_)
+            factory_.queueObserver_({seconds(nextPosition_), seconds(frames), seconds(clock + nextPosition_ - head)});
+        queued_.push_back({buffer, nextPosition_, frames});
+        nextPosition_ += frames;
+        queuedSamples_ += frames;
+    }
+}
+
+void OpenAL_AudioInterface::feed()
+{
+    reclaimPlayed();
+    const double now = clip_ != nullptr ? clip_->getTimePosition() : 0.0;
+    const auto clock = static_cast<std::int64_t>(std::llround(now * frequency_));
+    std::int64_t head = playHead();
+    const bool sounding = playing_ && !suspended_;
+    const std::int64_t drift = clock - head;
+    const std::int64_t tolerance = std::llround(SYNC_TOLERANCE * frequency_);
+    if (sounding && std::llabs(drift) > tolerance) {
+        bool heardAll = false;
+        {
+            const std::lock_guard<std::mutex> lock(soundMutex_);
+            heardAll = ended_ && head >= decodedEnd_;
+        }
+        // Behind the clock the sound skips ahead to it (unless it is over); ahead of the
+        // clock, silence waits for it.
+        if (drift < 0 || !heardAll) {
+            restartAt(clock, head);
+            head = clock;
+        }
+    }
+    queueBuffers(clock, head);
+    if (sounding && !queued_.empty() && !isSourcePlaying())
+        alSourcePlay(source_);
+}
+
 void OpenAL_AudioInterface::update(float /*seconds*/)
 {
-    // Buffers OpenAL has played come back to be filled again.
-    ALint processed = 0;
-    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
-    while (processed-- > 0) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(source_, 1, &buffer);
-        freeBuffers_.push_back(buffer);
-    }
-    // A tenth of a second a buffer, taken as soon as there is that much.
-    const std::size_t chunk = static_cast<std::size_t>(frequency_ / 10) * outputChannels_;
-    {
-        const std::lock_guard<std::mutex> lock(pendingMutex_);
-        std::size_t taken = 0;
-        while (!freeBuffers_.empty() && pending_.size() - taken >= chunk && chunk > 0) {
-            const ALuint buffer = freeBuffers_.back();
-            freeBuffers_.pop_back();
-            alBufferData(buffer, outputChannels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pending_.data() + taken,
-                         static_cast<ALsizei>(chunk * sizeof(std::int16_t)), frequency_);
-            alSourceQueueBuffers(source_, 1, &buffer);
-            taken += chunk;
-            queuedSamples_ += static_cast<std::int64_t>(chunk / outputChannels_);
-        }
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
-    }
-    ALint queued = 0;
-    alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
-    if (playing_ && !suspended_ && queued > 0 && !isSourcePlaying())
-        alSourcePlay(source_);
+    feed();
 }
 
 void OpenAL_AudioInterface::pause()
@@ -92,22 +222,20 @@ void OpenAL_AudioInterface::pause()
 void OpenAL_AudioInterface::play()
 {
     playing_ = true;
-    // The source starts at the next update, once something is queued.
+    // At once, so that the sound starts with the clock.
+    feed();
 }
 
 void OpenAL_AudioInterface::flush()
 {
-    alSourceStop(source_);
-    ALint queued = 0;
-    alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
-    while (queued-- > 0) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(source_, 1, &buffer);
-        freeBuffers_.push_back(buffer);
-    }
+    dropQueue();
+    nextPosition_ = 0;
+    silentBefore_ = 0;
     queuedSamples_ = 0;
-    const std::lock_guard<std::mutex> lock(pendingMutex_);
-    pending_.clear();
+    const std::lock_guard<std::mutex> lock(soundMutex_);
+    chunks_.clear();
+    decodedEnd_ = 0;
+    ended_ = false;
 }
 
 void OpenAL_AudioInterface::setSuspended(bool suspended)

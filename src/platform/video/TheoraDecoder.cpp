@@ -60,27 +60,41 @@ void TheoraDecoder::release()
     if (soundStream_)
         ogg_stream_clear(&sound_);
     soundStream_ = false;
-    ogg_sync_clear(&sync_);
-    readPosition_ = 0;
+    ogg_sync_clear(&pictureReader_.sync);
+    ogg_sync_clear(&soundReader_.sync);
+    pictureReader_.position = 0;
+    soundReader_.position = 0;
     opened_ = false;
 }
 
-bool TheoraDecoder::nextPage(ogg_page& page)
+bool TheoraDecoder::nextPage(PageReader& reader, ogg_page& page)
 {
     for (;;) {
-        const int result = ogg_sync_pageout(&sync_, &page);
+        const int result = ogg_sync_pageout(&reader.sync, &page);
         if (result == 1)
             return true;
         if (result < 0)
             continue; // bytes skipped up to the next page that checks out
-        if (readPosition_ >= data_.size())
+        if (reader.position >= data_.size())
             return false;
-        const std::size_t count = std::min(READ_CHUNK, data_.size() - readPosition_);
-        char* buffer = ogg_sync_buffer(&sync_, static_cast<long>(count));
-        std::memcpy(buffer, data_.data() + readPosition_, count);
-        ogg_sync_wrote(&sync_, static_cast<long>(count));
-        readPosition_ += count;
+        const std::size_t count = std::min(READ_CHUNK, data_.size() - reader.position);
+        char* buffer = ogg_sync_buffer(&reader.sync, static_cast<long>(count));
+        std::memcpy(buffer, data_.data() + reader.position, count);
+        ogg_sync_wrote(&reader.sync, static_cast<long>(count));
+        reader.position += count;
     }
+}
+
+bool TheoraDecoder::feed(PageReader& reader, ogg_stream_state& stream, ogg_page& page)
+{
+    while (nextPage(reader, page)) {
+        // Every stream's first page was taken when the file was opened.
+        if (ogg_page_bos(&page) != 0)
+            continue;
+        if (ogg_stream_pagein(&stream, &page) == 0)
+            return true; // pages of other streams are not taken
+    }
+    return false;
 }
 
 void TheoraDecoder::dropSound(const std::string& reason)
@@ -94,7 +108,8 @@ void TheoraDecoder::dropSound(const std::string& reason)
 void TheoraDecoder::open()
 {
     release();
-    ogg_sync_init(&sync_);
+    ogg_sync_init(&pictureReader_.sync);
+    ogg_sync_init(&soundReader_.sync);
     th_info_init(&info_);
     th_comment_init(&comment_);
     vorbis_info_init(&soundInfo_);
@@ -103,6 +118,8 @@ void TheoraDecoder::open()
     nextFrame_ = 0;
     skippedPackets_ = 0;
     soundProblem_.clear();
+    soundEnded_ = false;
+    soundPosition_ = 0;
     if (data_.empty())
         throw std::runtime_error("the file is empty");
 
@@ -112,7 +129,7 @@ void TheoraDecoder::open()
     bool pagePending = false;
     int videoHeaders = 0;
     int soundHeaders = 0;
-    while (nextPage(page)) {
+    while (nextPage(pictureReader_, page)) {
         anyPage = true;
         if (ogg_page_bos(&page) == 0) {
             pagePending = true;
@@ -150,39 +167,21 @@ void TheoraDecoder::open()
     if (!videoStream_)
         throw std::runtime_error(soundStream_ ? "no Theora video stream (sound only)" : "no Theora video stream");
 
-    // The other header packets follow in the pages after.
-    for (;;) {
+    // The other picture headers follow in the pages after.
+    if (pagePending)
+        ogg_stream_pagein(&video_, &page); // refused when it is another stream's
+    while (videoHeaders < 3) {
         ogg_packet packet;
-        while (videoHeaders < 3 && ogg_stream_packetout(&video_, &packet) > 0) {
+        if (ogg_stream_packetout(&video_, &packet) == 1) {
             if (th_decode_headerin(&info_, &comment_, &setup_, &packet) <= 0)
                 throw std::runtime_error("broken Theora headers");
             ++videoHeaders;
+        } else if (!feed(pictureReader_, video_, page)) {
+            throw std::runtime_error("broken Theora headers (the file ends inside them)");
         }
-        while (soundStream_ && soundHeaders < 3 && ogg_stream_packetout(&sound_, &packet) > 0) {
-            if (vorbis_synthesis_headerin(&soundInfo_, &soundComment_, &packet) < 0) {
-                dropSound("broken Vorbis headers");
-                break;
-            }
-            ++soundHeaders;
-        }
-        if (videoHeaders == 3 && (!soundStream_ || soundHeaders == 3))
-            break;
-        if (!pagePending && !nextPage(page)) {
-            if (videoHeaders < 3)
-                throw std::runtime_error("broken Theora headers (the file ends inside them)");
-            dropSound("the file ends inside the Vorbis headers");
-            break;
-        }
-        pagePending = false;
-        ogg_stream_pagein(&video_, &page);
-        if (soundStream_)
-            ogg_stream_pagein(&sound_, &page);
     }
-    if (pagePending) {
-        ogg_stream_pagein(&video_, &page);
-        if (soundStream_)
-            ogg_stream_pagein(&sound_, &page);
-    }
+    if (soundStream_)
+        readSoundHeaders(soundHeaders);
 
     if (info_.pic_width == 0 || info_.pic_height == 0 || info_.fps_numerator == 0 || info_.fps_denominator == 0)
         throw std::runtime_error("broken Theora headers (no picture size or frame rate)");
@@ -206,44 +205,77 @@ void TheoraDecoder::rewind()
     open();
 }
 
-void TheoraDecoder::takeSoundPackets(TheoraAudioInterface* audio)
+void TheoraDecoder::readSoundHeaders(int headers)
 {
-    if (!soundReady_)
-        return;
+    while (headers < 3) {
+        ogg_packet packet;
+        ogg_page page;
+        if (ogg_stream_packetout(&sound_, &packet) == 1) {
+            if (vorbis_synthesis_headerin(&soundInfo_, &soundComment_, &packet) < 0) {
+                dropSound("broken Vorbis headers");
+                return;
+            }
+            ++headers;
+        } else if (!feed(soundReader_, sound_, page)) {
+            dropSound("the file ends inside the Vorbis headers");
+            return;
+        }
+    }
+}
+
+double TheoraDecoder::getSoundTime() const
+{
+    return soundInfo_.rate > 0 ? static_cast<double>(soundPosition_) / static_cast<double>(soundInfo_.rate) : 0.0;
+}
+
+bool TheoraDecoder::decodeSound(TheoraAudioInterface& audio)
+{
+    ogg_page page;
+    if (!soundReady_ || soundEnded_ || !feed(soundReader_, sound_, page))
+        return false;
+    pageSound_.resize(static_cast<std::size_t>(soundInfo_.channels));
+    for (std::vector<float>& plane : pageSound_)
+        plane.clear();
     ogg_packet packet;
-    for (;;) {
-        const int result = ogg_stream_packetout(&sound_, &packet);
-        if (result == 0)
-            break;
+    for (int result = 0; (result = ogg_stream_packetout(&sound_, &packet)) != 0;) {
         if (result < 0)
-            continue; // a gap in the sound: go on after it
+            continue; // a gap in the sound: the page's granule position places what follows
         // A packet that does not decode is left out; the sound goes on with the next.
         if (vorbis_synthesis(&soundBlock_, &packet) == 0)
             vorbis_synthesis_blockin(&soundState_, &soundBlock_);
         float** planes = nullptr;
         int samples = 0;
         while ((samples = vorbis_synthesis_pcmout(&soundState_, &planes)) > 0) {
-            if (audio != nullptr)
-                audio->insertData(planes, samples);
+            for (std::size_t c = 0; c < pageSound_.size(); ++c)
+                pageSound_[c].insert(pageSound_[c].end(), planes[c], planes[c] + samples);
             vorbis_synthesis_read(&soundState_, samples);
         }
     }
+    // The page's granule position is the sample at the end of its last whole packet, which
+    // is where the samples decoded from this page end.
+    const auto count = static_cast<std::int64_t>(pageSound_.front().size());
+    const ogg_int64_t granule = ogg_page_granulepos(&page);
+    const std::int64_t start = granule >= 0 ? static_cast<std::int64_t>(granule) - count : soundPosition_;
+    soundPosition_ = start + count;
+    if (count > 0) {
+        std::vector<float*> planes;
+        for (std::vector<float>& plane : pageSound_)
+            planes.push_back(plane.data());
+        audio.insertData(planes.data(), static_cast<int>(count), start);
+    }
+    soundEnded_ = ogg_page_eos(&page) != 0;
+    return !soundEnded_;
 }
 
-TheoraDecoder::Step TheoraDecoder::decodeNext(TheoraVideoFrame& frame, TheoraAudioInterface* audio)
+TheoraDecoder::Step TheoraDecoder::decodeNext(TheoraVideoFrame& frame)
 {
     ogg_packet packet;
     for (;;) {
         const int result = ogg_stream_packetout(&video_, &packet);
         if (result == 0) {
             ogg_page page;
-            if (!nextPage(page))
+            if (!feed(pictureReader_, video_, page))
                 return Step::End;
-            ogg_stream_pagein(&video_, &page);
-            if (soundStream_) {
-                ogg_stream_pagein(&sound_, &page);
-                takeSoundPackets(audio);
-            }
             continue;
         }
         if (result < 0)

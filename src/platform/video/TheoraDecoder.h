@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ class TheoraVideoFrame;
 
 // The demultiplexer and decoders of one Ogg file held in memory: the first Theora stream
 // gives the pictures, the first Vorbis stream (when its headers are sound) the sound.
-// Used by one thread at a time.
+// Pictures and sound are read through the file each on their own, so the sound of a time
+// is at hand however far from its pictures a muxer put its pages. Used by one thread at a time.
 class TheoraDecoder {
 public:
     enum class Step { Frame, End };
@@ -29,10 +31,15 @@ public:
     // Back to the first picture (the headers were read once and are known to be good).
     void rewind();
 
-    // Decodes up to the next picture and converts it into `frame`; Vorbis packets met on
-    // the way go to `audio` when there is one. A damaged picture packet is skipped; the
-    // end of the data, even inside a page, is the end of the clip.
-    Step decodeNext(TheoraVideoFrame& frame, TheoraAudioInterface* audio);
+    // Decodes up to the next picture and converts it into `frame`. A damaged picture
+    // packet is skipped; the end of the data, even inside a page, is the end of the pictures.
+    Step decodeNext(TheoraVideoFrame& frame);
+    // Decodes the next page of sound and gives its samples to `audio`, placed on the clip's
+    // clock by the page's granule position. False once no more sound follows (the end of the
+    // sound stream or of the data, or a clip without sound).
+    bool decodeSound(TheoraAudioInterface& audio);
+    // Seconds of sound decoded so far, from the clip's start.
+    double getSoundTime() const;
 
     int getWidth() const { return static_cast<int>(info_.pic_width); }
     int getHeight() const { return static_cast<int>(info_.pic_height); }
@@ -46,14 +53,23 @@ public:
     int getSkippedPackets() const { return skippedPackets_; }
 
 private:
-    bool nextPage(ogg_page& page);
-    void takeSoundPackets(TheoraAudioInterface* audio);
+    // A pass through the file's pages.
+    struct PageReader {
+        ogg_sync_state sync{};
+        std::size_t position = 0; // bytes of the data handed to `sync`
+    };
+
+    bool nextPage(PageReader& reader, ogg_page& page);
+    // Reads on until a page of `stream` went into it; false at the end of the data.
+    bool feed(PageReader& reader, ogg_stream_state& stream, ogg_page& page);
+    // The sound's headers after the first (`headers` read so far); drops the sound when they are broken.
+    void readSoundHeaders(int headers);
     void dropSound(const std::string& reason);
     void release();
 
     std::vector<unsigned char> data_;
-    std::size_t readPosition_ = 0;
-    ogg_sync_state sync_{};
+    PageReader pictureReader_;
+    PageReader soundReader_;
     ogg_stream_state video_{};
     ogg_stream_state sound_{};
     bool videoStream_ = false;
@@ -67,6 +83,9 @@ private:
     vorbis_dsp_state soundState_{};
     vorbis_block soundBlock_{};
     bool soundReady_ = false; // dsp and block made
+    bool soundEnded_ = false; // the page that ends the sound stream was decoded
+    std::int64_t soundPosition_ = 0;            // sample frames from the clip's start to the end of the sound decoded
+    std::vector<std::vector<float>> pageSound_; // one page's samples, a plane per channel
     std::string soundProblem_;
     long nextFrame_ = 0;
     int skippedPackets_ = 0;

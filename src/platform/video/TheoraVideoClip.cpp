@@ -7,6 +7,17 @@
 #include "platform/video/TheoraVideoFrame.h"
 #include "platform/video/TheoraVideoManager.h"
 
+namespace {
+
+// A frame is due when the clock is within this of its time: clocks summed from
+// millisecond steps fall a hair short of frame times.
+constexpr float DUE_MARGIN = 0.0001f;
+// Seconds of sound decoded ahead of the clock: more than the device holds queued, so the
+// device never waits for a page; a page is about a second at most as muxers write them.
+constexpr double SOUND_LEAD = 1.0;
+
+} // namespace
+
 TheoraVideoClip::TheoraVideoClip(TheoraVideoManager& manager, std::string name, std::unique_ptr<TheoraDecoder> decoder,
                                  int precachedFrames)
     : manager_(manager), name_(std::move(name)), decoder_(std::move(decoder)),
@@ -15,6 +26,7 @@ TheoraVideoClip::TheoraVideoClip(TheoraVideoManager& manager, std::string name, 
     width_ = decoder_->getWidth();
     height_ = decoder_->getHeight();
     fps_ = decoder_->getFPS();
+    soundWanted_ = SOUND_LEAD;
     if (decoder_->hasSound() && manager.getAudioInterfaceFactory() != nullptr)
         audio_.reset(manager.getAudioInterfaceFactory()->createInstance(this, decoder_->getChannels(),
                                                                        decoder_->getFrequency()));
@@ -46,6 +58,9 @@ void TheoraVideoClip::restart()
             recycleFront();
         endOfFile_ = false;
         skippedPackets_ = 0;
+        soundEnded_ = false;
+        soundDecoded_ = 0.0;
+        soundWanted_ = SOUND_LEAD;
         // Sound decoded for the old position goes, under the decoder's lock, so none of
         // it can be added after the flush.
         if (audio_ != nullptr)
@@ -69,8 +84,13 @@ int TheoraVideoClip::getSkippedPackets() const
 
 bool TheoraVideoClip::isDone() const
 {
-    const std::lock_guard<std::mutex> queue(queueMutex_);
-    return endOfFile_ && ready_.empty();
+    {
+        const std::lock_guard<std::mutex> queue(queueMutex_);
+        if (!endOfFile_ || !ready_.empty())
+            return false;
+    }
+    // Sound that outlasts the pictures is heard to its end.
+    return audio_ == nullptr || audio_->isDone();
 }
 
 void TheoraVideoClip::recycleFront()
@@ -78,14 +98,6 @@ void TheoraVideoClip::recycleFront()
     spare_.push_back(std::move(ready_.front()));
     ready_.pop_front();
 }
-
-namespace {
-
-// A frame is due when the clock is within this of its time: clocks summed from
-// millisecond steps fall a hair short of frame times.
-constexpr float DUE_MARGIN = 0.0001f;
-
-} // namespace
 
 bool TheoraVideoClip::dropLateFrames()
 {
@@ -132,40 +144,64 @@ void TheoraVideoClip::update(float seconds)
 {
     if (!paused_)
         time_ += seconds;
-    bool dropped = false;
+    bool work = false;
     {
         const std::lock_guard<std::mutex> queue(queueMutex_);
-        dropped = dropLateFrames();
+        work = dropLateFrames();
+        soundWanted_ = time_ + SOUND_LEAD;
+        work = soundWanted() || work;
     }
-    if (dropped)
+    if (work)
         manager_.wake();
     if (audio_ != nullptr)
         audio_->update(seconds);
 }
 
-bool TheoraVideoClip::wantsFrame() const
+bool TheoraVideoClip::framesWanted() const
+{
+    return !endOfFile_ && static_cast<int>(ready_.size()) < precachedFrames_;
+}
+
+bool TheoraVideoClip::soundWanted() const
+{
+    return audio_ != nullptr && !soundEnded_ && soundDecoded_ < soundWanted_;
+}
+
+bool TheoraVideoClip::wantsWork() const
 {
     const std::lock_guard<std::mutex> queue(queueMutex_);
-    return !endOfFile_ && static_cast<int>(ready_.size()) < precachedFrames_;
+    return soundWanted() || framesWanted();
 }
 
 void TheoraVideoClip::decodeOne()
 {
     const std::lock_guard<std::mutex> decoding(decodeMutex_);
     std::unique_ptr<TheoraVideoFrame> frame;
+    bool sound = false;
     {
         const std::lock_guard<std::mutex> queue(queueMutex_);
         // A restart may have come between the choice of this clip and the lock.
-        if (endOfFile_ || static_cast<int>(ready_.size()) >= precachedFrames_)
+        // The sound goes first: a page is quick to decode, and the device must not wait.
+        sound = soundWanted();
+        if (!sound && !framesWanted())
             return;
-        if (!spare_.empty()) {
+        if (!sound && !spare_.empty()) {
             frame = std::move(spare_.back());
             spare_.pop_back();
         }
     }
+    if (sound) {
+        const bool more = decoder_->decodeSound(*audio_);
+        if (!more)
+            audio_->endOfSound();
+        const std::lock_guard<std::mutex> queue(queueMutex_);
+        soundDecoded_ = decoder_->getSoundTime();
+        soundEnded_ = !more;
+        return;
+    }
     if (frame == nullptr)
         frame = std::make_unique<TheoraVideoFrame>();
-    const TheoraDecoder::Step step = decoder_->decodeNext(*frame, audio_.get());
+    const TheoraDecoder::Step step = decoder_->decodeNext(*frame);
     const std::lock_guard<std::mutex> queue(queueMutex_);
     skippedPackets_ = decoder_->getSkippedPackets();
     if (step == TheoraDecoder::Step::Frame) {

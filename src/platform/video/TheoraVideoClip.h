@@ -14,8 +14,9 @@ class TheoraVideoManager;
 // How a clip's frames are laid out; pictures are given as packed RGB.
 enum TheoraOutputMode { TH_RGB = 1 };
 
-// One open video: the manager's worker decodes ahead into a queue of ready frames, and
-// the clip's clock, advanced only by the manager's update, says which frame is due.
+// One open video: the manager's worker decodes ahead into a queue of ready frames and,
+// for a clip with a sound side, the sound ahead of the clock; the clip's clock, advanced
+// only by the manager's update, says which frame is due and where the sound should be.
 // Everything but the decoding runs on the frame loop's thread.
 class TheoraVideoClip {
 public:
@@ -37,7 +38,8 @@ public:
     void restart();
 
     int getNumReadyFrames() const;
-    // The end of the file was reached and no frame is left to show.
+    // The end of the pictures was reached and no frame is left to show, and the sound (when
+    // a device plays it) has been heard to its end.
     bool isDone() const;
     // The frame whose time has come, dropping those already late; null when the next
     // frame is not due yet or not decoded yet. Valid until popFrame.
@@ -57,10 +59,14 @@ private:
                     int precachedFrames);
 
     void update(float seconds);
-    // Worker: whether another frame should be decoded now.
-    bool wantsFrame() const;
-    // Worker: decodes one frame into the queue (or notes the end).
+    // Worker: whether a frame or sound should be decoded now.
+    bool wantsWork() const;
+    // Worker: decodes a page of sound when the sound is short of the clock, or else one
+    // frame into the queue (or notes the end).
     void decodeOne();
+    // Called with queueMutex_ held.
+    bool framesWanted() const;
+    bool soundWanted() const;
     // Drops the frames whose successor is due; with `atEnd` also a last frame shown for
     // its whole length. Called with queueMutex_ held.
     bool dropLateFrames();
@@ -85,5 +91,8 @@ private:
     std::vector<std::unique_ptr<TheoraVideoFrame>> spare_;
     bool endOfFile_ = false;
     int skippedPackets_ = 0;
+    bool soundEnded_ = false;
+    double soundDecoded_ = 0.0; // seconds of sound given to the sound side
+    double soundWanted_ = 0.0;  // the sound should be decoded this far: the clock and a lead
     bool busy_ = false; // guarded by the manager's mutex: the worker is decoding this clip
 };

@@ -123,7 +123,7 @@ TheoraVideoClip* TheoraVideoManager::pickClip()
     TheoraVideoClip* chosen = nullptr;
     int fewest = std::numeric_limits<int>::max();
     for (const std::unique_ptr<TheoraVideoClip>& clip : clips_) {
-        if (clip->busy_ || !clip->wantsFrame())
+        if (clip->busy_ || !clip->wantsWork())
             continue;
         const int ready = clip->getNumReadyFrames();
         if (ready < fewest) {

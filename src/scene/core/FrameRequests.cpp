@@ -1,6 +1,8 @@
 #include "scene/core/FrameRequests.h"
 
+#include <cstdint>
 #include <iostream>
+#include <string_view>
 #include <utility>
 
 #include "platform/win32/Process.h"
@@ -10,11 +12,13 @@
 #include "scene/core/Snapshot.h"
 #include "scene/core/StartUpSteps.h"
 #include "scene/gui/Cursor.h"
+#include "scene/gui/PopupMessage.h"
 #include "scene/gui/Roster.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
 #include "scene/object/Exception.h"
+#include "scene/object/Logger.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/ScreenMode.h"
@@ -43,6 +47,21 @@ struct Requests {
 };
 
 Requests requests;
+
+constexpr const char* FILE_CONST = "src/scene/GameCore";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
+// Saves are the files of this extension (the players' saves, the automatic save).
+constexpr std::string_view SAVE_EXTENSION = ".sav";
+
+// The player sees the string table's text of the key; a level without a pop-up message, or
+// a table without the text, leaves only the log.
+void tell(const char* key)
+{
+    if (!tellPlayer(key))
+        VLOG(CODE_WARNING, FILE_CONST, "vantor::processRequests")
+            << "WARNING: the player is not told \"" << key
+            << "\": the level has no pop-up message or the string table no text for it" << logEnd;
+}
 
 std::string trimmed(const std::string& text)
 {
@@ -97,13 +116,33 @@ void processCursorRequest()
     requests.systemCursor = false;
 }
 
+// A load of the frame's requests that will not be carried out.
+void dropLoadRequest()
+{
+    requests.loadPending = false;
+    requests.loadPath.clear();
+    requests.keepJournal = true;
+    requests.keepInventory = false;
+}
+
 void processCompileRequest()
 {
     if (!requests.compilePending)
         return;
-    compileLevel(requests.compilePath);
+    const std::string path = std::exchange(requests.compilePath, std::string());
     requests.compilePending = false;
-    requests.compilePath.clear();
+    // A read-only folder or a full disk: the previous save is kept (logged), and the player
+    // is told and stays in the game. The load that was to follow the save (the main menu
+    // after MENU) would leave it as if saved, so it is dropped.
+    if (compileLevel(path))
+        return;
+    tell(SAVE_NOT_WRITTEN_KEY);
+    if (requests.loadPending) {
+        VLOG(1, FILE_CONST, "vantor::processCompileRequest")
+            << "ERROR: \"" << requests.loadPath << "\" not loaded: the save before it was not written; the running "
+            << "level goes on" << logEnd;
+        dropLoadRequest();
+    }
 }
 
 // Every player list of the menu shows the profiles found again and makes the first one
@@ -136,9 +175,13 @@ void processLoadRequest()
     // its items cannot be read.
     const bool mainMenu = path == "./main.dat" || path == "main.dat";
     const bool startUp = mainMenu && !requests.mainMenuLoaded;
-    // A missing or damaged file leaves the running level as it was (logged).
-    if (!loadLevel(path, keepJournal, keepInventory, startUp))
+    // A missing or damaged file leaves the running level as it was (logged); the player is
+    // told when it was a save, which stays as it is.
+    if (!loadLevel(path, keepJournal, keepInventory, startUp)) {
+        if (path.ends_with(SAVE_EXTENSION))
+            tell(SAVE_NOT_LOADED_KEY);
         return;
+    }
     resetView();
     if (mainMenu) {
         requests.mainMenuLoaded = true;

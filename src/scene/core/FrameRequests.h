@@ -42,7 +42,14 @@ bool isCompilePending();
 bool isLoadPending();
 
 // Carries out the frame's requests in this order: queued rules, screen mode, cursor, save,
-// load, snapshot mode. So a save requested with a load writes the old level first.
+// load, snapshot mode. So a save requested with a load writes the old level first. A save
+// that cannot be written, or a save that cannot be loaded, is told to the player in a pop-up
+// message (the string table's texts of the keys below) and the game stays where it was: a
+// load asked for in the frame of a failed save is dropped with it.
 void processRequests();
+
+// The string-table keys of what the player is told.
+inline constexpr const char* SAVE_NOT_WRITTEN_KEY = "__save_not_written";
+inline constexpr const char* SAVE_NOT_LOADED_KEY = "__save_not_loaded";
 
 } // namespace vantor

@@ -180,27 +180,16 @@ bool ProfileManager::isListed(const std::string& name) const
     return std::find(profiles_.begin(), profiles_.end(), name) != profiles_.end();
 }
 
-void ProfileManager::scanProfiles()
+std::vector<std::string> ProfileManager::savedProfiles() const
 {
-    const std::string folder = getDataFolder();
-    profiles_.clear();
-
-    const auto listSaves = [&folder] {
-        std::vector<std::pair<fs::file_time_type, std::string>> saves;
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-            if (const auto name = profileOfSave(entry)) {
-                std::error_code timeError;
-                saves.emplace_back(entry.last_write_time(timeError), *name);
-            }
+    std::vector<std::pair<fs::file_time_type, std::string>> saves;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(getDataFolder(), error)) {
+        if (const auto name = profileOfSave(entry)) {
+            std::error_code timeError;
+            saves.emplace_back(entry.last_write_time(timeError), *name);
         }
-        return saves;
-    };
-
-    auto saves = listSaves();
-    if (saves.empty() && copyLevelToSave(START_LEVEL, getSavePath(FIRST_PROFILE), false))
-        saves = listSaves();
-
+    }
     // Most recently written first, by whole seconds; saves of the same second by name.
     const auto seconds = [](fs::file_time_type time) {
         return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
@@ -210,9 +199,17 @@ void ProfileManager::scanProfiles()
         const auto tb = seconds(b.first);
         return ta != tb ? ta > tb : a.second < b.second;
     });
+    std::vector<std::string> names;
     for (auto& save : saves)
-        profiles_.push_back(std::move(save.second));
+        names.push_back(std::move(save.second));
+    return names;
+}
 
+void ProfileManager::scanProfiles()
+{
+    profiles_ = savedProfiles();
+    if (profiles_.empty() && copyLevelToSave(START_LEVEL, getSavePath(FIRST_PROFILE), false))
+        profiles_ = savedProfiles();
     loadProfile(std::string());
 }
 

@@ -39,6 +39,9 @@ public:
     // recorded last in "profile.cfg". The current profile stays as it is.
     void scanProfiles();
     std::vector<std::string> getProfileNames() const { return profiles_; }
+    // The players whose saves lie in the data folder, the most recently written first (saves
+    // of the same second by name); the list is read from the folder, not kept.
+    std::vector<std::string> savedProfiles() const;
 
     // Makes a listed profile current and applies its options; false for any other name.
     bool selectProfile(const std::string& name);

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include <libxml/parser.h>
 #include <libxml/xmlversion.h>
@@ -141,6 +142,29 @@ constexpr const char* FILE_CONST = "src/scene/ProfileSettings";
 // What a missing, empty or broken file starts again from: an empty root, which the repair fills.
 constexpr std::string_view SKELETON = "<?xml version=\"1.0\"?>\n<gamedata></gamedata>\n";
 
+// The last good settings file, kept beside it: what a damaged file starts again from.
+constexpr const char* GOOD_COPY_SUFFIX = ".good";
+
+bool checkDocument(xmlNode* root, const std::string& own, bool requireOwn);
+
+// A document worth keeping as the good copy, and worth starting from: the root "gamedata",
+// a game element of the current version with at least one profile, and a layout that passes
+// the check (whichever profile is asked for later).
+bool isSoundDocument(xmlNode* root)
+{
+    return isElementNamed(root, "gamedata") && checkDocument(root, std::string(), false);
+}
+
+std::optional<std::string> readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 // The settings-file operations share this frame: the file is read, parsed, worked on,
 // written back only when its text changed, and freed; the parser's global state is
 // cleaned up with it.
@@ -148,13 +172,9 @@ struct ParsedFile {
     explicit ParsedFile(const std::string& path) : path_(path)
     {
         xmlCheckVersion(CHECKED_LIBXML_VERSION);
-        std::ifstream in(path, std::ios::binary);
-        if (in.is_open()) {
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            original_ = bytes.str();
+        original_ = readWholeFile(path);
+        if (original_)
             parse(*original_);
-        }
     }
     ~ParsedFile()
     {
@@ -190,17 +210,30 @@ struct ParsedFile {
     }
 
     // Writes the document, replacing the file whole, when its text differs from the file's.
+    // A sound file then also becomes the good copy, written the same way and only once the
+    // file itself was written; a sound file left as it was refreshes a copy that is missing
+    // or differs (one made before the copy was kept, or lost since).
     void save()
     {
         std::string content = text();
-        if (original_ == content)
+        if (original_ != content) {
+            std::string failure;
+            if (!replaceFileContent(path_, content, failure)) {
+                VLOG(1, FILE_CONST, "vantor::ProfileSettings::save")
+                    << "ERROR: settings file \"" << path_ << "\" not written (" << failure << ")" << logEnd;
+                return;
+            }
+            original_ = content;
+        }
+        if (!isSoundDocument(root()))
+            return;
+        const std::string copy = path_ + GOOD_COPY_SUFFIX;
+        if (readWholeFile(copy) == content)
             return;
         std::string failure;
-        if (replaceFileContent(path_, content, failure))
-            original_ = std::move(content);
-        else
+        if (!replaceFileContent(copy, content, failure))
             VLOG(1, FILE_CONST, "vantor::ProfileSettings::save")
-                << "ERROR: settings file \"" << path_ << "\" not written (" << failure << ")" << logEnd;
+                << "ERROR: good copy \"" << copy << "\" of the settings not written (" << failure << ")" << logEnd;
     }
 
     std::string path_;
@@ -398,6 +431,96 @@ bool checkDocument(xmlNode* root, const std::string& own, bool requireOwn)
     return anyGame;
 }
 
+// The names of the profile elements of the current format version (or of none yet, which
+// the repair makes the current one).
+std::set<std::string> profileNames(xmlNode* root)
+{
+    std::set<std::string> names;
+    for (xmlNode* game = firstElement(root); game != nullptr; game = nextElement(game)) {
+        if (!isGameElement(game) || !(isCurrentVersion(game) || getXmlString(game, "version").empty()))
+            continue;
+        for (xmlNode* profile = firstElement(game); profile != nullptr; profile = nextElement(profile))
+            if (isElementNamed(profile, "profile"))
+                names.insert(getXmlString(profile, "name"));
+    }
+    return names;
+}
+
+// A save is a game its player can go on with. Each player whose save lies in the data folder
+// gets back an element the file lost: one the file did not hold (`held`) is given the default
+// options with "firstStart" false, so that the menu offers to continue the save and a new
+// game asks before it replaces it. The saves themselves are only listed, never touched.
+// The players given back, most recently saved first.
+std::vector<std::string> giveBackSavedPlayers(const ProfileSettings& settings, xmlNode* root,
+                                              const std::set<std::string>& held)
+{
+    ProfileSettings saved(settings);
+    saved.audio_ = {};
+    saved.video_ = {};
+    saved.advanced_ = {};
+    saved.advanced_.firstStart = 0;
+    std::vector<std::string> given;
+    for (const std::string& player : ProfileManager::instance().savedProfiles()) {
+        if (held.count(player) != 0)
+            continue;
+        bool placed = false;
+        for (xmlNode* game = firstElement(root); game != nullptr; game = nextElement(game)) {
+            if (!isGameElement(game) || !isCurrentVersion(game))
+                continue;
+            xmlNode* element = nullptr;
+            for (xmlNode* profile = firstElement(game); profile != nullptr && element == nullptr;
+                 profile = nextElement(profile))
+                if (isElementNamed(profile, "profile") && getXmlString(profile, "name") == player)
+                    element = profile;
+            if (element != nullptr) {
+                // Made by this reading's repair, from the object's values: it is a saved player.
+                for (xmlNode* child = firstElement(element); child != nullptr; child = nextElement(child))
+                    if (isElementNamed(child, "advanced"))
+                        setAttribute(child, "firstStart", "false");
+            } else {
+                element = appendElement(game, "profile");
+                setAttribute(element, "name", player);
+                restoreProfile(saved, element);
+            }
+            placed = true;
+        }
+        if (placed)
+            given.push_back(player);
+    }
+    return given;
+}
+
+// Where a damaged file starts again from: its last good copy when that is sound, otherwise
+// what the repair left of it (fresh settings for a file that could not be read); either way
+// the players with a save are given back. The words of the warning that say how.
+std::string recoverDamaged(ProfileSettings& settings, ParsedFile& file, const std::set<std::string>& held,
+                           bool unreadable)
+{
+    std::string how;
+    std::set<std::string> kept = held;
+    const std::string copy = file.path_ + GOOD_COPY_SUFFIX;
+    const std::string repaired = file.text();
+    const std::optional<std::string> good = readWholeFile(copy);
+    if (good && file.parse(*good) && isSoundDocument(file.root())) {
+        kept = profileNames(file.root());
+        // The copy may not know the profile asked for yet.
+        if (!settings.validate(file.root()))
+            settings.restore(file.root());
+        how = " and was replaced by its last good copy \"" + copy + "\"";
+    } else {
+        if (good)
+            file.parse(repaired);
+        how = unreadable ? " and was replaced by fresh settings" : " and was repaired, keeping the values it held";
+    }
+    const std::vector<std::string> given = giveBackSavedPlayers(settings, file.root(), kept);
+    if (!given.empty()) {
+        how += "; the players with a save were given back:";
+        for (const std::string& player : given)
+            how += " \"" + player + "\"";
+    }
+    return how;
+}
+
 } // namespace
 
 bool hasExactAttributes(const xmlNode* element, std::initializer_list<std::string_view> names)
@@ -451,14 +574,16 @@ void ProfileSettings::load()
     const std::string path = ProfileManager::instance().getConfigPath();
     ParsedFile file(path);
     std::string damage;
+    bool unreadable = false;
     if (file.doc_ == nullptr) {
-        if (file.original_)
-            damage = "it was no readable settings document (" + std::to_string(file.original_->size()) +
-                     " bytes) and was replaced by fresh settings";
+        unreadable = file.original_.has_value();
+        if (unreadable)
+            damage = "it was no readable settings document (" + std::to_string(file.original_->size()) + " bytes)";
         if (!file.parse(SKELETON))
             return;
     }
     xmlNode* root = file.root();
+    const std::set<std::string> held = profileNames(root);
     if (!validate(root)) {
         // A profile read for the first time gets its element; only a repair of what the
         // file held counts as damage.
@@ -466,7 +591,11 @@ void ProfileSettings::load()
         const std::string before = damaged ? file.text() : std::string();
         restore(root);
         if (damaged && file.text() != before)
-            damage = "its layout was broken and was repaired, keeping the values it held";
+            damage = "its layout was broken";
+    }
+    if (!damage.empty()) {
+        damage += recoverDamaged(*this, file, held, unreadable);
+        root = file.root();
     }
     // Reading records the profile in the game element.
     readDocument(root);

@@ -439,7 +439,9 @@ bool CollectObject::draw(const SDL_Rect* rect)
     }
     if (held)
         return Blitable::drawClipped(rect);
-    if (isSensitive()) {
+    // The things a hidden-object list asks for are not marked: the player is to find them
+    // in the picture, and the pointer's caption and the idle glints leave them alone too.
+    if (isSensitive() && !SceneManager::getHidden().hasObject(getName(), false)) {
         RendererBase& renderer = getRenderer();
         const bool enabled = isEnabled();
         renderer.setOutlineColor(RGBQUAD(enabled ? ENABLED_OUTLINE : DISABLED_OUTLINE));

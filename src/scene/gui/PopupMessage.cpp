@@ -5,10 +5,13 @@
 #include <string_view>
 
 #include "scene/core/ArchiveTypes.h"
+#include "scene/gui/UI.h"
 #include "scene/gui/WidgetEvents.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
+#include "scene/text/StringManager.h"
 
 namespace vantor {
 
@@ -61,6 +64,23 @@ constexpr std::array<PopupProperty, 9> POPUP_PROPERTIES = {{
 }};
 
 } // namespace
+
+bool tellPlayer(const std::string& key)
+{
+    const std::string text = StringManager::instance().getString(key);
+    if (text.empty())
+        return false;
+    for (Serializable* object : SceneManager::getUI().getFixed()) {
+        if (object == nullptr || object->getType() != scene_types::OT_POPUP)
+            continue;
+        if (auto* popup = dynamic_cast<PopupMessage*>(object)) {
+            popup->invoke();
+            popup->setText(text);
+            return true;
+        }
+    }
+    return false;
+}
 
 PopupMessage::PopupMessage() = default;
 

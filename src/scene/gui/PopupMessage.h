@@ -68,4 +68,10 @@ public:
     bool revokeByClick_ = false;    // a left click revokes it
 };
 
+// Tells the player what the rules cannot, such as a save that could not be read or written:
+// the string table's text of the key in the level's first pop-up message (the first among the
+// panel's fixed objects), shown as "$message on" shows it. False, showing nothing, when the
+// level has no pop-up or the table no text for the key.
+bool tellPlayer(const std::string& key);
+
 } // namespace vantor

@@ -34,6 +34,14 @@ int frameTime_ = 0; // ms
 
 void initSDL()
 {
+    // In full screen SDL's X11 driver grabs the input, and with the system pointer hidden (the
+    // drawn pointer) it then switches to a relative mouse mode: it sums motion deltas, clamps
+    // them to the window and warps the X pointer back to the centre near an edge. A device
+    // that reports absolute positions (a tablet, a touch screen, the pointer of a virtual
+    // machine or a remote desktop) then sees the drawn pointer drift away from where it
+    // points. The engine reads only absolute positions, so nothing is lost with the mode
+    // off. Set before the first video mode; a user's own setting stays in force.
+    setenv("SDL_MOUSE_RELATIVE", "0", 0);
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "Couldn't initialize SDL: %s \n", SDL_GetError());
         std::cout << "Couldn't init SDL" << std::endl;

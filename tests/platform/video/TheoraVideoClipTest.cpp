@@ -26,6 +26,7 @@ using vantor::tools::ChromaLayout;
 using vantor::tools::ClipPlan;
 using vantor::tools::Image;
 using vantor::tools::Rgba;
+using vantor::tools::SoundPages;
 
 constexpr Rgba RED{220, 30, 40, 255};
 constexpr Rgba GREEN{30, 200, 60, 255};
@@ -495,6 +496,9 @@ TEST_F(VideoKit, ManagerWithOpenClipsShutsDownWhileTheyDecode)
 
 // ----------------------------------------------------------------------------- sound
 
+// How far the sound may be from the clip's clock, in seconds.
+constexpr double SYNC = 0.04;
+
 class VideoSound : public VideoKit {
 protected:
     void SetUp() override
@@ -502,6 +506,7 @@ protected:
         if (!factory_.hasDevice())
             GTEST_SKIP() << "no OpenAL device (the tests set ALSOFT_DRIVERS=null)";
         kit_.setAudioInterfaceFactory(&factory_);
+        factory_.setQueueObserver([this](const QueuedSound& sound) { queued_.push_back(sound); });
     }
     void TearDown() override
     {
@@ -516,10 +521,63 @@ protected:
         lastClip_ = open(plan);
         return lastClip_;
     }
+    TheoraVideoClip* openWithSound(const std::vector<std::uint8_t>& bytes)
+    {
+        lastClip_ = kit_.createVideoClip(folder_.writeBytes("clip.ogv", bytes));
+        return lastClip_;
+    }
+    // Advances the clock to where the device's play head is, as a game's frames keep time
+    // with the sound card.
+    void followTheDevice(TheoraVideoClip* clip, const OpenAL_AudioInterface& audio)
+    {
+        kit_.update(static_cast<float>(std::max(0.0, audio.getPlayHead() - clip->getTimePosition())));
+    }
 
     OpenAL_AudioInterfaceFactory factory_;
     TheoraVideoClip* lastClip_ = nullptr;
+    std::vector<QueuedSound> queued_; // every buffer handed to the device, in order
 };
+
+// A clip as a muxer writes it: 25 pictures a second, sound at 44.1 kHz in stereo.
+ClipPlan muxedClip(SoundPages pages, int frames, float soundSeconds)
+{
+    ClipPlan plan;
+    plan.frameCount = frames;
+    plan.soundChannels = 2;
+    plan.soundRate = 44100;
+    plan.soundSeconds = soundSeconds;
+    plan.soundPages = pages;
+    return plan;
+}
+
+// The file without its `lost`th page of sound samples (header pages not counted).
+std::vector<std::uint8_t> withoutSoundPage(const std::vector<std::uint8_t>& bytes, int lost)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    std::vector<std::uint8_t> kept;
+    int firstPages = 0;
+    int soundSerial = 0;
+    int soundPages = 0;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (ogg_page_bos(&page) != 0 && ++firstPages == 2)
+            soundSerial = ogg_page_serialno(&page); // the picture stream's first page comes first
+        // The headers' pages are at granule position 0.
+        const bool samples =
+            firstPages == 2 && ogg_page_serialno(&page) == soundSerial && ogg_page_granulepos(&page) != 0;
+        if (samples && soundPages++ == lost)
+            continue;
+        kept.insert(kept.end(), page.header, page.header + page.header_len);
+        kept.insert(kept.end(), page.body, page.body + page.body_len);
+    }
+    ogg_sync_clear(&sync);
+    EXPECT_GT(soundPages, lost) << "the clip has that page";
+    return kept;
+}
 
 TEST_F(VideoSound, SoundIsQueuedWhilePlayingAndStopsWithThePause)
 {
@@ -588,5 +646,73 @@ INSTANTIATE_TEST_SUITE_P(Sound, SilentClips,
                          ::testing::Values(SilentCase{"noSoundStream", 0, false},
                                            SilentCase{"brokenVorbisHeaders", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct SoundLayout {
+    const char* name;
+    SoundPages pages;
+    int frames; // 25 a second
+    float soundSeconds;
+    int lostPage; // a page of sound cut out of the file; -1 none
+};
+
+const SoundLayout SOUND_LAYOUTS[] = {
+    {"pageAfterEachPicture", SoundPages::EachPicture, 75, 3.0f, -1},
+    {"pageEverySecond", SoundPages::EverySecond, 75, 3.0f, -1},
+    {"allAfterThePictures", SoundPages::AfterPictures, 75, 3.0f, -1},
+    {"longSoundPageEverySecond", SoundPages::EverySecond, 25, 2.5f, -1},
+    {"longSoundAfterThePictures", SoundPages::AfterPictures, 25, 2.5f, -1},
+    // Silence fills the lost second, and the sound after it keeps its time.
+    {"lostPageOfSound", SoundPages::EverySecond, 75, 3.0f, 1},
+};
+
+class SoundLayouts : public VideoSound, public ::testing::WithParamInterface<SoundLayout> {};
+
+TEST_P(SoundLayouts, SoundStartsWithTheFirstPictureKeepsTheClockAndIsHeardToItsEnd)
+{
+    const SoundLayout& c = GetParam();
+    std::vector<std::uint8_t> bytes = vantor::tools::writeClip(muxedClip(c.pages, c.frames, c.soundSeconds));
+    if (c.lostPage >= 0)
+        bytes = withoutSoundPage(bytes, c.lostPage);
+    TheoraVideoClip* clip = openWithSound(bytes);
+    auto* audio = dynamic_cast<OpenAL_AudioInterface*>(clip->getAudioInterface());
+    ASSERT_NE(audio, nullptr);
+    // The player lets the clip play once two frames are ready.
+    fill(clip, 2);
+    clip->play();
+    ASSERT_FALSE(queued_.empty()) << "the sound starts with the clip";
+    EXPECT_NEAR(queued_.front().soundTime, 0.0, 1e-4) << "from its first sample";
+    EXPECT_NEAR(queued_.front().clipTime, 0.0, SYNC);
+
+    ASSERT_TRUE(waitUntil([&] {
+        followTheDevice(clip, *audio);
+        return clip->isDone();
+    }));
+    EXPECT_NEAR(clip->getTimePosition(), c.soundSeconds, SYNC) << "the clip ends with its sound";
+    for (const QueuedSound& sound : queued_)
+        EXPECT_NEAR(sound.clipTime, sound.soundTime, SYNC) << "sound at " << sound.soundTime;
+    const QueuedSound& last = queued_.back();
+    EXPECT_NEAR(last.soundTime + last.length, c.soundSeconds, 1e-4) << "heard to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, SoundLayouts, ::testing::ValuesIn(SOUND_LAYOUTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VideoSound, SoundBehindTheClockSkipsToIt)
+{
+    TheoraVideoClip* clip = openWithSound(vantor::tools::writeClip(muxedClip(SoundPages::EverySecond, 75, 3.0f)));
+    ASSERT_NE(clip->getAudioInterface(), nullptr);
+    fill(clip, 2);
+    clip->play();
+    const std::size_t before = queued_.size();
+    // A long frame: the clock moves half a second on while the device has played next to nothing.
+    kit_.update(0.5f);
+    ASSERT_TRUE(waitUntil([&] {
+        kit_.update(0.0f);
+        return queued_.size() > before;
+    }));
+    const QueuedSound& next = queued_[before];
+    EXPECT_GE(next.clipTime, 0.5 - SYNC);
+    EXPECT_NEAR(next.soundTime, next.clipTime, SYNC);
+}
 
 } // namespace

@@ -339,7 +339,9 @@ TEST_F(Profiles, SelectingAPlayerBringsItsVolumesToTheRunningSounds)
 {
     scanWith({"Ann"});
     writeConfig("<?xml version=\"1.0\"?>\n<gamedata><Quillmoor version=\"1.0\" profile=\"Ann\">"
-                "<profile name=\"Ann\"><audio music=\"40\" effects=\"90\"/></profile></Quillmoor></gamedata>\n");
+                "<profile name=\"Ann\"><audio music=\"40\" effects=\"90\"/>"
+                "<video mode=\"full\" cursor=\"fancy\" low=\"off\"/><advanced difficulty=\"medium\" firstStart=\"true\"/>"
+                "</profile></Quillmoor></gamedata>\n");
     SoundManager& sounds = SoundManager::instance();
     ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << Mix_GetError();
     std::vector<Uint8> silence(22050 * 4 * 10, 0);

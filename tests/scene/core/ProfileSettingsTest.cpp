@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -87,7 +89,22 @@ protected:
         ProfileFolder::SetUp();
         ProfileManager::instance();
         std::filesystem::remove(configPath());
+        std::filesystem::remove(goodCopyPath());
         log_.takeTexts();
+    }
+
+    std::string goodCopyPath() const { return configPath() + ".good"; }
+
+    // The file holds these elements with exactly these attributes (and maybe others).
+    void expectElements(const ElementAttributes& expected)
+    {
+        const ElementAttributes elements = readElements(configPath());
+        for (const auto& [path, attributes] : expected) {
+            SCOPED_TRACE(path);
+            const auto found = elements.find(path);
+            ASSERT_NE(found, elements.end()) << config();
+            EXPECT_EQ(found->second, attributes) << config();
+        }
     }
 
     int restores()
@@ -163,13 +180,7 @@ TEST_P(SettingsRepair, OneReadingRepairsTheFile)
         EXPECT_FALSE(std::filesystem::exists(damagedCopy));
     }
 
-    const ElementAttributes elements = readElements(configPath());
-    for (const auto& [path, attributes] : c.expected) {
-        SCOPED_TRACE(path);
-        const auto found = elements.find(path);
-        ASSERT_NE(found, elements.end()) << config();
-        EXPECT_EQ(found->second, attributes) << config();
-    }
+    expectElements(c.expected);
 
     ProfileSettings again("Ann");
     EXPECT_EQ(valuesOf(again), c.read);
@@ -246,6 +257,167 @@ const RepairCase REPAIR_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsRepair, ::testing::ValuesIn(REPAIR_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged file starts again from the last good copy kept beside it; without a sound copy
+// the players whose saves lie in the data folder are given back, each with a game to go on
+// with. A missing file is no damage: it is made afresh.
+struct RecoveryCase {
+    const char* name;
+    std::optional<std::string> content; // nothing: no file
+    std::optional<std::string> copy;    // nothing: no good copy
+    std::vector<std::string> saves;     // players with a save in the data folder
+    Values read;                        // Ann's values
+    // Elements whose attributes are checked afterwards, and elements that must be absent.
+    ElementAttributes expected;
+    std::vector<std::string> absent;
+    const char* damage; // words of the warning; null for none
+};
+
+void PrintTo(const RecoveryCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingsRecovery : public SettingsFile, public ::testing::WithParamInterface<RecoveryCase> {};
+
+TEST_P(SettingsRecovery, DamagedFileStartsAgainFromWhatIsLeft)
+{
+    const RecoveryCase& c = GetParam();
+    std::filesystem::create_directories(dataFolder());
+    if (c.content)
+        writeConfig(*c.content);
+    if (c.copy)
+        test::writeWholeFile(goodCopyPath(), *c.copy);
+    std::map<std::string, std::string> games;
+    for (const std::string& player : c.saves) {
+        games[player] = "the game of " + player;
+        test::writeWholeFile(savePath(player), games[player]);
+    }
+    log_.takeTexts();
+
+    EXPECT_EQ(valuesOf(ProfileSettings("Ann")), c.read);
+
+    const std::vector<std::string> texts = log_.takeTexts();
+    const std::vector<std::string> warnings = [&texts] {
+        std::vector<std::string> found;
+        std::copy_if(texts.begin(), texts.end(), std::back_inserter(found),
+                     [](const std::string& text) { return text.starts_with("WARNING: settings file"); });
+        return found;
+    }();
+    if (c.damage != nullptr) {
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(texts);
+        EXPECT_THAT(warnings[0], ::testing::HasSubstr(c.damage));
+        EXPECT_EQ(test::readWholeFile(configPath() + ".damaged"), *c.content);
+    } else {
+        EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+    }
+    expectElements(c.expected);
+    const ElementAttributes elements = readElements(configPath());
+    for (const std::string& path : c.absent)
+        EXPECT_EQ(elements.count(path), 0u) << path << "\n" << config();
+    // The saves are only listed, never touched.
+    for (const auto& [player, game] : games)
+        EXPECT_EQ(test::readWholeFile(savePath(player)), game) << player;
+    // What was read is sound: the next reading repairs nothing and becomes the good copy.
+    log_.takeTexts();
+    EXPECT_EQ(valuesOf(ProfileSettings("Ann")), c.read);
+    EXPECT_EQ(restores(), 0) << config();
+    EXPECT_EQ(test::readWholeFile(goodCopyPath()), config());
+}
+
+const std::string ANN_AND_BOB = file(game("Bob", profile("Ann", FULL_BODY) + profile("Bob", FULL_BODY)));
+const std::string NOT_XML = "\x89\x13garbage<<";
+// Well-formed, but deeper than the parser goes.
+const std::string DEEPLY_NESTED = [] {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        text += "</a>";
+    return text;
+}();
+const std::map<std::string, std::string> FRESH_AUDIO = {{"music", "128"}, {"effects", "128"}};
+const std::map<std::string, std::string> FULL_AUDIO = {{"music", "64"}, {"effects", "32"}};
+const std::map<std::string, std::string> TO_CONTINUE = {{"difficulty", "medium"}, {"firstStart", "false"}};
+const std::map<std::string, std::string> NOT_STARTED = {{"difficulty", "medium"}, {"firstStart", "true"}};
+constexpr Values SAVED_DEFAULTS{128, 128, 0, 0, 0, 1, 0};
+
+const RecoveryCase RECOVERY_CASES[] = {
+    {"UnreadableFileFromItsCopy", NOT_XML, ANN_AND_BOB, {}, FULL_VALUES,
+     {{"/gamedata/Quillmoor", {{"version", "1.0"}, {"profile", "Ann"}}},
+      {"/gamedata/Quillmoor/profile:Bob/audio", FULL_AUDIO}},
+     {},
+     "it was no readable settings document (11 bytes) and was replaced by its last good copy"},
+    {"DeeplyNestedFileFromItsCopy", DEEPLY_NESTED, ANN_AND_BOB, {}, FULL_VALUES,
+     {{"/gamedata/Quillmoor/profile:Bob/audio", FULL_AUDIO}}, {},
+     "it was no readable settings document (700000 bytes) and was replaced by its last good copy"},
+    {"BrokenLayoutFromItsCopy",
+     file(game("Ann", profile("Ann", "<audio music=\"1\" effects=\"1\" bass=\"1\"/>"))), ANN_AND_BOB, {},
+     FULL_VALUES, {{"/gamedata/Quillmoor/profile:Bob/audio", FULL_AUDIO}}, {},
+     "its layout was broken and was replaced by its last good copy"},
+    {"CopyWithoutTheProfileAsked", "", file(game("Bob", profile("Bob", FULL_BODY))), {}, DEFAULTS,
+     {{"/gamedata/Quillmoor/profile:Ann/audio", FRESH_AUDIO}, {"/gamedata/Quillmoor/profile:Bob/audio", FULL_AUDIO}},
+     {},
+     "replaced by its last good copy"},
+    // A copy that is damaged too is no help: fresh settings.
+    {"CopyDamagedToo", NOT_XML, "<gamedata><Quill", {}, DEFAULTS,
+     {{"/gamedata/Quillmoor/profile:Ann/advanced", NOT_STARTED}},
+     {"/gamedata/Quillmoor/profile:Bob"},
+     "was replaced by fresh settings"},
+    {"NoCopyGivesBackThePlayersWithASave", NOT_XML, std::nullopt, {"Ann", "Bob"}, SAVED_DEFAULTS,
+     {{"/gamedata/Quillmoor/profile:Ann/audio", FRESH_AUDIO},
+      {"/gamedata/Quillmoor/profile:Ann/advanced", TO_CONTINUE},
+      {"/gamedata/Quillmoor/profile:Bob/advanced", TO_CONTINUE}},
+     {},
+     "was replaced by fresh settings; the players with a save were given back:"},
+    // The repair keeps what the file held, and gives back the player it lost.
+    {"BrokenLayoutGivesBackTheLostPlayers",
+     file(game("Ann", profile("Ann\" age=\"9", FULL_BODY))), std::nullopt, {"Ann", "Bob"}, FULL_VALUES,
+     {{"/gamedata/Quillmoor/profile:Ann/audio", FULL_AUDIO},
+      {"/gamedata/Quillmoor/profile:Bob/advanced", TO_CONTINUE}},
+     {},
+     "repaired, keeping the values it held; the players with a save were given back: \"Bob\""},
+    // The copy keeps who has not started; a saved player it does not know comes back.
+    {"CopyAndAPlayerItDoesNotKnow", NOT_XML, file(game("Ann", profile("Ann", FULL_BODY))), {"Ann", "Cleo"},
+     FULL_VALUES, {{"/gamedata/Quillmoor/profile:Cleo/advanced", TO_CONTINUE}}, {},
+     "replaced by its last good copy \""},
+    // A file that is not there is a first start, not damage: the copy is not used, and a save
+    // (the first player's, made from the new-game level) has nothing to continue yet.
+    {"MissingFileIsAFirstStart", std::nullopt, ANN_AND_BOB, {"Ann"}, DEFAULTS,
+     {{"/gamedata/Quillmoor/profile:Ann/advanced", NOT_STARTED}},
+     {"/gamedata/Quillmoor/profile:Bob"},
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsRecovery, ::testing::ValuesIn(RECOVERY_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The good copy is the file as last written whole: it follows every write, and a write that
+// failed leaves it as it was.
+TEST_F(SettingsFile, GoodCopyFollowsTheFileWhenItIsWritten)
+{
+    writeConfig(file(game("Ann", profile("Ann", FULL_BODY) + profile("Bob", FULL_BODY))));
+    ProfileSettings ann("Ann");
+    EXPECT_EQ(test::readWholeFile(goodCopyPath()), config()) << "a sound file read";
+
+    ProfileSettings("Bob");
+    EXPECT_EQ(test::readWholeFile(goodCopyPath()), config()) << "the profile read last recorded";
+    EXPECT_TRUE(ann.removeProfile("Bob"));
+    EXPECT_EQ(test::readWholeFile(goodCopyPath()), config()) << "a profile removed";
+
+    const std::string lastGood = config();
+    std::filesystem::create_directory(configPath() + ".tmp");
+    ProfileSettings("Cleo");
+    EXPECT_EQ(config(), lastGood);
+    EXPECT_EQ(test::readWholeFile(goodCopyPath()), lastGood) << "a write that failed";
+    std::filesystem::remove(configPath() + ".tmp");
+
+    // A file that is not sound even after its repair (under another root) never becomes it.
+    std::filesystem::remove(goodCopyPath());
+    writeConfig("<?xml version=\"1.0\"?>\n<settings/>\n");
+    ProfileSettings("Ann");
+    EXPECT_FALSE(std::filesystem::exists(goodCopyPath()));
+}
 
 // The file is written whole through a temporary file renamed over it, so a program killed
 // while writing never leaves it cut short; a reading that changes nothing writes nothing.

@@ -11,13 +11,17 @@
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/ContainerObject.h"
 #include "scene/gui/Cursor.h"
+#include "scene/gui/PopupMessage.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/Journal.h"
+#include "scene/text/StringManager.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestFont.h"
 
 namespace vantor {
 namespace {
@@ -106,6 +110,91 @@ TEST_F(RequestsTest, LoadOfAMissingSaveKeepsTheRunningLevel)
     EXPECT_EQ(SceneManager::scenes_[0], running);
     EXPECT_FALSE(isLoadPending());
 }
+
+// A save that cannot be written, or a save that cannot be loaded, is told to the player in
+// the level's first pop-up message, and the game stays in the running level: a load asked for
+// with the failed save is dropped. Without a pop-up only the log says so.
+struct TellCase {
+    const char* name;
+    bool failedSave;    // a save that cannot be written, with a load of the next level after it
+    const char* loaded; // else the file whose load fails
+    bool popups;        // the level has pop-up messages
+    const char* told;   // the key told; null for nothing
+};
+
+void PrintTo(const TellCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PlayerTold : public RequestsTest, public ::testing::WithParamInterface<TellCase> {};
+
+TEST_P(PlayerTold, InTheLevelsFirstPopup)
+{
+    const TellCase& c = GetParam();
+    // The pop-ups name no font: their words are measured with the one under the empty name.
+    test::TestFonts fonts;
+    test::TestFonts::add("", 16, 4.0, {});
+    const std::string next = writeLevel("next");
+    test::writeWholeFile(dir_.file("damaged.sav"), "no snapshot");
+    StringManager::instance().strings_[SAVE_NOT_WRITTEN_KEY] = "not saved";
+    StringManager::instance().strings_[SAVE_NOT_LOADED_KEY] = "not loaded";
+    auto* running = new Scene();
+    running->setName("running");
+    SceneManager::scenes_.push_back(running);
+    SceneManager::setStarted(true);
+    std::vector<PopupMessage*> popups;
+    for (const char* name : {"first", "second"}) {
+        if (!c.popups)
+            break;
+        auto* popup = new PopupMessage();
+        popup->setName(name);
+        popup->setType(scene_types::OT_POPUP);
+        popup->dismiss();
+        SceneManager::addUIObject(popup);
+        popups.push_back(popup);
+    }
+    if (c.failedSave) {
+        // A folder where the save's temporary file would go: the write fails as in a
+        // read-only folder.
+        const std::string save = dir_.file("player.sav");
+        std::filesystem::create_directory(save + ".tmp");
+        requestCompile(save);
+        requestLoad(next, true, false);
+    } else {
+        requestLoad(dir_.file(c.loaded), true, false);
+    }
+    log_.take();
+    processRequests();
+
+    EXPECT_EQ(runningScene(), "running");
+    EXPECT_FALSE(isLoadPending());
+    if (c.popups) {
+        const bool shown = popups[0]->getStatus() == PopupMessage::APPEARING;
+        EXPECT_EQ(shown, c.told != nullptr);
+        if (c.told != nullptr)
+            EXPECT_EQ(popups[0]->block_.text_, StringManager::instance().getString(c.told));
+        EXPECT_EQ(popups[1]->getStatus(), PopupMessage::HIDDEN) << "only the first pop-up tells";
+    }
+    const std::vector<std::string> texts = log_.takeTexts();
+    const bool warned = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
+        return text.starts_with("WARNING: the player is not told");
+    });
+    EXPECT_EQ(warned, !c.popups && c.told != nullptr) << ::testing::PrintToString(texts);
+    StringManager::instance().strings_.erase(SAVE_NOT_WRITTEN_KEY);
+    StringManager::instance().strings_.erase(SAVE_NOT_LOADED_KEY);
+}
+
+const TellCase TELL_CASES[] = {
+    {"SaveNotWritten", true, "", true, SAVE_NOT_WRITTEN_KEY},
+    {"SaveNotWrittenWithoutAPopup", true, "", false, SAVE_NOT_WRITTEN_KEY},
+    {"SaveNotLoaded", false, "damaged.sav", true, SAVE_NOT_LOADED_KEY},
+    {"MissingSaveNotLoaded", false, "missing.sav", true, SAVE_NOT_LOADED_KEY},
+    {"LevelNotLoadedIsNoSave", false, "missing.dat", true, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerTold, ::testing::ValuesIn(TELL_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RequestsTest, QueuedRuleSkipsBlankLinesAndPostsItsEvent)
 {

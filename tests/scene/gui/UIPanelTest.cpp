@@ -14,6 +14,7 @@
 #include "scene/effects/ParticleManager.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
+#include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
@@ -628,6 +629,43 @@ TEST_F(PanelDrawing, ItemPicturesAndHighlight)
         EXPECT_TRUE(renderer_->callsNamed("drawQuadFrame").empty()) << "no highlight while it takes no clicks";
         delete thing;
     }
+}
+
+// An item is drawn with the highlight, but not while a hidden-object set counts it among
+// the things to find: the green frame and tint would show the player where it lies.
+TEST_F(PanelDrawing, AThingAListAsksForIsDrawnWithoutTheHighlight)
+{
+    CollectObject* thing = pictured("acorn", "first.png");
+    const auto highlighted = [this, thing] {
+        renderer_->clearCalls();
+        renderer_->enableFrames(true);
+        renderer_->enableOutlines(true);
+        thing->draw(nullptr);
+        renderer_->flushQuads();
+        bool tinted = false;
+        for (const auto& call : renderer_->callsNamed("drawQuadImp"))
+            tinted = tinted || !call.textured;
+        EXPECT_EQ(tinted, !renderer_->callsNamed("drawQuadFrame").empty()) << "the frame and the tint go together";
+        return tinted;
+    };
+    EXPECT_TRUE(highlighted()) << "an item to take";
+
+    Hidden& list = SceneManager::getHidden();
+    HiddenSet& set = list.repo_["search"];
+    set.name_ = "search";
+    HiddenItem line;
+    line.name_ = "acorn";
+    line.objects_.push_back(HiddenObject{thing, false, false});
+    line.activate();
+    set.items_.push_back(line);
+    EXPECT_FALSE(highlighted()) << "a thing to find, whether or not its list is open";
+    EXPECT_EQ(renderer_->callsNamed("drawQuadImp").size(), 1u) << "drawn as itself";
+
+    // Found and put back as scenery, it is an item like any other again.
+    set.items_.front().reset();
+    EXPECT_TRUE(highlighted());
+    list.repo_.erase("search");
+    delete thing;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <boost/archive/binary_oarchive.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/video/OpenAL_AudioInterfaceFactory.h"
 #include "platform/video/TheoraVideoClip.h"
 #include "scene/core/RendererSelection.h"
 #include "scene/core/SnapshotIArchive.h"
@@ -369,15 +371,33 @@ TEST_P(UnplayableVideos, AreLoggedShowNothingAndEndAtOnce)
 INSTANTIATE_TEST_SUITE_P(Player, UnplayableVideos, ::testing::ValuesIn(UNPLAYABLE),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlayerFixture, VideoWithSoundPlaysToItsEnd)
+struct SoundLength {
+    const char* name;
+    float seconds; // 0: as long as the pictures
+};
+
+class VideoWithSound : public PlayerFixture, public ::testing::WithParamInterface<SoundLength> {};
+
+TEST_P(VideoWithSound, PlaysUntilItsSoundHasEnded)
 {
-    ClipPlan plan = solidFrames({RED, GREEN, BLUE, RED, GREEN, BLUE});
+    if (!VideoManager::instance().getAudioFactory()->hasDevice())
+        GTEST_SKIP() << "no OpenAL device (the tests set ALSOFT_DRIVERS=null)";
+    ClipPlan plan = solidFrames({RED, GREEN, BLUE, RED, GREEN, BLUE}); // a quarter of a second
     plan.soundChannels = 2;
+    plan.soundSeconds = GetParam().seconds;
     load(plan);
     player_->start();
     ASSERT_TRUE(stepUntil([&] { return doneEvents() == 1; }));
     EXPECT_FALSE(player_->isPlaying());
+    // The sound is kept within 40 ms of the clock, and the clock moves a frame at a time.
+    const float length = std::max(0.24f, GetParam().seconds);
+    EXPECT_GE(player_->msTime_, length - 0.04f - FRAME_MS / 1000.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Player, VideoWithSound,
+                         ::testing::Values(SoundLength{"asLongAsThePictures", 0.0f},
+                                           SoundLength{"longerThanThePictures", 1.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vantor

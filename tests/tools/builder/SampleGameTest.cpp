@@ -15,12 +15,15 @@
 #include <gtest/gtest.h>
 
 #include "builder/SamplePointer.h"
+#include "builder/SampleWays.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/TextConfiguration.h"
 #include "scene/gameplay/Collect.h"
+#include "scene/gameplay/CollectGroup.h"
+#include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/CollectSlot.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Button.h"
@@ -146,7 +149,7 @@ const std::vector<LevelCase>& levelCases()
          {"main_menu", "new_game", "continue", "quit", "__roster", "players_up", "players_down", "player_name",
           "add_player", "delete_player", "new_game_question", "new_game_yes", "new_game_no", "open_options", "options",
           "music_slider", "sound_slider", "system_pointer_box", "full_screen_box", "difficulty_easy",
-          "difficulty_medium", "difficulty_hard", "options_back"},
+          "difficulty_medium", "difficulty_hard", "options_back", "menu_popup"},
          {"new_game", "continue", "quit", "__system", "players", "players_up", "players_down", "add_player",
           "delete_player", "new_game_yes", "new_game_no", "open_options", "music_slider", "sound_slider",
           "system_pointer_box", "system_pointer_box", "full_screen_box", "full_screen_box", "difficulty_easy",
@@ -484,6 +487,152 @@ TEST_F(SampleGameTest, EveryPictureTheLevelsNameIsInTheTexturesPackAtItsSize)
     EXPECT_GE(named.size(), 20u);
 }
 
+// The pixels of a picture of the textures pack, with its size: two files that hold the same
+// picture give the same bytes.
+std::string pixelsOf(const std::string& path)
+{
+    SDL_Surface* image = IMG_Load_RW(PHYSFSRWOPS_openRead(path.c_str()), 1);
+    if (image == nullptr)
+        return {};
+    std::string bytes = std::to_string(image->w) + "x" + std::to_string(image->h) + ":";
+    SDL_LockSurface(image);
+    const auto* pixels = static_cast<const char*>(image->pixels);
+    for (int y = 0; y < image->h; ++y)
+        bytes.append(pixels + static_cast<std::ptrdiff_t>(y) * image->pitch,
+                     static_cast<std::size_t>(image->w) * image->format->BytesPerPixel);
+    SDL_UnlockSurface(image);
+    SDL_FreeSurface(image);
+    return bytes;
+}
+
+// What the player tells apart by its look, of one kind (rooms, items, ways): each thing by
+// its key, with the pixels of its picture and the label drawn on it, met in every level.
+class Looks {
+public:
+    // `onePerThing`: a thing met again (in another level) must look the same; otherwise a
+    // thing may have several looks (the ways to one room), none of them another thing's.
+    Looks(std::string kind, bool onePerThing) : kind_(std::move(kind)), onePerThing_(onePerThing) {}
+
+    void see(const std::string& key, const std::string& picture, const std::string& label = {})
+    {
+        Look look{key, picture, pixelsOf(picture), label};
+        ASSERT_FALSE(look.pixels.empty()) << kind_ << " " << key << ": " << picture;
+        for (const Look& known : looks_) {
+            if (known.key != key)
+                continue;
+            if (known.pixels == look.pixels)
+                return;
+            EXPECT_FALSE(onePerThing_) << kind_ << " " << key << " changes its picture to " << picture;
+        }
+        looks_.push_back(std::move(look));
+    }
+    // No two things share one picture or one label.
+    void expectEachItsOwn() const
+    {
+        EXPECT_GE(looks_.size(), 2u) << kind_;
+        for (auto a = looks_.begin(); a != looks_.end(); ++a)
+            for (auto b = std::next(a); b != looks_.end(); ++b) {
+                if (a->key == b->key)
+                    continue;
+                EXPECT_NE(a->pixels, b->pixels) << kind_ << " " << a->key << " (" << a->picture << ") and " << b->key
+                                                << " (" << b->picture << ") look alike";
+                if (!a->label.empty())
+                    EXPECT_NE(a->label, b->label) << kind_ << " " << a->key << " and " << b->key << " both say "
+                                                  << a->label;
+            }
+    }
+
+private:
+    struct Look {
+        std::string key;
+        std::string picture;
+        std::string pixels;
+        std::string label;
+    };
+    std::string kind_;
+    bool onePerThing_;
+    std::vector<Look> looks_;
+};
+
+// The hidden-object line a thing to find counts for, when the line wants more than one
+// thing (they look alike on purpose); empty otherwise.
+std::string sharedLine(const Serializable* thing)
+{
+    for (const auto& [name, set] : SceneManager::getHidden().repo_)
+        for (const HiddenItem& line : set.items_)
+            if (line.objects_.size() > 1)
+                for (const HiddenObject& entry : line.objects_)
+                    if (entry.object_ == thing)
+                        return line.name_;
+    return {};
+}
+
+// Whether a found thing of the hollow goes into the panel (or vanishes).
+bool goesIntoThePanel(const Serializable* thing)
+{
+    for (const auto& [name, set] : SceneManager::getHidden().repo_)
+        for (const HiddenItem& line : set.items_)
+            for (const HiddenObject& entry : line.objects_)
+                if (entry.object_ == thing)
+                    return line.inventory_;
+    return true;
+}
+
+// Every room has a background of its own; every item a picture of its own, which stands for
+// it in the panel too (one without would be drawn there marked as a thing to take); every way
+// names the room it leads to, and ways to different rooms differ in picture and label.
+TEST_F(SampleGameTest, NoTwoItemsRoomsOrWaysShareAPictureOrALabel)
+{
+    Looks rooms("room", true);
+    Looks items("item", true);
+    Looks ways("way to", false);
+    const auto load = Action::commandFromName("$game_load");
+    const auto go = Action::commandFromName("$goto");
+    for (const LevelCase& level : levelCases()) {
+        SCOPED_TRACE(level.file);
+        ASSERT_TRUE(loadLevel(path(level.file), false, false));
+        for (Serializable* screen : SceneManager::scenes_) {
+            const auto* room = dynamic_cast<Scene*>(screen);
+            if (room != nullptr && !room->texture_.path_.empty())
+                rooms.see(room->getName(), room->texture_.path_);
+        }
+        for (const auto& [name, object] : ObjectManager::objects_) {
+            const auto* item = dynamic_cast<CollectObject*>(object);
+            if (item == nullptr)
+                continue;
+            const std::string line = sharedLine(item);
+            items.see(line.empty() ? name : line, item->texture_.path_);
+            if (!goesIntoThePanel(item))
+                continue;
+            const Blitable* panel = item->getInventoryImage();
+            if (const auto* group = dynamic_cast<const CollectGroup*>(item); group != nullptr && panel == nullptr)
+                panel = group->getGroupInventory();
+            ASSERT_NE(panel, nullptr) << name << " has no picture for the panel";
+            EXPECT_EQ(pixelsOf(panel->texture_.path_), pixelsOf(item->texture_.path_))
+                << name << " looks different in the panel";
+        }
+        for (const Rule& rule : ObjectManager::ruleset_) {
+            const auto* way = dynamic_cast<const Blitable*>(ObjectManager::findObject(rule.source_));
+            if (rule.type_ != ObjectEvent::LDownOpened || way == nullptr || way->texture_.path_.empty())
+                continue;
+            for (const Action& action : rule.actions_) {
+                if (action.type_ != load && action.type_ != go)
+                    continue;
+                const std::string room = action.value_;
+                const std::string picture = way->texture_.path_.substr(way->texture_.path_.rfind('/') + 1);
+                const std::string label = tools::wayLabel(picture);
+                EXPECT_NE(tools::roomTitle(room), "") << rule.source_ << " leads to " << room;
+                EXPECT_NE(label.find(tools::roomTitle(room)), std::string::npos)
+                    << rule.source_ << " leads to " << room << " but says \"" << label << "\"";
+                ways.see(room, way->texture_.path_, label);
+            }
+        }
+    }
+    rooms.expectEachItsOwn();
+    items.expectEachItsOwn();
+    ways.expectEachItsOwn();
+}
+
 TEST_F(SampleGameTest, EverySoundTheLevelsNameDecodesFromTheSoundsPack)
 {
     std::set<std::string> named;
@@ -605,7 +754,6 @@ TEST_F(SampleGameTest, TheCottageNoteIsLaidOutInsideItsParchment)
     EXPECT_EQ(note->fontType_, "quill");
     ASSERT_GT(note->maskWidth_, 0);
     ASSERT_GE(note->words_.size(), 8u);
-    bool upperCodePage = false;
     bool indented = false;
     for (const StaticWord& word : note->words_) {
         SCOPED_TRACE(word.word_);
@@ -614,12 +762,12 @@ TEST_F(SampleGameTest, TheCottageNoteIsLaidOutInsideItsParchment)
         for (double dx : {0.0, at.w_})
             for (double dy : {0.0, at.h_})
                 EXPECT_TRUE(note->hitTest(at.x_ + dx, at.y_ + dy)) << dx << "," << dy;
+        // The note is English: no letter of the code page's upper half.
         for (const char c : word.word_)
-            upperCodePage = upperCodePage || static_cast<unsigned char>(c) >= 192;
+            EXPECT_LT(static_cast<unsigned char>(c), 128u);
         indented = indented || word.word_.rfind("    ", 0) == 0;
         EXPECT_EQ(word.word_.find_first_of("^~"), std::string::npos);
     }
-    EXPECT_TRUE(upperCodePage);
     EXPECT_TRUE(indented);
 }
 
