@@ -106,14 +106,13 @@ TEST_F(BoardsRoad, TheMazesBallRollsIntoItsCornerWhenTheBoardIsTilted)
     // Grabbed right of its centre and turned a fifth of a quarter clockwise.
     const Spot grip = walk::tiltTheMaze(*this);
     EXPECT_GT(maze.getPosition().rho_, 0.2);
-    for (int frame = 0; frame < 300 && solved("maze") != "done"; ++frame)
-        frames(1);
+    framesUntil([] { return solved("maze") == "done"; });
     EXPECT_EQ(solved("maze"), "done");
     EXPECT_GT(maze.actorPosition_.x_, restingX + 150);
     EXPECT_FALSE(maze.isDrag_) << "the goal lets go of the board";
     EXPECT_TRUE(maze.actor_->hasStep(ST_SPIN_FADE_OUT));
     press(grip, false);
-    frames(60);
+    framesUntil([&maze] { return maze.actor_->getOpacity() < 0.1f; });
     EXPECT_LT(maze.actor_->getOpacity(), 0.1f) << "the ball has faded out";
 }
 
@@ -159,7 +158,7 @@ TEST_F(BoardsRoad, ThePicturesAreSortedByExchangingThemTwoAtATime)
     click(FRAMES[1]);
     click(FRAMES[2]);
     EXPECT_EQ(solved("shift"), "unsolved") << "done waits for the cross-fade";
-    frames(TURN_FRAMES);
+    framesUntil([] { return solved("shift") == "done"; });
     EXPECT_EQ(solved("shift"), "done");
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_TRUE(group(k).isResultShown());
@@ -183,9 +182,9 @@ TEST_F(BoardsRoad, AContinuedGameFindsEachBoardAsItWasLeft)
     auto& shift = dynamic_cast<PuzzleShift&>(object("board_shift"));
     click(FRAMES[0]);
     click(FRAMES[2]);
-    walk::framesUntil(*this, [&shift] { return shift.blockTimer_ <= 0; });
+    framesUntil([&shift] { return shift.blockTimer_ <= 0; });
     // The maze left alone, its ball at rest on the floor.
-    walk::framesUntil(*this, [] { return std::abs(dynamic_cast<PuzzlePhysicMaze&>(object("board_maze"))
+    framesUntil([] { return std::abs(dynamic_cast<PuzzlePhysicMaze&>(object("board_maze"))
                                                       .getActorBody()
                                                       ->GetLinearVelocity()
                                                       .Length()) < 1e-3f; });
@@ -203,16 +202,16 @@ TEST_F(BoardsRoad, AContinuedGameFindsEachBoardAsItWasLeft)
     for (const Continuing& way : {Continuing{"through the menu", false}, Continuing{"after a restart", true}}) {
         SCOPED_TRACE(way.how);
         click(MENU);
-        ASSERT_TRUE(walk::framesUntil(*this, [] { return scene() == "main_menu"; }));
+        ASSERT_TRUE(framesUntil([] { return scene() == "main_menu"; }));
         if (way.restart) {
             restart();
             click(BEGIN);
-            ASSERT_TRUE(walk::framesUntil(*this, [] { return scene() == "main_menu"; }));
+            ASSERT_TRUE(framesUntil([] { return scene() == "main_menu"; }));
         }
         click(CONTINUE);
-        ASSERT_TRUE(walk::framesUntil(*this, [] { return scene() == "boards"; }));
+        ASSERT_TRUE(framesUntil([] { return scene() == "boards"; }));
         // The load's rules have run once they have given the task list again.
-        ASSERT_TRUE(walk::framesUntil(*this, [] { return !TaskManager::instance().getActiveTasks(0, -1).empty(); }));
+        ASSERT_TRUE(framesUntil([] { return !TaskManager::instance().getActiveTasks(0, -1).empty(); }));
         EXPECT_EQ(boards(), left);
         EXPECT_NEAR(ball().x_, resting.x_, 1.0);
         EXPECT_NEAR(ball().y_, resting.y_, 1.0);

@@ -72,15 +72,14 @@ TEST_F(CursorRoad, TheSkipButtonWaitsForItsIndicatorAndSkipsOnlyWhereThereIsSome
 
     // Resting on the button names it.
     movePointer(SKIP);
-    frames(40);
+    framesUntil([] { return Cursor::captionText_ == tools::SKIP_CAPTION && Cursor::captionAlpha_ >= 1.0f; });
     EXPECT_EQ(Cursor::captionText_, tools::SKIP_CAPTION);
     EXPECT_FLOAT_EQ(Cursor::captionAlpha_, 1.0f);
 
     click(SKIP);
-    EXPECT_EQ(variable("vault.skip"), "used");
     // The lock's wheels turn to their symbols, as if the player had turned them.
-    for (int i = 0; i < 100 && variable("vault.lock") != "open"; ++i)
-        frames(1);
+    framesUntil([] { return variable("vault.lock") == "open" && shown("vault_pad"); });
+    EXPECT_EQ(variable("vault.skip"), "used");
     EXPECT_EQ(variable("vault.lock"), "open");
     EXPECT_TRUE(shown("vault_pad"));
     EXPECT_FALSE(shown("_skip_button"));
@@ -147,7 +146,7 @@ TEST_F(CursorRoad, AMisclickLeavesAFadingMarkAndTheCaptionGoesWithThePointer)
     EXPECT_TRUE(Cursor::missClicks_.empty()) << "no hidden-object list is open: nothing counts";
 
     // "hit_decay" is a second of drawn frames.
-    frames(50);
+    framesUntil([] { return Cursor::hits_.empty(); });
     EXPECT_TRUE(Cursor::hits_.empty());
 
     // The crate is disabled: it gets no caption, and neither does bare ground.

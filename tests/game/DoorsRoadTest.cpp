@@ -53,8 +53,7 @@ TEST_F(DoorsRoad, TheKeyOpensTheDoorAndTheCellarKeepsItsStateThroughASave)
 
     // Now it swings open over its frames.
     click(CELLAR_DOOR);
-    for (int i = 0; i < PATIENCE && door().getStatus() != 3; ++i)
-        frames(1);
+    framesUntil([] { return door().getStatus() == 3; });
     EXPECT_EQ(door().getStatus(), 3);
     EXPECT_EQ(door().curFrame_, 1);
 
@@ -92,8 +91,7 @@ TEST_F(DoorsRoad, TheKeyOpensTheDoorAndTheCellarKeepsItsStateThroughASave)
     // The door still closes after the load.
     door().setRepeat(true);
     click(CELLAR_DOOR);
-    for (int i = 0; i < PATIENCE && door().getStatus() != 2; ++i)
-        frames(1);
+    framesUntil([] { return door().getStatus() == 2; });
     EXPECT_EQ(door().getStatus(), 2);
 }
 

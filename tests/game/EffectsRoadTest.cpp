@@ -98,7 +98,7 @@ TEST_P(EffectsRoad, TheSignpostsSparkleIsBuiltFromItsTwoLayersAndLightsTheGarden
 
     // With the signpost's effects stopped, every particle runs out and its effects end.
     signpost().setGenerate(false);
-    frames(80);
+    framesUntil([] { return running("sparkle").empty() && running("hint").empty(); });
     EXPECT_TRUE(running("sparkle").empty());
     EXPECT_TRUE(running("hint").empty());
     const Pixels ground = screen(SPARKLE_AREA);

@@ -68,7 +68,7 @@ double xOf(const std::string& name)
 // Waits for the variable to take the value; fails when it does not.
 void becomes(MainRoad& road, const std::string& path, const std::string& value)
 {
-    framesUntil(road, [&path, &value] { return MainRoad::variable(path) == value; });
+    road.framesUntil([&path, &value] { return MainRoad::variable(path) == value; });
     ASSERT_EQ(MainRoad::variable(path), value) << path;
 }
 
@@ -98,7 +98,7 @@ Step way(Spot at, std::string screen)
 Step runeArrives(std::string rune)
 {
     return [rune](MainRoad& road) {
-        framesUntil(road, [&rune] { return inThePanel(rune); });
+        road.framesUntil([&rune] { return inThePanel(rune); });
         ASSERT_TRUE(inThePanel(rune)) << rune;
     };
 }
@@ -115,7 +115,7 @@ void openTheCellarDoor(MainRoad& road)
     road.click(CELLAR_DOOR);
     ASSERT_FALSE(door.isLocked()) << "the key opens the lock";
     road.click(CELLAR_DOOR);
-    framesUntil(road, [&door] { return door.getStatus() == 3; });
+    road.framesUntil([&door] { return door.getStatus() == 3; });
     ASSERT_EQ(door.getStatus(), 3) << "the door swings open";
 }
 
@@ -135,7 +135,7 @@ void layTheBellOnTheAltar(MainRoad& road)
 void watchTheLampSwingAndPushTheCart(MainRoad& road)
 {
     const double hanging = xOf("swing_lamp");
-    framesUntil(road, [hanging] { return std::fabs(xOf("swing_lamp") - hanging) > 5.0; });
+    road.framesUntil([hanging] { return std::fabs(xOf("swing_lamp") - hanging) > 5.0; });
     ASSERT_GT(std::fabs(xOf("swing_lamp") - hanging), 5.0) << "the lamp swings";
 
     const Vector5d standing = dynamic_cast<Placable&>(MainRoad::object("cart")).getPosition();
@@ -144,7 +144,7 @@ void watchTheLampSwingAndPushTheCart(MainRoad& road)
         return std::fabs(now.x_ - standing.x_) + std::fabs(now.rho_ - standing.rho_) * 100.0;
     };
     road.click(CART);
-    framesUntil(road, [&moved] { return moved() > 10.0; });
+    road.framesUntil([&moved] { return moved() > 10.0; });
     ASSERT_GT(moved(), 10.0) << "the cart rolls off when pushed";
 }
 
@@ -152,7 +152,7 @@ void watchTheLampSwingAndPushTheCart(MainRoad& road)
 void rollTheMazeBall(MainRoad& road)
 {
     const Spot grip = tiltTheMaze(road);
-    framesUntil(road, [] { return MainRoad::variable("boards.maze") == "done"; });
+    road.framesUntil([] { return MainRoad::variable("boards.maze") == "done"; });
     MainRoad::press(grip, false);
     road.frames(1);
     ASSERT_EQ(MainRoad::variable("boards.maze"), "done") << "the ball reached its corner";
@@ -228,13 +228,6 @@ void clearTheGroups(MainRoad& road)
 
 // ---------------------------------------------------------------------------- the moves
 
-bool framesUntil(MainRoad& road, const std::function<bool()>& done, int most)
-{
-    for (int i = 0; i < most && !done() && !fatal(); ++i)
-        road.frames(1);
-    return done();
-}
-
 void tap(MainRoad& road, Spot at, Uint8 which)
 {
     MainRoad::movePointer(at);
@@ -251,7 +244,7 @@ void showInThePanel(MainRoad& road, const std::string& item, Spot& at)
     const CollectObject* carried = panel.findInInventory(item);
     ASSERT_NE(carried, nullptr) << item << " is not carried";
     MainRoad::movePointer(PANEL_EDGE);
-    ASSERT_TRUE(framesUntil(road, [&panel] { return panel.getStatus() == 3; })) << "the panel stayed out";
+    ASSERT_TRUE(road.framesUntil([&panel] { return panel.getStatus() == 3; })) << "the panel stayed out";
     const auto index = static_cast<std::int32_t>(
         std::find(panel.inventory_.begin(), panel.inventory_.end(), carried) - panel.inventory_.begin());
     // The row turns one place a click, and the arrows hold the panel in.
@@ -267,9 +260,9 @@ void takeIntoHand(MainRoad& road, Spot at, const std::string& item)
 {
     UI& panel = SceneManager::getUI();
     road.click(at);
-    framesUntil(road, [&item] { return inThePanel(item); });
+    road.framesUntil([&item] { return inThePanel(item); });
     ASSERT_TRUE(panel.hasInInventory(item)) << item;
-    framesUntil(road, [&panel] { return panel.getStatus() == 3; });
+    road.framesUntil([&panel] { return panel.getStatus() == 3; });
     road.frames(2);
     // Other items may lie in the panel before it: its own slot is looked up.
     const InventoryPosition* slot = panel.findPosition(panel.findInInventory(item));
@@ -305,7 +298,7 @@ void turnTheMosaicUpright(MainRoad& road)
                 EXPECT_EQ(MainRoad::variable("boards.mosaic"), "unsolved") << "done before the last turn";
                 tap(road, mosaicTile(static_cast<int>(i)));
             }
-        framesUntil(road, resting);
+        road.framesUntil(resting);
         ASSERT_TRUE(resting()) << "round " << round;
     }
     becomes(road, "boards.mosaic", "done");
@@ -354,7 +347,7 @@ void sortTheFrames(MainRoad& road)
             if (shows(j) == static_cast<std::int32_t>(k)) {
                 road.click(FRAMES[k]);
                 road.click(FRAMES[j]);
-                framesUntil(road, [&shift] { return shift.blockTimer_ <= 0; });
+                road.framesUntil([&shift] { return shift.blockTimer_ <= 0; });
             }
         ASSERT_EQ(shows(k), static_cast<std::int32_t>(k)) << "frame " << k;
     }
@@ -420,7 +413,7 @@ void takeAWisp(MainRoad& road)
     ASSERT_EQ(collector.status_, PuzzleCollector::TOOL_CARRIED);
     tap(road, LOFT_GATE);
     ASSERT_EQ(collector.status_, PuzzleCollector::SOURCE_ANIMATING);
-    framesUntil(road, [&collector] { return collector.status_ != PuzzleCollector::SOURCE_ANIMATING; });
+    road.framesUntil([&collector] { return collector.status_ != PuzzleCollector::SOURCE_ANIMATING; });
     ASSERT_EQ(collector.status_, PuzzleCollector::ITEM_READY);
     tap(road, LOFT_WISP);
     ASSERT_EQ(collector.status_, PuzzleCollector::ITEM_CARRIED);

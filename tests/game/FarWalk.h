@@ -30,9 +30,6 @@ void playTheMill(MainRoad& road);
 
 // --- the single moves the steps are made of, shared with the road tests of each puzzle ---
 
-// Frames, one at a time, until done() holds or the most have run; whether it came to hold.
-bool framesUntil(MainRoad& road, const std::function<bool()>& done, int most = PATIENCE);
-
 // A click of either button with one frame for the pointer's move, the press and the release
 // each: for puzzles that answer at once, where the click's usual settling frames cost time.
 void tap(MainRoad& road, Spot at, Uint8 which = SDL_BUTTON_LEFT);

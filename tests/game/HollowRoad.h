@@ -15,8 +15,6 @@
 // things on its list, reading the list's state.
 namespace vantor {
 
-// Frames a walk may take.
-inline constexpr int HOLLOW_WAIT_FRAMES = 300;
 inline constexpr Spot WAY_TO_THE_HOLLOW{tools::HOLLOW_WAY.x, tools::HOLLOW_WAY.y};
 inline constexpr Spot WAY_BACK{tools::HOLLOW_BACK.x, tools::HOLLOW_BACK.y};
 
@@ -31,9 +29,7 @@ public:
     // Runs frames until the screen is the current one; false when it never is.
     bool reaches(const std::string& name)
     {
-        for (int i = 0; i < HOLLOW_WAIT_FRAMES && scene() != name; ++i)
-            frames(1);
-        return scene() == name;
+        return framesUntil([&name] { return scene() == name; });
     }
 
     // The lines of the list named now, in the table's order.

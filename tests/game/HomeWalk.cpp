@@ -30,8 +30,6 @@ namespace {
 // Frames enough, after a click, for a talk's box to fade out and the next to fade in
 // (200 ms each, in frames of 20 ms), and a few more.
 constexpr int FADE_FRAMES = 24;
-// Frames a clip of a second, played twice, may take with its decoding.
-constexpr int VISION_FRAMES = 500;
 constexpr Spot HINT{tools::HINT_BUTTON.x, tools::HINT_BUTTON.y};
 
 UI& panel()
@@ -72,7 +70,7 @@ void pressKey(MainRoad& road, SDLKey which)
 void takeIntoThePanel(MainRoad& road, Spot at, const std::string& item)
 {
     road.click(at);
-    ASSERT_TRUE(framesUntil(road, [&] { return panel().hasInInventory(item); })) << item << " never reached the panel";
+    ASSERT_TRUE(road.framesUntil([&] { return panel().hasInInventory(item); })) << item << " never reached the panel";
 }
 
 Spot vaultSpot(tools::VaultSpot at)
@@ -150,7 +148,7 @@ void saveAndContinue(MainRoad& road)
     road.click(MENU);
     ASSERT_EQ(MainRoad::scene(), "main_menu");
     road.click(CONTINUE);
-    ASSERT_TRUE(framesUntil(road, [&] { return MainRoad::scene() == screen; })) << "continued on " << MainRoad::scene();
+    ASSERT_TRUE(road.framesUntil([&] { return MainRoad::scene() == screen; })) << "continued on " << MainRoad::scene();
 }
 
 // ------------------------------------------------------------------------- home
@@ -169,11 +167,11 @@ void readTheNoteAndLightTheLamp(MainRoad& road)
 {
     const double fullWidth = SceneManager::getScene("cottage")->getViewRect().w_;
     road.click(GLASSES);
-    ASSERT_TRUE(framesUntil(road, [] { return MainRoad::variable("cottage.note") == "read"; }));
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::variable("cottage.note") == "read"; }));
     EXPECT_LT(SceneManager::getScene("cottage")->getViewRect().w_, fullWidth) << "the note is seen up close";
     EXPECT_FALSE(isOpen("story_note")) << "reading the note ticks its task";
     road.click(GLASSES_UP_CLOSE);
-    EXPECT_TRUE(framesUntil(road, [] { return MainRoad::shown("glasses"); })) << "the glasses were put down";
+    EXPECT_TRUE(road.framesUntil([] { return MainRoad::shown("glasses"); })) << "the glasses were put down";
     EXPECT_DOUBLE_EQ(SceneManager::getScene("cottage")->getViewRect().w_, fullWidth);
 
     road.click(LAMP);
@@ -226,7 +224,7 @@ void talkWithTheOwl(MainRoad& road)
 void enterTheHollow(MainRoad& road)
 {
     road.click(WAY_TO_THE_HOLLOW);
-    ASSERT_TRUE(framesUntil(road, [] { return MainRoad::scene() == "hollow"; }));
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::scene() == "hollow"; }));
     ASSERT_TRUE(SceneManager::isHiddenActive());
 }
 
@@ -243,7 +241,7 @@ void findListedLines(MainRoad& road, int lines)
     }
     // The found things end their way out (into the panel or out of sight) before anything
     // else is asked of the hollow.
-    ASSERT_TRUE(framesUntil(road, [] {
+    ASSERT_TRUE(road.framesUntil([] {
         if (!SceneManager::isHiddenActive())
             return true;
         for (const tools::HollowFind& find : tools::HOLLOW_FINDS)
@@ -258,7 +256,7 @@ void findListedLines(MainRoad& road, int lines)
 
 void askForAHint(MainRoad& road)
 {
-    ASSERT_TRUE(framesUntil(road, [] { return MainRoad::shown("_hint_button"); })) << "the hint never charged";
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::shown("_hint_button"); })) << "the hint never charged";
     road.click(HINT);
     std::vector<std::string> blinking;
     for (const tools::HollowFind& find : tools::HOLLOW_FINDS)
@@ -283,7 +281,7 @@ void findTheRestOfTheList(MainRoad& road)
     for (const char* kept : {"hollow_key", "hollow_ring"})
         EXPECT_TRUE(panel().hasInInventory(kept)) << kept;
     road.click(WAY_BACK);
-    ASSERT_TRUE(framesUntil(road, [] { return MainRoad::scene() == "garden"; }));
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::scene() == "garden"; }));
 }
 
 void goToTheMoor(MainRoad& road)
@@ -299,7 +297,7 @@ void watchTheVision(MainRoad& road)
 {
     ASSERT_EQ(MainRoad::variable("moor.vision"), "unseen");
     road.click(POOL);
-    ASSERT_TRUE(framesUntil(road, [] { return MainRoad::variable("moor.vision") == "seen"; }, VISION_FRAMES));
+    ASSERT_TRUE(road.framesUntilWithinHangLimit([] { return MainRoad::variable("moor.vision") == "seen"; }));
 }
 
 void joinTheAmulet(MainRoad& road)
@@ -319,7 +317,7 @@ void turnTheFirstWheel(MainRoad& road)
 {
     for (int step = 0; step < tools::WHEEL_ONE_TARGET; ++step)
         road.click(vaultSpot(tools::WHEEL_ONE_NEXT));
-    ASSERT_TRUE(framesUntil(road, [] { return restsOn(0, tools::WHEEL_ONE_TARGET); }));
+    ASSERT_TRUE(road.framesUntil([] { return restsOn(0, tools::WHEEL_ONE_TARGET); }));
     EXPECT_EQ(MainRoad::variable("vault.lock"), "shut");
 }
 
@@ -327,8 +325,8 @@ void turnTheSecondWheel(MainRoad& road)
 {
     // Back past its first symbol onto its last.
     road.click(vaultSpot(tools::WHEEL_TWO_PREV));
-    ASSERT_TRUE(framesUntil(road, [] { return restsOn(1, tools::WHEEL_TWO_TARGET); }));
-    ASSERT_TRUE(framesUntil(road, [] { return MainRoad::shown("vault_pad"); })) << "the lock did not open";
+    ASSERT_TRUE(road.framesUntil([] { return restsOn(1, tools::WHEEL_TWO_TARGET); }));
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::shown("vault_pad"); })) << "the lock did not open";
     EXPECT_EQ(MainRoad::variable("vault.lock"), "open");
 }
 
@@ -337,7 +335,7 @@ void typeTheCode(MainRoad& road)
     for (const std::string& key : tools::vaultCode())
         road.click(keySpot(key));
     road.click(keySpot("$enter"));
-    ASSERT_TRUE(framesUntil(road, [] { return MainRoad::variable("vault.pad") == "open"; }));
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::variable("vault.pad") == "open"; }));
     EXPECT_TRUE(MainRoad::shown("vault_way"));
 }
 
@@ -378,7 +376,7 @@ void solveTheTerminal(MainRoad& road)
 
 void climbOutOfTheVault(MainRoad& road)
 {
-    ASSERT_TRUE(framesUntil(road, [] { return panel().hasInInventory("vault_rune"); }));
+    ASSERT_TRUE(road.framesUntil([] { return panel().hasInInventory("vault_rune"); }));
     road.frames(2);
     EXPECT_EQ(MainRoad::variable("story.vault"), "found");
     road.click(vaultSpot(tools::VAULT_WAY));
@@ -391,7 +389,7 @@ void wakeTheStones(MainRoad& road)
 {
     road.click(STONES);
     auto& ring = dynamic_cast<Collect&>(MainRoad::object("stones_ring"));
-    ASSERT_TRUE(framesUntil(road, [&ring] { return ring.getStatus() == 3; })) << "the ring never opened";
+    ASSERT_TRUE(road.framesUntil([&ring] { return ring.getStatus() == 3; })) << "the ring never opened";
     for (const RingSlot& slot : STONES_RING) {
         EXPECT_EQ(MainRoad::variable("story.ending"), "waiting") << "the stones woke early";
         // The pointer coming onto the panel's edge slides it in; its arrows bring the rune
@@ -413,14 +411,14 @@ void wakeTheStones(MainRoad& road)
 
 void watchTheCredits(MainRoad& road)
 {
-    ASSERT_TRUE(framesUntil(road, [] { return MainRoad::scene() == "credits"; }));
-    ASSERT_TRUE(framesUntil(road, [] { return MainRoad::variable("story.ending") == "credits"; }));
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::scene() == "credits"; }));
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::variable("story.ending") == "credits"; }));
     MainRoad::expectAt("credits_roll", CREDITS_UP);
 }
 
 void leaveTheCredits(MainRoad& road)
 {
-    ASSERT_TRUE(framesUntil(road, [] { return MainRoad::scene() == "main_menu"; }));
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::scene() == "main_menu"; }));
 }
 
 } // namespace vantor::walk

@@ -89,9 +89,9 @@ TEST_F(ItemsRoad, ThePanelComesInOnItsEdgeAndStaysWhileThePointerIsOnIt)
     ASSERT_TRUE(arrives("acorn"));
     const auto panelIs = [](int status) { return [status] { return panel().getStatus() == status; }; };
     movePointer(NOTHING_IN_THE_GARDEN);
-    ASSERT_TRUE(walk::framesUntil(*this, panelIs(2)));
+    ASSERT_TRUE(framesUntil(panelIs(2)));
     movePointer(PANEL_EDGE);
-    ASSERT_TRUE(walk::framesUntil(*this, panelIs(3))) << "the pointer on the edge brought the panel in";
+    ASSERT_TRUE(framesUntil(panelIs(3))) << "the pointer on the edge brought the panel in";
 
     // Longer than the delay and a slide out together, at each place on the panel.
     const int longer = (getConfigInt("ui_delay", 0) + getConfigInt("ui_speed", 0)) / 20 + 10;
@@ -109,10 +109,10 @@ TEST_F(ItemsRoad, ThePanelComesInOnItsEdgeAndStaysWhileThePointerIsOnIt)
     for (const Place& place : places) {
         SCOPED_TRACE(place.what);
         movePointer(place.at);
-        EXPECT_FALSE(walk::framesUntil(*this, leaves, longer));
+        EXPECT_FALSE(framesUntil(leaves, longer));
     }
     movePointer(NOTHING_IN_THE_GARDEN);
-    EXPECT_TRUE(walk::framesUntil(*this, leaves, longer)) << "off the panel it goes";
+    EXPECT_TRUE(framesUntil(leaves, longer)) << "off the panel it goes";
 }
 
 // Three items, one a piece of the amulet, go along to the moor: they sit in their slots

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,6 +31,7 @@
 #include "scene/renderer/OpenGL/OpenGLTestWindow.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 #include "vfs/PhysFS.h"
 
 // The real program on the sample game, played through SDL events frame by frame: the
@@ -45,6 +48,11 @@ public:
 private:
     std::uint32_t now_ = 1000;
 };
+
+// Frames a wait in the game's own time may take (an item's flight, a zoom, the credits'
+// roll): far more than the longest of them. The game's clock moves by the frames alone, so
+// this bound is the same on any machine.
+inline constexpr int PATIENCE = 300;
 
 // Where the sample's screens put their buttons (centres, in game pixels).
 struct Spot {
@@ -97,6 +105,11 @@ public:
             // the driver it asks for (X11 for OpenGL, the dummy driver otherwise) instead
             // of finding this test's still open.
             getRenderer().start();
+            // The sounds still playing end, as they do with the program: the next test in
+            // this process starts on a silent mixer. (A test that quit the program closed
+            // the audio already.)
+            if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
+                Mix_HaltChannel(-1);
             const test::IgnoringSystemLeaks ignoring;
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
@@ -168,6 +181,28 @@ public:
             ASSERT_EQ(loop_.runPass(), FrameLoop::Pass::Frame);
     }
 
+    // Frames, one at a time, until `done` holds, at most `most` of them, or until a frame
+    // failed; whether it came to hold.
+    bool framesUntil(const std::function<bool()>& done, int most = PATIENCE)
+    {
+        for (int i = 0; i < most && !done() && !::testing::Test::HasFatalFailure(); ++i)
+            frames(1);
+        return done();
+    }
+
+    // Frames until `done` holds, where what it waits for runs on another thread as well (the
+    // video's decoder): the frames may outrun that thread by any amount on a busy machine, so
+    // only the wall clock bounds the wait, far beyond what it takes. False when it never
+    // holds or a frame failed.
+    bool framesUntilWithinHangLimit(const std::function<bool()>& done)
+    {
+        const bool held = test::waitUntil([&] {
+            frames(1);
+            return ::testing::Test::HasFatalFailure() || done();
+        });
+        return held && !::testing::Test::HasFatalFailure();
+    }
+
     static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0) << SDL_GetError(); }
 
     // The pointer (the system's, where there is one, and the game's) goes to the spot.
@@ -193,10 +228,7 @@ public:
     // into it; false when it never arrives.
     bool arrives(const std::string& name)
     {
-        constexpr int FLIGHT_FRAMES = 300;
-        for (int i = 0; i < FLIGHT_FRAMES && !panel().hasInInventory(name); ++i)
-            frames(1);
-        return panel().hasInInventory(name);
+        return framesUntil([&name] { return panel().hasInInventory(name); });
     }
 
     // Run after the frames a screenshot waits for: while the game's pointer is not at the

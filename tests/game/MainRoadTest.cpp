@@ -2,7 +2,6 @@
 #include <SDL/SDL_mixer.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +10,6 @@
 #include <stdexcept>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 
@@ -39,6 +37,7 @@
 #include "scene/text/StaticText.h"
 #include "support/MixProbe.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 #include "vfs/PhysFS.h"
 
 namespace vantor {
@@ -256,9 +255,17 @@ class HeardRoad : public MainRoad {
 protected:
     static Sound& sound(const std::string& name) { return SoundManager::instance().sounds_.at(name); }
     static bool knows(const std::string& name) { return SoundManager::instance().sounds_.count(name) == 1; }
-    // Fades run on the mixer's clock, not the game's frames: waits out the sample game's
-    // fade times (a second each).
-    static void waitForFades() { std::this_thread::sleep_for(std::chrono::milliseconds(1300)); }
+    // Fades run on the mixer's clock, not the game's frames: waits until no channel is
+    // fading out any more.
+    static void waitForFades()
+    {
+        ASSERT_TRUE(test::waitUntil([] {
+            for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+                if (Mix_FadingChannel(channel) == MIX_FADING_OUT)
+                    return false;
+            return true;
+        })) << "a fade-out never ended";
+    }
     // The sound's channels that are still playing.
     static std::vector<int> playing(const std::string& name)
     {
@@ -288,7 +295,7 @@ TEST_F(HeardRoad, TheMenusMusicPlaysAndFadesOutWhenTheMenuIsLeft)
     EXPECT_FALSE(knows("theme"));
     // Leaving the menu fades the music out on the mixer's own clock, which runs on while
     // the next level loads: in a checked build the load alone outlasts the fade (about
-    // 1.5 s against 1 s), so the music is checked ended once the fade time has passed.
+    // 1.5 s against 1 s), so the music is checked ended once the fade is over.
     // The cottage's own ambience may have taken the freed channel by then.
     waitForFades();
     bool takenByTheCottage = false;

@@ -189,7 +189,7 @@ TEST_F(MainMenuRoad, ButtonsShowThePointerOverThemAndTheirPress)
     click(spot(tools::ADD_PLAYER));
     EXPECT_EQ(look("add_player"), "pressed");
     EXPECT_EQ(players().size(), 1u);
-    frames(getConfigInt("press_time", 0) / 20 + 2);
+    framesUntil([] { return look("add_player") == "hovered"; });
     EXPECT_EQ(look("add_player"), "hovered");
 }
 

@@ -214,14 +214,13 @@ TEST_F(PointerRoad, AnAbsolutePointerIsFollowedInFullScreen)
     ASSERT_FALSE(Cursor::isSystemCursor());
 
     // The X pointer moves through the X server, and the frames pump what SDL reads of it,
-    // until the game's pointer is there.
+    // until the game's pointer is there: the server is another process, so only the wall
+    // clock bounds the wait.
     const auto follows = [this](Spot at) {
         if (!test::warpXPointer(at.x, at.y))
             return false;
-        constexpr int PUMP_FRAMES = 200;
-        for (int i = 0; i < PUMP_FRAMES && (Cursor::getMouseX() != at.x || Cursor::getMouseY() != at.y); ++i)
-            frames(1);
-        return Cursor::getMouseX() == at.x && Cursor::getMouseY() == at.y;
+        return framesUntilWithinHangLimit(
+            [at] { return Cursor::getMouseX() == at.x && Cursor::getMouseY() == at.y; });
     };
     struct Move {
         Spot edge;

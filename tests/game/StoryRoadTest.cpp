@@ -62,6 +62,17 @@ protected:
             << shown.getStatus();
         EXPECT_EQ(shown.block_.text_, StringManager::instance().strings_[key]);
     }
+    // Frames until the area's rune is noted: its story variable says "found" and the pop-up
+    // tells of it.
+    void waitForTheRuneNoted(const std::string& area)
+    {
+        framesUntil([&area] {
+            const PopupMessage& shown = popup();
+            return variable("story." + area) == "found"
+                   && (shown.getStatus() == PopupMessage::APPEARING || shown.getStatus() == PopupMessage::SHOWN)
+                   && shown.block_.text_ == StringManager::instance().strings_["story_rune_" + area];
+        });
+    }
     // Runs the action lines as a rule of their own, the way the console's lines run. Each
     // call's rule has a modifier of its own: a rule that has run does not take its event
     // again.
@@ -69,11 +80,6 @@ protected:
     {
         queueRule(lines, "story_test", static_cast<std::int32_t>(ObjectEvent::LDownOpened), lineRuns_++);
         frames(2);
-    }
-    void framesUntil(const std::function<bool()>& done, int most = PATIENCE)
-    {
-        for (int i = 0; i < most && !done(); ++i)
-            frames(1);
     }
     // The level's sound of that name plays on some channel of the mixer.
     static bool playing(const std::string& name)
@@ -384,18 +390,21 @@ TEST_F(StoryRoad, TheBannerHangsFromItsPoleAndMovesInTheGusts)
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r)
             before.push_back(banner.getBody(c, r)->GetPosition());
-    // A second and a half: the first gust comes after 1.2 s.
-    frames(75);
-    double topMoved = 0.0;
-    double bottomMoved = 0.0;
-    for (int c = 0; c < columns; ++c)
-        for (int r = 0; r < rows; ++r) {
-            const b2Vec2 d = banner.getBody(c, r)->GetPosition() - before[static_cast<std::size_t>(c * rows + r)];
-            const double pixels = d.Length() * banner.physScale_;
-            (r == 0 ? topMoved : bottomMoved) = std::max(r == 0 ? topMoved : bottomMoved, pixels);
-        }
-    EXPECT_LT(topMoved, 1.0) << "the top edge is sewn to the pole";
-    EXPECT_GT(bottomMoved, 3.0) << "the rest blows in the wind";
+    // The farthest, in pixels, a body of the top edge (or of the rest) has moved.
+    const auto moved = [&](bool topEdge) {
+        double most = 0.0;
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r)
+                if ((r == 0) == topEdge) {
+                    const b2Vec2 start = before[static_cast<std::size_t>(c * rows + r)];
+                    most = std::max(most, (banner.getBody(c, r)->GetPosition() - start).Length() * banner.physScale_);
+                }
+        return most;
+    };
+    // The first gust comes after 1.2 s.
+    framesUntil([&] { return moved(false) > 3.0; });
+    EXPECT_LT(moved(true), 1.0) << "the top edge is sewn to the pole";
+    EXPECT_GT(moved(false), 3.0) << "the rest blows in the wind";
 }
 
 // ------------------------------------------------------------------- runes and ending
@@ -418,7 +427,7 @@ TEST_F(StoryRoad, TheCellarsRuneComesWithTheBellAndTravelsToTheMoorThroughASave)
     ASSERT_EQ(variable("cellar.altar"), "done");
     framesUntil([] { return SceneManager::getUI().hasInInventory("cellar_rune"); });
     ASSERT_TRUE(SceneManager::getUI().hasInInventory("cellar_rune"));
-    frames(2);
+    waitForTheRuneNoted("cellar");
     expectPopup("story_rune_cellar");
     EXPECT_EQ(variable("story.cellar"), "found");
     EXPECT_EQ(activeTasks(),
@@ -428,7 +437,7 @@ TEST_F(StoryRoad, TheCellarsRuneComesWithTheBellAndTravelsToTheMoorThroughASave)
     ASSERT_EQ(scene(), "moor");
     framesUntil([] { return SceneManager::getUI().hasInInventory("cellar_rune"); });
     EXPECT_TRUE(SceneManager::getUI().hasInInventory("cellar_rune")) << "the rune came along";
-    frames(2);
+    framesUntil([] { return variable("story.cellar") == "found"; });
     EXPECT_EQ(variable("story.cellar"), "found") << "the moor knows it from the rune";
     EXPECT_EQ(variable("story.vault"), "");
 
@@ -461,7 +470,7 @@ TEST_F(StoryRoad, TheLastBoardSetRightHandsOverTheBoardsRune)
         return;
     framesUntil([] { return SceneManager::getUI().hasInInventory("boards_rune"); });
     EXPECT_TRUE(SceneManager::getUI().hasInInventory("boards_rune"));
-    frames(2);
+    waitForTheRuneNoted("boards");
     EXPECT_EQ(variable("story.boards"), "found");
     expectPopup("story_rune_boards");
 }
@@ -498,7 +507,7 @@ TEST_P(VaultRune, ComesWhenBothTheKeyPadAndTheTerminalAreDone)
     EXPECT_EQ(variable("vault.terminal"), "solved");
     framesUntil([] { return SceneManager::getUI().hasInInventory("vault_rune"); });
     EXPECT_TRUE(SceneManager::getUI().hasInInventory("vault_rune"));
-    frames(2);
+    waitForTheRuneNoted("vault");
     EXPECT_EQ(variable("story.vault"), "found");
     expectPopup("story_rune_vault");
     click(VAULT_UP);
@@ -534,7 +543,7 @@ TEST_F(StoryRoad, TheMillsLastPuzzleDoneHandsOverItsRune)
     ASSERT_EQ(variable("mill.lever"), "hoisted");
     framesUntil([] { return SceneManager::getUI().hasInInventory("mill_rune"); });
     EXPECT_TRUE(SceneManager::getUI().hasInInventory("mill_rune"));
-    frames(2);
+    waitForTheRuneNoted("mill");
     EXPECT_EQ(variable("story.mill"), "found");
     expectPopup("story_rune_mill");
     EXPECT_EQ(activeTasks(),

@@ -72,12 +72,6 @@ protected:
         throw std::runtime_error("no slot shows " + item);
     }
 
-    void framesUntil(const std::function<bool()>& done, int most = PATIENCE)
-    {
-        for (int i = 0; i < most && !done(); ++i)
-            frames(1);
-    }
-
     // A click on a way, and the screen it leads to.
     void travel(Spot way, const std::string& to)
     {
@@ -230,7 +224,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     EXPECT_EQ(variable("vault.pad"), "open");
     framesUntil([] { return carries("vault_rune"); });
     ASSERT_TRUE(carries("vault_rune"));
-    frames(2);
+    framesUntil([] { return variable("story.vault") == "found"; });
     EXPECT_EQ(variable("story.vault"), "found");
     travel(VAULT_UP, "moor");
 
@@ -258,7 +252,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     expectAll({"boards.mosaic", "boards.maze", "boards.bells", "boards.shift"}, "done");
     framesUntil([] { return carries("boards_rune"); });
     ASSERT_TRUE(carries("boards_rune"));
-    frames(2);
+    framesUntil([] { return variable("story.boards") == "found"; });
     EXPECT_EQ(variable("story.boards"), "found");
 
     // The mill: a skip on each floor skips that floor's puzzles.
@@ -284,7 +278,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
         EXPECT_TRUE(lamp->isDone()) << lamp->getName() << " is lit";
     framesUntil([] { return carries("mill_rune"); });
     ASSERT_TRUE(carries("mill_rune")) << "the loft's puzzles were the mill's last";
-    frames(2);
+    framesUntil([] { return variable("story.mill") == "found"; });
     EXPECT_EQ(variable("story.mill"), "found");
     travel(LOFT_LADDER, "mill");
     travel(MILL_BACK, "boards");
@@ -385,12 +379,12 @@ TEST_P(SkippedPuzzle, ShowsItsSolvedLook)
     Action ready("$skip on", "");
     ASSERT_TRUE(ready.execute("", ""));
     click(SKIP);
-    ASSERT_TRUE(walk::framesUntil(*this, c.settled)) << "the skip did not solve it";
+    ASSERT_TRUE(framesUntil(c.settled)) << "the skip did not solve it";
     // Out of the way: the pointer at rest, and the panel, which a rune handed over brings in,
     // sent out again.
     settlePointer(POINTER_AT_REST);
     panel().slideOut();
-    ASSERT_TRUE(walk::framesUntil(*this, [] { return panel().getStatus() == 2; }));
+    ASSERT_TRUE(framesUntil([] { return panel().getStatus() == 2; }));
     const std::string background = pictureOf(*SceneManager::getScene(screen));
     const tools::Image shown = screenshot();
     for (const std::vector<PlacedPicture>& group : c.solution()) {

@@ -61,8 +61,6 @@ inline constexpr RingSlot STONES_RING[] = {
 };
 // A picture exchange blocks clicks for 300 ms.
 inline constexpr int EXCHANGE_FRAMES = 16;
-// Frames an item may take to fly into the panel, a zoom to end, the credits to roll.
-inline constexpr int PATIENCE = 300;
 
 // The home level's things on the road: the garden's items and its owl, bare garden ground
 // that takes no click (a click there moves a talk on a row), and the moor's pool and the

@@ -48,20 +48,6 @@ protected:
         }
         return teal;
     }
-    // Frames until `done` holds, at most ten seconds of game time: the clip decodes on its
-    // own thread, far faster than these frames are drawn, and its clock waits for it.
-    template <class Done>
-    bool framesUntil(Done done)
-    {
-        for (int frame = 0; frame < 500; ++frame) {
-            frames(1);
-            if (HasFatalFailure())
-                return false;
-            if (done())
-                return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(VideoRoad, ThePoolsVisionPlaysTwiceOnThePoolAndGoesWhenItEnds)
@@ -78,10 +64,11 @@ TEST_F(VideoRoad, ThePoolsVisionPlaysTwiceOnThePoolAndGoesWhenItEnds)
 
     click(POOL);
     EXPECT_TRUE(player.isPlaying());
-    ASSERT_TRUE(framesUntil([&] { return tealPoints() >= 4; })) << "the vision's picture reaches the screen";
+    ASSERT_TRUE(framesUntilWithinHangLimit([&] { return tealPoints() >= 4; }))
+        << "the vision's picture reaches the screen";
     EXPECT_EQ(variable("moor.vision"), "unseen");
 
-    ASSERT_TRUE(framesUntil([&] { return variable("moor.vision") == "seen"; }));
+    ASSERT_TRUE(framesUntilWithinHangLimit([&] { return variable("moor.vision") == "seen"; }));
     EXPECT_EQ(player.playedCount_, 2u);
     EXPECT_FALSE(player.isPlaying());
 
@@ -110,7 +97,7 @@ TEST_F(VideoRoad, AGameSavedDuringTheVisionComesBackWithItStoppedAtItsStart)
     if (HasFatalFailure())
         return;
     click(POOL);
-    ASSERT_TRUE(framesUntil([&] { return vision().msTime_ > 0.5f; }));
+    ASSERT_TRUE(framesUntilWithinHangLimit([&] { return vision().msTime_ > 0.5f; }));
     click(MENU); // saves while the vision plays
     ASSERT_EQ(scene(), "main_menu");
 
@@ -124,7 +111,7 @@ TEST_F(VideoRoad, AGameSavedDuringTheVisionComesBackWithItStoppedAtItsStart)
     EXPECT_EQ(variable("moor.vision"), "unseen");
 
     click(POOL); // and it plays again, to its end
-    ASSERT_TRUE(framesUntil([&] { return variable("moor.vision") == "seen"; }));
+    ASSERT_TRUE(framesUntilWithinHangLimit([&] { return variable("moor.vision") == "seen"; }));
 }
 
 } // namespace

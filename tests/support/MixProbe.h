@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "support/WaitUntil.h"
+
 namespace vantor::test {
 
 // Listens to the mixer's finished output (16-bit samples) on SDL_mixer's audio thread and
@@ -34,12 +36,12 @@ public:
         const std::lock_guard<std::mutex> lock(mutex_);
         return buffers_.size();
     }
-    // Waits until `count` buffers after the first `from` are mixed (at most five seconds)
-    // and returns them.
+    // Waits until `count` buffers after the first `from` are mixed and returns them; none
+    // when the mixer stopped.
     std::vector<Buffer> buffersAfter(std::size_t from, std::size_t count)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        mixedMore_.wait_for(lock, std::chrono::seconds(5), [&] { return buffers_.size() >= from + count; });
+        mixedMore_.wait_for(lock, HANG_LIMIT, [&] { return buffers_.size() >= from + count; });
         if (buffers_.size() < from + count)
             return {};
         return std::vector<Buffer>(buffers_.begin() + static_cast<std::ptrdiff_t>(from),

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/ClipWriter.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 #include "vfs/PhysFS.h"
 
 namespace vantor::test {
@@ -49,20 +48,6 @@ private:
     TempDir dir_;
     bool ownsFileSystem_ = false;
 };
-
-// Waits for the decoding thread: true once `ready` holds, false after 30 s (a loaded
-// machine decodes slowly, but never that slowly).
-template <class Ready>
-bool waitUntil(Ready ready)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // One colour per frame, from the table in turn.
 inline tools::ClipPlan solidFrames(std::vector<tools::Rgba> colours, int width = 32, int height = 32)

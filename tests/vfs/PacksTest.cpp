@@ -154,7 +154,9 @@ TEST_F(DeinitForExit, DoesNothingWhenTheFileSystemIsNotRunning)
         EXPECT_EQ(line.find("ERROR: "), std::string::npos) << line;
 }
 
-TEST_F(DeinitForExit, AFailedShutdownIsLoggedAndReportedInsteadOfThrown)
+// Reads the log file a fresh process opens: a process of its own.
+using DeinitForExitInAFreshProcess = DeinitForExit;
+TEST_F(DeinitForExitInAFreshProcess, AFailedShutdownIsLoggedAndReportedInsteadOfThrown)
 {
     // PhysicsFS will not shut down while a written file fails to flush, and /dev/null
     // cannot be synced. The stuck handle can never be released, so the file system is

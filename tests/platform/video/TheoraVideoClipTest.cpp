@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <ogg/ogg.h>
@@ -54,7 +56,10 @@ protected:
         clip->play();
         for (int guard = 0; guard < 10000 && !clip->isDone(); ++guard) {
             // Decoding runs ahead: wait for the next frame before the clock moves on.
-            waitUntil([&] { return clip->getNumReadyFrames() > 0 || clip->isDone(); });
+            if (!waitUntil([&] { return clip->getNumReadyFrames() > 0 || clip->isDone(); })) {
+                ADD_FAILURE() << "no frame after frame " << (shown.empty() ? -1 : shown.back());
+                break;
+            }
             if (TheoraVideoFrame* frame = clip->getNextFrame()) {
                 shown.push_back(frame->getFrameNumber());
                 clip->popFrame();
@@ -189,10 +194,14 @@ TEST_F(VideoKit, ClipIsDoneOnlyAfterItsLastFrameWasShownForItsLength)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->getFrameNumber(), 4);
     EXPECT_FALSE(clip->isDone());
-    // Not even shown: once its length is over it goes, and the clip is done.
+    // Not even shown: once its length is over it goes, and the clip is done as soon as the
+    // worker has seen the end of the file, which it may still be reading.
     kit_.update(0.0625f);
+    EXPECT_TRUE(waitUntil([&] {
+        kit_.update(0.0f);
+        return clip->isDone();
+    })) << clip->getNumReadyFrames() << " frames ready";
     EXPECT_EQ(clip->getNumReadyFrames(), 0);
-    EXPECT_TRUE(clip->isDone());
 }
 
 TEST_F(VideoKit, PlayingThroughGivesEveryFrameOnceInOrder)
@@ -603,11 +612,11 @@ TEST_F(VideoSound, SuspendedGameKeepsTheSoundPaused)
     fill(clip);
     clip->play();
     factory_.setSuspended(true);
-    for (int i = 0; i < 20; ++i) {
+    // The sound reaches the source while the game is suspended, and the source stays still.
+    EXPECT_TRUE(waitUntil([&] {
         kit_.update(0.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_GT(audio->getQueuedSamples(), 0);
+        return audio->getQueuedSamples() > 0;
+    }));
     EXPECT_FALSE(audio->isSourcePlaying());
     factory_.setSuspended(false);
     kit_.update(0.0f);

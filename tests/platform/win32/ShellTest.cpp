@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 namespace vantor {
 namespace {
@@ -49,9 +48,7 @@ TEST(WebLinks, OpeningRefusesAnythingElseWithoutStartingAProgram)
 // Polls for a file the detached program makes.
 bool appears(const fs::path& path)
 {
-    for (int i = 0; i < 250 && !fs::exists(path); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return fs::exists(path);
+    return test::waitUntil([&] { return fs::exists(path); });
 }
 
 TEST(DetachedPrograms, ArgumentsReachTheProgramAsTheyAreWithoutAShell)

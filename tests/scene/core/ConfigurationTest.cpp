@@ -75,7 +75,8 @@ TEST(Difficulty, TwoChangesInOneFrameLeaveOneEventPerKindWithTheLaterValues)
     EXPECT_EQ(getDifficulty(), 4);
 }
 
-TEST(Difficulty, UnknownNamesChangeNothingButTheVariable)
+// Starts from the difficulty a fresh process has: a process of its own.
+TEST(DifficultyInAFreshProcess, UnknownNamesChangeNothingButTheVariable)
 {
     for (const char* name : {"", "Hard", "hard ", "medium2"}) {
         SCOPED_TRACE(name);

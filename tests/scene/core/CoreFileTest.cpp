@@ -261,7 +261,9 @@ TEST_F(CoreFileTest, ConfigurationReaderReadsOnlyTheConfiguration)
     EXPECT_EQ(configuration_, written.configuration);
 }
 
-TEST_F(CoreFileTest, FileWithOnlyTheConfigurationPassesTheFirstReaderAndStopsTheSecond)
+// Reads what a fresh program announces as it reads the core file: a process of its own.
+using CoreFileTestInAFreshProcess = CoreFileTest;
+TEST_F(CoreFileTestInAFreshProcess, FileWithOnlyTheConfigurationPassesTheFirstReaderAndStopsTheSecond)
 {
     configuration_ = {{"screen_width", "1024"}};
     ASSERT_TRUE(writeSnapshotFile(CORE_FILE_NAME, [](boost::archive::binary_oarchive& archive) {

@@ -229,7 +229,9 @@ TEST_F(Profiles, DeletingAnUnknownNameTouchesNothing)
     EXPECT_TRUE(fs::exists(savePath("Bob")));
 }
 
-TEST_F(Profiles, NewGameReplacesTheCurrentSaveByTheLevel)
+// Starts with no current player, where the tests before it leave one: a process of its own.
+using ProfilesInAFreshProcess = Profiles;
+TEST_F(ProfilesInAFreshProcess, NewGameReplacesTheCurrentSaveByTheLevel)
 {
     scanWith({"Bob", "Ann"});
     test::writeWholeFile(game_.file("chapter2.dat"), "chapter two");
@@ -278,7 +280,8 @@ TEST_F(Profiles, NewGameReplacesTheSaveThroughARenameOrKeepsIt)
     }));
 }
 
-TEST_F(Profiles, SavesAndLoadsAreQueuedOnlyForACurrentProfile)
+// Starts with no current player, where the tests before it leave one: a process of its own.
+TEST_F(ProfilesInAFreshProcess, SavesAndLoadsAreQueuedOnlyForACurrentProfile)
 {
     scanWith({"Ann"});
     EXPECT_FALSE(manager().saveGame());

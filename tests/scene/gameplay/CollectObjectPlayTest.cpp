@@ -353,7 +353,9 @@ TEST_F(ItemPlay, RightClickOnAnItemNotHeldChangesNothing)
 
 // The held item used on objects: slots, doors, put targets and walk zones answer at once;
 // anything else hears of it through event 10 and a console line.
-TEST_F(ItemPlay, UseOnEachTargetType)
+// Reads what the first use of each kind of target prints in a process: a process of its own.
+using ItemPlayInAFreshProcess = ItemPlay;
+TEST_F(ItemPlayInAFreshProcess, UseOnEachTargetType)
 {
     struct Case {
         const char* what;

@@ -453,7 +453,9 @@ TEST_F(PanelDrawing, DrawOrderWithTaskLinesAndFixedObjects)
 // A panel read from a level or a save names its pictures but holds none from the image
 // manager yet, whether its objects were written asleep or awake: reading it makes every one
 // take its picture again, so the shown pop-up's balloon, the panel and the items draw.
-TEST_F(PanelDrawing, APanelReadBackDrawsThePicturesOfItsObjects)
+// Counts every picture loaded since the process began: a process of its own.
+using PanelDrawingInAFreshProcess = PanelDrawing;
+TEST_F(PanelDrawingInAFreshProcess, APanelReadBackDrawsThePicturesOfItsObjects)
 {
     ASSERT_TRUE(ui().loadTexture("panel.png"));
     ui().addToInventory(pictured("one", "first.png"), false);

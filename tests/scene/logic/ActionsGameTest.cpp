@@ -203,7 +203,9 @@ TEST_F(GameCommands, ASaveIsWrittenBeforeALoadOfTheSameFrame)
     EXPECT_EQ(sceneOf(playerSave()), "old");
 }
 
-TEST_F(GameCommands, WithoutAPlayerNothingIsSavedOrStartedAndThatIsLogged)
+// Needs a process where no player was ever made current and nothing is queued: a process of its own.
+using GameCommandsInAFreshProcess = GameCommands;
+TEST_F(GameCommandsInAFreshProcess, WithoutAPlayerNothingIsSavedOrStartedAndThatIsLogged)
 {
     const std::string before = test::readWholeFile(playerSave());
     for (const char* line : {"$game_save", "$game_start", "$game_start level1"}) {

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <SDL/SDL.h>
@@ -15,6 +13,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/sound/SoundManager.h"
 #include "support/LogCapture.h"
+#include "support/MixProbe.h"
 
 namespace vantor {
 namespace {
@@ -99,11 +98,13 @@ protected:
     {
         return sound(name).channels_.empty() ? MIX_NO_FADING : Mix_FadingChannel(sound(name).channels_[0].channel_);
     }
-    // Waits, up to one and a half seconds of mixing, for the sound's first channel to stop fading.
+    // Whether the channel's fade has ended once two more buffers are mixed: over a third of
+    // a second of sound, paced by the clock the mixer fades by, which ends a fade of tens of
+    // ms but not one of a minute, however busy the machine.
     static bool fadeEndsSoon(int channel)
     {
-        for (int i = 0; i < 75 && Mix_FadingChannel(channel) != MIX_NO_FADING; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        test::MixProbe probe;
+        EXPECT_EQ(probe.buffersAfter(probe.mixed() + 1, 2).size(), 2u) << "the mixer stopped";
         return Mix_FadingChannel(channel) == MIX_NO_FADING;
     }
 

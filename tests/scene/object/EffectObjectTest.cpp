@@ -652,7 +652,9 @@ TEST_F(EffectObjectDrawTest, MaskClipsTheEffectsInBetweenFlushes)
     }
 }
 
-TEST_F(EffectObjectDrawTest, QuadsQueuedBeforeAreFlushedBeforeTheEffects)
+// Counts the quads queued since the renderer began: a process of its own.
+using EffectObjectDrawTestInAFreshProcess = EffectObjectDrawTest;
+TEST_F(EffectObjectDrawTestInAFreshProcess, QuadsQueuedBeforeAreFlushedBeforeTheEffects)
 {
     auto before = picture("before.png");
     EffectObject object("spark", Vector3d(50.0, 50.0, 0.0), 1);

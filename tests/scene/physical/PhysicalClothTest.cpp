@@ -182,7 +182,8 @@ TEST(PhysicalClothTest, GustsStartEveryDelayAndBlowForTheirDuration)
     EXPECT_EQ(blowing, expected);
 }
 
-TEST(PhysicalClothTest, TileIsDrawnOverItsFourBodies)
+// Draws through the renderer a fresh process starts with: a process of its own.
+TEST(PhysicalClothTestInAFreshProcess, TileIsDrawnOverItsFourBodies)
 {
     test::CurrentRecordingRenderer* renderer = test::CurrentRecordingRenderer::install();
     ASSERT_NE(renderer, nullptr);

@@ -407,6 +407,7 @@ public:
 class OpenGLSide : public test::OpenGLWindow {
 public:
     void TestBody() override {}
+    bool keepsVideoForTheNextTest() const override { return false; }
 
     std::optional<Picture> draw(const Scene& scene)
     {

@@ -79,7 +79,9 @@ TEST_F(MockRendererTextures, ImageThatDoesNotDecodeGivesAnEmptyTexture)
     EXPECT_FALSE(renderer_.isTextureValid(texture));
 }
 
-TEST_F(MockRendererTextures, MissingImageEndsTheProcessWithTheFileCode)
+// Reads the log file a fresh process opens: a process of its own.
+using MockRendererTexturesInAFreshProcess = MockRendererTextures;
+TEST_F(MockRendererTexturesInAFreshProcess, MissingImageEndsTheProcessWithTheFileCode)
 {
     EXPECT_EXIT(renderer_.loadTexture("missing.png", "/textures/"),
                 ::testing::ExitedWithCode(platform::reportedExitStatus(2000)), "");
@@ -154,7 +156,8 @@ TEST(DrawNothingRenderers, OutlineStillRunsThroughTheEmptyOperations)
     EXPECT_EQ(renderer.getStyle().fillColor, renderer.getStyle().defaultFillColor);
 }
 
-TEST(RendererSelection, MockServesUntilAKindIsChosen)
+// Needs a process where no renderer was ever chosen: a process of its own.
+TEST(RendererSelectionInAFreshProcess, MockServesUntilAKindIsChosen)
 {
     EXPECT_EQ(getRendererKind(), 0);
     RendererBase& first = getRenderer();

@@ -159,7 +159,9 @@ TEST_F(SceneManagerInventoryTest, AnItemLeavingForTheInventoryLeavesItsHolderWhe
     }
 }
 
-TEST_F(SceneManagerInventoryTest, EveryItemOfAHolderGoesOverInTheSameFrame)
+// Starts with the panel as a fresh process has it: a process of its own.
+using SceneManagerInventoryTestInAFreshProcess = SceneManagerInventoryTest;
+TEST_F(SceneManagerInventoryTestInAFreshProcess, EveryItemOfAHolderGoesOverInTheSameFrame)
 {
     const std::vector<std::string> names = {"ring", "coin", "key"};
     for (const std::string& name : names) {

@@ -6,14 +6,12 @@
 #include <SDL/SDL_mixer.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/win32/Process.h"
@@ -26,6 +24,7 @@
 #include "support/LogCapture.h"
 #include "support/MixProbe.h"
 #include "support/SoundFolder.h"
+#include "support/WaitUntil.h"
 
 namespace vantor {
 namespace {
@@ -129,27 +128,34 @@ TEST_F(Mixer, PlayCountsAreHeardInTheMix)
         sounds().play("bell", c.count, false, -1);
         EXPECT_EQ(levelUntilSilence(start), c.plays * once);
     }
-    // Count 0 loops until stopped: long after ten plays would have ended it still sounds.
+    // Count 0 loops until stopped: every buffer mixed after the start sounds, also long
+    // after ten plays would have ended (eight buffers of 4096 frames are 1.5 s).
+    const std::size_t looping = probe_.mixed();
     sounds().play("bell", 0, false, -1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10 * TONE_MS));
-    EXPECT_EQ(probe_.loudestOfNext(2), LOUD);
+    const std::vector<test::MixProbe::Buffer> heard = probe_.buffersAfter(looping + 1, 8);
+    ASSERT_EQ(heard.size(), 8u);
+    for (const test::MixProbe::Buffer& buffer : heard)
+        EXPECT_EQ(buffer.loudest, LOUD);
     sounds().stop("bell", false, -1);
     EXPECT_EQ(probe_.loudestOfNext(2), 0);
 }
 
 TEST_F(Mixer, FadesRiseToTheSoundsVolumeAndFallToSilence)
 {
+    // The mixer fades by the clock, not by what it has mixed: a buffer mixed late on a busy
+    // machine is further into the fade. The checks wait for the fade's end, not its time.
     add("wind", "wind.wav", 2);
     sounds().play("wind", 0, true, 1500);
-    EXPECT_LT(probe_.loudestOfNext(1), LOUD / 2) << "the first buffers are faded in";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+    const int channel = channelOf("wind");
+    EXPECT_LT(probe_.loudestOfNext(1), LOUD) << "the first buffers are faded in";
+    ASSERT_TRUE(test::waitUntil([&] { return Mix_FadingChannel(channel) == MIX_NO_FADING; }));
     EXPECT_EQ(probe_.loudestOfNext(1), LOUD);
 
     sounds().stop("wind", true, 1500);
     const int fading = probe_.loudestOfNext(1);
     EXPECT_GT(fading, 0);
     EXPECT_LT(fading, LOUD);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1700));
+    ASSERT_TRUE(test::waitUntil([&] { return Mix_Playing(channel) == 0; })) << "the fade-out ends the sound";
     EXPECT_EQ(probe_.loudestOfNext(1), 0);
 }
 
@@ -175,8 +181,7 @@ TEST_F(Mixer, AStartingChannelTakesTheSoundsOwnVolume)
     sounds().setEffectVolume(64);
     Mix_Volume(channel, 128);
     sounds().play("bell", 0, true, 100);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    ASSERT_EQ(Mix_FadingChannel(channelOf("bell")), MIX_NO_FADING);
+    ASSERT_TRUE(test::waitUntil([&] { return Mix_FadingChannel(channelOf("bell")) == MIX_NO_FADING; }));
     EXPECT_EQ(Mix_Volume(channelOf("bell"), -1), 64);
 }
 
@@ -260,7 +265,8 @@ TEST_F(Mixer, APlayedSoundRunsOnItsOwnChannelsUntilStopped)
     // A finished channel is forgotten at the sound's next operation.
     add("tick", "tick.wav", 1, 20);
     sounds().play("tick", 1, false, -1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const int tick = channelOf("tick");
+    ASSERT_TRUE(test::waitUntil([&] { return Mix_Playing(tick) == 0; }));
     sound("tick").setVolume(100);
     EXPECT_TRUE(sound("tick").channels_.empty());
 }

@@ -215,6 +215,9 @@ protected:
         SceneManager::instance();
         SoundManager::instance();
         clearLevel();
+        // The samples a test decodes are counted in the cache, which starts empty.
+        Mix_HaltChannel(-1);
+        SoundManager::instance().freeChunks();
         configuration_["fadein_time"] = "60000";
         configuration_["fadeout_time"] = "60000";
         for (const char* file : {"theme.wav", "rain.wav", "bell.wav", "odd.wav"})

@@ -202,7 +202,9 @@ TEST_F(FontFiles, ADescriptionThatCannotBeReadGivesNoFont)
     EXPECT_EQ(FontManager::fonts_.count("serif"), 0u);
 }
 
-TEST_F(FontFiles, APageGivenBackBeforeADeviceResetIsTakenAgainAndDrawsAfterIt)
+// Counts every texture the renderer gave back since it began: a process of its own.
+using FontFilesInAFreshProcess = FontFiles;
+TEST_F(FontFilesInAFreshProcess, APageGivenBackBeforeADeviceResetIsTakenAgainAndDrawsAfterIt)
 {
     describe(std::string(COMMON) + GLYPH_A);
     ASSERT_TRUE(FontManager::loadFont("serif"));

@@ -12,6 +12,9 @@ namespace {
 
 using platform::d3d9::DeviceCall;
 using test::DirectXWindow;
+// The renderer's ways of ending the game: each test runs in a process of its own, whose log
+// file it reads after the end.
+using DirectXWindowFatal = test::DirectXWindow;
 using test::Rgba;
 using test::TestImage;
 
@@ -156,7 +159,7 @@ TEST_F(DirectXWindow, FileThatIsNotAPictureGivesAnEmptyTexture)
     EXPECT_FALSE(renderer_.isTextureValid(t));
 }
 
-TEST_F(DirectXWindow, MissingTextureEndsTheProcessWithTheFileCode)
+TEST_F(DirectXWindowFatal, MissingTextureEndsTheProcessWithTheFileCode)
 {
     EXPECT_EXIT(renderer_.loadTexture("missing.png", "/textures/"),
                 ::testing::ExitedWithCode(platform::reportedExitStatus(2000)), "");
@@ -288,7 +291,7 @@ TEST_F(DirectXWindow, BlendingIsSwitchedOffAfterANewFrameToo)
     });
 }
 
-TEST_F(DirectXWindow, OnlySourceAlphaBlendingIsSupported)
+TEST_F(DirectXWindowFatal, OnlySourceAlphaBlendingIsSupported)
 {
     const struct {
         std::uint32_t source, destination;
@@ -447,7 +450,7 @@ TEST_F(DirectXWindow, FullScreenSwitchResetsTheDeviceWithTheNewMode)
     configuration_.erase("screen_height");
 }
 
-TEST_F(DirectXWindow, UnrecoverableDeviceEndsTheProcess)
+TEST_F(DirectXWindowFatal, UnrecoverableDeviceEndsTheProcess)
 {
     const struct {
         const char* name;
@@ -492,14 +495,14 @@ TEST_F(DirectXWindow, DeviceThatCannotBeMadeLeavesTheStateLost)
     EXPECT_EXIT(renderer_.checkDevice(), ::testing::ExitedWithCode(42), "");
 }
 
-TEST_F(DirectXWindow, PresentFailureOtherThanLossEndsTheGame)
+TEST_F(DirectXWindowFatal, PresentFailureOtherThanLossEndsTheGame)
 {
     device().failNext(DeviceCall::Present, E_FAIL);
     EXPECT_EXIT(frame([] {}), ::testing::ExitedWithCode(platform::reportedExitStatus(0x11000000)), "");
     EXPECT_NE(logFile().find("ERROR: (285212672)"), std::string::npos) << logFile();
 }
 
-TEST_F(DirectXWindow, IncompleteModeEndsTheGameAtDeviceCreation)
+TEST_F(DirectXWindowFatal, IncompleteModeEndsTheGameAtDeviceCreation)
 {
     // Without a game size (the configuration keys missing) the mode is incomplete.
     EXPECT_EXIT(renderer_.initScreen(ScreenMode::fit(0, 0, 32, false, 0, 0)),

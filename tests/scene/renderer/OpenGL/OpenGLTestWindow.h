@@ -81,10 +81,16 @@ inline void keepOpenGLDriversLoaded()
 // An OpenGL game window of 1024 x 768 opened by the OpenGL renderer, which is the current
 // renderer for the test. Game coordinates and window pixels coincide; pixels are read
 // back from the frame being drawn (the back buffer).
+// SDL's video on the X display comes up for a suite's first test and ends after its last:
+// bringing it up and opening the window cost seconds, more than most tests. Each test
+// starts the renderer afresh and opens the window in its mode again, which keeps the
+// window of the same mode, with its textures given back and its drawing states reset.
 class OpenGLWindow : public ::testing::Test {
 protected:
     static constexpr int WIDTH = 1024;
     static constexpr int HEIGHT = 768;
+
+    static void TearDownTestSuite() { endVideo(); }
 
     void SetUp() override
     {
@@ -97,8 +103,10 @@ protected:
         VANTOR_REQUIRE_GL(display != nullptr && *display != '\0', "DISPLAY is not set");
         {
             const IgnoringSystemLeaks ignoring;
-            VANTOR_REQUIRE_GL(startVideo(), SDL_GetError());
-            sdlStarted_ = true;
+            if (!videoStarted_) {
+                VANTOR_REQUIRE_GL(startVideo(), SDL_GetError());
+                videoStarted_ = true;
+            }
             openWindow();
             keepOpenGLDriversLoaded();
         }
@@ -107,15 +115,27 @@ protected:
 
     void TearDown() override
     {
-        if (sdlStarted_) {
-            // Textures of this context must not outlive it in the cache.
+        // Textures of this context must not outlive it in the cache.
+        if (videoStarted_)
             ImageManager::reset();
-            const IgnoringSystemLeaks ignoring;
-            SDL_Quit();
-        }
+        if (!keepsVideoForTheNextTest())
+            endVideo();
         rendererKind_ = previousKind_;
         for (const char* key : {"screen_width", "screen_height", "full_screen", "physics_debug"})
             configuration_.erase(key);
+    }
+
+    // False for a window opened inside a test of another fixture, whose suite's end would
+    // not close it: its video ends with the test.
+    virtual bool keepsVideoForTheNextTest() const { return true; }
+
+    static void endVideo()
+    {
+        if (!videoStarted_)
+            return;
+        const IgnoringSystemLeaks ignoring;
+        SDL_Quit();
+        videoStarted_ = false;
     }
 
     // A virtual X server now and then refuses a connection for a moment: a few tries
@@ -181,7 +201,7 @@ protected:
 
 private:
     int previousKind_ = 0;
-    bool sdlStarted_ = false;
+    static inline bool videoStarted_ = false;
 };
 
 // A colour within `tolerance` of the expected one in every channel.
