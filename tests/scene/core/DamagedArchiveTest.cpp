@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,11 +20,20 @@
 #include "scene/core/LevelItems.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/TypeRegistration.h"
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gameplay/Hidden.h"
+#include "scene/gui/InventoryPosition.h"
+#include "scene/gui/UI.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
 #include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/text/Dialog.h"
+#include "scene/text/DialogManager.h"
+#include "scene/text/Journal.h"
+#include "scene/text/JournalPage.h"
+#include "support/GzipBytes.h"
 #include "support/LogCapture.h"
 #include "support/SmallLevel.h"
 #include "support/TempDir.h"
@@ -106,6 +116,87 @@ TEST_F(DamagedLevelTest, GoodFileLoadsAfterARefusedOne)
     ASSERT_TRUE(loadLevel(good, false, false));
     EXPECT_EQ(LogicManager::instance().get("door.open"), "yes");
 }
+
+// One object in each container of owning pointers that the level's items read: the scene
+// stack, a composite's children, the panel's fixed objects, items, slots and children, the
+// hidden-object list's children, the journal's pages, the dialog persons and the dialogs.
+// The object's name, which the file holds nowhere after the object's own name field, marks
+// where a file is cut.
+struct OwningContainerCase {
+    const char* name;
+    const char* object;
+};
+
+void PrintTo(const OwningContainerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+template <class Object>
+Object* named(const char* name)
+{
+    auto* object = new Object();
+    object->setName(name);
+    return object;
+}
+
+void fillEveryOwningContainer()
+{
+    auto* scene = named<Scene>("in-scene-stack");
+    scene->addObject(named<DynamicObject>("in-composite"), false);
+    SceneManager::scenes_.push_back(scene);
+    UI& panel = SceneManager::getUI();
+    panel.addFixed(named<DynamicObject>("in-panel-fixed"), false);
+    panel.inventory_.push_back(named<CollectObject>("in-panel-items"));
+    panel.positions_.push_back(named<InventoryPosition>("in-panel-slots"));
+    panel.addObject(named<DynamicObject>("in-panel-children"), false);
+    SceneManager::getHidden().addObject(named<DynamicObject>("in-hidden-list"), false);
+    SceneManager::getJournal().pages_.push_back(named<JournalPage>("in-journal-pages"));
+    DialogManager::instance().addPerson(named<DialogPerson>("in-dialog-persons"));
+    DialogManager::instance().addDialog(named<Dialog>("in-dialogs"));
+}
+
+class CutInsideAnOwningContainer : public DamagedLevelTest,
+                                   public ::testing::WithParamInterface<OwningContainerCase> {};
+
+// A file cut short inside an object that a container owns is refused like any damaged file,
+// and the object read so far (with what it holds) is freed: the leak checker fails the run
+// of the tests otherwise.
+TEST_P(CutInsideAnOwningContainer, HalfReadObjectIsFreedAndTheRunningLevelGoesOn)
+{
+    test::TempDir dir;
+    buildLevel();
+    fillEveryOwningContainer();
+    const std::string whole = dir.file("whole.sav");
+    ASSERT_TRUE(compileLevel(whole));
+    ASSERT_TRUE(loadLevel(whole, true, true));
+    const std::string before = levelBytes();
+
+    const std::string archive = inflateSnapshotFile(whole);
+    const std::string marker = GetParam().object;
+    const std::size_t at = archive.rfind(marker);
+    ASSERT_NE(at, std::string::npos);
+    const std::string cut = dir.file("cut.sav");
+    test::writeWholeFile(cut, test::gzipOf(archive.substr(0, at + marker.size())));
+
+    log_.take();
+    EXPECT_FALSE(loadLevel(cut, true, true));
+    EXPECT_TRUE(errorLineNaming(log_.take(), cut));
+    EXPECT_EQ(levelBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, CutInsideAnOwningContainer,
+                         ::testing::Values(OwningContainerCase{"SceneStack", "in-scene-stack"},
+                                           OwningContainerCase{"CompositeChildren", "in-composite"},
+                                           OwningContainerCase{"PanelFixedObjects", "in-panel-fixed"},
+                                           OwningContainerCase{"PanelItems", "in-panel-items"},
+                                           OwningContainerCase{"PanelSlots", "in-panel-slots"},
+                                           OwningContainerCase{"PanelChildren", "in-panel-children"},
+                                           OwningContainerCase{"HiddenListChildren", "in-hidden-list"},
+                                           OwningContainerCase{"JournalPages", "in-journal-pages"},
+                                           OwningContainerCase{"DialogPersons", "in-dialog-persons"},
+                                           OwningContainerCase{"Dialogs", "in-dialogs"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // At start-up there is no level to go back to: the damaged first level and core file end
 // the process as before, without a crash.
