@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <istream>
 #include <iterator>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,10 @@ protected:
     public:
         Buffer(const char* begin, std::size_t size);
         std::size_t left() const { return static_cast<std::size_t>(egptr() - gptr()); }
+
+    protected:
+        // Every field is read through here: one copy, without the general loop.
+        std::streamsize xsgetn(char* to, std::streamsize count) override;
     };
 
     struct ClassLess {
@@ -83,6 +89,14 @@ protected:
     // Class ids as the archive library gives them out, and the class each object id was read as.
     std::vector<const boost::archive::detail::basic_iserializer*> classes_;
     std::map<const boost::serialization::extended_type_info*, int, ClassLess> classIds_;
+    // The same by serializer, which every object read asks for: found by address, without
+    // comparing class names, most often in a small table of the serializers met lately.
+    std::unordered_map<const boost::archive::detail::basic_iserializer*, int> serializerIds_;
+    struct SerializerId {
+        const boost::archive::detail::basic_iserializer* serializer = nullptr;
+        int id = 0;
+    };
+    std::array<SerializerId, 256> recentSerializerIds_{};
     std::vector<const boost::serialization::extended_type_info*> objects_;
     const boost::archive::detail::basic_iserializer* current_ = nullptr; // the class whose id comes next
     const boost::serialization::extended_type_info* expected_ = nullptr; // set by a pointer's load
@@ -161,8 +175,10 @@ public:
             }
             expected_ = saved;
         } else {
+            // Only the first part read of an object just made for a pointer can be the object.
             if constexpr (std::is_class_v<T>)
-                objectStarts(&t);
+                if (!frames_.empty() && !frames_.back().constructed)
+                    objectStarts(&t);
             Impl::load_override(t);
         }
     }
