@@ -1,8 +1,10 @@
 // How fast a level snapshot is written and read back: a generated level of 10,000 objects
-// of mixed kinds (composites holding dynamic, static, timer and animation objects), and,
-// for comparison, inflating the same file alone, and reading and writing with the archive
-// library's own search for each object's root instead of the engine's table of casts.
-// Counters: items_per_second is objects.
+// of mixed kinds (composites holding dynamic, static, timer and animation objects), read
+// during play (the running level kept until the read succeeds) and at start-up (nothing
+// kept), and, for comparison, inflating the same file alone, and reading and writing with
+// the archive library's own search for each object's root instead of the engine's table of
+// casts. Each read replaces the level the previous one read. Counters: items_per_second is
+// objects.
 
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +82,16 @@ void ReadSnapshot(benchmark::State& state, bool table)
 }
 BENCHMARK_CAPTURE(ReadSnapshot, table, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadSnapshot, library, false)->Unit(benchmark::kMillisecond);
+
+void ReadSnapshotAtStartUp(benchmark::State& state)
+{
+    buildLevel();
+    vantor::compileLevel(benchFile());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vantor::loadLevel(benchFile(), false, false, true));
+    state.SetItemsProcessed(state.iterations() * OBJECTS);
+}
+BENCHMARK(ReadSnapshotAtStartUp)->Unit(benchmark::kMillisecond);
 
 void InflateOnly(benchmark::State& state)
 {

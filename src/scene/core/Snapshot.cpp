@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -184,11 +184,21 @@ bool writeSnapshotFile(const std::string& path,
 
 // --- level snapshots ---
 
-void clearLevel()
+namespace {
+
+// Every row's clear, in table order.
+void clearLevelItems()
 {
     for (const LevelItem& item : levelItems())
         if (item.clear != nullptr)
             item.clear();
+}
+
+} // namespace
+
+void clearLevel()
+{
+    clearLevelItems();
     Cursor::clear();
     consoleClear();
 }
@@ -198,33 +208,6 @@ void postLevelLoaded()
     // The module is filled in with the current one.
     ObjectManager::postEvent(Event("__system", ObjectEvent::LevelLoaded, 0, "", "", ""));
 }
-
-namespace {
-
-// The running level as the engine writes it, kept in memory; empty when it could not be written.
-std::string levelInMemory()
-{
-    std::ostringstream bytes;
-    try {
-        boost::archive::binary_oarchive archive(bytes, 0);
-        registerTypes(archive);
-        for (const LevelItem& item : levelItems())
-            item.write(archive, item.name, nullptr);
-    } catch (const std::exception& e) {
-        logError("vantor::loadLevel", std::string("the running level cannot be kept: ") + e.what());
-        return std::string();
-    }
-    return bytes.str();
-}
-
-void readLevelItems(SnapshotIArchive& archive)
-{
-    registerTypes(archive);
-    for (const LevelItem& item : levelItems())
-        item.read(archive, item.name);
-}
-
-} // namespace
 
 bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bool startUp)
 {
@@ -242,12 +225,16 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bo
 
     const std::vector<std::string> inventory = SceneManager::getInventoryNames();
     const std::vector<std::string> journalPages = SceneManager::getJournalPageNames();
-    // An archive can still turn out damaged item by item, after the level is cleared: during
-    // play the running level is kept to be put back then.
-    const std::string running = startUp ? std::string() : levelInMemory();
 
     progress() << "clearLevel()" << logEnd;
-    clearLevel();
+    // An archive can still turn out damaged item by item, after the engine is emptied: during
+    // play the running level waits aside, whole, to be put back then. At start-up there is
+    // nothing to go back to.
+    std::optional<SetAsideLevel> running;
+    if (startUp)
+        clearLevel();
+    else
+        running.emplace();
     progress() << "initLevel()" << logEnd;
     progress() << "loadCore()" << logEnd;
     progress() << "Preparing to load level \"" << path << "\"" << logEnd;
@@ -270,23 +257,18 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bo
             item.read(*archive, item.name);
     } catch (const std::exception& e) {
         // The item has logged the failure.
-        if (running.empty())
+        if (!running)
             platform::exitProcess(42);
-        clearLevel();
+        clearLevelItems();
         // What a damaged file made that nothing took in is freed now, not left behind.
         archive->deleteUnclaimed();
-        try {
-            SnapshotIArchive copy(running, 0);
-            readLevelItems(copy);
-        } catch (const std::exception& again) {
-            progress() << "Exception " << again.what() << logEnd;
-            platform::exitProcess(42);
-        }
+        running->putBack();
         logError("vantor::loadLevel", "level \"" + path + "\" not loaded: " + e.what()
                                           + "; the running level goes on");
         return false;
     }
-
+    // The level that was running ends here, as clearing ends a level.
+    running.reset();
     if (keepInventory)
         SceneManager::restoreInventory(inventory);
     if (keepJournal)

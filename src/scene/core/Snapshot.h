@@ -74,11 +74,12 @@ bool writeSnapshotFile(const std::string& path,
 // --- level snapshots: levels, "main.dat", "start.dat" and saves ---
 
 // Replaces the running level by the snapshot at the path. The file is read and checked
-// before the level is cleared: a missing or damaged file is logged with an "ERROR: " line,
+// before the level is touched: a missing or damaged file is logged with an "ERROR: " line,
 // leaves the running level untouched and gives false. A file that passes those checks but
-// whose items turn out damaged is refused the same way: the running level, kept in memory
-// before it was cleared, is read back. At start-up (`startUp`) there is no level to go back
-// to: such a file ends the process (exit code 42).
+// whose items turn out damaged is refused the same way: the running level, set aside whole
+// (see SetAsideLevel) while the file was read into the emptied engine, is put back, the very
+// objects it held. At start-up (`startUp`) the level is cleared instead, there being none to
+// go back to: such a file ends the process (exit code 42).
 bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bool startUp = false);
 // Writes the running level to a snapshot at the path, replacing any file there only when
 // the new one is complete. False (logged) when it could not be written.

@@ -5,7 +5,9 @@
 
 #include "scene/core/SnapshotIArchive.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include <boost/archive/detail/archive_serializer_map.hpp>
@@ -81,6 +83,16 @@ SnapshotInput::Buffer::Buffer(const char* begin, std::size_t size)
 {
     char* const first = const_cast<char*>(begin);
     setg(first, first, first + size);
+}
+
+std::streamsize SnapshotInput::Buffer::xsgetn(char* to, std::streamsize count)
+{
+    const std::streamsize taken = std::min<std::streamsize>(count, egptr() - gptr());
+    if (taken > 0) {
+        std::memcpy(to, gptr(), static_cast<std::size_t>(taken));
+        setg(eback(), gptr() + taken, egptr());
+    }
+    return taken;
 }
 
 SnapshotInput::SnapshotInput(std::string_view bytes) : buffer_(bytes.data(), bytes.size()) {}
@@ -196,10 +208,22 @@ void SnapshotIArchive::load_override(ba::version_type& t)
 
 int SnapshotIArchive::remember(const ba::detail::basic_iserializer& bis)
 {
-    const auto [at, added] = classIds_.emplace(&bis.get_eti(), static_cast<int>(classes_.size()));
-    if (added)
-        classes_.push_back(&bis);
-    return at->second;
+    const auto address = reinterpret_cast<std::uintptr_t>(&bis);
+    SerializerId& recent = recentSerializerIds_[((address >> 4) ^ (address >> 12)) % recentSerializerIds_.size()];
+    if (recent.serializer == &bis)
+        return recent.id;
+    int id = 0;
+    if (const auto known = serializerIds_.find(&bis); known != serializerIds_.end()) {
+        id = known->second;
+    } else {
+        const auto [at, added] = classIds_.emplace(&bis.get_eti(), static_cast<int>(classes_.size()));
+        if (added)
+            classes_.push_back(&bis);
+        id = at->second;
+        serializerIds_.emplace(&bis, id);
+    }
+    recent = SerializerId{&bis, id};
+    return id;
 }
 
 void SnapshotIArchive::register_basic_serializer(const ba::detail::basic_iserializer& bis)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <istream>
+#include <iterator>
 #include <map>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,10 +18,14 @@
 #include <boost/serialization/array_optimization.hpp>
 #include <boost/serialization/array_wrapper.hpp>
 #include <boost/serialization/collection_size_type.hpp>
+#include <boost/serialization/detail/stack_constructor.hpp>
 #include <boost/serialization/extended_type_info.hpp>
+#include <boost/serialization/item_version_type.hpp>
+#include <boost/serialization/library_version_type.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/singleton.hpp>
 #include <boost/serialization/type_info_implementation.hpp>
+#include <boost/serialization/utility.hpp>
 
 namespace boost::archive::detail {
 class basic_iserializer;
@@ -40,6 +47,10 @@ protected:
     public:
         Buffer(const char* begin, std::size_t size);
         std::size_t left() const { return static_cast<std::size_t>(egptr() - gptr()); }
+
+    protected:
+        // Every field is read through here: one copy, without the general loop.
+        std::streamsize xsgetn(char* to, std::streamsize count) override;
     };
 
     struct ClassLess {
@@ -78,6 +89,14 @@ protected:
     // Class ids as the archive library gives them out, and the class each object id was read as.
     std::vector<const boost::archive::detail::basic_iserializer*> classes_;
     std::map<const boost::serialization::extended_type_info*, int, ClassLess> classIds_;
+    // The same by serializer, which every object read asks for: found by address, without
+    // comparing class names, most often in a small table of the serializers met lately.
+    std::unordered_map<const boost::archive::detail::basic_iserializer*, int> serializerIds_;
+    struct SerializerId {
+        const boost::archive::detail::basic_iserializer* serializer = nullptr;
+        int id = 0;
+    };
+    std::array<SerializerId, 256> recentSerializerIds_{};
     std::vector<const boost::serialization::extended_type_info*> objects_;
     const boost::archive::detail::basic_iserializer* current_ = nullptr; // the class whose id comes next
     const boost::serialization::extended_type_info* expected_ = nullptr; // set by a pointer's load
@@ -136,6 +155,8 @@ public:
     // No such object owns another (owning is taking), so each is deleted once.
     void deleteUnclaimed();
     std::size_t unclaimedCount() const { return unclaimed_.size(); }
+    // Whether a pointer read now owns what it points to (no References scope at this depth).
+    bool pointersOwn() const { return referenceDepth_ != frames_.size(); }
 
     // --- what the archive library calls on the archive ---
     template <class T>
@@ -154,8 +175,10 @@ public:
             }
             expected_ = saved;
         } else {
+            // Only the first part read of an object just made for a pointer can be the object.
             if constexpr (std::is_class_v<T>)
-                objectStarts(&t);
+                if (!frames_.empty() && !frames_.back().constructed)
+                    objectStarts(&t);
             Impl::load_override(t);
         }
     }
@@ -211,6 +234,40 @@ void serializeReferences(Archive& ar, const char* name, T& pointers)
         ar& boost::serialization::make_nvp(name, pointers);
     } else {
         ar& boost::serialization::make_nvp(name, pointers);
+    }
+}
+
+// Maps of pointers, read for this archive instead of by the archive library's map reader
+// (being more specialised, this is the one chosen), from the same bytes. The library reads
+// each element into a temporary and enters it only once it is whole, so an object whose
+// read fails half way would be held by nothing. Here the half-read object of an owning
+// pointer is deleted before the failure goes on; one behind a pointer that does not own is
+// left to deleteUnclaimed, which knows of it.
+template <class Key, class T, class Compare, class Allocator>
+void serialize(SnapshotIArchive& ar, std::map<Key, T*, Compare, Allocator>& map, const unsigned int /*version*/)
+{
+    static_assert(std::has_virtual_destructor_v<T>, "an owned object is deleted through the map's pointer");
+    namespace bs = boost::serialization;
+    map.clear();
+    bs::collection_size_type count;
+    bs::item_version_type itemVersion(0);
+    ar >> bs::make_nvp("count", count);
+    if (bs::library_version_type(3) < ar.get_library_version())
+        ar >> bs::make_nvp("item_version", itemVersion);
+    const bool owning = ar.pointersOwn();
+    auto hint = map.begin();
+    while (count-- > 0) {
+        bs::detail::stack_construct<SnapshotIArchive, std::pair<const Key, T*>> element(ar, itemVersion);
+        try {
+            ar >> bs::make_nvp("item", element.reference());
+        } catch (...) {
+            if (owning)
+                delete element.reference().second;
+            throw;
+        }
+        const auto entered = map.insert(hint, std::move(element.reference()));
+        ar.reset_object_address(&entered->second, &element.reference().second);
+        hint = std::next(entered);
     }
 }
 

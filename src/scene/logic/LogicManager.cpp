@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "scene/core/ArchiveTypes.h"
+#include "scene/core/LevelItems.h"
 #include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
 
@@ -193,6 +195,32 @@ void LogicManager::dumpRoot(std::vector<std::pair<std::string, std::string>>& va
 void LogicManager::dumpStack(std::vector<std::pair<std::string, std::string>>& vars) const
 {
     stack_.collectVars(std::string(), vars);
+}
+
+namespace {
+
+class SetAsideVariables final : public SetAsideItem {
+public:
+    explicit SetAsideVariables(LogicManager& manager) : manager_(manager), root_(manager.root_), stack_(manager.stack_)
+    {
+    }
+    void putBack() override
+    {
+        manager_.root_ = std::move(root_);
+        manager_.stack_ = std::move(stack_);
+    }
+
+private:
+    LogicManager& manager_;
+    LogicVarBucket root_;
+    LogicVarBucket stack_;
+};
+
+} // namespace
+
+std::unique_ptr<SetAsideItem> LogicManager::setAside()
+{
+    return std::make_unique<SetAsideVariables>(*this);
 }
 
 template <class Archive>

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 #include "tarnel/Singleton.h"
 
 namespace vantor {
+
+class SetAsideItem;
 
 // A path into the variable tree: the parts of a dotted name, empty parts dropped, so
 // "a..b", ".a.b." and "a.b" all give (a, b), and the empty name or a name of dots gives
@@ -128,6 +131,10 @@ public:
     // Every variable of the tree, or of the stack, as (dotted name, value).
     virtual void dumpRoot(std::vector<std::pair<std::string, std::string>>& vars) const;
     virtual void dumpStack(std::vector<std::pair<std::string, std::string>>& vars) const;
+
+    // A copy of the tree and the stack, which clearing a level leaves as they are, to be put
+    // back in place of whatever they hold then.
+    std::unique_ptr<SetAsideItem> setAside();
 
     // Only the variable tree travels with snapshots. The stack outlives their reading: a
     // level's content puts a variable aside before it loads the next level, whose own

@@ -6,6 +6,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
+#include "scene/core/LevelItems.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
@@ -192,6 +193,52 @@ void ObjectManager::clear()
     customRules_.clear();
     invalidateRuleIndex();
     busEmptied();
+}
+
+namespace {
+
+// The registry, the observers, the event bus and the rules of a level set aside.
+class SetAsideRegistry final : public SetAsideItem {
+public:
+    SetAsideRegistry()
+    {
+        swapWithEngine();
+        ObjectManager::clear();
+    }
+    void putBack() override
+    {
+        ObjectManager::clear();
+        swapWithEngine();
+        ObjectManager::invalidateRuleIndex();
+        ObjectManager::invalidateBusIndex();
+    }
+
+private:
+    void swapWithEngine()
+    {
+        uidModuleName_.swap(ObjectManager::uidModuleName_);
+        uid_.swap(ObjectManager::uid_);
+        objects_.swap(ObjectManager::objects_);
+        observers_.swap(ObjectManager::observers_);
+        bus_.swap(ObjectManager::bus_);
+        ruleset_.swap(ObjectManager::ruleset_);
+        customRules_.swap(ObjectManager::customRules_);
+    }
+
+    std::string uidModuleName_;
+    std::map<std::string, Serializable*> uid_;
+    std::map<std::string, Serializable*> objects_;
+    std::map<std::string, std::vector<Serializable*>> observers_;
+    std::deque<Event> bus_;
+    std::vector<Rule> ruleset_;
+    std::vector<std::string> customRules_;
+};
+
+} // namespace
+
+std::unique_ptr<SetAsideItem> ObjectManager::setAside()
+{
+    return std::make_unique<SetAsideRegistry>();
 }
 
 std::string ObjectManager::dumpObjects()

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "scene/object/Serializable.h"
 
 namespace vantor {
+
+class SetAsideItem;
 
 // The game logic's hub: the registry of the level's objects by name and by unique id, the
 // observers of each event source, the event bus on which objects report what happens to
@@ -61,6 +64,8 @@ public:
     // Empties the registry, the observers, the event bus and the rules. Deletes no object:
     // the scenes own them.
     static void clear();
+    // Moves the seven persisted members out, leaving them as clear does, until put back.
+    static std::unique_ptr<SetAsideItem> setAside();
     // "<objects>", one "<object .../>" line per entry of the id table, "</objects>".
     static std::string dumpObjects();
 

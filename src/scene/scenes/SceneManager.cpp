@@ -136,20 +136,23 @@ std::string SceneManager::getCommonString()
 
 UI& SceneManager::getUI()
 {
-    static UI* ui = new UI();
-    return *ui;
+    if (ui_ == nullptr)
+        ui_ = new UI();
+    return *ui_;
 }
 
 Hidden& SceneManager::getHidden()
 {
-    static Hidden* hidden = new Hidden();
-    return *hidden;
+    if (hidden_ == nullptr)
+        hidden_ = new Hidden();
+    return *hidden_;
 }
 
 Journal& SceneManager::getJournal()
 {
-    static Journal* journal = new Journal("journal");
-    return *journal;
+    if (journal_ == nullptr)
+        journal_ = new Journal("journal");
+    return *journal_;
 }
 
 // ------------------------------------------------------------------------------ lookups

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class Journal;
 class ProfileSettings;
 class Scene;
 class Serializable;
+class SetAsideItem;
 class UI;
 
 // The length of the current frame in milliseconds, set once per frame at the
@@ -154,8 +156,9 @@ public:
     static bool isStarted() { return isStarted_; }
     static void setStarted(bool started) { isStarted_ = started; }
 
-    // The inventory panel, the hidden-object list and the journal: one each for the whole
-    // process, made on first use and never destroyed (their children go with clear).
+    // The inventory panel, the hidden-object list and the journal of the running level, made
+    // on first use. Their children go with clear; a level set aside takes the three with it
+    // and leaves fresh ones (see setAside).
     static UI& getUI();
     static Hidden& getHidden();
     static Journal& getJournal();
@@ -263,6 +266,11 @@ public:
     // effects and every screen of the stack are deleted, the renderer's texture and
     // blending state is reset and a fresh physics world is made.
     static void clear();
+    // The scene manager's part of setting a level aside: the screens, the panel, the hidden
+    // list and the journal (the very objects), the temporary effects, the physics world and
+    // the settings a snapshot or clear sets go aside, and the manager is left as clear
+    // leaves it, with a fresh panel, list and journal, until they are put back.
+    static std::unique_ptr<SetAsideItem> setAside();
     // The scene manager's part of the program exit: everything is deleted, the renderer
     // stops and every cached texture goes.
     static void shutdown();
@@ -324,6 +332,13 @@ public:
     static inline std::string commonString_;
 
 private:
+    friend class SetAsideScreens;
+
+    // The panel, the hidden-object list and the journal; null until first used.
+    static inline UI* ui_ = nullptr;
+    static inline Hidden* hidden_ = nullptr;
+    static inline Journal* journal_ = nullptr;
+
     // The layers of the frame's picture (see draw).
     static bool drawScenes();
     static bool drawOverlays();

@@ -1,6 +1,8 @@
 // The scene manager's state beyond single frames: clearing a level and the program exit,
 // the physics world, the snapshot record, and the textures around a device reset.
 #include <iostream>
+#include <tuple>
+#include <utility>
 
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
@@ -8,6 +10,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
+#include "scene/core/LevelItems.h"
 #include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
@@ -72,6 +75,65 @@ void SceneManager::clear()
     resetRendererState(getRenderer());
     createWorld();
     walkHintDelay_ = 0;
+}
+
+namespace {
+
+// The manager's settings that a snapshot or clear sets, besides the screens.
+auto levelSettings()
+{
+    return std::tie(SceneManager::hiddenActive_, SceneManager::journalActive_, SceneManager::debugLevel_,
+                    SceneManager::width_, SceneManager::height_, SceneManager::inputsEnabled_,
+                    SceneManager::controlsWalkEnabled_, SceneManager::controlsZoomEnabled_, SceneManager::dimCoef_,
+                    SceneManager::dimCoefMin_, SceneManager::dimCoefMax_, SceneManager::dimDrawLevel_,
+                    SceneManager::effectsEnabled_, SceneManager::isStarted_, SceneManager::walkHintDelay_);
+}
+
+template <class... T>
+std::tuple<T...> valuesOf(const std::tuple<T&...>& references)
+{
+    return references;
+}
+
+} // namespace
+
+// The scene manager's part of a level set aside. The objects' physics bodies stay in the
+// world that goes aside with them.
+class SetAsideScreens final : public SetAsideItem {
+public:
+    SetAsideScreens()
+        : ui_(std::exchange(SceneManager::ui_, nullptr)), hidden_(std::exchange(SceneManager::hidden_, nullptr)),
+          journal_(std::exchange(SceneManager::journal_, nullptr)),
+          world_(std::exchange(SceneManager::world_, nullptr)), settings_(levelSettings())
+    {
+        scenes_.swap(SceneManager::scenes_);
+        effects_.swap(SceneManager::globalEffectObjects_);
+        SceneManager::clear();
+    }
+    void putBack() override
+    {
+        delete std::exchange(SceneManager::ui_, ui_);
+        delete std::exchange(SceneManager::hidden_, hidden_);
+        delete std::exchange(SceneManager::journal_, journal_);
+        delete std::exchange(SceneManager::world_, world_);
+        scenes_.swap(SceneManager::scenes_);
+        effects_.swap(SceneManager::globalEffectObjects_);
+        levelSettings() = settings_;
+    }
+
+private:
+    UI* ui_;
+    Hidden* hidden_;
+    Journal* journal_;
+    b2World* world_;
+    std::vector<Serializable*> scenes_;
+    std::vector<EffectObject*> effects_;
+    decltype(valuesOf(levelSettings())) settings_;
+};
+
+std::unique_ptr<SetAsideItem> SceneManager::setAside()
+{
+    return std::make_unique<SetAsideScreens>();
 }
 
 void SceneManager::shutdown()

@@ -9,6 +9,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
+#include "scene/core/LevelItems.h"
 #include "scene/core/ProfileSettings.h"
 #include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
@@ -78,6 +79,42 @@ void SoundManager::clear()
 {
     stop("*", true, -1);
     sounds_.clear();
+}
+
+namespace {
+
+class SetAsideSounds final : public SetAsideItem {
+public:
+    explicit SetAsideSounds(SoundManager& manager) : manager_(manager)
+    {
+        // Only channels still playing go aside: a finished one is free for the next
+        // level's sounds and must not be stopped on its behalf.
+        for (auto& [name, sound] : manager_.sounds_)
+            sound.dropFinishedChannels();
+        sounds_.swap(manager_.sounds_);
+    }
+    void putBack() override
+    {
+        manager_.clear();
+        sounds_.swap(manager_.sounds_);
+        // A channel that has taken another sample meanwhile is another sound's now.
+        for (auto& [name, sound] : manager_.sounds_) {
+            Mix_Chunk* const chunk = sound.getChunk();
+            std::erase_if(sound.channels_,
+                          [chunk](const SoundSchedule& schedule) { return Mix_GetChunk(schedule.channel_) != chunk; });
+        }
+    }
+
+private:
+    SoundManager& manager_;
+    std::map<std::string, Sound> sounds_;
+};
+
+} // namespace
+
+std::unique_ptr<SetAsideItem> SoundManager::setAside()
+{
+    return std::make_unique<SetAsideSounds>(*this);
 }
 
 void SoundManager::freeChunks()

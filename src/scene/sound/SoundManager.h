@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace vantor {
 
 class ProfileSettings;
+class SetAsideItem;
 
 // The registry of the running level's named sounds; scene objects, actions and effects
 // play sounds through it by name.
@@ -63,6 +65,9 @@ public:
     // The level's end: every channel fades out over the configured "fadeout_time" and the
     // sounds are forgotten. Decoded samples stay cached.
     void clear();
+    // Moves the named sounds out, their channels playing on, until put back: a level that
+    // comes back goes on sounding as it was, one that ends fades out as clear fades it.
+    std::unique_ptr<SetAsideItem> setAside();
     // The program's end: frees every cached sample. Nothing may play them any more.
     void freeChunks();
     // Adds the sounds of a definition file under "/textual/": per line, tab-separated, the

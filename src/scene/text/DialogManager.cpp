@@ -1,6 +1,7 @@
 #include "scene/text/DialogManager.h"
 
 #include <iostream>
+#include <utility>
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/trim.hpp>
@@ -10,6 +11,7 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/core/FrameRequests.h"
+#include "scene/core/LevelItems.h"
 #include "scene/object/Event.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
@@ -42,6 +44,32 @@ void DialogManager::clear()
     index_ = -1;
     activeDialog_.clear();
     activePhrases_.clear();
+}
+
+namespace {
+
+class SetAsideDialogs final : public SetAsideItem {
+public:
+    explicit SetAsideDialogs(DialogManager& manager) : manager_(manager), held_(std::exchange(manager, DialogManager()))
+    {
+        manager_.clear();
+    }
+    void putBack() override
+    {
+        manager_.clear();
+        manager_ = std::move(held_);
+    }
+
+private:
+    DialogManager& manager_;
+    DialogManager held_;
+};
+
+} // namespace
+
+std::unique_ptr<SetAsideItem> DialogManager::setAside()
+{
+    return std::make_unique<SetAsideDialogs>(*this);
 }
 
 void DialogManager::init()

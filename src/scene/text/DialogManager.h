@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "scene/text/Dialog.h"
 
 namespace vantor {
+
+class SetAsideItem;
 
 // One phrase: the persons (optionally "box=" first), the text, and optionally the
 // commands run when the phrase is shown and when it ends.
@@ -33,10 +36,15 @@ public:
     DialogManager() = default;
     DialogManager(const DialogManager&) = default;
     DialogManager& operator=(const DialogManager&) = default;
+    DialogManager(DialogManager&&) = default;
+    DialogManager& operator=(DialogManager&&) = default;
 
     // Deletes the persons and the boxes (except the box showing the current phrase, which
     // the interface panel holds and deletes), empties the tables and goes idle.
     void clear();
+    // Moves the persons, boxes, tables and the running dialog out, leaving the manager as
+    // clear does, until put back.
+    std::unique_ptr<SetAsideItem> setAside();
     // After a snapshot has been read: releases the textures of the running table.
     void init();
     // The textures of the boxes and persons of the running table: given back, taken again.

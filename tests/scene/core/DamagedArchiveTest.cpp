@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,13 +20,25 @@
 #include "scene/core/LevelItems.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/TypeRegistration.h"
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gameplay/Hidden.h"
+#include "scene/gui/Cursor.h"
+#include "scene/gui/InventoryPosition.h"
+#include "scene/gui/UI.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
 #include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/sound/SoundManager.h"
+#include "scene/text/Dialog.h"
+#include "scene/text/DialogManager.h"
+#include "scene/text/Journal.h"
+#include "scene/text/JournalPage.h"
+#include "support/GzipBytes.h"
 #include "support/LogCapture.h"
 #include "support/SmallLevel.h"
+#include "support/SoundFolder.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -106,6 +119,163 @@ TEST_F(DamagedLevelTest, GoodFileLoadsAfterARefusedOne)
     ASSERT_TRUE(loadLevel(good, false, false));
     EXPECT_EQ(LogicManager::instance().get("door.open"), "yes");
 }
+
+// One object in each container of owning pointers that the level's items read: the scene
+// stack, a composite's children, the panel's fixed objects, items, slots and children, the
+// hidden-object list's children, the journal's pages, the dialog persons and the dialogs.
+// The object's name, which the file holds nowhere after the object's own name field, marks
+// where a file is cut.
+struct OwningContainerCase {
+    const char* name;
+    const char* object;
+};
+
+void PrintTo(const OwningContainerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+template <class Object>
+Object* named(const char* name)
+{
+    auto* object = new Object();
+    object->setName(name);
+    return object;
+}
+
+// On the small level, whose shelf takes the composite's child.
+void fillEveryOwningContainer()
+{
+    SceneManager::scenes_.push_back(named<Scene>("in-scene-stack"));
+    auto* shelf =
+        dynamic_cast<CompositeObject*>(dynamic_cast<Scene&>(*SceneManager::scenes_.at(0)).findObject("shelf"));
+    ASSERT_NE(shelf, nullptr);
+    shelf->addObject(named<DynamicObject>("in-composite"), false);
+    UI& panel = SceneManager::getUI();
+    panel.addFixed(named<DynamicObject>("in-panel-fixed"), false);
+    panel.inventory_.push_back(named<CollectObject>("in-panel-items"));
+    panel.positions_.push_back(named<InventoryPosition>("in-panel-slots"));
+    panel.addObject(named<DynamicObject>("in-panel-children"), false);
+    SceneManager::getHidden().addObject(named<DynamicObject>("in-hidden-list"), false);
+    SceneManager::getJournal().pages_.push_back(named<JournalPage>("in-journal-pages"));
+    DialogManager::instance().addPerson(named<DialogPerson>("in-dialog-persons"));
+    DialogManager::instance().addDialog(named<Dialog>("in-dialogs"));
+}
+
+// The snapshot at `whole` cut short right after the last place its archive holds the text,
+// as a valid gzip file at `cut`.
+void writeCutAfterLast(const std::string& whole, const std::string& text, const std::string& cut)
+{
+    const std::string archive = inflateSnapshotFile(whole);
+    const std::size_t at = archive.rfind(text);
+    ASSERT_NE(at, std::string::npos) << text;
+    test::writeWholeFile(cut, test::gzipOf(archive.substr(0, at + text.size())));
+}
+
+class CutInsideAnOwningContainer : public DamagedLevelTest,
+                                   public ::testing::WithParamInterface<OwningContainerCase> {};
+
+// A file cut short inside an object that a container owns is refused like any damaged file,
+// and the object read so far (with what it holds) is freed: the leak checker fails the run
+// of the tests otherwise.
+TEST_P(CutInsideAnOwningContainer, HalfReadObjectIsFreedAndTheRunningLevelGoesOn)
+{
+    test::TempDir dir;
+    buildLevel();
+    ASSERT_NO_FATAL_FAILURE(fillEveryOwningContainer());
+    const std::string whole = dir.file("whole.sav");
+    ASSERT_TRUE(compileLevel(whole));
+    ASSERT_TRUE(loadLevel(whole, true, true));
+    const std::string before = levelBytes();
+
+    const std::string cut = dir.file("cut.sav");
+    ASSERT_NO_FATAL_FAILURE(writeCutAfterLast(whole, GetParam().object, cut));
+    log_.take();
+    EXPECT_FALSE(loadLevel(cut, true, true));
+    EXPECT_TRUE(errorLineNaming(log_.take(), cut));
+    EXPECT_EQ(levelBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, CutInsideAnOwningContainer,
+                         ::testing::Values(OwningContainerCase{"SceneStack", "in-scene-stack"},
+                                           OwningContainerCase{"CompositeChildren", "in-composite"},
+                                           OwningContainerCase{"PanelFixedObjects", "in-panel-fixed"},
+                                           OwningContainerCase{"PanelItems", "in-panel-items"},
+                                           OwningContainerCase{"PanelSlots", "in-panel-slots"},
+                                           OwningContainerCase{"PanelChildren", "in-panel-children"},
+                                           OwningContainerCase{"HiddenListChildren", "in-hidden-list"},
+                                           OwningContainerCase{"JournalPages", "in-journal-pages"},
+                                           OwningContainerCase{"DialogPersons", "in-dialog-persons"},
+                                           OwningContainerCase{"Dialogs", "in-dialogs"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file cut short inside one item of the level: the marker is something only that item
+// holds, last in the file.
+struct LevelItemCase {
+    const char* item;
+    const char* marker;
+};
+
+void PrintTo(const LevelItemCase& c, std::ostream* out)
+{
+    *out << c.item;
+}
+
+class CutInsideALevelItem : public DamagedLevelTest, public ::testing::WithParamInterface<LevelItemCase> {};
+
+// While a file is read the running level waits aside, and it comes back as the very objects
+// it held: what the scene stack, the registry, the panel, the cursor and the dialogs point
+// to stays good, and so does what no file carries (this level was never read from a file).
+TEST_P(CutInsideALevelItem, TheRunningLevelComesBackAsTheVeryObjects)
+{
+    test::TempDir dir;
+    // The sound's sample is there for a file that is read past its sounds.
+    const test::SoundFolder sounds;
+    sounds.writeSample("in-sounds.wav", test::SoundFolder::tone(100));
+    buildLevel();
+    ASSERT_NO_FATAL_FAILURE(fillEveryOwningContainer());
+    ObjectManager::objects_["in-registry"] = ObjectManager::objects_["key"];
+    Sound& sound = SoundManager::instance().sounds_["in-sounds"];
+    sound.name_ = "in-sounds.wav";
+    sound.path_ = "/sounds/";
+    LogicManager::instance().set("in-variables", "set");
+    auto* ring = new CollectObject("ring");
+    SceneManager::getUI().inventory_.push_back(ring);
+    ASSERT_TRUE(Cursor::startDrag(ring));
+    const std::string whole = dir.file("whole.sav");
+    ASSERT_TRUE(compileLevel(whole));
+    const std::string cut = dir.file("cut.sav");
+    ASSERT_NO_FATAL_FAILURE(writeCutAfterLast(whole, GetParam().marker, cut));
+
+    const std::string before = levelBytes();
+    const std::vector<Serializable*> scenes = SceneManager::scenes_;
+    Serializable* const key = ObjectManager::findObject("key");
+    const UI* const panel = &SceneManager::getUI();
+    const std::vector<CollectObject*> items = SceneManager::getUI().inventory_;
+    const b2World* const world = SceneManager::getWorld();
+    const Dialog* const dialog = DialogManager::instance().findDialog("in-dialogs");
+    log_.take();
+    EXPECT_FALSE(loadLevel(cut, true, true));
+    EXPECT_TRUE(errorLineNaming(log_.take(), cut));
+    EXPECT_EQ(levelBytes(), before);
+    EXPECT_EQ(SceneManager::scenes_, scenes);
+    EXPECT_EQ(ObjectManager::findObject("key"), key);
+    EXPECT_EQ(ObjectManager::findObject("in-registry"), key);
+    EXPECT_EQ(&SceneManager::getUI(), panel);
+    EXPECT_EQ(SceneManager::getUI().inventory_, items);
+    EXPECT_EQ(Cursor::getDragged(), ring);
+    EXPECT_EQ(SceneManager::getWorld(), world);
+    EXPECT_EQ(DialogManager::instance().findDialog("in-dialogs"), dialog);
+    LogicManager::instance().unset("in-variables");
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, CutInsideALevelItem,
+                         ::testing::Values(LevelItemCase{"SceneManager", "in-scene-stack"},
+                                           LevelItemCase{"ObjectManager", "in-registry"},
+                                           LevelItemCase{"SoundManager", "in-sounds"},
+                                           LevelItemCase{"LogicManager", "in-variables"},
+                                           LevelItemCase{"DialogManager", "in-dialogs"}),
+                         [](const auto& info) { return std::string(info.param.item); });
 
 // At start-up there is no level to go back to: the damaged first level and core file end
 // the process as before, without a crash.

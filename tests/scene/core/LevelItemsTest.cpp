@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,18 @@
 
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gameplay/Hidden.h"
+#include "scene/gui/UI.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/text/DialogManager.h"
+#include "scene/text/Journal.h"
 #include "support/LogCapture.h"
+#include "support/OwnershipCase.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -80,9 +86,9 @@ struct HeldState {
     std::function<bool()> holds;
 };
 
-TEST_F(LevelItemsTest, ClearingALevelRunsTheClearOfEveryRowThatHasOne)
+const HeldState& heldState(const LevelItem& item)
 {
-    const std::vector<HeldState> states = {
+    static const std::vector<HeldState> states = {
         {"SceneManager", [] { SceneManager::scenes_.push_back(new Scene()); },
          [] { return !SceneManager::scenes_.empty(); }},
         {"ObjectManager", [] { ObjectManager::ruleset_.push_back(Rule("key", static_cast<ObjectEvent>(7), 3, "")); },
@@ -94,23 +100,99 @@ TEST_F(LevelItemsTest, ClearingALevelRunsTheClearOfEveryRowThatHasOne)
         {"DialogManager", [] { DialogManager::instance().phrases_["greeting"] = {{"hello"}}; },
          [] { return !DialogManager::instance().phrases_.empty(); }},
     };
+    const auto state = std::find_if(states.begin(), states.end(),
+                                    [&](const HeldState& s) { return std::string(s.item) == item.name; });
+    if (state == states.end())
+        throw std::logic_error(std::string("a new level item needs its case here: ") + item.name);
+    return *state;
+}
+
+void fillEveryItem()
+{
     for (const LevelItem& item : levelItems()) {
         SCOPED_TRACE(item.name);
-        const auto state = std::find_if(states.begin(), states.end(),
-                                        [&](const HeldState& s) { return std::string(s.item) == item.name; });
-        ASSERT_NE(state, states.end()) << "a new level item needs its case here";
-        state->fill();
-        ASSERT_TRUE(state->holds());
+        heldState(item).fill();
+        ASSERT_TRUE(heldState(item).holds());
     }
+}
 
+TEST_F(LevelItemsTest, ClearingALevelRunsTheClearOfEveryRowThatHasOne)
+{
+    fillEveryItem();
     clearLevel();
     for (const LevelItem& item : levelItems()) {
         SCOPED_TRACE(item.name);
-        const auto state = std::find_if(states.begin(), states.end(),
-                                        [&](const HeldState& s) { return std::string(s.item) == item.name; });
         // A row without a clear keeps its state until the next snapshot replaces it.
-        EXPECT_EQ(state->holds(), item.clear == nullptr);
+        EXPECT_EQ(heldState(item).holds(), item.clear == nullptr);
     }
+}
+
+// A level set aside leaves every row as its clear would, and comes back whole: the very
+// screens, the panel, the hidden-object list, the journal and the physics world.
+TEST_F(LevelItemsTest, SettingALevelAsideEmptiesEveryRowAndPutsTheSameBack)
+{
+    fillEveryItem();
+    const std::vector<Serializable*> scenes = SceneManager::scenes_;
+    UI* const panel = &SceneManager::getUI();
+    Hidden* const hidden = &SceneManager::getHidden();
+    Journal* const journal = &SceneManager::getJournal();
+    b2World* const world = SceneManager::getWorld();
+
+    SetAsideLevel aside;
+    for (const LevelItem& item : levelItems()) {
+        SCOPED_TRACE(item.name);
+        EXPECT_EQ(heldState(item).holds(), item.clear == nullptr);
+    }
+    EXPECT_NE(&SceneManager::getUI(), panel);
+    EXPECT_NE(SceneManager::getWorld(), world);
+
+    // A level read meanwhile and refused is cleared before the set-aside one comes back.
+    SceneManager::scenes_.push_back(new Scene());
+    clearLevel();
+    aside.putBack();
+    for (const LevelItem& item : levelItems()) {
+        SCOPED_TRACE(item.name);
+        EXPECT_TRUE(heldState(item).holds());
+    }
+    EXPECT_EQ(SceneManager::scenes_, scenes);
+    EXPECT_EQ(&SceneManager::getUI(), panel);
+    EXPECT_EQ(&SceneManager::getHidden(), hidden);
+    EXPECT_EQ(&SceneManager::getJournal(), journal);
+    EXPECT_EQ(SceneManager::getWorld(), world);
+}
+
+// A level set aside and never put back ends as clearing ends a level, among its own
+// registry: an item that ends takes its name, its id and the observers of its name out of
+// the registry it was read with, not out of the level running by then, which holds an item
+// of the same name and id.
+TEST_F(LevelItemsTest, ALevelThatEndsAsideLeavesTheRunningLevelsRegistryAlone)
+{
+    const auto level = [](int& destroyed) {
+        auto* scene = new Scene();
+        auto* item = new test::Counted<CollectObject>(destroyed);
+        item->setName("ring");
+        item->uid_ = "ring-1";
+        scene->addObject(item, false);
+        SceneManager::scenes_.push_back(scene);
+        ObjectManager::registerObject(item);
+        ObjectManager::registerUid(item, item->uid_);
+        ObjectManager::addObserver("ring", scene);
+        return static_cast<Serializable*>(item);
+    };
+    int endedBefore = 0;
+    int endedAfter = 0;
+    level(endedBefore);
+    Serializable* running = nullptr;
+    {
+        SetAsideLevel aside;
+        running = level(endedAfter);
+    }
+    EXPECT_EQ(endedBefore, 1);
+    EXPECT_EQ(endedAfter, 0);
+    EXPECT_EQ(ObjectManager::findObject("ring"), running);
+    EXPECT_EQ(ObjectManager::uid_["ring-1"], running);
+    ASSERT_EQ(ObjectManager::observers_.count("ring"), 1u);
+    EXPECT_EQ(ObjectManager::observers_["ring"], std::vector<Serializable*>{SceneManager::scenes_.at(0)});
 }
 
 } // namespace

@@ -8,8 +8,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include <zlib.h>
-
 #include <boost/archive/basic_archive.hpp>
 #include <gtest/gtest.h>
 
@@ -24,27 +22,13 @@
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/DynamicType.h"
+#include "support/GzipBytes.h"
 #include "support/LogCapture.h"
 #include "support/SmallLevel.h"
 #include "support/TempDir.h"
 
 namespace vantor {
 namespace {
-
-std::string gzipOf(const std::string& data)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
 
 bool anyErrorLine(const std::vector<LogRecord>& records)
 {
@@ -221,7 +205,7 @@ TEST_F(SnapshotTest, MissingOrDamagedFileKeepsTheRunningLevel)
          }},
         {"bytes after the stream", [](const std::string& g) { return g + "extra"; }},
         {"a text file", [](const std::string&) { return std::string("[settings]\nwidth=1024\n"); }},
-        {"gzip of another kind", [](const std::string&) { return gzipOf("just some text, not an archive"); }},
+        {"gzip of another kind", [](const std::string&) { return test::gzipOf("just some text, not an archive"); }},
     };
 
     for (const Damage& c : cases) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scene/core/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
@@ -10,6 +11,7 @@
 #include <SDL/SDL_mixer.h>
 
 #include "scene/core/Configuration.h"
+#include "scene/core/LevelItems.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/object/Blitable.h"
@@ -18,6 +20,7 @@
 #include "scene/sound/Player.h"
 #include "scene/sound/SoundManager.h"
 #include "support/DynamicType.h"
+#include "support/GzipBytes.h"
 #include "support/LogCapture.h"
 #include "support/SoundFolder.h"
 #include "support/TempDir.h"
@@ -314,6 +317,70 @@ TEST_F(SoundsAcrossLevels, ALoadFadesTheOldLevelsSoundsOut)
     EXPECT_EQ(Mix_Playing(odd), 0);
     ASSERT_EQ(sounds().sounds_.size(), 1u);
     EXPECT_EQ(sounds().sounds_.count("bell"), 1u);
+}
+
+std::vector<int> channelsOf(const Sound& sound)
+{
+    std::vector<int> channels;
+    for (const SoundSchedule& schedule : sound.channels_)
+        channels.push_back(schedule.channel_);
+    return channels;
+}
+
+// A file refused during play leaves the running level's sounds playing on as they were, on
+// their channels, neither faded out nor started again.
+TEST_F(SoundsAcrossLevels, ARefusedLoadLeavesTheRunningLevelsSoundsPlaying)
+{
+    add("rain", "rain.wav", 2);
+    add("bell", "bell.wav", 1);
+    sounds().play("rain", 0, false, -1);
+    sounds().play("bell", 0, false, -1);
+    const std::string whole = dir_.file("whole.dat");
+    ASSERT_TRUE(compileLevel(whole));
+    // The file's last bytes are missing: its sounds are read, and started, before it is refused.
+    const std::string archive = inflateSnapshotFile(whole);
+    const std::string cut = dir_.file("cut.dat");
+    test::writeWholeFile(cut, test::gzipOf(archive.substr(0, archive.size() - 4)));
+    const std::vector<int> rain = channelsOf(get("rain"));
+    const std::vector<int> bell = channelsOf(get("bell"));
+    ASSERT_EQ(rain.size(), 1u);
+    ASSERT_EQ(bell.size(), 1u);
+
+    ASSERT_FALSE(loadLevel(cut, false, false));
+    EXPECT_EQ(channelsOf(get("rain")), rain);
+    EXPECT_EQ(channelsOf(get("bell")), bell);
+    for (const int channel : {rain[0], bell[0]}) {
+        EXPECT_EQ(Mix_Playing(channel), 1);
+        EXPECT_EQ(Mix_FadingChannel(channel), MIX_NO_FADING);
+    }
+}
+
+// Sounds set aside play on, but a channel that another sample took meanwhile is not theirs
+// when they come back: stopping them then leaves it playing.
+TEST_F(SoundsAcrossLevels, SoundsPutBackLeaveTheChannelsOthersTookMeanwhile)
+{
+    add("rain", "rain.wav", 2);
+    add("bell", "bell.wav", 1);
+    sounds().play("rain", 0, false, -1);
+    sounds().play("bell", 1, false, -1);
+    const int rain = get("rain").channels_.at(0).channel_;
+    const int bell = get("bell").channels_.at(0).channel_;
+    const std::unique_ptr<SetAsideItem> aside = sounds().setAside();
+    EXPECT_TRUE(sounds().sounds_.empty());
+    EXPECT_EQ(Mix_Playing(rain), 1);
+
+    // The bell ends while its level waits, and the next level's music takes its channel.
+    Mix_HaltChannel(bell);
+    add("theme", "theme.wav", 3);
+    sounds().play("theme", 0, false, -1);
+    ASSERT_EQ(get("theme").channels_.at(0).channel_, bell);
+    sounds().clear();
+    aside->putBack();
+    EXPECT_EQ(channelsOf(get("rain")), std::vector<int>{rain});
+    EXPECT_TRUE(get("bell").channels_.empty());
+    sounds().stop("*", false, -1);
+    EXPECT_EQ(Mix_Playing(rain), 0);
+    EXPECT_EQ(Mix_Playing(bell), 1) << "the music fading out on the bell's old channel";
 }
 
 } // namespace
