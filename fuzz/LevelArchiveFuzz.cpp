@@ -1,0 +1,105 @@
+// The level reader's archive alone: every input is read as a level's archive straight from
+// memory, over a small level that runs, the way a load during play reads a checked file's
+// contents: the level is cleared and the items read; a refused archive frees what nothing
+// took in and the running level is read back. Set up once: the running level is kept as
+// its archive, and there is neither a file nor the gzip layer per input, so several times
+// more inputs run than through level_reader. An input in the gzip layer (a kept save) is
+// inflated first, so both level targets replay the same files.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <sstream>
+#include <string>
+
+#include <boost/archive/binary_oarchive.hpp>
+
+#include "FuzzSupport.h"
+#include "scene/core/LevelItems.h"
+#include "scene/core/Snapshot.h"
+#include "scene/core/SnapshotIArchive.h"
+#include "scene/core/TypeRegistration.h"
+#include "scene/logic/ObjectManager.h"
+#include "support/SmallLevelContent.h"
+
+using namespace vantor;
+
+namespace {
+
+std::string& runningLevel()
+{
+    static std::string archive;
+    return archive;
+}
+
+void readItems(SnapshotIArchive& archive)
+{
+    registerTypes(archive);
+    for (const LevelItem& item : levelItems())
+        item.read(archive, item.name);
+}
+
+// The small level, as a load during play finds the running one.
+void startRunningLevel()
+{
+    clearLevel();
+    ObjectManager::ruleset_.clear();
+    SnapshotIArchive archive(runningLevel(), 0);
+    readItems(archive);
+}
+
+void readInput(const std::string& bytes)
+{
+    // An archive without a valid header is refused before the level is touched.
+    SnapshotIArchive archive(bytes, 0);
+    clearLevel();
+    try {
+        readItems(archive);
+    } catch (const std::exception&) {
+        clearLevel();
+        archive.deleteUnclaimed();
+        SnapshotIArchive running(runningLevel(), 0);
+        readItems(running);
+        return;
+    }
+    postLevelLoaded();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    fuzz::useScratchUserFolder();
+    fuzz::useSampleGame();
+    test::buildSmallLevel();
+    std::ostringstream bytes;
+    {
+        boost::archive::binary_oarchive archive(bytes, 0);
+        registerTypes(archive);
+        for (const LevelItem& item : levelItems())
+            item.write(archive, item.name, nullptr);
+    }
+    runningLevel() = bytes.str();
+    clearLevel();
+    ObjectManager::ruleset_.clear();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f
+            && static_cast<unsigned char>(bytes[1]) == 0x8b)
+            bytes = inflateSnapshot(bytes, "the input");
+        startRunningLevel();
+        readInput(bytes);
+    } catch (const fuzz::ProcessEnded&) {
+        // A fatal ending past the read (the level's start-up work): the input is done.
+    } catch (const SnapshotError&) {
+        // No archive at all (its header or the gzip layer): refused before the level is touched.
+    }
+    clearLevel();
+    ObjectManager::ruleset_.clear();
+    return 0;
+}
