@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <sstream>
 #include <string>
@@ -48,9 +49,31 @@ void startRunningLevel()
     readItems(archive);
 }
 
+// What a level file's reader checks before the running level is touched: the archive's
+// signature, by hand (the archive library would take a damaged signature's length at its
+// word), then the rest of its header.
+bool hasArchiveHeader(const std::string& bytes)
+{
+    static constexpr char signature[] = "serialization::archive";
+    constexpr std::uint64_t signatureLength = sizeof signature - 1;
+    std::uint64_t length = 0;
+    if (bytes.size() < sizeof length + signatureLength)
+        return false;
+    std::memcpy(&length, bytes.data(), sizeof length);
+    if (length != signatureLength || bytes.compare(sizeof length, signatureLength, signature) != 0)
+        return false;
+    try {
+        SnapshotIArchive header(bytes, 0);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 void readInput(const std::string& bytes)
 {
-    // An archive without a valid header is refused before the level is touched.
+    if (!hasArchiveHeader(bytes))
+        return;
     SnapshotIArchive archive(bytes, 0);
     clearLevel();
     try {
@@ -97,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const fuzz::ProcessEnded&) {
         // A fatal ending past the read (the level's start-up work): the input is done.
     } catch (const SnapshotError&) {
-        // No archive at all (its header or the gzip layer): refused before the level is touched.
+        // A damaged gzip layer: refused before the level is touched.
     }
     clearLevel();
     ObjectManager::ruleset_.clear();
