@@ -1,19 +1,16 @@
 // The level reader's archive alone: every input is read as a level's archive straight from
-// memory, over a small level that runs, the way a load during play reads a checked file's
-// contents: the level is cleared and the items read; a refused archive frees what nothing
-// took in and the running level is read back. Set up once: the running level is kept as
-// its archive, and there is neither a file nor the gzip layer per input, so several times
-// more inputs run than through level_reader. An input in the gzip layer (a kept save) is
-// inflated first, so both level targets replay the same files.
+// memory, the way a load reads a checked file's contents: the level is cleared and the items
+// read; a refused archive frees what nothing took in. Set up once: there is neither a file,
+// nor the gzip layer, nor a running level to keep and read back per input (level_reader
+// covers those), so several times more inputs run than through level_reader. An input in
+// the gzip layer (a kept save) is inflated first, so both level targets replay the same
+// files.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <sstream>
 #include <string>
-
-#include <boost/archive/binary_oarchive.hpp>
 
 #include "FuzzSupport.h"
 #include "scene/core/LevelItems.h"
@@ -21,33 +18,10 @@
 #include "scene/core/SnapshotIArchive.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/logic/ObjectManager.h"
-#include "support/SmallLevelContent.h"
 
 using namespace vantor;
 
 namespace {
-
-std::string& runningLevel()
-{
-    static std::string archive;
-    return archive;
-}
-
-void readItems(SnapshotIArchive& archive)
-{
-    registerTypes(archive);
-    for (const LevelItem& item : levelItems())
-        item.read(archive, item.name);
-}
-
-// The small level, as a load during play finds the running one.
-void startRunningLevel()
-{
-    clearLevel();
-    ObjectManager::ruleset_.clear();
-    SnapshotIArchive archive(runningLevel(), 0);
-    readItems(archive);
-}
 
 // What a level file's reader checks before the running level is touched: the archive's
 // signature, by hand (the archive library would take a damaged signature's length at its
@@ -75,14 +49,13 @@ void readInput(const std::string& bytes)
     if (!hasArchiveHeader(bytes))
         return;
     SnapshotIArchive archive(bytes, 0);
-    clearLevel();
+    registerTypes(archive);
     try {
-        readItems(archive);
+        for (const LevelItem& item : levelItems())
+            item.read(archive, item.name);
     } catch (const std::exception&) {
         clearLevel();
         archive.deleteUnclaimed();
-        SnapshotIArchive running(runningLevel(), 0);
-        readItems(running);
         return;
     }
     postLevelLoaded();
@@ -94,17 +67,6 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
     fuzz::useScratchUserFolder();
     fuzz::useSampleGame();
-    test::buildSmallLevel();
-    std::ostringstream bytes;
-    {
-        boost::archive::binary_oarchive archive(bytes, 0);
-        registerTypes(archive);
-        for (const LevelItem& item : levelItems())
-            item.write(archive, item.name, nullptr);
-    }
-    runningLevel() = bytes.str();
-    clearLevel();
-    ObjectManager::ruleset_.clear();
     return 0;
 }
 
@@ -115,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1f
             && static_cast<unsigned char>(bytes[1]) == 0x8b)
             bytes = inflateSnapshot(bytes, "the input");
-        startRunningLevel();
         readInput(bytes);
     } catch (const fuzz::ProcessEnded&) {
         // A fatal ending past the read (the level's start-up work): the input is done.
