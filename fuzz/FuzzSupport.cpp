@@ -3,18 +3,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 
 #include "platform/win32/Process.h"
+#include "scene/core/CoreFile.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/core/Snapshot.h"
+#include "scene/logic/ObjectManager.h"
 #include "scene/object/Logger.h"
+#include "scene/renderer/ImageManager.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/sound/SoundManager.h"
+#include "vfs/Packs.h"
+#include "vfs/PhysFS.h"
 
 namespace vantor::fuzz {
 
@@ -62,6 +72,50 @@ void useScratchUserFolder()
     fs::create_symlink("/dev/null", folder / "work.log");
     Logger& logger = Logger::instance();
     logger.setListThreshold(std::numeric_limits<int>::max());
+}
+
+void useSampleGame()
+{
+    const auto fail = [](const std::string& why) {
+        // The engine's own output goes to the log, which is thrown away here.
+        std::clog << "fuzz: " << why << std::endl;
+        std::_Exit(1);
+    };
+    const char* game = std::getenv("VANTOR_FUZZ_GAME");
+    if (game == nullptr || *game == '\0')
+        fail("VANTOR_FUZZ_GAME must name the sample game's folder");
+    const fs::path folder = fs::absolute(game);
+    if (!fs::is_directory(folder))
+        fail("VANTOR_FUZZ_GAME names no folder: " + folder.string());
+    PhysFS::init(nullptr, false);
+    mountPacks(folder.string());
+    SceneManager::instance();
+    std::vector<fs::path> levels;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".dat" && entry.path().filename() != CORE_FILE_NAME)
+            levels.push_back(entry.path());
+    if (levels.empty())
+        fail("no level of the sample game in " + folder.string());
+    for (const fs::path& level : levels) {
+        bool loaded = false;
+        try {
+            loaded = loadLevel(level.string(), false, false);
+        } catch (const std::exception&) {
+            // An ending of the program while the level starts: not loaded either.
+        }
+        if (!loaded)
+            fail("the sample level " + level.string() + " does not load: are the game's packs in " + folder.string()
+                 + "?");
+        clearLevel();
+        ObjectManager::ruleset_.clear();
+    }
+    // The decoded samples and pictures stay cached for the run, as in the game, which frees
+    // them on its way out; so does the target (registered now, after the sound manager, so
+    // that it runs before the manager's end).
+    std::atexit([] {
+        SoundManager::instance().freeChunks();
+        ImageManager::freeSurfaces();
+    });
 }
 
 std::string scratchFile(const std::string& name)

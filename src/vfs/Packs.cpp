@@ -27,11 +27,11 @@ constexpr Pack PACKS[] = {
 
 // Why a pack did not mount, in words, with the file it looked for: the archive library's
 // own text ("not found", "unsupported") names neither.
-std::string packTrouble(const char* archive)
+std::string packTrouble(const std::string& archive)
 {
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(archive, error);
-    const std::string where = "\"" + (error ? std::string(archive) : path.string()) + "\"";
+    const std::string where = "\"" + (error ? archive : path.string()) + "\"";
     if (!std::filesystem::exists(path, error))
         return "the pack " + where + " is missing (the game is started from another folder than its own?)";
     return "the pack " + where + " cannot be read as an archive: it is damaged or no ZIP file";
@@ -39,14 +39,16 @@ std::string packTrouble(const char* archive)
 
 } // namespace
 
-void mountPacks()
+void mountPacks(const std::string& folder)
 {
     // One guard per pack: a missing sound pack must not leave the game without pictures.
     for (const Pack& pack : PACKS) {
+        const std::string archive =
+            folder.empty() ? std::string(pack.archive) : (std::filesystem::path(folder) / pack.archive).string();
         try {
-            PhysFS::mount(pack.archive, pack.mountPoint, true);
+            PhysFS::mount(archive, pack.mountPoint, true);
         } catch (const PhysFS::Exception& e) {
-            std::cout << "ERROR! Exception : " << e.what() << ": " << packTrouble(pack.archive) << std::endl;
+            std::cout << "ERROR! Exception : " << e.what() << ": " << packTrouble(archive) << std::endl;
         }
     }
 }

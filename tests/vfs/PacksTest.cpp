@@ -137,6 +137,41 @@ INSTANTIATE_TEST_SUITE_P(Packs, MountPacks,
                                     (info.param.textures ? "Textures" : "NoTextures");
                          });
 
+// A program that is not in the game's folder (a fuzz target) names it: the packs are found
+// there, and their files still open after the working directory changes again, as a pack
+// is opened anew by the name it was mounted under for every file read from it.
+TEST_F(GameFolder, PacksOfANamedFolderOpenTheirFilesFromAnywhere)
+{
+    struct PackCase {
+        const char* pack;
+        const char* inside;
+        const char* path;
+        const char* content;
+    };
+    const PackCase cases[] = {
+        {"sounds.pak", "click.ogg", "/sounds/click.ogg", "sound"},
+        {"textures.pak", "menu/back.png", "/textures/menu/back.png", "picture"},
+    };
+    for (const PackCase& c : cases) {
+        test::ZipWriter zip;
+        zip.add(c.inside, c.content);
+        zip.writeTo(game_.file(c.pack));
+    }
+    std::filesystem::current_path(home_.path());
+    PhysFS::init(PROGRAM, false);
+    mountPacks(game_.path().string());
+    std::filesystem::current_path(previous_);
+
+    for (const PackCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        PhysFS::FileDevice file(c.path, PhysFS::OM_READ);
+        std::string content(64, '\0');
+        content.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.read(content.data(), 64))));
+        file.close();
+        EXPECT_EQ(content, c.content);
+    }
+}
+
 using DeinitForExit = GameFolder;
 
 TEST_F(DeinitForExit, ShutsARunningFileSystemDown)

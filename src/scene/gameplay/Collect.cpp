@@ -16,6 +16,7 @@
 #include "scene/object/EffectObject.h"
 #include "scene/object/Event.h"
 #include "scene/physical/PhysicalCollect.h"
+#include "scene/physical/PhysicsRange.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/scenes/SceneManager.h"
 
@@ -134,6 +135,33 @@ bool Collect::isInside(int x, int y) const
 
 // ------------------------------------------------------------------ opening and closing
 
+void Collect::checkPhysics() const
+{
+    namespace range = physics_range;
+    const std::string what = "Collect '" + name_ + "': ";
+    range::DENSITY.check(density_, what + "density_");
+    range::FRICTION.check(friction_, what + "friction_");
+    range::FORCE_LIMIT.check(maxForceInvoke_, what + "maxForceInvoke_");
+    range::FORCE_LIMIT.check(maxTorqueInvoke_, what + "maxTorqueInvoke_");
+    range::CORRECTION.check(correctionFactorInvoke_, what + "correctionFactorInvoke_");
+    range::FORCE_LIMIT.check(maxForceRevoke_, what + "maxForceRevoke_");
+    range::FORCE_LIMIT.check(maxTorqueRevoke_, what + "maxTorqueRevoke_");
+    range::CORRECTION.check(correctionFactorRevoke_, what + "correctionFactorRevoke_");
+    // Where the bodies are built: the ring's centre and start direction, the close-up
+    // itself, and its slots, which start from where they are on closing.
+    const double scale = Physical::DEFAULT_SCALE;
+    range::checkPoint(customCenter_, scale, what + "customCenter_");
+    range::checkPoint(customDirection_, scale, what + "customDirection_");
+    range::checkPoint(getPosition(), scale, what + "position");
+    range::ANGLE.check(getPosition().rho_, what + "position.rho");
+    for (const Serializable* child : objects_) {
+        if (const auto* slot = isSlot(child) ? dynamic_cast<const Blitable*>(child) : nullptr) {
+            range::checkPoint(slot->getPosition(), scale, what + "slot position");
+            range::ANGLE.check(slot->getPosition().rho_, what + "slot position.rho");
+        }
+    }
+}
+
 double Collect::slotOffset(std::size_t index, std::size_t count)
 {
     const double sign = index % 2 == 0 ? 1.0 : -1.0;
@@ -144,7 +172,13 @@ double Collect::slotOffset(std::size_t index, std::size_t count)
 
 PhysicalCollect& Collect::rebuildPhysical(const Vector5d& placement)
 {
-    auto* physical = new PhysicalCollect(placement);
+    PhysicalCollect* physical = nullptr;
+    try {
+        physical = new PhysicalCollect(placement);
+    } catch (const PhysicsRangeError& error) {
+        std::cout << error.what() << std::endl;
+        failPhysics("creating collect physical failed");
+    }
     if (physical->getBody() == nullptr) {
         delete physical;
         failPhysics("creating collect physical failed");
@@ -187,9 +221,15 @@ bool Collect::invoke()
                 continue;
             const double angle = startAngle + slotOffset(i, count) * step;
             const Vector2d target = centre.polarOffset(radius, angle);
-            auto* binding = new PhysicalCollectSlot(physical, middle, Vector5d(target.x_, target.y_, 0.0, 0.0, 0.0),
-                                                    density_, friction_, maxForceInvoke_, maxTorqueInvoke_,
-                                                    correctionFactorInvoke_, true);
+            PhysicalCollectSlot* binding = nullptr;
+            try {
+                binding = new PhysicalCollectSlot(physical, middle, Vector5d(target.x_, target.y_, 0.0, 0.0, 0.0),
+                                                  density_, friction_, maxForceInvoke_, maxTorqueInvoke_,
+                                                  correctionFactorInvoke_, true);
+            } catch (const PhysicsRangeError& error) {
+                std::cout << error.what() << std::endl;
+                failPhysics("creating collect slot invoke physical failed");
+            }
             if (binding->getBody() == nullptr) {
                 delete binding;
                 failPhysics("creating collect slot invoke physical failed");
@@ -215,8 +255,14 @@ bool Collect::revoke()
         auto* slot = isSlot(child) ? dynamic_cast<Blitable*>(child) : nullptr;
         if (slot == nullptr)
             continue;
-        auto* binding = new PhysicalCollectSlot(physical, slot->getPosition(), home, density_, friction_,
-                                                maxForceRevoke_, maxTorqueRevoke_, correctionFactorRevoke_, false);
+        PhysicalCollectSlot* binding = nullptr;
+        try {
+            binding = new PhysicalCollectSlot(physical, slot->getPosition(), home, density_, friction_,
+                                              maxForceRevoke_, maxTorqueRevoke_, correctionFactorRevoke_, false);
+        } catch (const PhysicsRangeError& error) {
+            std::cout << error.what() << std::endl;
+            failPhysics("creating collect slot revoke physical failed");
+        }
         if (binding->getBody() == nullptr) {
             delete binding;
             failPhysics("creating collect slot revoke physical failed");
@@ -455,6 +501,7 @@ void Collect::load(Archive& ar, const unsigned int /*version*/)
     // Every later lookup indexes the flags by child; a file that disagrees is refused here.
     if (collection_.size() != objects_.size())
         throw CollectionMismatch("Collect '" + name_ + "'", collection_.size(), objects_.size());
+    checkPhysics();
     // Like a screen, a close-up read from a snapshot sleeps until the screen it lies over
     // wakes it: its slots take their pictures then.
     sleep();

@@ -120,6 +120,8 @@ private:
     void serializeFields(Archive& ar);
     // Parts and flags that disagree in number are fatal wherever a flag is looked up.
     void checkCollectionSize() const;
+    // Refuses (PhysicsRangeError) stored values the slot bodies cannot be built from.
+    void checkPhysics() const;
     // A new collect physical at the placement replaces the close-up's own.
     PhysicalCollect& rebuildPhysical(const Vector5d& placement);
     // Hidden, not answering the mouse, parked at the centre (closed state and dismiss).

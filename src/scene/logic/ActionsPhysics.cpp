@@ -20,6 +20,7 @@
 #include "scene/object/TextHelpers.h"
 #include "scene/physical/Physical.h"
 #include "scene/physical/PhysicalWorld.h"
+#include "scene/physical/PhysicsRange.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr std::uint64_t EXIT_FATAL = 42;
 constexpr const char* FILE_CONST = "src/scene/Actions";
 constexpr std::uint64_t CODE_NO_WORLD_SCENE = 0x1000000080000002ULL;
+constexpr std::uint64_t CODE_OUT_OF_RANGE = 0x1000000080000003ULL;
 
 // Reads a number the way sscanf's "%g" does; text that is no number keeps the fallback.
 float numberOf(const OptionBlock& block, const std::string& key, float fallback)
@@ -65,6 +67,12 @@ std::vector<Blitable*> bodyTargets(const Action& action, const OptionBlock& bloc
             found.push_back(blitable);
     }
     return found;
+}
+
+// Content whose values Box2D cannot take: the object is left as it was.
+void warnOutOfRange(const char* function, const PhysicsRangeError& error)
+{
+    VLOG(CODE_OUT_OF_RANGE, FILE_CONST, function) << "WARNING: " << error.what() << "; no body is built" << logEnd;
 }
 
 [[noreturn]] void bailOut(const std::string& line)
@@ -130,6 +138,8 @@ bool addBody(Action& action, const std::string& module, std::int32_t kind, const
             def.density_ = density;
             if (binding.physical->createBody(def))
                 binding.attach(*object);
+        } catch (const PhysicsRangeError& error) {
+            warnOutOfRange(function, error);
         } catch (...) {
             // The object stays as it was; the next one is built.
         }
@@ -184,6 +194,8 @@ bool funcMovePendulum(Action& action, const std::string& /*source*/, const std::
             object->setPhysical(physical.release());
             // Attached effects follow the new placement at once.
             object->EffectContainer::update(0);
+        } catch (const PhysicsRangeError& error) {
+            warnOutOfRange("vantor::Action::funcMovePendulum", error);
         } catch (...) {
             // This object is left as it was; the next one is built.
         }
@@ -237,6 +249,9 @@ bool funcMovePusher(Action& action, const std::string& /*source*/, const std::st
             def.sleepAtStart_ = sleepAtStart;
             binding.physical->createPusher(def);
             binding.attach(*object);
+        } catch (const PhysicsRangeError& error) {
+            std::cout << error.what() << std::endl;
+            bailOut("CRITICAL ERROR: error while creating pusher");
         } catch (...) {
             bailOut("CRITICAL ERROR: error while creating pusher");
         }
@@ -264,6 +279,8 @@ bool funcMoveFixer(Action& action, const std::string& /*source*/, const std::str
             binding.physical->createFixer(rect);
             binding.physical->addFixerData(rect);
             binding.attach(*object);
+        } catch (const PhysicsRangeError& error) {
+            warnOutOfRange("vantor::Action::funcMoveFixer", error);
         } catch (...) {
             // This object is left as it was; the next one gets its box.
         }
@@ -315,8 +332,13 @@ bool funcB2dAddBoxFix(Action& action, const std::string& /*source*/, const std::
     const Vector5d box(rect.x + rect.w / 2.0, rect.y + rect.h / 2.0, rect.w, rect.h, 0.0);
     for (Serializable* object : referencedTargets(action, block.head(), module, "vantor::Action::funcB2dAddBoxFix"))
         if (object != nullptr && object->getType() == PhysicalWorld::TYPE)
-            if (auto* world = dynamic_cast<PhysicalWorld*>(object))
-                world->addFixBox(box);
+            if (auto* world = dynamic_cast<PhysicalWorld*>(object)) {
+                try {
+                    world->addFixBox(box);
+                } catch (const PhysicsRangeError& error) {
+                    warnOutOfRange("vantor::Action::funcB2dAddBoxFix", error);
+                }
+            }
     return true;
 }
 

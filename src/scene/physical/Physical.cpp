@@ -13,6 +13,7 @@
 #include "scene/object/MathHelpers.h"
 #include "scene/physical/InfinitePendulumContactListener.h"
 #include "scene/physical/PhysicalWorld.h"
+#include "scene/physical/PhysicsRange.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
@@ -20,6 +21,8 @@
 namespace vantor {
 
 namespace {
+
+namespace range = physics_range;
 
 constexpr const char* FILE_CONST = "src/scene/physical/Physical";
 constexpr std::uint64_t CODE_WRONG_KIND = 0x60030;
@@ -276,6 +279,7 @@ bool Physical::createBody(PhysicDataDef def)
 
 bool Physical::buildBody(PhysicDataDef def, bool joinNamedWorld)
 {
+    checkDefinition(def);
     PhysicalWorld* named = joinNamedWorld ? namedWorld(def.worldName_) : nullptr;
     if (named == nullptr) {
         createWorld(def.gravity_);
@@ -339,6 +343,7 @@ bool Physical::buildBody(PhysicDataDef def, bool joinNamedWorld)
 
 bool Physical::createPendulum(PhysicDataDef def)
 {
+    checkDefinition(def);
     physicalDataDef_ = def;
     destroyBody(nullptr);
     force_ = def.force_;
@@ -412,6 +417,7 @@ bool Physical::createPendulum(PhysicDataDef def)
 
 bool Physical::createPusher(PhysicDataDef def)
 {
+    checkDefinition(def);
     physicalDataDef_ = def;
     destroyBody(nullptr);
     force_ = def.force_;
@@ -442,6 +448,7 @@ bool Physical::createPusher(PhysicDataDef def)
 
 bool Physical::createFixer(const Vector5d& rect)
 {
+    checkFixer(rect);
     b2World* world = getWorld();
     b2BodyDef bodyDef;
     bodyDef.type = b2_staticBody;
@@ -481,6 +488,11 @@ void Physical::destroyBody(b2World* world)
 bool Physical::createSensorBox(const Vector5d& placement, b2World* world, float density, float friction,
                                bool dynamic)
 {
+    range::SCALE.check(physScale_, "Physical: physScale_");
+    range::checkPoint(placement, physScale_, "Physical: sensor placement");
+    range::ANGLE.check(placement.rho_, "Physical: sensor placement.rho");
+    range::DENSITY.check(density, "Physical: sensor density");
+    range::FRICTION.check(friction, "Physical: sensor friction");
     b2World* holder = world != nullptr ? world : world_;
     destroyBody(holder);
     if (holder == nullptr)
@@ -516,6 +528,47 @@ void Physical::setOwnWorld(b2World* world)
     delete world_;
     listener_.reset();
     world_ = world;
+}
+
+void Physical::checkDefinition(const PhysicDataDef& def) const
+{
+    range::SCALE.check(physScale_, "Physical: physScale_");
+    // The body's place on its first build, and a pendulum's place when it is put back.
+    range::checkRect(def.position_, physScale_, ref_.rho_, "Physical: position_");
+    // A rebuilt body keeps its half-size.
+    range::SIZE.check(def.physicPosition_.w_, "Physical: physicPosition_.w_");
+    range::SIZE.check(def.physicPosition_.h_, "Physical: physicPosition_.h_");
+    range::checkPoint(def.center_, physScale_, "Physical: center_");
+    range::checkPoint(def.gravCenter_, physScale_, "Physical: gravCenter_");
+    range::ACCELERATION.check(def.gravity_, "Physical: gravity_");
+    range::FORCE.check(def.forceVector_, "Physical: forceVector_");
+    range::POSITION.check(def.forceDirection_, "Physical: forceDirection_");
+    range::FORCE.check(def.force_, "Physical: physicalDataDef_.force_");
+    range::FORCE.check(def.torque_, "Physical: torque_");
+    range::DENSITY.check(def.density_, "Physical: density_");
+    range::RESTITUTION.check(def.restitution_, "Physical: restitution_");
+}
+
+void Physical::checkFixer(const Vector5d& rect) const
+{
+    range::SCALE.check(physScale_, "Physical: physScale_");
+    range::checkRect(rect, physScale_, ref_.rho_, "Physical: fixer");
+}
+
+void Physical::checkStoredValues() const
+{
+    checkDefinition(physicalDataDef_);
+    // The pose and speeds a rebuilt body goes on from (the definition's own placement of
+    // a built body is overwritten from them).
+    range::POSITION.check(physicalPos_, "Physical: physicalPos_");
+    range::ANGLE.check(physicalRho_, "Physical: physicalRho_");
+    range::SPEED.check(physicalDataDef_.linearVel_, "Physical: linearVel_");
+    range::SPIN.check(physicalDataDef_.angularVel_, "Physical: angularVel_");
+    range::SPEED.check(pendulumUserData_.linVel_, "Physical: pendulumUserData_.linVel_");
+    range::SPIN.check(pendulumUserData_.angVel_, "Physical: pendulumUserData_.angVel_");
+    range::FORCE.check(force_, "Physical: force_");
+    for (const Vector5d& rect : fixerData_)
+        checkFixer(rect);
 }
 
 void Physical::rebuild()
@@ -564,7 +617,10 @@ void Physical::serialize(Archive& ar, const unsigned int /*version*/)
     if constexpr (Archive::is_loading::value) {
         updateWorld_ = true;
         if (!(physScale_ > 0.0f) || !std::isfinite(physScale_))
-            physScale_ = 100.0f;
+            physScale_ = DEFAULT_SCALE;
+        // Whatever the kind: a binding's definition can still be built later (a box joining
+        // its named world), and the rest is used as it is.
+        checkStoredValues();
         rebuild();
     }
 }

@@ -33,6 +33,7 @@ public:
     static constexpr std::int32_t KIND_PUSHER = 4;
     static constexpr std::int32_t KIND_BOX = 6;
     static constexpr std::int32_t KIND_CIRCLE = 7;
+    static constexpr float DEFAULT_SCALE = 100.0f; // scene pixels per Box2D metre
 
     Physical();
     // A binding of the kind, with no body or world yet.
@@ -64,6 +65,8 @@ public:
 
     std::int32_t getPhysicType() const { return physicType_; }
 
+    // Each create operation checks the values it gives Box2D first and throws
+    // PhysicsRangeError, changing nothing, when one is out of range.
     // A box or circle (kinds 6 and 7), in the named world of the definition when the
     // current scene holds it, else in an own world.
     bool createBody(PhysicDataDef def);
@@ -81,7 +84,8 @@ public:
     // Destroys the body in the given world, else in world_; without either only forgets it.
     void destroyBody(b2World* world);
     // A one-metre square sensor body at the placement (pixels; the angle as it is) in the
-    // given world, else in the own one, replacing any earlier body. False without a world.
+    // given world, else in the own one, replacing any earlier body. False without a world;
+    // PhysicsRangeError, changing nothing, for values out of range.
     bool createSensorBox(const Vector5d& placement, b2World* world, float density, float friction, bool dynamic);
 
     // Takes the body (made in a world that outlives it, or in the own world).
@@ -108,7 +112,7 @@ public:
     PendulumUserData pendulumUserData_;
     std::vector<Vector5d> fixerData_; // static boxes of a pusher's world
     float force_ = 0.0f;              // default strength of push
-    float physScale_ = 100.0f;        // scene pixels per Box2D metre
+    float physScale_ = DEFAULT_SCALE; // scene pixels per Box2D metre
     mutable b2Vec2 physicalPos_{0.0f, 0.0f}; // last body position (metres)
     mutable float physicalRho_ = 0.0f;       // last body angle (radians)
 
@@ -123,6 +127,12 @@ protected:
     static b2Vec2 ownGravity(const PhysicDataDef& def, bool pusher);
     // Rebuilds the body after loading from the kept definition.
     void rebuild();
+    // PhysicsRangeError unless every value of the definition that a body is built from
+    // (scaled and turned as Box2D gets it) is in range.
+    void checkDefinition(const PhysicDataDef& def) const;
+    void checkFixer(const Vector5d& rect) const;
+    // After loading: the definition, the kept pose and speeds, the fixers and the strength.
+    void checkStoredValues() const;
 
 private:
     friend class boost::serialization::access;

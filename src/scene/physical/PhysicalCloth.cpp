@@ -1,5 +1,6 @@
 #include "scene/physical/PhysicalCloth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "scene/core/RendererSelection.h"
 #include "scene/object/MathHelpers.h"
 #include "scene/object/TextHelpers.h"
+#include "scene/physical/PhysicsRange.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/Vertex.h"
 
@@ -132,6 +134,25 @@ void PhysicalCloth::checkGrid() const
         && (cols_ < 0 || rows_ < 0 || static_cast<std::size_t>(cols_) != columns
             || static_cast<std::size_t>(rows_) != rows))
         throw std::runtime_error("PhysicalCloth: the stored grid is not cols_ by rows_");
+}
+
+void PhysicalCloth::checkPhysics() const
+{
+    namespace range = physics_range;
+    range::SCALE.check(scale(), "PhysicalCloth: physScale_");
+    range::SIZE.check(POINT_RADIUS / scale(), "PhysicalCloth: point radius");
+    for (const auto& column : storageClothPositions_)
+        for (const b2Vec2& point : column)
+            range::POSITION.check(point, "PhysicalCloth: storageClothPositions_");
+    range::ACCELERATION.check(gravity_, "PhysicalCloth: gravity_");
+    range::DENSITY.check(density_, "PhysicalCloth: density_");
+    range::FORCE.check(windForceMin_, "PhysicalCloth: windForceMin_");
+    range::FORCE.check(windForceMax_, "PhysicalCloth: windForceMax_");
+    range::FORCE.check(windVector_, "PhysicalCloth: windVector_");
+    // The strongest gust, as blow gives it to a point.
+    const double strength = std::max(std::fabs(windForceMin_), std::fabs(windForceMax_)) / scale();
+    range::FORCE.check(strength * std::max(std::fabs(windVector_.x), std::fabs(windVector_.y)),
+                       "PhysicalCloth: wind force");
 }
 
 double PhysicalCloth::scale() const
@@ -376,6 +397,7 @@ void PhysicalCloth::load(Archive& ar, const unsigned int /*version*/)
 {
     fields(ar);
     checkGrid();
+    checkPhysics();
     rebuild();
 }
 

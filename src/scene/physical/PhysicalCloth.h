@@ -143,6 +143,9 @@ private:
     // everything that walks the grid indexes all three by the same column and row. Data
     // that breaks this is refused (std::runtime_error) rather than read out of range.
     void checkGrid() const;
+    // Every stored value the world is built from or the wind pushes with must be in range
+    // (PhysicsRangeError otherwise).
+    void checkPhysics() const;
     // physScale_, or 100 pixels per metre where stored data gives no usable scale.
     double scale() const;
     // The world and its anchor, replacing the old ones.

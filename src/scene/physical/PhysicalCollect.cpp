@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "scene/core/ArchiveTypes.h"
+#include "scene/physical/PhysicsRange.h"
 
 namespace vantor {
 
@@ -44,9 +45,21 @@ void PhysicalCollect::removeSlot(PhysicalCollectSlot* slot)
     slots_.erase(std::remove(slots_.begin(), slots_.end(), slot), slots_.end());
 }
 
+void PhysicalCollect::checkCoupling(const Vector5d& start, float maxForce, float maxTorque,
+                                    float correctionFactor) const
+{
+    namespace range = physics_range;
+    range::checkPoint(start, physScale_, "PhysicalCollect: start");
+    range::ANGLE.check(start.rho_, "PhysicalCollect: start.rho");
+    range::FORCE_LIMIT.check(maxForce, "PhysicalCollect: maxForce");
+    range::FORCE_LIMIT.check(maxTorque, "PhysicalCollect: maxTorque");
+    range::CORRECTION.check(correctionFactor, "PhysicalCollect: correctionFactor");
+}
+
 void PhysicalCollect::couple(PhysicalCollectSlot& slot, const Vector5d& start, const Vector5d& home,
                              float maxForce, float maxTorque, float correctionFactor, bool invoke)
 {
+    checkCoupling(start, maxForce, maxTorque, correctionFactor);
     b2Body* anchor = getBody();
     b2Body* item = slot.getBody();
     b2World* world = getOwnWorld();
@@ -85,6 +98,9 @@ PhysicalCollectSlot::PhysicalCollectSlot(PhysicalCollect& collect, const Vector5
                                          float correctionFactor, bool invoke)
     : Physical(KIND), collect_(&collect)
 {
+    // Checked before the body is built and the collect knows this binding: a refused
+    // binding leaves nothing behind.
+    collect.checkCoupling(start, maxForce, maxTorque, correctionFactor);
     // The body lives in the collect's world, which this binding does not own.
     createSensorBox(home, collect.getOwnWorld(), density, friction, true);
     collect.addSlot(this);

@@ -29,9 +29,12 @@ public:
 
     // Couples the slot's body to this body at its present (home) offset, moves it to the
     // start placement and sends it off: invoke with a small random impulse, revoke away
-    // from home. Nothing when either body is missing.
+    // from home. Nothing when either body is missing; PhysicsRangeError, changing nothing,
+    // for values out of range (checkCoupling).
     void couple(PhysicalCollectSlot& slot, const Vector5d& start, const Vector5d& home, float maxForce,
                 float maxTorque, float correctionFactor, bool invoke);
+
+    void checkCoupling(const Vector5d& start, float maxForce, float maxTorque, float correctionFactor) const;
 
     void addSlot(PhysicalCollectSlot* slot);
     void removeSlot(PhysicalCollectSlot* slot);

@@ -8,6 +8,7 @@
 #include "scene/core/RendererSelection.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/physical/Physical.h"
+#include "scene/physical/PhysicsRange.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {
@@ -137,8 +138,15 @@ bool PhysicalWorld::createWorld()
     return true;
 }
 
+void PhysicalWorld::checkFixBox(const Vector5d& box) const
+{
+    physics_range::SCALE.check(physScale_, "PhysicalWorld: physScale_");
+    physics_range::checkRect(box, physScale_, 0.0, "PhysicalWorld: fix box");
+}
+
 void PhysicalWorld::addFixBox(const Vector5d& box)
 {
+    checkFixBox(box);
     if (world_ != nullptr) {
         b2BodyDef bodyDef;
         bodyDef.type = b2_staticBody;
@@ -183,6 +191,9 @@ void PhysicalWorld::load(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("physScale_", physScale_);
     ar& make_nvp("gravity_", gravity_);
     ar& make_nvp("fixBoxListDef_", fixBoxListDef_);
+    physics_range::ACCELERATION.check(gravity_, "PhysicalWorld: gravity_");
+    for (const Vector5d& box : fixBoxListDef_)
+        checkFixBox(box);
     rebuildWorld();
 }
 

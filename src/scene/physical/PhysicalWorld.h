@@ -50,7 +50,8 @@ public:
     // continuous physics), replacing the old one; true.
     bool createWorld();
     // A static box (pixels and radians) in the world, recorded in fixBoxListDef_ unless
-    // an equal box is already there.
+    // an equal box is already there. PhysicsRangeError, changing nothing, when the box or
+    // the scale is out of range.
     void addFixBox(const Vector5d& box);
 
     // --- Serializable ---
@@ -84,6 +85,7 @@ private:
     void rebuildWorld();
     // Detaches every binding from the world and deletes it.
     void deleteWorld();
+    void checkFixBox(const Vector5d& box) const;
 
     b2World* world_ = nullptr; // owned
     std::vector<Physical*> users_; // not owned

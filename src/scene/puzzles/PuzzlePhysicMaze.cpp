@@ -1,7 +1,6 @@
 #include "scene/puzzles/PuzzlePhysicMaze.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <string>
 
@@ -18,8 +17,8 @@
 #include "scene/logic/Stepper.h"
 #include "scene/object/Event.h"
 #include "scene/object/Exception.h"
-#include "scene/puzzles/PuzzleDataError.h"
 #include "scene/object/TextHelpers.h"
+#include "scene/physical/PhysicsRange.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {
@@ -97,11 +96,18 @@ void PuzzlePhysicMaze::addWall(double x, double y, double w, double h, double an
     walls_.push_back(wall);
 }
 
-void PuzzlePhysicMaze::checkScale() const
+void PuzzlePhysicMaze::checkPhysics() const
 {
-    if (!(physScale_ > 0.0) || !std::isfinite(physScale_))
-        throw PuzzleDataError("PuzzlePhysicMaze '" + name_ + "': physics scale " + std::to_string(physScale_) +
-                              " cannot place bodies");
+    namespace range = physics_range;
+    const std::string what = "PuzzlePhysicMaze '" + name_ + "': ";
+    range::SCALE.check(physScale_, what + "physScale_");
+    range::ACCELERATION.check(gravity_, what + "gravity_");
+    range::checkRect(actorPosition_, physScale_, 0.0, what + "actorPosition_");
+    for (const Vector5d& wall : fixPositions_)
+        range::checkRect(wall, physScale_, 0.0, what + "fixPositions_");
+    // The ball is put on the goal when the puzzle is solved; the walls turn about the board.
+    range::checkRect(fixZone_, physScale_, 0.0, what + "fixZone_");
+    range::checkPoint(getPosition(), physScale_, what + "position");
 }
 
 void PuzzlePhysicMaze::rebuildPhysics()
@@ -295,7 +301,7 @@ void PuzzlePhysicMaze::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("active_", active_);
     ar& make_nvp("fixZone_", fixZone_);
     if constexpr (Archive::is_loading::value) {
-        checkScale();
+        checkPhysics();
         rebuildPhysics();
     }
 }

@@ -100,8 +100,9 @@ private:
     void turnBoard(double delta);
     // The ball's fade once it is in the goal.
     void fadeActor();
-    // Refuses a scale that cannot place bodies.
-    void checkScale() const;
+    // Refuses (PhysicsRangeError) stored values Box2D cannot be given: the scale, the
+    // gravity, and the places and sizes of the ball, walls, goal and board.
+    void checkPhysics() const;
     // The world, the ball and the walls from the stored fields.
     void rebuildPhysics();
 };

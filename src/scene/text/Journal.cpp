@@ -402,8 +402,9 @@ bool Journal::restorePages(const std::vector<std::string>& names)
 {
     if (names.empty())
         return false;
+    // The first name is the page that was shown before the load; after it the last restored
+    // page is shown, as a page just added would be.
     std::vector<std::int32_t> active;
-    std::int32_t shown = -1;
     for (auto name = std::next(names.begin()); name != names.end(); ++name) {
         for (std::size_t i = 0; i < pages_.size(); ++i) {
             JournalPage* page = pages_[i];
@@ -412,14 +413,12 @@ bool Journal::restorePages(const std::vector<std::string>& names)
             page->prepare();
             // Pages the player had already seen must not count as news ("done").
             page->setFlags(JournalPage::FLAG_SEEN);
-            if (shown < 0 && *name == names.front())
-                shown = static_cast<std::int32_t>(active.size());
             active.push_back(static_cast<std::int32_t>(i));
             consolePrint("Adding page " + *name);
         }
     }
     activePages_ = std::move(active);
-    currPage_ = shown >= 0 ? shown : static_cast<std::int32_t>(activePages_.size()) - 1;
+    currPage_ = static_cast<std::int32_t>(activePages_.size()) - 1;
     return refresh();
 }
 

@@ -68,8 +68,8 @@ public:
     // empty when no page is shown.
     std::vector<std::string> getPageNames() const;
     // Makes the pages of the names after the first the active ones, in that order, each
-    // laid out and marked as seen; the page named first (the one shown before) is shown
-    // again when it is among them, else the last. False, changing nothing, for an empty list.
+    // laid out and marked as seen; the last of them is shown, whichever was shown before (the
+    // first name is not used). False, changing nothing, for an empty list.
     bool restorePages(const std::vector<std::string>& names);
 
     // --- Serializable ---

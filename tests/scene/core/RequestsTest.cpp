@@ -360,7 +360,7 @@ TEST_F(RequestsTest, RequestedLoadCarriesInventoryAndJournalOverOnlyWhenAsked)
         if (c.keepJournal) {
             EXPECT_EQ(activePageNames(), (std::vector<std::string>{"letter", "diary"}));
             ASSERT_NE(loaded.getCurrentPage(), nullptr);
-            EXPECT_EQ(loaded.getCurrentPage()->getName(), "letter");
+            EXPECT_EQ(loaded.getCurrentPage()->getName(), "diary") << "the last page carried over is shown";
         } else {
             EXPECT_TRUE(loaded.activePages_.empty());
         }

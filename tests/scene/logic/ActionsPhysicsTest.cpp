@@ -300,6 +300,49 @@ TEST_F(PhysicsCommands, FixBoxesGoOnlyToWorlds)
     EXPECT_EQ(dynamic_cast<Blitable*>(ObjectManager::findObject("crate"))->getPhysical(), nullptr);
 }
 
+// Content whose numbers Box2D cannot take builds nothing: the object keeps what it had and
+// a warning names the value. A pusher, without which its level cannot work, ends the program
+// as any failed pusher does.
+TEST_F(PhysicsCommands, ValuesOutOfRangeBuildNoBodyAndAreLogged)
+{
+    struct RangeCase {
+        const char* line;
+        Vector5d place; // the crate's
+        std::vector<Vector5d> points;
+        VT_Rect rect;
+        const char* named;
+    };
+    const std::vector<Vector5d> pendulum = {Vector5d(300, 0, 0, 0, 0), Vector5d(), Vector5d()};
+    const Vector5d here(200, 100, 40, 40, 0);
+    const RangeCase cases[] = {
+        {"$b2d_addBox crate{density=1e30}", here, {}, {}, "density_"},
+        {"$b2d_addCircle crate{restitution=nan}", here, {}, {}, "restitution_"},
+        {"$b2d_addBox crate", Vector5d(1e12, 100, 40, 40, 0), {}, {}, "position_.x / scale"},
+        {"$move_pendulum crate{torque=inf}", here, pendulum, {}, "torque_"},
+        {"$move_pendulum crate{density=-2}", here, pendulum, {}, "density_"},
+        {"$move_fixer crate", here, {Vector5d(100, 1e300, 10, 10, 0)}, {}, "fixer.y / scale"},
+        {"$b2d_addBoxFix floor", here, {}, VT_Rect(1e12, 400, 200, 20), "fix box.x / scale"},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        run("$b2d_createWorld floor");
+        Blitable* crate = object("crate", COLLECT_OBJECT, c.place);
+        log_.take();
+        EXPECT_TRUE(run(c.line, c.points, c.rect));
+        EXPECT_EQ(crate->getPhysical(), nullptr);
+        EXPECT_TRUE(dynamic_cast<PhysicalWorld*>(ObjectManager::findObject("floor"))->fixBoxListDef_.empty());
+        const std::vector<std::string> texts = log_.takeTexts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(c.named), std::string::npos) << texts[0];
+        EXPECT_NE(texts[0].find("no body is built"), std::string::npos) << texts[0];
+        hall_->clearChildren();
+        ObjectManager::clear();
+    }
+
+    object("cart", COLLECT_OBJECT, here);
+    EXPECT_EXIT(run("$move_pusher cart{force=inf}", {Vector5d(500, 100, 0, 0, 0)}), ::testing::ExitedWithCode(42), "");
+}
+
 TEST_F(PhysicsCommands, TargetsThatNameNothingAreLogged)
 {
     const std::vector<Vector5d> three = {Vector5d(), Vector5d(), Vector5d()};

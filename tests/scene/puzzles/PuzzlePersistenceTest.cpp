@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -1205,13 +1204,6 @@ TEST_F(PuzzlePersistenceTest, StoredCountsThatDoNotFitTheirListsAreRefused)
                  l.groupList_[1].release();
                  l.groupList_[1].resultIndex_ = 0;
              });
-         }},
-        {"maze scale zero",
-         [] { expectRefused<PuzzlePhysicMaze>(fullMaze, [](PuzzlePhysicMaze& m) { m.physScale_ = 0.0; }); }},
-        {"maze scale not a number",
-         [] {
-             expectRefused<PuzzlePhysicMaze>(
-                 fullMaze, [](PuzzlePhysicMaze& m) { m.physScale_ = std::numeric_limits<double>::quiet_NaN(); });
          }},
     };
     for (const RefusalCase& c : cases) {

@@ -232,7 +232,7 @@ TEST_F(JournalPages, PageNamesListTheShownPageThenTheActiveOnes)
     EXPECT_TRUE(journal_.getPageNames().empty());
 }
 
-TEST_F(JournalPages, RestoringPagesActivatesThemAsSeenAndShowsThePageShownBefore)
+TEST_F(JournalPages, RestoringPagesActivatesThemAsSeenAndShowsTheLastOne)
 {
     struct Case {
         const char* name;
@@ -242,7 +242,7 @@ TEST_F(JournalPages, RestoringPagesActivatesThemAsSeenAndShowsThePageShownBefore
     };
     const Case cases[] = {
         {"the last page was shown", {"diary", "letter", "diary"}, {"letter", "diary"}, "diary"},
-        {"an earlier page was shown", {"map", "map", "letter", "diary"}, {"map", "letter", "diary"}, "map"},
+        {"an earlier page was shown", {"map", "map", "letter", "diary"}, {"map", "letter", "diary"}, "diary"},
         {"the shown page is gone from this level", {"scroll", "letter", "diary"}, {"letter", "diary"}, "diary"},
         {"pages this level does not have", {"scroll", "scroll", "note", "letter"}, {"letter"}, "letter"},
         {"no page of the list exists", {"scroll", "scroll", "note"}, {}, ""},
