@@ -313,6 +313,11 @@ void SnapshotIArchive::load_override(ba::object_id_type& t)
     const extended_type_info& type = current_->get_eti();
     if (id > known)
         refuse("object id " + std::to_string(id) + " where only ids up to " + std::to_string(known) + " can follow");
+    // The first id a pointer's read meets, before its object is made, is the pointer's own.
+    if (!frames_.empty() && !frames_.back().idRead && !frames_.back().constructed) {
+        frames_.back().idRead = true;
+        frames_.back().earlier = id < known;
+    }
     if (id == known) {
         objects_.push_back(&type);
         return;
@@ -332,6 +337,10 @@ void SnapshotIArchive::objectStarts(const void* address)
     // The object the pointer was just given, before any of its own data.
     frame.constructed = true;
     void* const whole = const_cast<void*>(address);
+    made_.insert(whole);
+    // Held from the start: a child read inside it that names it is refused.
+    if (frame.sole)
+        soleOwned_.insert(whole);
     if (frame.expected != nullptr && partOf(frame.stored->get_eti(), *frame.expected, whole) == nullptr) {
         frame.misfit = true;
         refuse("an object of class " + className(frame.stored->get_eti()) + " stored through a pointer to "
@@ -354,6 +363,7 @@ const ba::detail::basic_pointer_iserializer* SnapshotIArchive::load_pointer(
     frame.slot = &t;
     frame.before = t;
     frame.reference = frames_.size() == referenceDepth_;
+    frame.sole = frames_.size() == soleOwnerDepth_;
     expected_ = nullptr;
     frames_.push_back(frame);
     const ba::detail::basic_pointer_iserializer* result = nullptr;
@@ -377,9 +387,18 @@ const ba::detail::basic_pointer_iserializer* SnapshotIArchive::load_pointer(
     }
     const PointerFrame done = frames_.back();
     frames_.pop_back();
-    // An owning pointer takes the object: it is no longer a stray.
-    if (!done.reference && t != nullptr)
-        std::erase_if(unclaimed_, [t](const Unclaimed& u) { return u.whole == t; });
+    // An owning pointer takes the object: it is no longer a stray. For a sole owner, an
+    // object read before that was no stray already has its owner (or is part of another
+    // object): owned twice, it would be deleted twice.
+    if (!done.reference && t != nullptr) {
+        const bool stray = std::erase_if(unclaimed_, [t](const Unclaimed& u) { return u.whole == t; }) > 0;
+        if (done.sole && done.earlier && !stray && (soleOwned_.count(t) != 0 || made_.count(t) == 0)) {
+            t = nullptr;
+            refuse("an object owned by a second pointer");
+        }
+        if (done.sole)
+            soleOwned_.insert(t);
+    }
     // An object read earlier, now referred to again: it must fit this pointer too.
     if (t != nullptr && !done.constructed && done.expected != nullptr && done.stored != nullptr
         && partOf(done.stored->get_eti(), *done.expected, t) == nullptr) {

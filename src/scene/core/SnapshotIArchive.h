@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,9 @@ protected:
         bool constructed = false;
         bool misfit = false;
         bool reference = false; // the pointer does not own what it points to
+        bool sole = false;      // the pointer must be the only owner of what it points to
+        bool idRead = false;    // the pointer's own object id came
+        bool earlier = false;   // and named an object read before, not a new one
     };
 
     // An object made for a pointer that does not own it, which no owning pointer has taken.
@@ -104,6 +108,11 @@ protected:
     std::vector<PointerFrame> frames_;
     // Pointers read at this depth of frames_ do not own (see SnapshotIArchive::References).
     std::size_t referenceDepth_ = NO_REFERENCES;
+    // Pointers read at this depth are their objects' only owners (see SnapshotIArchive::SoleOwners).
+    std::size_t soleOwnerDepth_ = NO_REFERENCES;
+    // Every object made for a pointer, and those of them a sole owner holds, as whole objects.
+    std::unordered_set<const void*> made_;
+    std::unordered_set<const void*> soleOwned_;
     std::vector<Unclaimed> unclaimed_;
 };
 
@@ -143,6 +152,25 @@ public:
         ~References() { archive_.referenceDepth_ = saved_; }
         References(const References&) = delete;
         References& operator=(const References&) = delete;
+
+    private:
+        SnapshotIArchive& archive_;
+        std::size_t saved_;
+    };
+
+    // While one lives, the pointers read directly are the only owners of what they point
+    // to, as a composite's children are. A damaged file that gives one an object another
+    // sole owner holds (the composite itself, among them) or a part of an object is refused:
+    // the object would be deleted twice, or deleted as a whole when it is none.
+    class SoleOwners {
+    public:
+        explicit SoleOwners(SnapshotIArchive& archive)
+            : archive_(archive), saved_(std::exchange(archive.soleOwnerDepth_, archive.frames_.size()))
+        {
+        }
+        ~SoleOwners() { archive_.soleOwnerDepth_ = saved_; }
+        SoleOwners(const SoleOwners&) = delete;
+        SoleOwners& operator=(const SoleOwners&) = delete;
 
     private:
         SnapshotIArchive& archive_;
@@ -212,6 +240,7 @@ public:
 
 private:
     friend class References;
+    friend class SoleOwners;
     // The destruction hook: an object that ends is no longer this archive's to free.
     static void forget(Serializable* object) noexcept;
     void objectStarts(const void* address);
@@ -231,6 +260,19 @@ void serializeReferences(Archive& ar, const char* name, T& pointers)
 {
     if constexpr (std::is_same_v<Archive, SnapshotIArchive>) {
         const SnapshotIArchive::References references(ar);
+        ar& boost::serialization::make_nvp(name, pointers);
+    } else {
+        ar& boost::serialization::make_nvp(name, pointers);
+    }
+}
+
+// Reads or writes, under the name, a container of pointers that are their objects' only
+// owners. The bytes are those of plain pointers.
+template <class Archive, class T>
+void serializeSoleOwners(Archive& ar, const char* name, T& pointers)
+{
+    if constexpr (std::is_same_v<Archive, SnapshotIArchive>) {
+        const SnapshotIArchive::SoleOwners owners(ar);
         ar& boost::serialization::make_nvp(name, pointers);
     } else {
         ar& boost::serialization::make_nvp(name, pointers);
