@@ -30,7 +30,6 @@ constexpr int STATUS_OPEN = 3;
 constexpr int STATUS_OPENING = 4;
 constexpr int STATUS_CLOSING = 5;
 
-constexpr std::int32_t EVENT_DONE = 13;
 constexpr int HINT_ITEM_FOR_SLOT = 4;
 constexpr std::uint64_t EXIT_FATAL = 42;
 
@@ -314,7 +313,7 @@ bool Collect::hasNamedChild(const std::string& name) const
             return false;
         self.collection_[i] = true;
         if (isComplete()) {
-            ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(EVENT_DONE), 0, "", "", ""));
+            ObjectManager::postEvent(Event(getName(), ObjectEvent::Done, 0, "", "", ""));
             self.revoke();
         }
         return true;

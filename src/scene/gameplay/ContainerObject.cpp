@@ -21,10 +21,6 @@ constexpr int STATUS_OPEN = 3;
 constexpr int STATUS_OPENING = 4;
 constexpr int STATUS_CLOSING = 5;
 
-constexpr std::int32_t EVENT_OPENING = 3;
-constexpr std::int32_t EVENT_CLOSING = 4;
-constexpr std::int32_t EVENT_CLOSED = 8;
-constexpr std::int32_t EVENT_OPEN = 37;
 
 constexpr double MOVE_TIME = 1000.0; // ms of an opening or closing movement
 // Marker sets give a turn only when both hold the three points of a segment.
@@ -36,9 +32,9 @@ ContainerObject::ContainerObject() = default;
 
 ContainerObject::~ContainerObject() = default;
 
-void ContainerObject::post(std::int32_t type) const
+void ContainerObject::post(ObjectEvent type) const
 {
-    ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(type), 0, "", "", ""));
+    ObjectManager::postEvent(Event(getName(), type, 0, "", "", ""));
 }
 
 Vector3d ContainerObject::setOpenPos(const Vector3d& position)
@@ -123,13 +119,13 @@ bool ContainerObject::onLDown(int /*x*/, int /*y*/)
     if (status_ == STATUS_CLOSED) {
         firstSwitch_ = true;
         if (delay_ == 0) {
-            post(EVENT_OPEN);
-            post(EVENT_OPENING);
+            post(ObjectEvent::FullyOpen);
+            post(ObjectEvent::Opening);
             status_ = STATUS_OPEN;
             setMoving(false);
             return true;
         }
-        post(EVENT_OPENING);
+        post(ObjectEvent::Opening);
         status_ = STATUS_OPENING;
         const double turn = angleOpen - angleClosed;
         const double rho = getMotionRho();
@@ -160,13 +156,13 @@ bool ContainerObject::onLDown(int /*x*/, int /*y*/)
     if (status_ == STATUS_OPEN) {
         firstSwitch_ = true;
         if (delay_ == 0) {
-            post(EVENT_CLOSED);
-            post(EVENT_CLOSING);
+            post(ObjectEvent::FullyClosed);
+            post(ObjectEvent::Closing);
             status_ = STATUS_CLOSED;
             setMoving(false);
             return true;
         }
-        post(EVENT_CLOSING);
+        post(ObjectEvent::Closing);
         status_ = STATUS_CLOSING;
         const double turn = angleClosed - angleOpen;
         setStart(getMotionX(), getMotionY(), getMotionRho());
@@ -187,12 +183,12 @@ bool ContainerObject::updateState()
     } else if (status_ == STATUS_OPENING) {
         if (updateMotion()) {
             status_ = STATUS_OPEN;
-            post(EVENT_OPEN);
+            post(ObjectEvent::FullyOpen);
         }
     } else if (status_ == STATUS_CLOSING) {
         if (updateMotion()) {
             status_ = STATUS_CLOSED;
-            post(EVENT_CLOSED);
+            post(ObjectEvent::FullyClosed);
         }
     }
     // The drawable's update steps the motion once more, so a movement runs at twice the

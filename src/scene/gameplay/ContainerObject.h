@@ -38,7 +38,7 @@ public:
     bool clickHook() override { return true; }
 
     // --- Serializable ---
-    // Ends the movement: status 3 with event 37, or 2 with event 8.
+    // Ends the movement: status 3 with FullyOpen (37), or 2 with FullyClosed (8).
     bool updateState() override;
     // "repeat", "delay", "rotateDirection" ("left" turns the other way), "cursor"; every
     // pair then goes on to the clickable and the drawable part. True.
@@ -71,7 +71,7 @@ public:
     std::string cursorAnimation_;          // shown while the pointer is over the part
 
 private:
-    void post(std::int32_t type) const;
+    void post(ObjectEvent type) const;
 };
 
 } // namespace vantor

@@ -22,14 +22,6 @@ constexpr int STATUS_OPEN = 3;
 constexpr int STATUS_OPENING = 4;
 constexpr int STATUS_CLOSING = 5;
 
-constexpr std::int32_t EVENT_OPENING = 3;
-constexpr std::int32_t EVENT_CLOSING = 4;
-constexpr std::int32_t EVENT_CLOSED = 8;
-constexpr std::int32_t EVENT_KEY_PLACED = 31;
-constexpr std::int32_t EVENT_LOCKED = 34;
-constexpr std::int32_t EVENT_OPEN = 37;
-constexpr std::int32_t EVENT_LOCKED_CLICK = 60;
-constexpr std::int32_t EVENT_UNLOCKED = 62;
 
 // Cross-fades between frames: the next frame comes in after the current one has gone
 // (sequential) or while it goes (parallel).
@@ -65,9 +57,9 @@ DoorObject::~DoorObject()
         delete frame;
 }
 
-void DoorObject::post(std::int32_t type) const
+void DoorObject::post(ObjectEvent type) const
 {
-    ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(type), 0, "", "", ""));
+    ObjectManager::postEvent(Event(getName(), type, 0, "", "", ""));
 }
 
 int DoorObject::frameLength() const
@@ -148,7 +140,7 @@ bool DoorObject::lock()
     for (DynamicObject* keyhole : keyholes_)
         if (keyhole != nullptr)
             keyhole->clearFlags(FLAG_VISIBLE);
-    post(EVENT_LOCKED);
+    post(ObjectEvent::DoorLocked);
     playSound(ObjectEvent::Lock);
     return true;
 }
@@ -159,7 +151,7 @@ bool DoorObject::unlock()
     for (DynamicObject* keyhole : keyholes_)
         if (keyhole != nullptr)
             keyhole->setFlags(FLAG_VISIBLE);
-    post(EVENT_UNLOCKED);
+    post(ObjectEvent::DoorUnlocked);
     playSound(ObjectEvent::Unlock);
     return true;
 }
@@ -183,7 +175,7 @@ bool DoorObject::dropOn(Serializable* item)
         return false;
     (*keyhole)->setFlags(FLAG_VISIBLE);
 
-    post(EVENT_KEY_PLACED);
+    post(ObjectEvent::KeyPlaced);
     if (!isLocked())
         unlock();
     if (keepKeys_)
@@ -198,19 +190,19 @@ bool DoorObject::dropOn(Serializable* item)
 bool DoorObject::onLDown(int /*x*/, int /*y*/)
 {
     if (isLocked()) {
-        post(EVENT_LOCKED_CLICK);
+        post(ObjectEvent::LockedDoorClicked);
         return true;
     }
     if (firstSwitch_ && !repeat_)
         return true;
     if (status_ == STATUS_CLOSED) {
         firstSwitch_ = true;
-        post(EVENT_OPENING);
+        post(ObjectEvent::Opening);
         playSound(ObjectEvent::BeforeOpen);
         status_ = STATUS_OPENING;
     } else if (status_ == STATUS_OPEN) {
         firstSwitch_ = true;
-        post(EVENT_CLOSING);
+        post(ObjectEvent::Closing);
         playSound(ObjectEvent::BeforeClose);
         status_ = STATUS_CLOSING;
     }
@@ -238,12 +230,12 @@ bool DoorObject::updateState()
         if (status_ == STATUS_OPENING && curFrame_ >= frames - 1) {
             curFrame_ = frames - 1;
             status_ = STATUS_OPEN;
-            post(EVENT_OPEN);
+            post(ObjectEvent::FullyOpen);
             playSound(ObjectEvent::Opened);
         } else if (status_ == STATUS_CLOSING && curFrame_ <= 0) {
             curFrame_ = 0;
             status_ = STATUS_CLOSED;
-            post(EVENT_CLOSED);
+            post(ObjectEvent::FullyClosed);
             playSound(ObjectEvent::Closed);
         }
     }

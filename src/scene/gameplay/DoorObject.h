@@ -96,7 +96,7 @@ private:
     // gives a frame length to divide by.
     int frameLength() const;
     bool hasFrame(int index) const { return index >= 0 && index < static_cast<int>(doorframes_.size()); }
-    void post(std::int32_t type) const;
+    void post(ObjectEvent type) const;
 };
 
 } // namespace vantor

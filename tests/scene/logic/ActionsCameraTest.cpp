@@ -252,7 +252,7 @@ TEST_F(CameraCommands, AnAnimatedZoomInARuleLetsTheRestOfTheRuleRunWhenTheViewAr
     rule.actions_[0].rect_ = VT_Rect(100, 50, 400, 300);
     ObjectManager::ruleset_.clear();
     ASSERT_TRUE(ObjectManager::addRule(rule));
-    ObjectManager::postEvent(Event("lever", static_cast<ObjectEvent>(7), 0, "", "room", ""));
+    ObjectManager::postEvent(Event("lever", ObjectEvent::LDownOpened, 0, "", "room", ""));
 
     constexpr int FRAME_MS = 20;
     int frames = 0;

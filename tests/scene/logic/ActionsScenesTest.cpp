@@ -87,7 +87,7 @@ TEST_F(SceneCommands, GotoClosesEveryScreenAndOpensTheNamedOneAtOnce)
 
 TEST_F(SceneCommands, GotoFinishesSoTheRuleGoesOnInTheSameFrame)
 {
-    Rule rule("door", static_cast<ObjectEvent>(7), 0, "");
+    Rule rule("door", ObjectEvent::LDownOpened, 0, "");
     rule.addAction(Action("$goto cellar", "door"));
     rule.addAction(Action("$invoke zoom1", "door"));
     rule.activated_ = true;

@@ -113,7 +113,7 @@ TEST_F(PuzzleGroupTest, OnlyAClickOnAnObjectOfTheGroupCounts)
     };
     const Case cases[] = {
         {ObjectEvent::LDownOpened, true},     {ObjectEvent::LDownDefault, false}, {ObjectEvent::LDownClosed, false},
-        {ObjectEvent::PickInv, false},        {ObjectEvent::Done, false},         {static_cast<ObjectEvent>(61), false},
+        {ObjectEvent::PickInv, false},        {ObjectEvent::Done, false},         {ObjectEvent::GroupUnchecked, false},
         {ObjectEvent::PointerEntered, false},
     };
     for (const Case& c : cases) {
