@@ -10,6 +10,7 @@
 #include "scene/core/Configuration.h"
 #include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Hidden.h"
+#include "scene/gameplay/OpenState.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Console.h"
@@ -242,7 +243,7 @@ bool CollectObject::onLDown(int x, int y)
         if (getPostEffectCount() > 0)
             clearEffects();
         if (container != nullptr && container->getType() == OT_COLLECT
-            && (container->getStatus() == 5 || container->getStatus() == 2)) {
+            && (container->getStatus() == OpenState::CLOSING || container->getStatus() == OpenState::CLOSED)) {
             container->clearSteps();
             container->addStep(Step(ST_INVOKE, 0));
         }
@@ -260,7 +261,7 @@ bool CollectObject::onLDown(int x, int y)
     setPhysical(nullptr);
     clearSteps();
     UI& ui = SceneManager::getUI();
-    if (ui.getStatus() == 2 || ui.getStatus() == 5)
+    if (ui.getStatus() == UI::PanelSlide::SLID_OUT || ui.getStatus() == UI::PanelSlide::SLIDING_OUT)
         ui.slideIn();
     SDL_Rect target = ui.getInventoryRect();
     target.y = static_cast<Sint16>(std::trunc(target.y - getConfigFloat("ui_offset", 0.0f)));

@@ -8,8 +8,6 @@ namespace vantor {
 
 namespace {
 
-constexpr int STATUS_CLOSED = 2;
-
 void postFrom(const std::string& source, ObjectEvent type)
 {
     ObjectManager::postEvent(Event(source, type, 0, "", "", ""));
@@ -34,7 +32,7 @@ void Container::observeParts()
 bool Container::isComplete() const
 {
     for (const Serializable* part : objects_)
-        if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->getStatus() != 3)
+        if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->getStatus() != OpenState::OPEN)
             return false;
     return true;
 }
@@ -77,7 +75,7 @@ void Container::onEvent(Event event)
     } else if (type == ObjectEvent::FullyClosed) {
         int closed = 0;
         for (const Serializable* part : objects_)
-            if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->getStatus() == STATUS_CLOSED)
+            if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->getStatus() == OpenState::CLOSED)
                 ++closed;
         if (closed == 1)
             postFrom(getName(), ObjectEvent::FullyClosed);

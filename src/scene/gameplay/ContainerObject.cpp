@@ -16,11 +16,6 @@ namespace {
 constexpr std::int32_t OT_COLLECTOBJECT = 6;
 constexpr std::int32_t OT_COLLECTGROUP = 7;
 
-constexpr int STATUS_CLOSED = 2;
-constexpr int STATUS_OPEN = 3;
-constexpr int STATUS_OPENING = 4;
-constexpr int STATUS_CLOSING = 5;
-
 
 constexpr double MOVE_TIME = 1000.0; // ms of an opening or closing movement
 // Marker sets give a turn only when both hold the three points of a segment.
@@ -116,17 +111,17 @@ bool ContainerObject::onLDown(int /*x*/, int /*y*/)
         angleOpen = directionAngle(openPosColors_[0].x_, openPosColors_[0].y_, openPosColors_[2].x_,
                                    openPosColors_[2].y_);
     }
-    if (status_ == STATUS_CLOSED) {
+    if (status_ == OpenState::CLOSED) {
         firstSwitch_ = true;
         if (delay_ == 0) {
             post(ObjectEvent::FullyOpen);
             post(ObjectEvent::Opening);
-            status_ = STATUS_OPEN;
+            status_ = OpenState::OPEN;
             setMoving(false);
             return true;
         }
         post(ObjectEvent::Opening);
-        status_ = STATUS_OPENING;
+        status_ = OpenState::OPENING;
         const double turn = angleOpen - angleClosed;
         const double rho = getMotionRho();
         setStart(closedPos_.x_, closedPos_.y_, rho);
@@ -153,17 +148,17 @@ bool ContainerObject::onLDown(int /*x*/, int /*y*/)
         setMoving(true);
         return true;
     }
-    if (status_ == STATUS_OPEN) {
+    if (status_ == OpenState::OPEN) {
         firstSwitch_ = true;
         if (delay_ == 0) {
             post(ObjectEvent::FullyClosed);
             post(ObjectEvent::Closing);
-            status_ = STATUS_CLOSED;
+            status_ = OpenState::CLOSED;
             setMoving(false);
             return true;
         }
         post(ObjectEvent::Closing);
-        status_ = STATUS_CLOSING;
+        status_ = OpenState::CLOSING;
         const double turn = angleClosed - angleOpen;
         setStart(getMotionX(), getMotionY(), getMotionRho());
         setEnd(closedPos_.x_, closedPos_.y_, closedPos_.rho_);
@@ -178,16 +173,16 @@ bool ContainerObject::onLDown(int /*x*/, int /*y*/)
 
 bool ContainerObject::updateState()
 {
-    if (status_ == STATUS_CLOSED || status_ == STATUS_OPEN) {
+    if (status_ == OpenState::CLOSED || status_ == OpenState::OPEN) {
         setMoving(false);
-    } else if (status_ == STATUS_OPENING) {
+    } else if (status_ == OpenState::OPENING) {
         if (updateMotion()) {
-            status_ = STATUS_OPEN;
+            status_ = OpenState::OPEN;
             post(ObjectEvent::FullyOpen);
         }
-    } else if (status_ == STATUS_CLOSING) {
+    } else if (status_ == OpenState::CLOSING) {
         if (updateMotion()) {
-            status_ = STATUS_CLOSED;
+            status_ = OpenState::CLOSED;
             post(ObjectEvent::FullyClosed);
         }
     }

@@ -17,11 +17,6 @@ namespace vantor {
 
 namespace {
 
-constexpr int STATUS_CLOSED = 2;
-constexpr int STATUS_OPEN = 3;
-constexpr int STATUS_OPENING = 4;
-constexpr int STATUS_CLOSING = 5;
-
 
 // Cross-fades between frames: the next frame comes in after the current one has gone
 // (sequential) or while it goes (parallel).
@@ -77,7 +72,7 @@ bool DoorObject::isLocked() const
 
 std::string DoorObject::getCursorAnimationName() const
 {
-    if (isLocked() || (status_ == STATUS_OPEN && !repeat_))
+    if (isLocked() || (status_ == OpenState::OPEN && !repeat_))
         return "none";
     return DynamicObject::getCursorAnimationName();
 }
@@ -195,16 +190,16 @@ bool DoorObject::onLDown(int /*x*/, int /*y*/)
     }
     if (firstSwitch_ && !repeat_)
         return true;
-    if (status_ == STATUS_CLOSED) {
+    if (status_ == OpenState::CLOSED) {
         firstSwitch_ = true;
         post(ObjectEvent::Opening);
         playSound(ObjectEvent::BeforeOpen);
-        status_ = STATUS_OPENING;
-    } else if (status_ == STATUS_OPEN) {
+        status_ = OpenState::OPENING;
+    } else if (status_ == OpenState::OPEN) {
         firstSwitch_ = true;
         post(ObjectEvent::Closing);
         playSound(ObjectEvent::BeforeClose);
-        status_ = STATUS_CLOSING;
+        status_ = OpenState::CLOSING;
     }
     return true;
 }
@@ -216,25 +211,25 @@ bool DoorObject::updateState()
         curFrame_ = -1;
         return false;
     }
-    if (status_ == STATUS_CLOSED) {
+    if (status_ == OpenState::CLOSED) {
         curFrame_ = 0;
-    } else if (status_ == STATUS_OPEN) {
+    } else if (status_ == OpenState::OPEN) {
         curFrame_ = frames - 1;
-    } else if (status_ == STATUS_OPENING || status_ == STATUS_CLOSING) {
-        const int step = status_ == STATUS_OPENING ? 1 : -1;
+    } else if (status_ == OpenState::OPENING || status_ == OpenState::CLOSING) {
+        const int step = status_ == OpenState::OPENING ? 1 : -1;
         frameDelay_ += getFrameTime();
         if (fps_ > 0.0f && frameDelay_ >= frameLength()) {
             curFrame_ += step;
             frameDelay_ = 0;
         }
-        if (status_ == STATUS_OPENING && curFrame_ >= frames - 1) {
+        if (status_ == OpenState::OPENING && curFrame_ >= frames - 1) {
             curFrame_ = frames - 1;
-            status_ = STATUS_OPEN;
+            status_ = OpenState::OPEN;
             post(ObjectEvent::FullyOpen);
             playSound(ObjectEvent::Opened);
-        } else if (status_ == STATUS_CLOSING && curFrame_ <= 0) {
+        } else if (status_ == OpenState::CLOSING && curFrame_ <= 0) {
             curFrame_ = 0;
-            status_ = STATUS_CLOSED;
+            status_ = OpenState::CLOSED;
             post(ObjectEvent::FullyClosed);
             playSound(ObjectEvent::Closed);
         }
@@ -246,20 +241,20 @@ bool DoorObject::draw(const SDL_Rect* clip)
 {
     const int frames = static_cast<int>(doorframes_.size());
     if (curFrame_ < 0) {
-        if (status_ == STATUS_CLOSED)
+        if (status_ == OpenState::CLOSED)
             curFrame_ = 0;
-        else if (status_ == STATUS_OPEN)
+        else if (status_ == OpenState::OPEN)
             curFrame_ = frames - 1;
     }
     if (!hasFrame(curFrame_) || !isVisible())
         return false;
     DynamicObject* current = doorframes_[curFrame_];
     const int blend = getBlendType();
-    const bool moving = status_ == STATUS_OPENING || status_ == STATUS_CLOSING;
+    const bool moving = status_ == OpenState::OPENING || status_ == OpenState::CLOSING;
     if ((blend == BLEND_SEQUENTIAL || blend == BLEND_PARALLEL) && fps_ > 0.0f && moving) {
         const float t = static_cast<float>(frameDelay_) / static_cast<float>(frameLength());
         const int nextIndex =
-            status_ == STATUS_OPENING ? std::min(curFrame_ + 1, frames - 1) : std::max(0, curFrame_ - 1);
+            status_ == OpenState::OPENING ? std::min(curFrame_ + 1, frames - 1) : std::max(0, curFrame_ - 1);
         DynamicObject* next = doorframes_[nextIndex];
         const float currentOpacity = blend == BLEND_PARALLEL ? 1.0f - t : std::max(0.0f, 1.0f - 2.0f * t);
         const float nextOpacity = blend == BLEND_PARALLEL ? t : std::max(0.0f, 2.0f * t - 1.0f);
@@ -359,7 +354,7 @@ bool DoorObject::isHintable(int level) const
         });
     }
     if (level == HINT_CLOSED_DOOR)
-        return status_ == STATUS_CLOSED && !isLocked();
+        return status_ == OpenState::CLOSED && !isLocked();
     return false;
 }
 

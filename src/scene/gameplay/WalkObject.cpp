@@ -36,12 +36,6 @@ constexpr std::array<const char*, 5> HINT_EFFECT_KEYS = {"door_hint_effect", "bu
 constexpr std::array<std::string_view, 10> HINT_DIRECTIONS = {"N", "NE", "E",  "SE", "S",
                                                               "SW", "W", "NW", "up", "down"};
 
-// The panel is shown (3) or sliding in (4).
-constexpr std::int32_t PANEL_SHOWN = 3;
-constexpr std::int32_t PANEL_SLIDING_IN = 4;
-// A close-up whose status is 2 is closed.
-constexpr std::int32_t COLLECT_CLOSED = 2;
-
 void postZoneEvent(const std::string& source, ObjectEvent type, const std::string& destination)
 {
     ObjectManager::postEvent(Event(source, type, 0, destination, "", ""));
@@ -116,7 +110,7 @@ bool WalkObject::setParam(const std::string& name, const std::string& value)
 std::string WalkObject::getCursorAnimationName() const
 {
     const Collect* collect = SceneManager::findCollect(target_);
-    if (collect != nullptr && collect->getStatus() != COLLECT_CLOSED)
+    if (collect != nullptr && collect->getStatus() != OpenState::CLOSED)
         return "";
     return cursorAnimation_;
 }
@@ -320,7 +314,7 @@ bool WalkObject::hint(int level)
         return true;
     Serializable::hint(level);
     UI& panel = SceneManager::getUI();
-    if (panel.getStatus() == PANEL_SHOWN || panel.getStatus() == PANEL_SLIDING_IN)
+    if (panel.getStatus() == UI::PanelSlide::SHOWN || panel.getStatus() == UI::PanelSlide::SLIDING_IN)
         panel.slideOut();
     const Vector2d point = getHintPoint();
     auto* shown = new EffectObject(effect, Vector3d(point.x_, point.y_, 0.0), 1);

@@ -270,10 +270,10 @@ bool SceneManager::showScene(const std::string& name, const SDL_Rect& rect)
         if (collect != nullptr)
             collect->setRect(rect);
         switch (target->getStatus()) {
-        case 2:
-        case 5: target->invoke(); break;
-        case 3:
-        case 4: target->revoke(); break;
+        case OpenState::CLOSED:
+        case OpenState::CLOSING: target->invoke(); break;
+        case OpenState::OPEN:
+        case OpenState::OPENING: target->revoke(); break;
         default: break;
         }
     }

@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 
 #include "scene/core/RendererSelection.h"
+#include "scene/gameplay/OpenState.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
@@ -143,9 +144,9 @@ void SceneManager::closeOpenCollects()
     for (Serializable* entry : std::vector<Serializable*>(scenes_)) {
         if (entry == nullptr || entry->getType() != OT_COLLECT)
             continue;
-        if (entry->getStatus() == 3 || entry->getStatus() == 4) {
+        if (entry->getStatus() == OpenState::OPEN || entry->getStatus() == OpenState::OPENING) {
             entry->revoke();
-            entry->setStatus(5);
+            entry->setStatus(OpenState::CLOSING);
         }
     }
 }
