@@ -31,6 +31,7 @@ namespace {
 constexpr std::uint64_t EXIT_FATAL = 42;
 constexpr const char* FILE_CONST = "src/scene/Actions";
 constexpr std::uint64_t CODE_NO_WORLD_SCENE = 0x1000000080000002ULL;
+constexpr std::uint64_t CODE_NO_BODY = 0x1000000080000000ULL;
 
 // Reads a number the way sscanf's "%g" does; text that is no number keeps the fallback.
 float numberOf(const OptionBlock& block, const std::string& key, float fallback)
@@ -71,6 +72,15 @@ std::vector<Blitable*> bodyTargets(const Action& action, const OptionBlock& bloc
 {
     std::cout << line << std::endl;
     platform::exitProcess(EXIT_FATAL);
+}
+
+// The line a content author gets when building an object's body failed: the command, the
+// object and what went wrong.
+void logNoBody(const Action& action, const Serializable& object, const char* function, const Exception& error)
+{
+    VLOG(CODE_NO_BODY, FILE_CONST, function) << "WARNING: " << Action::commandName(action.type_)
+                                             << ": no body for \"" << object.getName() << "\": " << error.what()
+                                             << logEnd;
 }
 
 [[noreturn]] void noFixerRect(const std::string& target)
@@ -130,8 +140,9 @@ bool addBody(Action& action, const std::string& module, std::int32_t kind, const
             def.density_ = density;
             if (binding.physical->createBody(def))
                 binding.attach(*object);
-        } catch (...) {
+        } catch (const Exception& error) {
             // The object stays as it was; the next one is built.
+            logNoBody(action, *object, function, error);
         }
     }
     return true;
@@ -184,8 +195,9 @@ bool funcMovePendulum(Action& action, const std::string& /*source*/, const std::
             object->setPhysical(physical.release());
             // Attached effects follow the new placement at once.
             object->EffectContainer::update(0);
-        } catch (...) {
+        } catch (const Exception& error) {
             // This object is left as it was; the next one is built.
+            logNoBody(action, *object, "vantor::Action::funcMovePendulum", error);
         }
     }
     return true;
@@ -237,7 +249,8 @@ bool funcMovePusher(Action& action, const std::string& /*source*/, const std::st
             def.sleepAtStart_ = sleepAtStart;
             binding.physical->createPusher(def);
             binding.attach(*object);
-        } catch (...) {
+        } catch (const Exception& error) {
+            logNoBody(action, *object, "vantor::Action::funcMovePusher", error);
             bailOut("CRITICAL ERROR: error while creating pusher");
         }
     }
@@ -264,8 +277,9 @@ bool funcMoveFixer(Action& action, const std::string& /*source*/, const std::str
             binding.physical->createFixer(rect);
             binding.physical->addFixerData(rect);
             binding.attach(*object);
-        } catch (...) {
+        } catch (const Exception& error) {
             // This object is left as it was; the next one gets its box.
+            logNoBody(action, *object, "vantor::Action::funcMoveFixer", error);
         }
     }
     return true;
