@@ -5,7 +5,7 @@
 #include "game/FarWalk.h"
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/puzzles/PuzzleMozaic.h"
 #include "scene/puzzles/PuzzlePhysicMaze.h"
 #include "scene/puzzles/PuzzleSequence.h"

@@ -18,7 +18,7 @@
 #include "scene/gui/Indicator.h"
 #include "scene/gui/InventoryPosition.h"
 #include "scene/gui/UI.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 
 // The story played from a new game to the credits by a player who skips every puzzle with
 // the panel's SKIP button and searches the hollow with its HINT button: the buttons wait

@@ -11,9 +11,9 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Event.h"
+#include "scene/object/Stepper.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
@@ -105,6 +105,11 @@ bool WalkObject::setParam(const std::string& name, const std::string& value)
     }
     DynamicObject::setParam(name, value);
     return true;
+}
+
+bool WalkObject::reactsWhileDragging() const
+{
+    return getType() == scene_types::OT_WALKOBJECT && walkType_ == ZOOM;
 }
 
 std::string WalkObject::getCursorAnimationName() const

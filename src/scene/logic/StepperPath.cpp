@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/logic/StepperKinds.h"
 #include "scene/math/SplineManager.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Clickable.h"
 #include "scene/object/DestructionHooks.h"
 #include "scene/object/Event.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor::step_kinds {

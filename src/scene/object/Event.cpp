@@ -7,7 +7,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/LevelName.h"
-#include "scene/logic/Console.h"
+#include "scene/object/Logger.h"
 
 namespace vantor {
 
@@ -16,6 +16,9 @@ namespace {
 // Serial number of the next event built. Starts at 0 with the process; neither persisted
 // nor reset by a level load, so ids stay unique within one run.
 std::uint64_t nextEventId = 0;
+
+// Constant-initialised, so a poster installed during static initialisation finds it ready.
+EventPoster eventPoster = nullptr;
 
 // Scene descriptions write kind 5 "close"; the engine prints it "closed", and both read back.
 constexpr ObjectEventName EVENT_TABLE[] = {
@@ -219,6 +222,17 @@ constexpr bool isDigit(char c)
 
 } // namespace
 
+bool installEventPoster(EventPoster poster)
+{
+    eventPoster = poster;
+    return true;
+}
+
+bool postObjectEvent(Event event)
+{
+    return eventPoster != nullptr && eventPoster(std::move(event));
+}
+
 std::span<const ObjectEventName> objectEventTable()
 {
     return EVENT_TABLE;
@@ -325,7 +339,7 @@ bool Event::log() const
         if (!field->empty())
             line.append(label).append("\"").append(*field).append("\"");
     }
-    consolePrint(line);
+    printOnConsole(line);
     return true;
 }
 

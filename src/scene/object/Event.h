@@ -169,6 +169,16 @@ std::int32_t parseTrailingNumber(std::string_view text);
 // exit code 42.
 [[noreturn]] ObjectEvent unsupportedMethod(std::string_view method);
 
+class Event;
+
+// The event bus sits above the objects: it installs the function every posted event goes to
+// when the program starts. Without one (a program without the bus) an event goes nowhere.
+using EventPoster = bool (*)(Event event);
+// True, so that a static initialiser can install it.
+bool installEventPoster(EventPoster poster);
+// Hands the event to the bus; what the bus answers, false without a bus.
+bool postObjectEvent(Event event);
+
 // One message on the event bus: an object (or an engine name such as "__system") reports
 // an event of some kind, optionally aimed at a destination object, within a module (scene).
 class Event {

@@ -6,9 +6,9 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/Event.h"
 #include "scene/object/Logger.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 

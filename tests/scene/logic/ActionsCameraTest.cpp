@@ -8,7 +8,7 @@
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManagerFixture.h"
 #include "support/Rules.h"

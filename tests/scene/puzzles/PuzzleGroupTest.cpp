@@ -9,8 +9,8 @@
 
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/DynamicObject.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
 #include "support/PolymorphicRoundTrip.h"
