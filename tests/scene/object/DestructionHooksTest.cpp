@@ -10,10 +10,14 @@
 namespace vantor {
 namespace {
 
-// Distinct hooks that do nothing: each instance is a function of its own.
+// Hooks that do next to nothing, each something of its own, so that no linker folds two of
+// them into one function.
+volatile std::size_t lastHook = 0;
+
 template <std::size_t N>
 void idleHook(Serializable* /*object*/)
 {
+    lastHook = N;
 }
 
 template <std::size_t... N>

@@ -100,9 +100,15 @@ TEST(ObjectEventTable, EachNumbersNamesStandTogetherAndNoNameHasTwoNumbers)
 
 TEST(ObjectEventTable, OnlyKindsOneToEighteenHaveWordsAndEveryWordReadsBack)
 {
+    const ObjectEventName* previous = nullptr;
     for (const ObjectEventName& row : objectEventTable()) {
         const int kind = static_cast<int>(row.kind);
         SCOPED_TRACE(row.identifier);
+        // Aliases carry no words (the test above): a number's first name speaks for it.
+        const bool alias = previous != nullptr && previous->kind == row.kind;
+        previous = &row;
+        if (alias)
+            continue;
         EXPECT_EQ(!row.word.empty(), kind >= 1 && kind <= 18);
         EXPECT_EQ(objectEventName(row.kind), row.word);
         if (row.word.empty())
