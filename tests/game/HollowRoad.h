@@ -9,7 +9,7 @@
 #include "builder/SampleHollow.h"
 #include "game/MainRoad.h"
 #include "scene/gameplay/Hidden.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 
 // The hollow beside the garden, played through the real program: walking in, finding the
 // things on its list, reading the list's state.

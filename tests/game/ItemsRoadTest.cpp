@@ -13,7 +13,7 @@
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 
 namespace vantor {
 namespace {

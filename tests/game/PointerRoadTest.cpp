@@ -14,7 +14,7 @@
 #include "scene/gui/Button.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/PrivateXServer.h"

@@ -21,7 +21,7 @@
 #include "scene/gui/InventoryPosition.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/puzzles/LockCode.h"
 #include "scene/puzzles/PuzzleCircles.h"
 #include "scene/puzzles/PuzzleCollector.h"

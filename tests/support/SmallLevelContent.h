@@ -23,7 +23,7 @@ inline void buildSmallLevel()
     scene->addObject(shelf, false);
     SceneManager::scenes_.push_back(scene);
     ObjectManager::objects_["key"] = key;
-    ObjectManager::ruleset_.push_back(Rule("key", static_cast<ObjectEvent>(7), 3, ""));
+    ObjectManager::ruleset_.push_back(Rule("key", ObjectEvent::LDownOpened, 3, ""));
     LogicManager::instance().set("door.open", "yes");
 }
 

@@ -24,7 +24,7 @@ namespace {
 constexpr std::int32_t OT_DOOR = 16;
 constexpr std::int32_t OT_PUT_TARGET = 20;
 constexpr std::int32_t OT_CONTAINER_PART = 10;
-constexpr ObjectEvent OPEN = static_cast<ObjectEvent>(37);
+constexpr ObjectEvent OPEN = ObjectEvent::FullyOpen;
 
 constexpr std::uint64_t ANSWERING = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
 

@@ -52,7 +52,7 @@ constexpr double RAIL_W = RIGHT_STOP_X - LEFT_STOP_X + 10.0;
 constexpr std::int32_t BOLT_TRIES = 3;
 // Parts that physics commands may kick are collectable things.
 constexpr std::int32_t COLLECT_OBJECT = 6;
-constexpr ObjectEvent PART_AT_REST = static_cast<ObjectEvent>(61);
+constexpr ObjectEvent PART_AT_REST = ObjectEvent::PartAtRest;
 
 Image millstone()
 {

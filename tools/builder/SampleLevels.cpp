@@ -68,7 +68,7 @@ void addButterfly(LevelBuilder& level, Scene& garden)
     Rule click("butterfly", ObjectEvent::LDownOpened, 0, "");
     click.addAction(flight);
     ObjectManager::addRule(std::move(click));
-    level.rule("butterfly", static_cast<ObjectEvent>(59), {"$vset garden.butterfly=flying"});
+    level.rule("butterfly", ObjectEvent::PathStarted, {"$vset garden.butterfly=flying"});
     level.rule("butterfly", ObjectEvent::PathDone, {"$vset garden.butterfly=landed"});
 }
 

@@ -26,12 +26,6 @@ namespace {
 
 constexpr std::int32_t OT_COLLECTSLOT = 8;
 
-constexpr int STATUS_CLOSED = 2;
-constexpr int STATUS_OPEN = 3;
-constexpr int STATUS_OPENING = 4;
-constexpr int STATUS_CLOSING = 5;
-
-constexpr std::int32_t EVENT_DONE = 13;
 constexpr int HINT_ITEM_FOR_SLOT = 4;
 constexpr std::uint64_t EXIT_FATAL = 42;
 
@@ -203,12 +197,12 @@ bool Collect::invoke()
     }
     const double step = 2.0 * std::atan(focusRadius / radius);
 
-    if (hasFlags(FLAG_ENABLED) && (status_ == STATUS_CLOSED || status_ == STATUS_CLOSING)) {
+    if (hasFlags(FLAG_ENABLED) && (status_ == OpenState::CLOSED || status_ == OpenState::CLOSING)) {
         // The hit test walks the scene stack from the top and stops at the first screen, so
         // a ring left below the screen it opens over would never be clicked: every screen
         // shown since the level began has been moved above it.
         SceneManager::moveToFront(this);
-        status_ = STATUS_OPENING;
+        status_ = OpenState::OPENING;
         setAnimProgress(0.0f);
         const Vector5d middle(centre.x_, centre.y_, 0.0, 0.0, 0.0);
         PhysicalCollect& physical = rebuildPhysical(middle);
@@ -243,9 +237,9 @@ bool Collect::invoke()
 
 bool Collect::revoke()
 {
-    if (!hasFlags(FLAG_ENABLED) || (status_ != STATUS_OPEN && status_ != STATUS_OPENING))
+    if (!hasFlags(FLAG_ENABLED) || (status_ != OpenState::OPEN && status_ != OpenState::OPENING))
         return false;
-    status_ = STATUS_CLOSING;
+    status_ = OpenState::CLOSING;
     setAnimProgress(1.0f);
     PhysicalCollect& physical = rebuildPhysical(getPosition());
     Vector5d home = getPosition();
@@ -288,7 +282,7 @@ void Collect::parkSlots()
 
 bool Collect::dismiss()
 {
-    status_ = STATUS_CLOSED;
+    status_ = OpenState::CLOSED;
     setAnimProgress(0.0f);
     clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
     parkSlots();
@@ -300,12 +294,12 @@ bool Collect::updateState()
     const int speed = getConfigInt("collect_speed", 0);
     const float step = speed != 0 ? static_cast<float>(getFrameTime()) / static_cast<float>(speed) : FIXED_PROGRESS_STEP;
     switch (status_) {
-    case STATUS_CLOSED:
+    case OpenState::CLOSED:
         clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
         parkSlots();
         setAnimProgress(0.0f);
         break;
-    case STATUS_OPEN:
+    case OpenState::OPEN:
         setFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
         for (Serializable* child : objects_)
             if (isSlot(child))
@@ -313,11 +307,11 @@ bool Collect::updateState()
         if (countDown_ <= 0) {
             countDown_ = 0;
             revoke();
-            status_ = STATUS_CLOSING;
+            status_ = OpenState::CLOSING;
         }
         break;
-    case STATUS_OPENING:
-    case STATUS_CLOSING:
+    case OpenState::OPENING:
+    case OpenState::CLOSING:
         // Visible but not clickable while the slots travel.
         setFlags(FLAG_VISIBLE);
         clearFlags(FLAG_SENSITIVE);
@@ -328,17 +322,17 @@ bool Collect::updateState()
             child->clearFlags(FLAG_ENABLED);
             child->onMouseOut();
         }
-        if (status_ == STATUS_OPENING) {
+        if (status_ == OpenState::OPENING) {
             addAnimProgress(step);
             if (getAnimProgress() > 1.0f) {
                 setAnimProgress(1.0f);
-                status_ = STATUS_OPEN;
+                status_ = OpenState::OPEN;
                 countDown_ = getConfigInt("collect_delay", 0);
             }
         } else {
             addAnimProgress(-step);
             if (getAnimProgress() < 0.0f)
-                status_ = STATUS_CLOSED;
+                status_ = OpenState::CLOSED;
         }
         break;
     default: break;
@@ -360,7 +354,7 @@ bool Collect::hasNamedChild(const std::string& name) const
             return false;
         self.collection_[i] = true;
         if (isComplete()) {
-            ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(EVENT_DONE), 0, "", "", ""));
+            ObjectManager::postEvent(Event(getName(), ObjectEvent::Done, 0, "", "", ""));
             self.revoke();
         }
         return true;

@@ -11,6 +11,7 @@
 #include <boost/serialization/vector.hpp>
 
 #include "scene/gameplay/CollectionMismatch.h"
+#include "scene/gameplay/OpenState.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/CompositeObject.h"
 #include "scene/object/DynamicObject.h"
@@ -23,7 +24,7 @@ class PhysicalCollect;
 // A collection close-up: a ring of item slots (its children) that springs open round a
 // centre, pulled out and back by physics, and remembers per child whether the item has
 // been brought. It is an entry of the scene manager's scene list, not a scene's child.
-// Its state is the root's status (2 closed, 3 open, 4 opening, 5 closing) and its opening
+// Its state is the root's status, an OpenState, and its opening
 // progress the drawable's animation progress (0 closed, 1 open).
 class Collect : public virtual DynamicObject, public virtual CompositeObject {
 public:

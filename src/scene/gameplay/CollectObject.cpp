@@ -10,14 +10,15 @@
 #include "scene/core/Configuration.h"
 #include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Hidden.h"
+#include "scene/gameplay/OpenState.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Event.h"
 #include "scene/object/Logger.h"
+#include "scene/object/Stepper.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/physical/Physical.h"
 #include "scene/renderer/RendererBase.h"
@@ -59,9 +60,6 @@ constexpr std::int32_t DRAG_TYPE_OWNER = 0;
 constexpr std::int32_t DRAG_TYPE_KEEP = 1;
 constexpr std::int32_t DRAG_TYPE_TO_INVENTORY = 2;
 constexpr std::int32_t DRAG_TYPE_IGNORE = 3;
-constexpr std::int32_t EVENT_CLICK = 7;
-constexpr std::int32_t EVENT_ITEM_USED = 10;
-constexpr std::int32_t EVENT_DRAG_CANCELLED = 47;
 
 // The highlight of a sensitive item: two outline colours and the frame, green while it is
 // enabled, red while it is not.
@@ -72,9 +70,9 @@ constexpr std::uint32_t DISABLED_OUTLINE = 0xFF0000AA;
 constexpr std::uint32_t DISABLED_FILL = 0xFF000055;
 constexpr std::uint32_t DISABLED_FRAME = 0xFF0000FF;
 
-void postItemEvent(const std::string& source, std::int32_t type, const std::string& target)
+void postItemEvent(const std::string& source, ObjectEvent type, const std::string& target)
 {
-    ObjectManager::postEvent(Event(source, static_cast<ObjectEvent>(type), 0, target, "", ""));
+    ObjectManager::postEvent(Event(source, type, 0, target, "", ""));
 }
 
 // A new picture sleeps while the item's own picture does, else it is woken.
@@ -208,7 +206,7 @@ bool CollectObject::onLDown(int x, int y)
     if (Physical* body = getPhysical(); body != nullptr && body->hasBody() && getDragType() == DRAG_TYPE_IGNORE
                                         && body->physicType_ != PHYSIC_PUSHER) {
         body->push(0.0f);
-        postItemEvent(name, EVENT_CLICK, "");
+        postItemEvent(name, ObjectEvent::LDownOpened, "");
         return true;
     }
 
@@ -217,12 +215,12 @@ bool CollectObject::onLDown(int x, int y)
     if (SceneManager::isInHiddenList(name)) {
         const bool found = SceneManager::markHiddenFound(name);
         if (found)
-            postItemEvent(name, EVENT_CLICK, "");
+            postItemEvent(name, ObjectEvent::LDownOpened, "");
         return found;
     }
 
     if (!inventorized_)
-        postItemEvent(name, EVENT_CLICK, "");
+        postItemEvent(name, ObjectEvent::LDownOpened, "");
 
     Serializable* container = SceneManager::findObject(name, scene_types::OT_ANY);
     std::int32_t mode = DRAG_TYPE_TO_INVENTORY;
@@ -245,7 +243,7 @@ bool CollectObject::onLDown(int x, int y)
         if (getPostEffectCount() > 0)
             clearEffects();
         if (container != nullptr && container->getType() == OT_COLLECT
-            && (container->getStatus() == 5 || container->getStatus() == 2)) {
+            && (container->getStatus() == OpenState::CLOSING || container->getStatus() == OpenState::CLOSED)) {
             container->clearSteps();
             container->addStep(Step(ST_INVOKE, 0));
         }
@@ -263,7 +261,7 @@ bool CollectObject::onLDown(int x, int y)
     setPhysical(nullptr);
     clearSteps();
     UI& ui = SceneManager::getUI();
-    if (ui.getStatus() == 2 || ui.getStatus() == 5)
+    if (ui.getStatus() == UI::PanelSlide::SLID_OUT || ui.getStatus() == UI::PanelSlide::SLIDING_OUT)
         ui.slideIn();
     SDL_Rect target = ui.getInventoryRect();
     target.y = static_cast<Sint16>(std::trunc(target.y - getConfigFloat("ui_offset", 0.0f)));
@@ -314,7 +312,7 @@ bool CollectObject::onRDown(int x, int y)
 {
     if (Cursor::getDragged() == this) {
         if (!inventorized_)
-            postItemEvent(getName(), EVENT_DRAG_CANCELLED, "");
+            postItemEvent(getName(), ObjectEvent::DragCancelled, "");
         returnDragged(x, y);
     }
     return true;
@@ -340,7 +338,7 @@ bool CollectObject::dropOn(Serializable* target)
     const std::int32_t type = target->getType();
     if (type == OT_COLLECTSLOT || type == OT_DOOR || type == OT_PUTOBJECT || type == OT_WALKOBJECT)
         return acceptItem(target);
-    postItemEvent(getName(), EVENT_ITEM_USED, target->getName());
+    postItemEvent(getName(), ObjectEvent::PickInv, target->getName());
     consolePrint("CollectObject: " + target->getName());
     return false;
 }

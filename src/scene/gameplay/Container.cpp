@@ -8,13 +8,9 @@ namespace vantor {
 
 namespace {
 
-constexpr int STATUS_CLOSED = 2;
-constexpr std::int32_t EVENT_CLOSED = 8;
-constexpr std::int32_t EVENT_OPEN = 37;
-
-void postFrom(const std::string& source, std::int32_t type)
+void postFrom(const std::string& source, ObjectEvent type)
 {
-    ObjectManager::postEvent(Event(source, static_cast<ObjectEvent>(type), 0, "", "", ""));
+    ObjectManager::postEvent(Event(source, type, 0, "", "", ""));
 }
 
 } // namespace
@@ -36,7 +32,7 @@ void Container::observeParts()
 bool Container::isComplete() const
 {
     for (const Serializable* part : objects_)
-        if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->getStatus() != 3)
+        if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->getStatus() != OpenState::OPEN)
             return false;
     return true;
 }
@@ -69,20 +65,20 @@ bool Container::updateState()
 
 void Container::onEvent(Event event)
 {
-    const std::int32_t type = static_cast<std::int32_t>(event.type_);
+    const ObjectEvent type = event.type_;
     if (countContainers() == 1) {
         postFrom(getName(), type);
         return;
     }
-    if (type == EVENT_OPEN && isComplete()) {
-        postFrom(getName(), EVENT_OPEN);
-    } else if (type == EVENT_CLOSED) {
+    if (type == ObjectEvent::FullyOpen && isComplete()) {
+        postFrom(getName(), ObjectEvent::FullyOpen);
+    } else if (type == ObjectEvent::FullyClosed) {
         int closed = 0;
         for (const Serializable* part : objects_)
-            if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->getStatus() == STATUS_CLOSED)
+            if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->getStatus() == OpenState::CLOSED)
                 ++closed;
         if (closed == 1)
-            postFrom(getName(), EVENT_CLOSED);
+            postFrom(getName(), ObjectEvent::FullyClosed);
     }
 }
 

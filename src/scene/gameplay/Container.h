@@ -25,7 +25,7 @@ public:
 
     // --- own virtual operations ---
     virtual bool isLocked() const { return locked_; }
-    // Every moving part stands open (status 3); a container without parts is complete.
+    // Every moving part stands open (OpenState::OPEN); a container without parts is complete.
     virtual bool isComplete() const;
     // Some part still holds an item to collect.
     virtual bool hasUncollected() const;

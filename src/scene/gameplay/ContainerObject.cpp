@@ -16,15 +16,6 @@ namespace {
 constexpr std::int32_t OT_COLLECTOBJECT = 6;
 constexpr std::int32_t OT_COLLECTGROUP = 7;
 
-constexpr int STATUS_CLOSED = 2;
-constexpr int STATUS_OPEN = 3;
-constexpr int STATUS_OPENING = 4;
-constexpr int STATUS_CLOSING = 5;
-
-constexpr std::int32_t EVENT_OPENING = 3;
-constexpr std::int32_t EVENT_CLOSING = 4;
-constexpr std::int32_t EVENT_CLOSED = 8;
-constexpr std::int32_t EVENT_OPEN = 37;
 
 constexpr double MOVE_TIME = 1000.0; // ms of an opening or closing movement
 // Marker sets give a turn only when both hold the three points of a segment.
@@ -36,9 +27,9 @@ ContainerObject::ContainerObject() = default;
 
 ContainerObject::~ContainerObject() = default;
 
-void ContainerObject::post(std::int32_t type) const
+void ContainerObject::post(ObjectEvent type) const
 {
-    ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(type), 0, "", "", ""));
+    ObjectManager::postEvent(Event(getName(), type, 0, "", "", ""));
 }
 
 Vector3d ContainerObject::setOpenPos(const Vector3d& position)
@@ -120,17 +111,17 @@ bool ContainerObject::onLDown(int /*x*/, int /*y*/)
         angleOpen = directionAngle(openPosColors_[0].x_, openPosColors_[0].y_, openPosColors_[2].x_,
                                    openPosColors_[2].y_);
     }
-    if (status_ == STATUS_CLOSED) {
+    if (status_ == OpenState::CLOSED) {
         firstSwitch_ = true;
         if (delay_ == 0) {
-            post(EVENT_OPEN);
-            post(EVENT_OPENING);
-            status_ = STATUS_OPEN;
+            post(ObjectEvent::FullyOpen);
+            post(ObjectEvent::Opening);
+            status_ = OpenState::OPEN;
             setMoving(false);
             return true;
         }
-        post(EVENT_OPENING);
-        status_ = STATUS_OPENING;
+        post(ObjectEvent::Opening);
+        status_ = OpenState::OPENING;
         const double turn = angleOpen - angleClosed;
         const double rho = getMotionRho();
         setStart(closedPos_.x_, closedPos_.y_, rho);
@@ -157,17 +148,17 @@ bool ContainerObject::onLDown(int /*x*/, int /*y*/)
         setMoving(true);
         return true;
     }
-    if (status_ == STATUS_OPEN) {
+    if (status_ == OpenState::OPEN) {
         firstSwitch_ = true;
         if (delay_ == 0) {
-            post(EVENT_CLOSED);
-            post(EVENT_CLOSING);
-            status_ = STATUS_CLOSED;
+            post(ObjectEvent::FullyClosed);
+            post(ObjectEvent::Closing);
+            status_ = OpenState::CLOSED;
             setMoving(false);
             return true;
         }
-        post(EVENT_CLOSING);
-        status_ = STATUS_CLOSING;
+        post(ObjectEvent::Closing);
+        status_ = OpenState::CLOSING;
         const double turn = angleClosed - angleOpen;
         setStart(getMotionX(), getMotionY(), getMotionRho());
         setEnd(closedPos_.x_, closedPos_.y_, closedPos_.rho_);
@@ -182,17 +173,17 @@ bool ContainerObject::onLDown(int /*x*/, int /*y*/)
 
 bool ContainerObject::updateState()
 {
-    if (status_ == STATUS_CLOSED || status_ == STATUS_OPEN) {
+    if (status_ == OpenState::CLOSED || status_ == OpenState::OPEN) {
         setMoving(false);
-    } else if (status_ == STATUS_OPENING) {
+    } else if (status_ == OpenState::OPENING) {
         if (updateMotion()) {
-            status_ = STATUS_OPEN;
-            post(EVENT_OPEN);
+            status_ = OpenState::OPEN;
+            post(ObjectEvent::FullyOpen);
         }
-    } else if (status_ == STATUS_CLOSING) {
+    } else if (status_ == OpenState::CLOSING) {
         if (updateMotion()) {
-            status_ = STATUS_CLOSED;
-            post(EVENT_CLOSED);
+            status_ = OpenState::CLOSED;
+            post(ObjectEvent::FullyClosed);
         }
     }
     // The drawable's update steps the motion once more, so a movement runs at twice the

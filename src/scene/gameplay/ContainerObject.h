@@ -9,6 +9,7 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/gameplay/OpenState.h"
 #include "scene/object/CompositeObject.h"
 #include "scene/object/Vectors.h"
 
@@ -16,7 +17,7 @@ namespace vantor {
 
 // One moving part of a container (a lid, a drawer, a door leaf) that a click opens or
 // closes between two placements; the items inside it are its children and move with it.
-// Its state is the root's status: 2 closed, 3 open, 4 opening, 5 closing. With a delay it
+// Its state is the root's status, an OpenState. With a delay it
 // moves (and turns, when its marker points say so) between the two placements; without
 // one it switches at once.
 class ContainerObject : public virtual CompositeObject {
@@ -38,7 +39,7 @@ public:
     bool clickHook() override { return true; }
 
     // --- Serializable ---
-    // Ends the movement: status 3 with event 37, or 2 with event 8.
+    // Ends the movement: OPEN with the event FullyOpen, or CLOSED with FullyClosed.
     bool updateState() override;
     // "repeat", "delay", "rotateDirection" ("left" turns the other way), "cursor"; every
     // pair then goes on to the clickable and the drawable part. True.
@@ -71,7 +72,7 @@ public:
     std::string cursorAnimation_;          // shown while the pointer is over the part
 
 private:
-    void post(std::int32_t type) const;
+    void post(ObjectEvent type) const;
 };
 
 } // namespace vantor

@@ -17,19 +17,6 @@ namespace vantor {
 
 namespace {
 
-constexpr int STATUS_CLOSED = 2;
-constexpr int STATUS_OPEN = 3;
-constexpr int STATUS_OPENING = 4;
-constexpr int STATUS_CLOSING = 5;
-
-constexpr std::int32_t EVENT_OPENING = 3;
-constexpr std::int32_t EVENT_CLOSING = 4;
-constexpr std::int32_t EVENT_CLOSED = 8;
-constexpr std::int32_t EVENT_KEY_PLACED = 31;
-constexpr std::int32_t EVENT_LOCKED = 34;
-constexpr std::int32_t EVENT_OPEN = 37;
-constexpr std::int32_t EVENT_LOCKED_CLICK = 60;
-constexpr std::int32_t EVENT_UNLOCKED = 62;
 
 // Cross-fades between frames: the next frame comes in after the current one has gone
 // (sequential) or while it goes (parallel).
@@ -65,9 +52,9 @@ DoorObject::~DoorObject()
         delete frame;
 }
 
-void DoorObject::post(std::int32_t type) const
+void DoorObject::post(ObjectEvent type) const
 {
-    ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(type), 0, "", "", ""));
+    ObjectManager::postEvent(Event(getName(), type, 0, "", "", ""));
 }
 
 int DoorObject::frameLength() const
@@ -85,7 +72,7 @@ bool DoorObject::isLocked() const
 
 std::string DoorObject::getCursorAnimationName() const
 {
-    if (isLocked() || (status_ == STATUS_OPEN && !repeat_))
+    if (isLocked() || (status_ == OpenState::OPEN && !repeat_))
         return "none";
     return DynamicObject::getCursorAnimationName();
 }
@@ -148,7 +135,7 @@ bool DoorObject::lock()
     for (DynamicObject* keyhole : keyholes_)
         if (keyhole != nullptr)
             keyhole->clearFlags(FLAG_VISIBLE);
-    post(EVENT_LOCKED);
+    post(ObjectEvent::DoorLocked);
     playSound(ObjectEvent::Lock);
     return true;
 }
@@ -159,7 +146,7 @@ bool DoorObject::unlock()
     for (DynamicObject* keyhole : keyholes_)
         if (keyhole != nullptr)
             keyhole->setFlags(FLAG_VISIBLE);
-    post(EVENT_UNLOCKED);
+    post(ObjectEvent::DoorUnlocked);
     playSound(ObjectEvent::Unlock);
     return true;
 }
@@ -183,7 +170,7 @@ bool DoorObject::dropOn(Serializable* item)
         return false;
     (*keyhole)->setFlags(FLAG_VISIBLE);
 
-    post(EVENT_KEY_PLACED);
+    post(ObjectEvent::KeyPlaced);
     if (!isLocked())
         unlock();
     if (keepKeys_)
@@ -198,21 +185,21 @@ bool DoorObject::dropOn(Serializable* item)
 bool DoorObject::onLDown(int /*x*/, int /*y*/)
 {
     if (isLocked()) {
-        post(EVENT_LOCKED_CLICK);
+        post(ObjectEvent::LockedDoorClicked);
         return true;
     }
     if (firstSwitch_ && !repeat_)
         return true;
-    if (status_ == STATUS_CLOSED) {
+    if (status_ == OpenState::CLOSED) {
         firstSwitch_ = true;
-        post(EVENT_OPENING);
+        post(ObjectEvent::Opening);
         playSound(ObjectEvent::BeforeOpen);
-        status_ = STATUS_OPENING;
-    } else if (status_ == STATUS_OPEN) {
+        status_ = OpenState::OPENING;
+    } else if (status_ == OpenState::OPEN) {
         firstSwitch_ = true;
-        post(EVENT_CLOSING);
+        post(ObjectEvent::Closing);
         playSound(ObjectEvent::BeforeClose);
-        status_ = STATUS_CLOSING;
+        status_ = OpenState::CLOSING;
     }
     return true;
 }
@@ -224,26 +211,26 @@ bool DoorObject::updateState()
         curFrame_ = -1;
         return false;
     }
-    if (status_ == STATUS_CLOSED) {
+    if (status_ == OpenState::CLOSED) {
         curFrame_ = 0;
-    } else if (status_ == STATUS_OPEN) {
+    } else if (status_ == OpenState::OPEN) {
         curFrame_ = frames - 1;
-    } else if (status_ == STATUS_OPENING || status_ == STATUS_CLOSING) {
-        const int step = status_ == STATUS_OPENING ? 1 : -1;
+    } else if (status_ == OpenState::OPENING || status_ == OpenState::CLOSING) {
+        const int step = status_ == OpenState::OPENING ? 1 : -1;
         frameDelay_ += getFrameTime();
         if (fps_ > 0.0f && frameDelay_ >= frameLength()) {
             curFrame_ += step;
             frameDelay_ = 0;
         }
-        if (status_ == STATUS_OPENING && curFrame_ >= frames - 1) {
+        if (status_ == OpenState::OPENING && curFrame_ >= frames - 1) {
             curFrame_ = frames - 1;
-            status_ = STATUS_OPEN;
-            post(EVENT_OPEN);
+            status_ = OpenState::OPEN;
+            post(ObjectEvent::FullyOpen);
             playSound(ObjectEvent::Opened);
-        } else if (status_ == STATUS_CLOSING && curFrame_ <= 0) {
+        } else if (status_ == OpenState::CLOSING && curFrame_ <= 0) {
             curFrame_ = 0;
-            status_ = STATUS_CLOSED;
-            post(EVENT_CLOSED);
+            status_ = OpenState::CLOSED;
+            post(ObjectEvent::FullyClosed);
             playSound(ObjectEvent::Closed);
         }
     }
@@ -254,20 +241,20 @@ bool DoorObject::draw(const SDL_Rect* clip)
 {
     const int frames = static_cast<int>(doorframes_.size());
     if (curFrame_ < 0) {
-        if (status_ == STATUS_CLOSED)
+        if (status_ == OpenState::CLOSED)
             curFrame_ = 0;
-        else if (status_ == STATUS_OPEN)
+        else if (status_ == OpenState::OPEN)
             curFrame_ = frames - 1;
     }
     if (!hasFrame(curFrame_) || !isVisible())
         return false;
     DynamicObject* current = doorframes_[curFrame_];
     const int blend = getBlendType();
-    const bool moving = status_ == STATUS_OPENING || status_ == STATUS_CLOSING;
+    const bool moving = status_ == OpenState::OPENING || status_ == OpenState::CLOSING;
     if ((blend == BLEND_SEQUENTIAL || blend == BLEND_PARALLEL) && fps_ > 0.0f && moving) {
         const float t = static_cast<float>(frameDelay_) / static_cast<float>(frameLength());
         const int nextIndex =
-            status_ == STATUS_OPENING ? std::min(curFrame_ + 1, frames - 1) : std::max(0, curFrame_ - 1);
+            status_ == OpenState::OPENING ? std::min(curFrame_ + 1, frames - 1) : std::max(0, curFrame_ - 1);
         DynamicObject* next = doorframes_[nextIndex];
         const float currentOpacity = blend == BLEND_PARALLEL ? 1.0f - t : std::max(0.0f, 1.0f - 2.0f * t);
         const float nextOpacity = blend == BLEND_PARALLEL ? t : std::max(0.0f, 2.0f * t - 1.0f);
@@ -367,7 +354,7 @@ bool DoorObject::isHintable(int level) const
         });
     }
     if (level == HINT_CLOSED_DOOR)
-        return status_ == STATUS_CLOSED && !isLocked();
+        return status_ == OpenState::CLOSED && !isLocked();
     return false;
 }
 

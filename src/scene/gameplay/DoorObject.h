@@ -8,13 +8,14 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/gameplay/OpenState.h"
 #include "scene/object/DynamicObject.h"
 
 namespace vantor {
 
 // A door that opens and closes by a frame animation when clicked and may stay locked until
 // the player puts the right keys into its keyholes (a keyhole counts as filled while it is
-// visible). Its state is the root's status: 2 closed, 3 open, 4 opening, 5 closing. It
+// visible). Its state is the root's status, an OpenState. It
 // draws its current frame and its keyholes instead of a picture of its own.
 class DoorObject : public virtual DynamicObject {
 public:
@@ -96,7 +97,7 @@ private:
     // gives a frame length to divide by.
     int frameLength() const;
     bool hasFrame(int index) const { return index >= 0 && index < static_cast<int>(doorframes_.size()); }
-    void post(std::int32_t type) const;
+    void post(ObjectEvent type) const;
 };
 
 } // namespace vantor

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "scene/core/ArchiveTypes.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 
 namespace vantor {
 

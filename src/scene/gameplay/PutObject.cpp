@@ -15,8 +15,8 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/Event.h"
+#include "scene/object/Stepper.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 
@@ -24,13 +24,6 @@ namespace vantor {
 
 namespace {
 
-constexpr std::int32_t EVENT_CLICK = 7;
-constexpr std::int32_t EVENT_ITEM_USED = 10;
-constexpr std::int32_t EVENT_NO_RULE_FOR_ITEM = 11;
-constexpr std::int32_t EVENT_DONE = 13;
-constexpr std::int32_t EVENT_POINTER_ENTERED = 25;
-constexpr std::int32_t EVENT_POINTER_LEFT = 26;
-constexpr std::int32_t EVENT_KEY_PLACED = 31;
 
 constexpr std::int32_t HINT_OFF = 0;
 constexpr std::int32_t HINT_ON = 1;
@@ -147,9 +140,9 @@ void PutObject::load(Archive& ar, const unsigned int /*version*/)
         zone_->setPlainDraw(false);
 }
 
-void PutObject::post(std::int32_t type, std::int32_t typeMod, const std::string& destination) const
+void PutObject::post(ObjectEvent type, std::int32_t typeMod, const std::string& destination) const
 {
-    ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(type), typeMod, destination, "", ""));
+    ObjectManager::postEvent(Event(getName(), type, typeMod, destination, "", ""));
 }
 
 // ---------------------------------------------------------------------- properties
@@ -280,7 +273,7 @@ bool PutObject::onMouseOver()
     showGhosts("");
     setEntered(true);
     if (hoverOn_)
-        post(EVENT_POINTER_ENTERED, 0);
+        post(ObjectEvent::PointerEntered, 0);
     return true;
 }
 
@@ -292,7 +285,7 @@ bool PutObject::onMouseOut()
         return false;
     hideGhosts("");
     if (hoverOn_)
-        post(EVENT_POINTER_LEFT, 0);
+        post(ObjectEvent::PointerLeft, 0);
     return true;
 }
 
@@ -304,11 +297,11 @@ bool PutObject::dropOn(Serializable* item)
         return false;
     if (item != nullptr) {
         const std::string key = item->getName();
-        const Event used(getName(), static_cast<ObjectEvent>(EVENT_ITEM_USED), 0, key, "", "");
+        const Event used(getName(), ObjectEvent::PickInv, 0, key, "", "");
         ObjectManager::postEvent(used);
-        post(EVENT_ITEM_USED, 0);
+        post(ObjectEvent::PickInv, 0);
         if (!hasChild(key) && !ObjectManager::hasRuleFor(used))
-            post(EVENT_NO_RULE_FOR_ITEM, 0);
+            post(ObjectEvent::NoRuleForItem, 0);
     }
     if (item == nullptr)
         return false;
@@ -339,9 +332,9 @@ bool PutObject::place(std::size_t index, bool throughZone)
     Serializable* part = objects_[index];
     const auto markPlaced = [&] {
         serializeCollection_[index] = true;
-        post(EVENT_KEY_PLACED, 0);
+        post(ObjectEvent::KeyPlaced, 0);
         ++succesKeyCombineCount_;
-        post(EVENT_KEY_PLACED, succesKeyCombineCount_);
+        post(ObjectEvent::KeyPlaced, succesKeyCombineCount_);
     };
     const auto showPlaced = [&] {
         Serializable* shownOverride = nullptr;
@@ -373,7 +366,7 @@ bool PutObject::place(std::size_t index, bool throughZone)
     }
     if (isComplete()) {
         playSound(ObjectEvent::Done);
-        post(EVENT_DONE, 0);
+        post(ObjectEvent::Done, 0);
     }
     if (!throughZone)
         onMouseOut();
@@ -383,7 +376,7 @@ bool PutObject::place(std::size_t index, bool throughZone)
 bool PutObject::onLDown(int x, int y)
 {
     if (isSensitive() && isEnabled() && !isComplete() && !Cursor::isDragging())
-        post(EVENT_CLICK, 0);
+        post(ObjectEvent::LDownOpened, 0);
     return CompositeObject::onLDown(x, y);
 }
 

@@ -120,7 +120,7 @@ private:
     // Marks the part placed, shows it (or its override) and posts the events; the answer
     // of dropOn.
     bool place(std::size_t index, bool throughZone);
-    void post(std::int32_t type, std::int32_t typeMod, const std::string& destination = "") const;
+    void post(ObjectEvent type, std::int32_t typeMod, const std::string& destination = "") const;
 };
 
 } // namespace vantor

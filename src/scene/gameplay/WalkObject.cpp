@@ -11,9 +11,9 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Event.h"
+#include "scene/object/Stepper.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
@@ -35,12 +35,6 @@ constexpr std::array<const char*, 5> HINT_EFFECT_KEYS = {"door_hint_effect", "bu
 // Cursor animations that name a direction choose "walk_hint_effect_" + the direction.
 constexpr std::array<std::string_view, 10> HINT_DIRECTIONS = {"N", "NE", "E",  "SE", "S",
                                                               "SW", "W", "NW", "up", "down"};
-
-// The panel is shown (3) or sliding in (4).
-constexpr std::int32_t PANEL_SHOWN = 3;
-constexpr std::int32_t PANEL_SLIDING_IN = 4;
-// A close-up whose status is 2 is closed.
-constexpr std::int32_t COLLECT_CLOSED = 2;
 
 void postZoneEvent(const std::string& source, ObjectEvent type, const std::string& destination)
 {
@@ -113,10 +107,15 @@ bool WalkObject::setParam(const std::string& name, const std::string& value)
     return true;
 }
 
+bool WalkObject::reactsWhileDragging() const
+{
+    return getType() == scene_types::OT_WALKOBJECT && walkType_ == ZOOM;
+}
+
 std::string WalkObject::getCursorAnimationName() const
 {
     const Collect* collect = SceneManager::findCollect(target_);
-    if (collect != nullptr && collect->getStatus() != COLLECT_CLOSED)
+    if (collect != nullptr && collect->getStatus() != OpenState::CLOSED)
         return "";
     return cursorAnimation_;
 }
@@ -320,7 +319,7 @@ bool WalkObject::hint(int level)
         return true;
     Serializable::hint(level);
     UI& panel = SceneManager::getUI();
-    if (panel.getStatus() == PANEL_SHOWN || panel.getStatus() == PANEL_SLIDING_IN)
+    if (panel.getStatus() == UI::PanelSlide::SHOWN || panel.getStatus() == UI::PanelSlide::SLIDING_IN)
         panel.slideOut();
     const Vector2d point = getHintPoint();
     auto* shown = new EffectObject(effect, Vector3d(point.x_, point.y_, 0.0), 1);

@@ -43,6 +43,9 @@ public:
     // "" over a zone into a close-up that is open (status other than 2): the plain
     // cursor; otherwise the zone's own animation.
     std::string getCursorAnimationName() const override;
+    // A zone that opens a closer view is the only thing that still reacts to the pointer
+    // while an item is dragged.
+    bool reactsWhileDragging() const override;
 
     // --- Serializable ---
     // "dimm", "autosave", "noWalk" (parseBool, the current value as default), "particles"

@@ -18,6 +18,7 @@
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DestructionHooks.h"
+#include "scene/object/PointerView.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererBase.h"
@@ -65,6 +66,23 @@ bool holds(const std::vector<Serializable*>& list, const Serializable* object)
 
 // Whatever object ends, the cursor stops pointing at it.
 [[maybe_unused]] const bool forgetsDestroyedObjects = DestructionHooks::add(&Cursor::forget);
+
+// The pointer as the objects below the interface see it.
+class CursorView final : public PointerView {
+public:
+    Serializable* dragged() const override { return Cursor::getDragged(); }
+    bool isDragged(const Serializable* object) const override { return Cursor::isDragged(object); }
+    int mouseX() const override { return Cursor::getMouseX(); }
+    int mouseY() const override { return Cursor::getMouseY(); }
+    Vector2d screenCenterOffset() const override { return Cursor::screenCenterOffset_; }
+    Texture lensTexture(const std::string& name) const override { return Cursor::getLensTexture(name); }
+    void loadLensTexture(const std::string& name) const override { Cursor::loadLensTexture(name); }
+    void enter(Serializable* object) const override { Cursor::enter(object); }
+    void setAnimation(const std::string& name) const override { Cursor::setAnimation(name); }
+};
+
+const CursorView cursorView;
+[[maybe_unused]] const bool objectsSeeTheCursor = PointerView::install(cursorView);
 
 // The difficulty words of the misclick penalty settings, by difficulty index.
 constexpr const char* DIFFICULTY_WORDS[] = {"easy", "medium", "hard", "nightmare", "impossible"};

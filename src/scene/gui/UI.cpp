@@ -8,10 +8,10 @@
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Logger.h"
+#include "scene/object/Stepper.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"
 #include "scene/scenes/SceneManager.h"
@@ -45,10 +45,6 @@ constexpr std::int32_t OT_POPUP = 50;
 constexpr std::int32_t OT_COLLECTOBJECT = 6;
 constexpr std::int32_t OT_COLLECTGROUP = 7;
 constexpr int DIM_WITH_POPUPS = 1;
-constexpr int SLID_OUT = 2;
-constexpr int SHOWN = 3;
-constexpr int SLIDING_IN = 4;
-constexpr int SLIDING_OUT = 5;
 constexpr const char* TASK_COLOUR = "0xFF0000FF";
 // Visible, enabled and answering the mouse: what showing a frame overlay sets.
 constexpr std::uint64_t OVERLAY_SHOWN = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
@@ -373,15 +369,15 @@ bool UI::drawOverlays(const SDL_Rect* clip)
 
 bool UI::slideOut()
 {
-    status_ = 5;
+    status_ = SLIDING_OUT;
     countDown_ = 0;
     return true;
 }
 
 bool UI::slideIn()
 {
-    if (status_ == 2 || status_ == 5)
-        status_ = 4;
+    if (status_ == SLID_OUT || status_ == SLIDING_OUT)
+        status_ = SLIDING_IN;
     countDown_ = 0;
     return true;
 }
@@ -451,7 +447,7 @@ bool UI::addToInventory(CollectObject* item, bool slide)
             scrollToEnd();
             refreshInventory();
             if (slide)
-                status_ = 4;
+                status_ = SLIDING_IN;
             item->inEffectPending_ = slide;
             return true;
         }
@@ -463,7 +459,7 @@ bool UI::addToInventory(CollectObject* item, bool slide)
     item->setInventorized(true);
     item->hide();
     if (slide)
-        status_ = 4;
+        status_ = SLIDING_IN;
     item->inEffectPending_ = slide;
     scrollTo(item->getName());
     return true;

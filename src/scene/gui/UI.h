@@ -20,10 +20,17 @@ namespace vantor {
 
 // The inventory panel ("__ui"): the collected items shown through a row of slots, the
 // objects drawn above the scenes (dialogs, frame overlays, pop-ups, items in flight) and the
-// layout of the collecting display. Its slide state is the root's status: 2 slid out,
-// 3 shown, 4 sliding in, 5 sliding out.
+// layout of the collecting display. Its slide state is the root's status, a PanelSlide.
 class UI : public virtual CompositeObject {
 public:
+    // Where the panel is in its slide; stored in snapshots, so the numbers stay.
+    enum PanelSlide : std::int32_t {
+        SLID_OUT = 2,
+        SHOWN = 3,
+        SLIDING_IN = 4,
+        SLIDING_OUT = 5,
+    };
+
     // Named "__ui", panel and main part shown, then invoked (visible, enabled, answering
     // the mouse).
     UI();

@@ -7,18 +7,17 @@
 
 namespace vantor::widgets {
 
-// The event numbers the widgets post to the rules, by what they mean for a widget. The
-// rules match the numbers, so these stay as they are.
-inline constexpr ObjectEvent APPEARING = ObjectEvent::BeforeClose;     // 3
-inline constexpr ObjectEvent DISAPPEARING = ObjectEvent::Opened;       // 4
-inline constexpr ObjectEvent CHECKED = ObjectEvent::LDownClosed;       // 6
-inline constexpr ObjectEvent CLICKED = ObjectEvent::LDownOpened;       // 7
-inline constexpr ObjectEvent HIDDEN = ObjectEvent::PickUp;             // 8
-inline constexpr ObjectEvent POINTER_LEFT = ObjectEvent::Lock;         // 16
-inline constexpr ObjectEvent RELEASED = static_cast<ObjectEvent>(33);  // a slider's handle let go
-inline constexpr ObjectEvent SHOWN = static_cast<ObjectEvent>(37);     // fully shown
-inline constexpr ObjectEvent POINTER_ENTERED = static_cast<ObjectEvent>(38);
-inline constexpr ObjectEvent UNCHECKED = static_cast<ObjectEvent>(61);
+// The widgets' names for the kinds they post, as Event.h names them.
+inline constexpr ObjectEvent APPEARING = ObjectEvent::WidgetAppearing;
+inline constexpr ObjectEvent DISAPPEARING = ObjectEvent::WidgetDisappearing;
+inline constexpr ObjectEvent CHECKED = ObjectEvent::WidgetChecked;
+inline constexpr ObjectEvent CLICKED = ObjectEvent::WidgetClicked;
+inline constexpr ObjectEvent HIDDEN = ObjectEvent::WidgetHidden;
+inline constexpr ObjectEvent POINTER_LEFT = ObjectEvent::WidgetPointerLeft;
+inline constexpr ObjectEvent RELEASED = ObjectEvent::SliderReleased;
+inline constexpr ObjectEvent SHOWN = ObjectEvent::WidgetShown;
+inline constexpr ObjectEvent POINTER_ENTERED = ObjectEvent::WidgetPointerEntered;
+inline constexpr ObjectEvent UNCHECKED = ObjectEvent::WidgetUnchecked;
 
 // The binding words a widget answers (ObjEvCb::target_).
 inline constexpr std::int32_t BIND_VAL = 1;

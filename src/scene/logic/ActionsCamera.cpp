@@ -9,7 +9,7 @@
 
 #include "scene/core/Configuration.h"
 #include "scene/logic/Action.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/Scene.h"

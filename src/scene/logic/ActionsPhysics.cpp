@@ -33,6 +33,7 @@ constexpr std::uint64_t EXIT_FATAL = 42;
 constexpr const char* FILE_CONST = "src/scene/Actions";
 constexpr std::uint64_t CODE_NO_WORLD_SCENE = 0x1000000080000002ULL;
 constexpr std::uint64_t CODE_OUT_OF_RANGE = 0x1000000080000003ULL;
+constexpr std::uint64_t CODE_NO_BODY = 0x1000000080000000ULL;
 
 // Reads a number the way sscanf's "%g" does; text that is no number keeps the fallback.
 float numberOf(const OptionBlock& block, const std::string& key, float fallback)
@@ -79,6 +80,15 @@ void warnOutOfRange(const char* function, const PhysicsRangeError& error)
 {
     std::cout << line << std::endl;
     platform::exitProcess(EXIT_FATAL);
+}
+
+// The line a content author gets when building an object's body failed: the command, the
+// object and what went wrong.
+void logNoBody(const Action& action, const Serializable& object, const char* function, const Exception& error)
+{
+    VLOG(CODE_NO_BODY, FILE_CONST, function) << "WARNING: " << Action::commandName(action.type_)
+                                             << ": no body for \"" << object.getName() << "\": " << error.what()
+                                             << logEnd;
 }
 
 [[noreturn]] void noFixerRect(const std::string& target)
@@ -140,8 +150,9 @@ bool addBody(Action& action, const std::string& module, std::int32_t kind, const
                 binding.attach(*object);
         } catch (const PhysicsRangeError& error) {
             warnOutOfRange(function, error);
-        } catch (...) {
+        } catch (const Exception& error) {
             // The object stays as it was; the next one is built.
+            logNoBody(action, *object, function, error);
         }
     }
     return true;
@@ -196,8 +207,9 @@ bool funcMovePendulum(Action& action, const std::string& /*source*/, const std::
             object->EffectContainer::update(0);
         } catch (const PhysicsRangeError& error) {
             warnOutOfRange("vantor::Action::funcMovePendulum", error);
-        } catch (...) {
+        } catch (const Exception& error) {
             // This object is left as it was; the next one is built.
+            logNoBody(action, *object, "vantor::Action::funcMovePendulum", error);
         }
     }
     return true;
@@ -252,7 +264,8 @@ bool funcMovePusher(Action& action, const std::string& /*source*/, const std::st
         } catch (const PhysicsRangeError& error) {
             std::cout << error.what() << std::endl;
             bailOut("CRITICAL ERROR: error while creating pusher");
-        } catch (...) {
+        } catch (const Exception& error) {
+            logNoBody(action, *object, "vantor::Action::funcMovePusher", error);
             bailOut("CRITICAL ERROR: error while creating pusher");
         }
     }
@@ -281,8 +294,9 @@ bool funcMoveFixer(Action& action, const std::string& /*source*/, const std::str
             binding.attach(*object);
         } catch (const PhysicsRangeError& error) {
             warnOutOfRange("vantor::Action::funcMoveFixer", error);
-        } catch (...) {
+        } catch (const Exception& error) {
             // This object is left as it was; the next one gets its box.
+            logNoBody(action, *object, "vantor::Action::funcMoveFixer", error);
         }
     }
     return true;

@@ -9,7 +9,7 @@
 #include "scene/logic/Action.h"
 #include "scene/logic/ActionHandlers.h"
 #include "scene/logic/OptionBlock.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"

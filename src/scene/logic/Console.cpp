@@ -25,6 +25,9 @@ namespace {
 
 constexpr std::uint64_t EXIT_NO_FONT = 42;
 
+// The objects below the console print their lines on it.
+[[maybe_unused]] const bool objectsPrintHere = installConsolePrinter(&consolePrint);
+
 // The panel is as many lines high as it holds; a line is the screen height over this.
 constexpr double LINES_PER_SCREEN = static_cast<double>(consoleMaxLines) + 5.0;
 constexpr float PANEL_OPACITY = 0.7f;

@@ -27,6 +27,9 @@ std::ptrdiff_t customRuleIndex(const std::string& name)
     return found == names.end() ? -1 : found - names.begin();
 }
 
+// The objects below the bus post their events through it.
+[[maybe_unused]] const bool objectsPostHere = installEventPoster(&ObjectManager::postEvent);
+
 } // namespace
 
 bool ObjectManager::postEvent(Event event)

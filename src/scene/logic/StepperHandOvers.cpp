@@ -8,10 +8,10 @@
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/PutObject.h"
 #include "scene/gui/UI.h"
-#include "scene/logic/Stepper.h"
 #include "scene/logic/StepperKinds.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Logger.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
@@ -19,10 +19,6 @@
 namespace vantor::step_kinds {
 
 namespace {
-
-constexpr std::int32_t PANEL_HIDDEN = 2;
-constexpr std::int32_t PANEL_SHOWN = 3;
-constexpr std::int32_t PANEL_SLIDING_OUT = 5;
 
 // The flight time of a hint, when the step carries a usable one: exactly one argument, a
 // positive number of ms (the setting it comes from reads 0 when missing).
@@ -136,9 +132,9 @@ bool hintFromInventory(Step& step, Serializable* object)
     UI& ui = SceneManager::getUI();
     ui.setFreezState(true);
     const std::int32_t state = ui.getStatus();
-    if (state == PANEL_HIDDEN || state == PANEL_SLIDING_OUT)
+    if (state == UI::PanelSlide::SLID_OUT || state == UI::PanelSlide::SLIDING_OUT)
         ui.slideIn();
-    if (ui.getStatus() != PANEL_SHOWN)
+    if (ui.getStatus() != UI::PanelSlide::SHOWN)
         return false;
 
     const std::string effect = hintEffect(*object, "put_hint_effect");

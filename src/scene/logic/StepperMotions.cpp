@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "scene/core/Configuration.h"
-#include "scene/logic/Stepper.h"
 #include "scene/logic/StepperKinds.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Logger.h"
+#include "scene/object/Stepper.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"

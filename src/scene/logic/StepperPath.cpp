@@ -16,22 +16,19 @@
 #include <vector>
 
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/logic/StepperKinds.h"
 #include "scene/math/SplineManager.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Clickable.h"
 #include "scene/object/DestructionHooks.h"
 #include "scene/object/Event.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor::step_kinds {
 
 namespace {
 
-constexpr ObjectEvent PATH_STARTED = static_cast<ObjectEvent>(59);
-constexpr ObjectEvent PATH_SEGMENT = ObjectEvent::WaypointReached; // type modifier the segment
-constexpr ObjectEvent PATH_ENDED = ObjectEvent::PathDone;
 
 // argv_: the number of points n, then per point x, y, angle, alpha, speed, scale.
 constexpr std::size_t VALUES_PER_POINT = 6;
@@ -158,7 +155,7 @@ bool splineMove(Step& step, Serializable* object)
             mover->addZoneEffect(step.str_, dynamic_cast<Clickable*>(object), 0.0f, 0.0f, -1, 1, true);
         }
         step.var_ = 0.0f;
-        post(name, PATH_STARTED, 0);
+        post(name, ObjectEvent::PathStarted, 0);
         return false;
     }
 
@@ -171,7 +168,7 @@ bool splineMove(Step& step, Serializable* object)
     distance = std::min(std::max(distance, 0.0f), length);
     const int segment = path->segmentAt(distance);
     if (segment != path->segmentAt(before))
-        post(name, PATH_SEGMENT, segment);
+        post(name, ObjectEvent::WaypointReached, segment);
 
     const Vector3d at = path->getPosition(distance);
     mover->setPosition(at.x_, at.y_, at.rho_);
@@ -180,7 +177,7 @@ bool splineMove(Step& step, Serializable* object)
     step.var_ = distance;
     if (distance < length)
         return false;
-    post(name, PATH_ENDED, 0);
+    post(name, ObjectEvent::PathDone, 0);
     const auto owner = pathOwners().find(name);
     if (owner != pathOwners().end() && owner->second == object)
         release(name);

@@ -7,10 +7,10 @@
 
 #include "scene/core/FrameRequests.h"
 #include "scene/gui/Cursor.h"
-#include "scene/logic/Stepper.h"
 #include "scene/logic/StepperKinds.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Serializable.h"
+#include "scene/object/Stepper.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManager.h"
 

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "scene/core/ArchiveTypes.h"
-#include "scene/logic/ObjectManager.h"
 #include "scene/object/TextHelpers.h"
 
 namespace vantor {
@@ -95,7 +94,7 @@ void AnimationObject::prepareMove()
 
 void AnimationObject::postDone()
 {
-    ObjectManager::postEvent(Event(getName(), ObjectEvent::Done, 0, "", "", ""));
+    postObjectEvent(Event(getName(), ObjectEvent::Done, 0, "", "", ""));
 }
 
 // ---------------------------------------------------------------- root operations
@@ -192,10 +191,10 @@ bool AnimationObject::update(int dt)
 
     if (dt > 0) {
         if (animDirection_ && previous < animTransTime_ && animTransTime_ <= animTransTimer_)
-            ObjectManager::postEvent(
+            postObjectEvent(
                 Event(getName(), ObjectEvent::RampUpDone, 0, "", "", ""));
         else if (!animDirection_ && previous > 0.0f && animTransTimer_ <= 0.0f)
-            ObjectManager::postEvent(
+            postObjectEvent(
                 Event(getName(), ObjectEvent::RampDownDone, 0, "", "", ""));
     }
 
@@ -236,7 +235,7 @@ bool AnimationObject::draw(const SDL_Rect* clip)
 
 bool AnimationObject::onLDown(int x, int y)
 {
-    ObjectManager::postEvent(Event(getName(), ObjectEvent::LDownOpened, 0, "", "", ""));
+    postObjectEvent(Event(getName(), ObjectEvent::LDownOpened, 0, "", "", ""));
     return Blitable::onLDown(x, y);
 }
 

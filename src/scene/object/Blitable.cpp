@@ -9,7 +9,6 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/LowPerformance.h"
 #include "scene/effects/ParticleManager.h"
-#include "scene/logic/ObjectManager.h"
 #include "scene/object/Event.h"
 #include "scene/physical/Physical.h"
 #include "scene/renderer/ImageManager.h"
@@ -520,7 +519,7 @@ void Blitable::stepFrame()
     }
     clampFrame();
     if (frame_ != oldFrame)
-        ObjectManager::postEvent(Event(getName(), ObjectEvent::FrameChanged, frame_,
+        postObjectEvent(Event(getName(), ObjectEvent::FrameChanged, frame_,
                                        std::string(), std::string(), std::string()));
 }
 

@@ -19,10 +19,11 @@
 #include "scene/object/RGBQUAD.h"
 #include "scene/object/Vectors.h"
 #include "scene/physical/IPhysical.h"
-#include "scene/physical/Physical.h"
 #include "scene/renderer/Texture.h"
 
 namespace vantor {
+
+class Physical;
 
 
 // The drawable scene object: a textured picture with colour, opacity, brightness and

@@ -10,8 +10,8 @@
 #include "platform/win32/Process.h"
 #include "scene/core/LowPerformance.h"
 #include "scene/core/RendererSelection.h"
-#include "scene/gui/Cursor.h"
 #include "scene/object/Blitable.h"
+#include "scene/object/PointerView.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {
@@ -171,7 +171,7 @@ bool Blitable::draw(const SDL_Rect* clip)
     if (!isVisible())
         return true;
     // The cursor layer draws the object it holds, on top of everything.
-    if (Cursor::isDragging() && Cursor::isDragged(this))
+    if (PointerView::current().dragged() != nullptr && PointerView::current().isDragged(this))
         return true;
     if (isLowPerformance() && !isEnableOnLowPerformance_) {
         if (!sleeping_)
@@ -357,7 +357,7 @@ void Blitable::drawImage(const Vector5d& placement)
 
 void Blitable::drawLens(const Vector5d& placement)
 {
-    const Texture lens = Cursor::getLensTexture(getLensName());
+    const Texture lens = PointerView::current().lensTexture(getLensName());
     if (!lens.isValid()) {
         std::cout << "CRITICAL ERROR: lens texture is invalid" << std::endl;
         platform::exitProcess(42);
@@ -376,8 +376,8 @@ void Blitable::drawLens(const Vector5d& placement)
     // The same corners, their texels placing the lens texture centred on the pointer.
     const float lensWidth = static_cast<float>(lens.width_);
     const float lensHeight = static_cast<float>(lens.height_);
-    const float lensLeft = static_cast<float>(Cursor::getMouseX()) - lensWidth / 2.0f;
-    const float lensTop = static_cast<float>(Cursor::getMouseY()) - lensHeight / 2.0f;
+    const float lensLeft = static_cast<float>(PointerView::current().mouseX()) - lensWidth / 2.0f;
+    const float lensTop = static_cast<float>(PointerView::current().mouseY()) - lensHeight / 2.0f;
     Quad lensQuad = object;
     for (Vertex& v : lensQuad) {
         v.u_ = (v.x_ - lensLeft) / lensWidth;

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "scene/core/Configuration.h"
-#include "scene/gui/Cursor.h"
 #include "scene/object/Blitable.h"
+#include "scene/object/PointerView.h"
 #include "scene/object/TextHelpers.h"
 
 namespace vantor {
@@ -73,7 +73,7 @@ constexpr Property PROPERTIES[] = {
              return;
          }
          o.setLensName(v);
-         Cursor::loadLensTexture(v);
+         PointerView::current().loadLensTexture(v);
          o.setLensActivated(true);
      }},
     {"blend",

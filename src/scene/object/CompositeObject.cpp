@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "scene/core/ArchiveTypes.h"
-#include "scene/gui/Cursor.h"
+#include "scene/object/PointerView.h"
 
 namespace vantor {
 
@@ -220,10 +220,10 @@ bool CompositeObject::isInside(int x, int y) const
 Serializable* CompositeObject::getObjectAt(int x, int y)
 {
     for (Serializable* child : objects_) {
-        if (child == nullptr || Cursor::isDragged(child))
+        if (child == nullptr || PointerView::current().isDragged(child))
             continue;
         if (child->isVisible() && child->isSensitive() && child->isInside(x, y)) {
-            Cursor::enter(this);
+            PointerView::current().enter(this);
             return child->getObjectAt(x, y);
         }
     }
@@ -327,7 +327,7 @@ void CompositeObject::wakeUp()
 double CompositeObject::moveX(double dx)
 {
     forEachChild([dx](Serializable& child) {
-        if (!Cursor::isDragged(&child))
+        if (!PointerView::current().isDragged(&child))
             child.moveX(dx);
     });
     return 0.0;
@@ -336,7 +336,7 @@ double CompositeObject::moveX(double dx)
 double CompositeObject::moveY(double dy)
 {
     forEachChild([dy](Serializable& child) {
-        if (!Cursor::isDragged(&child))
+        if (!PointerView::current().isDragged(&child))
             child.moveY(dy);
     });
     return 0.0;

@@ -16,7 +16,10 @@ public:
     using Hook = void (*)(Serializable* object);
     static constexpr std::size_t CAPACITY = 4;
 
-    // Adds a hook once; a hook already there is kept once. False when the list is full.
+    // Adds a hook once; a hook already there is kept once. True, so that a static initialiser
+    // can register. A hook that finds the list full cannot be left out quietly: its holder
+    // would keep pointers to ended objects. It ends the process (exit code 42) with a line on
+    // standard error naming the capacity.
     static bool add(Hook hook);
     // Runs every hook with the object, in the order they were added. Levels are cleared by
     // deleting objects in bulk: no allocation, no lookup.

@@ -7,12 +7,10 @@
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
-#include "scene/gameplay/WalkObject.h"
-#include "scene/gui/Cursor.h"
-#include "scene/logic/ObjectManager.h"
 #include "scene/object/Event.h"
+#include "scene/object/PointerView.h"
+#include "scene/object/SceneView.h"
 #include "scene/object/TextHelpers.h"
-#include "scene/scenes/SceneManager.h"
 
 namespace vantor {
 
@@ -27,10 +25,6 @@ constexpr std::int32_t OT_COLLECTSLOT = 8;
 constexpr std::int32_t OT_DOOROBJECT = 16;
 constexpr std::int32_t OT_PUTOBJECT = 20;
 constexpr std::int32_t OT_WALKOBJECT = 25;
-
-// The walk kind of a zone that opens a closer view: the only kind that still reacts to the
-// pointer while an item is held.
-constexpr std::int32_t WALK_ZOOM = 1;
 
 // The configuration key naming the cursor animation that "default" stands for, by type.
 struct DefaultCursorKey {
@@ -103,18 +97,9 @@ constexpr DynamicProperty PROPERTIES[] = {
     {"drag", [](DynamicObject& object, const std::string& value) { object.setShowHint(value != "ignore"); }},
 };
 
-// While an item is held, only a zooming walk zone reacts to the pointer.
-bool reactsWhileHolding(DynamicObject& object)
-{
-    if (object.getType() != OT_WALKOBJECT)
-        return false;
-    const auto* walk = dynamic_cast<const WalkObject*>(&object);
-    return walk != nullptr && walk->getWalkType() == WALK_ZOOM;
-}
-
 void postPointerEvent(const DynamicObject& object, ObjectEvent kind)
 {
-    ObjectManager::postEvent(Event(object.getName(), kind, 0, "", "", ""));
+    postObjectEvent(Event(object.getName(), kind, 0, "", "", ""));
 }
 
 } // namespace
@@ -139,6 +124,11 @@ std::string DynamicObject::getCursorAnimationName() const
     return cursorAnimation_;
 }
 
+bool DynamicObject::reactsWhileDragging() const
+{
+    return false;
+}
+
 bool DynamicObject::setParam(const std::string& name, const std::string& value)
 {
     for (const DynamicProperty& property : PROPERTIES) {
@@ -156,7 +146,7 @@ bool DynamicObject::onMouseOver()
 {
     if (!isEnabled() || !isVisible() || isEntered())
         return false;
-    if (Cursor::getDragged() != nullptr && !reactsWhileHolding(*this))
+    if (PointerView::current().dragged() != nullptr && !reactsWhileDragging())
         return false;
 
     setEntered(true);
@@ -167,9 +157,9 @@ bool DynamicObject::onMouseOver()
     const std::int32_t type = getType();
     const bool keepCursor = (type == OT_COLLECTOBJECT || type == OT_COLLECTGROUP) &&
                             cursorAnimation_ == getConfigString("cobj_anim", "") &&
-                            (SceneManager::isHiddenActive() || getDragType() == DRAG_IGNORE);
+                            (SceneView::current().hiddenListOpen() || getDragType() == DRAG_IGNORE);
     if (!keepCursor)
-        Cursor::setAnimation(getCursorAnimationName());
+        PointerView::current().setAnimation(getCursorAnimationName());
     return true;
 }
 
@@ -179,7 +169,7 @@ bool DynamicObject::onMouseOut()
     clearEntered();
     if ((isEnabled() && isVisible()) || wasEntered)
         postPointerEvent(*this, ObjectEvent::PointerLeft);
-    Cursor::setAnimation("");
+    PointerView::current().setAnimation("");
     return true;
 }
 

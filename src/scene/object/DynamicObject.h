@@ -39,6 +39,8 @@ public:
     // The cursor animation the pointer shows over the object ("" for none). The root's
     // getCursorAnimation is left alone and keeps answering "".
     virtual std::string getCursorAnimationName() const;
+    // Whether the pointer's entering counts while an item is dragged; false.
+    virtual bool reactsWhileDragging() const;
 
     // --- Serializable ---
     // "hintText", "hintEffect", "cursor", "effect", "drag"; every pair then goes on to

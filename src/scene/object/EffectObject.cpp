@@ -9,10 +9,9 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/LowPerformance.h"
 #include "scene/core/RendererSelection.h"
-#include "scene/logic/ObjectManager.h"
+#include "scene/object/SceneView.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/renderer/RendererBase.h"
-#include "scene/scenes/SceneManager.h"
 
 namespace vantor {
 
@@ -143,7 +142,7 @@ bool EffectObject::update(int dt)
 
 bool EffectObject::draw(const SDL_Rect* clip)
 {
-    if (!isVisible() || !SceneManager::isEffectsEnabled())
+    if (!isVisible() || !SceneView::current().effectsEnabled())
         return true;
     if (isLowPerformance() && !isEnableOnLowPerformance_)
         return true;
@@ -310,7 +309,7 @@ bool EffectObject::moveGenerators(bool preDraw, const Vector5d& target, double s
 
 void EffectObject::postPathEvent(ObjectEvent kind, std::int32_t typeMod) const
 {
-    ObjectManager::postEvent(
+    postObjectEvent(
         Event(getName(), kind, typeMod, std::string(), std::string(), std::string()));
 }
 

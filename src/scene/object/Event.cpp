@@ -7,7 +7,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/LevelName.h"
-#include "scene/logic/Console.h"
+#include "scene/object/Logger.h"
 
 namespace vantor {
 
@@ -17,26 +17,50 @@ namespace {
 // nor reset by a level load, so ids stay unique within one run.
 std::uint64_t nextEventId = 0;
 
+// Constant-initialised, so a poster installed during static initialisation finds it ready.
+EventPoster eventPoster = nullptr;
+
 // Scene descriptions write kind 5 "close"; the engine prints it "closed", and both read back.
 constexpr ObjectEventName EVENT_TABLE[] = {
     {ObjectEvent::None, "None", "", ""},
     {ObjectEvent::LDownDefault, "LDownDefault", "ldown_default", ""},
+    {ObjectEvent::WordTyped, "WordTyped", "", ""},
     {ObjectEvent::BeforeOpen, "BeforeOpen", "before_open", ""},
     {ObjectEvent::BeforeClose, "BeforeClose", "before_close", ""},
+    {ObjectEvent::WidgetAppearing, "WidgetAppearing", "", ""},
+    {ObjectEvent::Opening, "Opening", "", ""},
     {ObjectEvent::Opened, "Opened", "opened", ""},
+    {ObjectEvent::WidgetDisappearing, "WidgetDisappearing", "", ""},
+    {ObjectEvent::Closing, "Closing", "", ""},
     {ObjectEvent::Closed, "Closed", "closed", "close"},
+    {ObjectEvent::KeyAccepted, "KeyAccepted", "", ""},
     {ObjectEvent::LDownClosed, "LDownClosed", "ldown_closed", ""},
+    {ObjectEvent::WidgetChecked, "WidgetChecked", "", ""},
+    {ObjectEvent::GroupChecked, "GroupChecked", "", ""},
+    {ObjectEvent::PartMoving, "PartMoving", "", ""},
+    {ObjectEvent::ElementDone, "ElementDone", "", ""},
     {ObjectEvent::LDownOpened, "LDownOpened", "ldown_opened", ""},
+    {ObjectEvent::WidgetClicked, "WidgetClicked", "", ""},
+    {ObjectEvent::LifeLost, "LifeLost", "", ""},
     {ObjectEvent::PickUp, "PickUp", "pick_up", ""},
+    {ObjectEvent::WidgetHidden, "WidgetHidden", "", ""},
+    {ObjectEvent::FullyClosed, "FullyClosed", "", ""},
     {ObjectEvent::PickReturn, "PickReturn", "pick_return", ""},
     {ObjectEvent::PickInv, "PickInv", "pick_inv", ""},
     {ObjectEvent::Pressed, "Pressed", "pressed", ""},
+    {ObjectEvent::NoRuleForItem, "NoRuleForItem", "", ""},
     {ObjectEvent::Unpressed, "Unpressed", "unpressed", ""},
     {ObjectEvent::Done, "Done", "done", ""},
     {ObjectEvent::Invoke, "Invoke", "invoke", ""},
     {ObjectEvent::Revoke, "Revoke", "revoke", ""},
+    {ObjectEvent::PartEnteredZone, "PartEnteredZone", "", ""},
+    {ObjectEvent::TypingStarted, "TypingStarted", "", ""},
     {ObjectEvent::Lock, "Lock", "lock", ""},
+    {ObjectEvent::WidgetPointerLeft, "WidgetPointerLeft", "", ""},
+    {ObjectEvent::PartLeftZone, "PartLeftZone", "", ""},
+    {ObjectEvent::TypingStopped, "TypingStopped", "", ""},
     {ObjectEvent::Unlock, "Unlock", "unlock", ""},
+    {ObjectEvent::EnterPressed, "EnterPressed", "", ""},
     {ObjectEvent::ContentChange, "ContentChange", "content_change", ""},
     {ObjectEvent::WrongCode, "WrongCode", "", ""},
     {ObjectEvent::FrameChanged, "FrameChanged", "", ""},
@@ -49,9 +73,15 @@ constexpr ObjectEventName EVENT_TABLE[] = {
     {ObjectEvent::NothingToHint, "NothingToHint", "", ""},
     {ObjectEvent::MovedToInventory, "MovedToInventory", "", ""},
     {ObjectEvent::ClickOnNothing, "ClickOnNothing", "", ""},
+    {ObjectEvent::KeyPlaced, "KeyPlaced", "", ""},
+    {ObjectEvent::SliderReleased, "SliderReleased", "", ""},
     {ObjectEvent::PanelLocked, "PanelLocked", "", ""},
+    {ObjectEvent::DoorLocked, "DoorLocked", "", ""},
     {ObjectEvent::IndicatorFull, "IndicatorFull", "", ""},
     {ObjectEvent::IndicatorResetStarted, "IndicatorResetStarted", "", ""},
+    {ObjectEvent::FullyOpen, "FullyOpen", "", ""},
+    {ObjectEvent::WidgetShown, "WidgetShown", "", ""},
+    {ObjectEvent::WidgetPointerEntered, "WidgetPointerEntered", "", ""},
     {ObjectEvent::PageNumber, "PageNumber", "", ""},
     {ObjectEvent::FirstPage, "FirstPage", "", ""},
     {ObjectEvent::LastPage, "LastPage", "", ""},
@@ -59,6 +89,10 @@ constexpr ObjectEventName EVENT_TABLE[] = {
     {ObjectEvent::PhraseShown, "PhraseShown", "", ""},
     {ObjectEvent::ResetKeyPressed, "ResetKeyPressed", "", ""},
     {ObjectEvent::OutOfLives, "OutOfLives", "", ""},
+    {ObjectEvent::OutOfAttempts, "OutOfAttempts", "", ""},
+    {ObjectEvent::DragCancelled, "DragCancelled", "", ""},
+    {ObjectEvent::ControllerReleased, "ControllerReleased", "", ""},
+    {ObjectEvent::GroupsExchanged, "GroupsExchanged", "", ""},
     {ObjectEvent::HorizontalScrolled, "HorizontalScrolled", "", ""},
     {ObjectEvent::VerticalScrolled, "VerticalScrolled", "", ""},
     {ObjectEvent::ScrollAtRight, "ScrollAtRight", "", ""},
@@ -69,7 +103,15 @@ constexpr ObjectEventName EVENT_TABLE[] = {
     {ObjectEvent::RampDownDone, "RampDownDone", "", ""},
     {ObjectEvent::PathDone, "PathDone", "", ""},
     {ObjectEvent::WaypointReached, "WaypointReached", "", ""},
+    {ObjectEvent::PathStarted, "PathStarted", "", ""},
+    {ObjectEvent::LockedDoorClicked, "LockedDoorClicked", "", ""},
+    {ObjectEvent::WidgetUnchecked, "WidgetUnchecked", "", ""},
+    {ObjectEvent::GroupUnchecked, "GroupUnchecked", "", ""},
+    {ObjectEvent::StepFellBack, "StepFellBack", "", ""},
+    {ObjectEvent::PartAtRest, "PartAtRest", "", ""},
+    {ObjectEvent::ElementUndone, "ElementUndone", "", ""},
     {ObjectEvent::PanelUnlocked, "PanelUnlocked", "", ""},
+    {ObjectEvent::DoorUnlocked, "DoorUnlocked", "", ""},
     {ObjectEvent::CustomRule, "CustomRule", "", ""},
     {ObjectEvent::ValueChanged, "ValueChanged", "", ""},
     {ObjectEvent::EffectsVolume, "EffectsVolume", "", ""},
@@ -90,16 +132,17 @@ constexpr ObjectEventName EVENT_TABLE[] = {
     {ObjectEvent::DifficultyImpossible, "DifficultyImpossible", "", ""},
 };
 
-// Rising numbers keep every kind to one row.
-constexpr bool risesStrictly(std::span<const ObjectEventName> table)
+// Numbers never fall through the table, so the names of one number stand together and the
+// first of them, the one with the words, is the one a look-up finds.
+constexpr bool neverFalls(std::span<const ObjectEventName> table)
 {
     for (std::size_t i = 1; i < table.size(); ++i) {
-        if (table[i - 1].kind >= table[i].kind)
+        if (table[i - 1].kind > table[i].kind)
             return false;
     }
     return true;
 }
-static_assert(risesStrictly(EVENT_TABLE), "event kinds must rise through the table");
+static_assert(neverFalls(EVENT_TABLE), "event kinds must not fall through the table");
 
 // Indexed by object type; 2 has no name.
 constexpr std::array<std::string_view, 59> OBJECT_TYPE_NAMES = {
@@ -178,6 +221,17 @@ constexpr bool isDigit(char c)
 }
 
 } // namespace
+
+bool installEventPoster(EventPoster poster)
+{
+    eventPoster = poster;
+    return true;
+}
+
+bool postObjectEvent(Event event)
+{
+    return eventPoster != nullptr && eventPoster(std::move(event));
+}
 
 std::span<const ObjectEventName> objectEventTable()
 {
@@ -285,7 +339,7 @@ bool Event::log() const
         if (!field->empty())
             line.append(label).append("\"").append(*field).append("\"");
     }
-    consolePrint(line);
+    printOnConsole(line);
     return true;
 }
 

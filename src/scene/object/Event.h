@@ -15,27 +15,50 @@ namespace vantor {
 // no enumerator's value may ever change. The kinds 1 to 18 also have words that scene
 // descriptions use (sound bindings, default sound names); every other kind is matched by number
 // only, and any 32-bit value is a valid kind: a number read from data becomes one with
-// static_cast<ObjectEvent>(n). Several kinds are shared by unrelated senders; the comment says
-// what each posts it for. Every named kind has one row in the table behind objectEventTable.
+// static_cast<ObjectEvent>(n). Every kind the engine posts or matches is named here. Unrelated
+// senders share some numbers: each sender's name for such a number is an alias standing right
+// after the first name, with what it posts it for. Every name has one row, in this order, in
+// the table behind objectEventTable.
 enum class ObjectEvent : std::int32_t {
     None = 0,
     LDownDefault = 1, // also a timer firing; a journal page added (source the page)
+    WordTyped = LDownDefault, // a word grid: a word typed in
     BeforeOpen = 2, // also a journal page removed (source the page)
     BeforeClose = 3, // also a pop-up message starts appearing
+    WidgetAppearing = BeforeClose, // a widget starts appearing
+    Opening = BeforeClose, // a door or a container part starts opening
     Opened = 4, // also a pop-up message starts fading out
+    WidgetDisappearing = Opened, // a widget starts disappearing
+    Closing = Opened, // a door or a container part starts closing
     Closed = 5,
+    KeyAccepted = Closed, // a key pad: a key pressed and taken
     LDownClosed = 6,
+    WidgetChecked = LDownClosed, // a check box ticked
+    GroupChecked = LDownClosed, // a puzzle group: its first part clicked
+    PartMoving = LDownClosed, // a lock puzzle's part starts moving
+    ElementDone = LDownClosed, // a collector puzzle's element filled
     LDownOpened = 7, // a left click on an object
+    WidgetClicked = LDownOpened, // a button clicked
+    LifeLost = LDownOpened, // a word grid: a life lost
     PickUp = 8,
+    WidgetHidden = PickUp, // a widget fully hidden
+    FullyClosed = PickUp, // a door, a container part or a whole container has closed
     PickReturn = 9,
     PickInv = 10, // an item used on a target (destination the target)
     Pressed = 11,
+    NoRuleForItem = Pressed, // a put target: an item used on it that no rule takes
     Unpressed = 12,
-    Done = 13,
+    Done = 13, // also a close-up's items all taken, a put target filled, a lock puzzle locked
     Invoke = 14,
     Revoke = 15,
+    PartEnteredZone = Revoke, // a lock puzzle's part entered its zone
+    TypingStarted = Revoke, // a word grid: typing started
     Lock = 16,
+    WidgetPointerLeft = Lock, // the pointer left a widget
+    PartLeftZone = Lock, // a lock puzzle's part left its zone
+    TypingStopped = Lock, // a word grid: typing stopped
     Unlock = 17,
+    EnterPressed = Unlock, // a key pad's "$enter" key pressed
     ContentChange = 18,
     WrongCode = 19, // a key pad's entry was wrong, empty or of the wrong length
     FrameChanged = 20, // type modifier the new frame
@@ -43,14 +66,21 @@ enum class ObjectEvent : std::int32_t {
     MisclickPenaltyOver = 22, // from "__ui": a penalty's window has passed
     MisclickPenalty = 23, // from "__ui": too many misclicks in a row
     HintShown = 24,
-    PointerEntered = 25,
-    PointerLeft = 26,
+    PointerEntered = 25, // the pointer entered a put target
+    PointerLeft = 26, // the pointer left a put target
     NothingToHint = 27,
     MovedToInventory = 29,
     ClickOnNothing = 30, // from the top scene
+    KeyPlaced = 31, // a key put in a door's lock; a part placed on a put target, posted with type
+                   // modifier 0 and again with the count of parts placed so far
+    SliderReleased = 33, // a scroll bar's handle let go
     PanelLocked = 34, // a key pad locked by script
+    DoorLocked = PanelLocked, // a door locked
     IndicatorFull = 35,
     IndicatorResetStarted = 36,
+    FullyOpen = 37, // a door or a container part has opened; a container all of whose parts are open
+    WidgetShown = FullyOpen, // a widget fully shown
+    WidgetPointerEntered = 38, // the pointer entered a widget
     PageNumber = 39, // the journal's current page, counted from 1
     FirstPage = 40,
     LastPage = 41,
@@ -58,6 +88,10 @@ enum class ObjectEvent : std::int32_t {
     PhraseShown = 44, // a dialog row's start rule
     ResetKeyPressed = 46, // a key pad's "$reset" key pressed
     OutOfLives = 47, // a word grid's last life lost
+    OutOfAttempts = OutOfLives, // a lock puzzle's last attempt used
+    DragCancelled = OutOfLives, // a dragged item let go with the right button
+    ControllerReleased = OutOfLives, // a puzzle controller let go with the right button
+    GroupsExchanged = 48, // a shift puzzle: two groups swapped (each group posts it)
     HorizontalScrolled = 49, // value the new position, 0 to 1
     VerticalScrolled = 50,
     ScrollAtRight = 51,
@@ -68,7 +102,15 @@ enum class ObjectEvent : std::int32_t {
     RampDownDone = 56,
     PathDone = 57,
     WaypointReached = 58, // type modifier the waypoint, counted from 1
+    PathStarted = 59, // a path motion set off
+    LockedDoorClicked = 60, // a click on a locked door
+    WidgetUnchecked = 61, // a check box cleared
+    GroupUnchecked = WidgetUnchecked, // a puzzle group or a shift puzzle's group let go unsolved
+    StepFellBack = WidgetUnchecked, // a sequence puzzle's step undone
+    PartAtRest = WidgetUnchecked, // a lock puzzle's part came to rest
+    ElementUndone = WidgetUnchecked, // a collector puzzle's element no longer done
     PanelUnlocked = 62, // a key pad's code found, or the pad unlocked by script or skip
+    DoorUnlocked = PanelUnlocked, // a door unlocked
     CustomRule = 63, // from "__game", type modifier the rule's position, counted from 1
     ValueChanged = 64, // a scroll bar's new value; a roster's newly selected profile
     EffectsVolume = 65, // 65 to 82 from "__system", value the option's new setting
@@ -89,8 +131,9 @@ enum class ObjectEvent : std::int32_t {
     DifficultyImpossible = 82,
 };
 
-// One named kind: its enumerator's name and, for the kinds scene descriptions name, the word
-// printed for it and a second word that also reads as it ("" when there is none).
+// One name of a kind: its enumerator's name and, for the kinds scene descriptions name, the word
+// printed for it and a second word that also reads as it ("" when there is none). Only a
+// number's first name carries words; its aliases carry none.
 struct ObjectEventName {
     ObjectEvent kind;
     std::string_view identifier;
@@ -98,7 +141,8 @@ struct ObjectEventName {
     std::string_view alsoReads;
 };
 
-// Every named kind, None first, in rising order of number.
+// Every name, None first, in rising order of number; the names of one number stand together,
+// its first name before its aliases.
 std::span<const ObjectEventName> objectEventTable();
 
 // The kind named by a scene description's word (case-sensitive); None for any other word.
@@ -124,6 +168,16 @@ std::int32_t parseTrailingNumber(std::string_view text);
 // writes "CRITICAL ERROR: unsupported method!" to standard output and ends the process with
 // exit code 42.
 [[noreturn]] ObjectEvent unsupportedMethod(std::string_view method);
+
+class Event;
+
+// The event bus sits above the objects: it installs the function every posted event goes to
+// when the program starts. Without one (a program without the bus) an event goes nowhere.
+using EventPoster = bool (*)(Event event);
+// True, so that a static initialiser can install it.
+bool installEventPoster(EventPoster poster);
+// Hands the event to the bus; what the bus answers, false without a bus.
+bool postObjectEvent(Event event);
 
 // One message on the event bus: an object (or an engine name such as "__system") reports
 // an event of some kind, optionally aimed at a destination object, within a module (scene).

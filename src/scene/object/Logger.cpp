@@ -78,7 +78,22 @@ ConsoleState& console()
     return state;
 }
 
+// Constant-initialised, so a printer installed during static initialisation finds it ready.
+ConsolePrinter consolePrinter = nullptr;
+
 } // namespace
+
+bool installConsolePrinter(ConsolePrinter printer)
+{
+    consolePrinter = printer;
+    return true;
+}
+
+void printOnConsole(std::string_view line)
+{
+    if (consolePrinter != nullptr)
+        consolePrinter(line);
+}
 
 int logLevelOf(std::uint64_t code)
 {

@@ -97,6 +97,14 @@ private:
     std::string path_;
 };
 
+// The developer console sits above the objects: it installs the function that prints a line
+// on it when the program starts. Without one (a program without the console) a line goes
+// nowhere.
+using ConsolePrinter = void (*)(std::string_view line);
+// True, so that a static initialiser can install it.
+bool installConsolePrinter(ConsolePrinter printer);
+void printOnConsole(std::string_view line);
+
 } // namespace vantor
 
 // A log statement: VLOG(LOG_DEBUG, FILE_CONST, "vantor::Class::method") << "text" << logEnd;

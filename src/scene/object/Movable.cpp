@@ -8,7 +8,7 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
 #include "scene/object/MathHelpers.h"
-#include "scene/scenes/SceneManager.h"
+#include "scene/object/SceneView.h"
 
 namespace vantor {
 
@@ -273,7 +273,7 @@ bool Movable::updateMotion()
             return true; // a swinging kind without its three points
     }
 
-    const double frameTime = getFrameTime();
+    const double frameTime = SceneView::current().frameTime();
     progress_ += frameTime;
 
     if (time_ <= progress_) {
@@ -463,7 +463,7 @@ void Movable::startArc()
         amp *= randomFloat(-0.25f, 0.25f);
     }
     // Bulge towards the screen, not off its edge.
-    const double width = SceneManager::getWidth();
+    const double width = SceneView::current().screenWidth();
     if (x_ >= width - setting && amp < 0.0f)
         amp = -amp;
     else if (x_ < setting && amp > 0.0f)
@@ -645,7 +645,7 @@ void Movable::stepRotation(bool finite)
     else if (finite && dampingTime_ > 0.0 && progress_ > time_ - dampingTime_)
         speedNow = (time_ - progress_) / dampingTime_ * speed_;
 
-    const double frameTime = getFrameTime();
+    const double frameTime = SceneView::current().frameTime();
     if (rotCenter_.isNonZero()) {
         // Orbit. rhoVel_ carries the orbit angle and rhoAcc_ the offset of the
         // object's direction from it; both are taken on the motion's first step.

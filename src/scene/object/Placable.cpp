@@ -5,7 +5,7 @@
 #include <string>
 
 #include "scene/core/ArchiveTypes.h"
-#include "scene/gui/Cursor.h"
+#include "scene/object/PointerView.h"
 
 namespace vantor {
 
@@ -210,7 +210,7 @@ bool Placable::updateOffset()
     if (isMoveOffset_) {
         // Written straight into the drawn placement: the rest placement stays, and
         // the setters' followers are not told of a shift recomputed every frame.
-        const Vector2d& offset = Cursor::screenCenterOffset_;
+        const Vector2d offset = PointerView::current().screenCenterOffset();
         const float sx = static_cast<float>(maxOffsetX_ * offset.x_);
         const float sy = static_cast<float>(maxOffsetY_ * offset.y_);
         position_.x_ = truePosition_.x_ + sx;

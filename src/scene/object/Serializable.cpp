@@ -9,8 +9,8 @@
 
 #include "platform/win32/Process.h"
 #include "scene/core/ArchiveTypes.h"
-#include "scene/logic/Console.h"
 #include "scene/object/DestructionHooks.h"
+#include "scene/object/Logger.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/sound/SoundManager.h"
 
@@ -715,7 +715,7 @@ bool Serializable::isHintable(int /*level*/) const
 
 bool Serializable::hint(int level)
 {
-    consolePrint(name_ + " (" + std::to_string(type_) + ") is hinted with level " + std::to_string(level));
+    printOnConsole(name_ + " (" + std::to_string(type_) + ") is hinted with level " + std::to_string(level));
     return true;
 }
 

@@ -14,9 +14,9 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
-#include "scene/logic/Stepper.h"
 #include "scene/object/Event.h"
 #include "scene/object/RGBQUAD.h"
+#include "scene/object/Stepper.h"
 #include "scene/object/Vectors.h"
 
 namespace vantor {

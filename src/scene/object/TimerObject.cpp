@@ -7,7 +7,6 @@
 
 #include "scene/core/ArchiveTypes.h"
 #include "scene/core/Configuration.h"
-#include "scene/logic/ObjectManager.h"
 #include "scene/object/TextHelpers.h"
 
 namespace vantor {
@@ -54,7 +53,7 @@ bool TimerObject::updateState()
     const bool exhausted = maxRepeats_ == 0 || (maxRepeats_ > 0 && curRepeats_ >= maxRepeats_);
     const bool noDifficultyDelay = isDifficultyMeanDelay_ && meanDelay_ == 0.0f;
     if (!exhausted && !noDifficultyDelay && curTimer_ < 0) {
-        ObjectManager::postEvent(Event(getName(), ObjectEvent::LDownDefault, 0, "", "", ""));
+        postObjectEvent(Event(getName(), ObjectEvent::LDownDefault, 0, "", "", ""));
         ++curRepeats_;
         nextDelay();
     }

@@ -10,8 +10,6 @@ namespace vantor {
 namespace {
 
 // The pad's event kinds by what they mean here; content stores the numbers.
-constexpr ObjectEvent KEY_ACCEPTED = ObjectEvent::Closed;      // 5
-constexpr ObjectEvent ENTER_PRESSED = ObjectEvent::Unlock;     // 17
 // The sounds of the pad and its keys, by the event each is bound to.
 constexpr ObjectEvent SOUND_PRESSED = ObjectEvent::Pressed;         // "pressed"
 constexpr ObjectEvent SOUND_UNPRESSED = ObjectEvent::Unpressed;     // "unpressed"
@@ -247,7 +245,7 @@ void LockPanel::typeNextKey()
         if (LockPanelButton* enterKey = upKey(ENTER_KEY)) {
             const Vector5d position = enterKey->getPosition();
             enterKey->onLDown(static_cast<int>(position.x_), static_cast<int>(position.y_));
-            postEvent(ENTER_PRESSED);
+            postEvent(ObjectEvent::EnterPressed);
         }
         return;
     }
@@ -257,7 +255,7 @@ void LockPanel::typeNextKey()
         digits_.push_back(key);
         const Vector5d position = key->getPosition();
         key->onLDown(static_cast<int>(position.x_), static_cast<int>(position.y_));
-        postEvent(KEY_ACCEPTED);
+        postEvent(ObjectEvent::KeyAccepted);
         autoSolveTimer_ = autoSolveDelay_;
     }
 }
@@ -302,12 +300,12 @@ bool LockPanel::onLDown(int x, int y)
         postEvent(ObjectEvent::ResetKeyPressed);
     } else if (name == ENTER_KEY) {
         key->onLDown(x, y);
-        postEvent(ENTER_PRESSED);
+        postEvent(ObjectEvent::EnterPressed);
     } else if (digits_.size() < static_cast<std::uint32_t>(limit_) && key->status_ == LockPanelButton::KEY_UP) {
         // A key that is down cannot be entered again.
         digits_.push_back(key);
         key->onLDown(x, y);
-        postEvent(KEY_ACCEPTED);
+        postEvent(ObjectEvent::KeyAccepted);
     }
     if (autoCheckByLength_ && !key_.empty() && digits_.size() == key_.size())
         enter();

@@ -23,10 +23,6 @@ namespace {
 constexpr const char* PUZZLE_BAC_FILE = "src/scene/puzzles/PuzzleBAC";
 
 // The puzzle's event kinds by what they mean here; content stores the numbers.
-constexpr ObjectEvent WORD_TYPED = ObjectEvent::LDownDefault;  // 1
-constexpr ObjectEvent LIFE_LOST = ObjectEvent::LDownOpened;    // 7
-constexpr ObjectEvent TYPING_STARTED = ObjectEvent::Revoke;    // 15
-constexpr ObjectEvent TYPING_STOPPED = ObjectEvent::Lock;      // 16
 
 // A cell of a column wider than this many "W"s is taken as a font that never fills it.
 constexpr int MAX_CELL_CHARACTERS = 4096;
@@ -223,7 +219,7 @@ bool PuzzleBAC::updateState()
         if (printableText_.getText() == part.text_ && printableText_.isVisible()) {
             printableText_.hide();
             printableText_.clear();
-            postEvent(TYPING_STOPPED);
+            postEvent(ObjectEvent::TypingStopped);
         }
     }
     for (wordData& part : outputText_) {
@@ -241,7 +237,7 @@ bool PuzzleBAC::updateState()
             printableText_.setText(part.text_);
             printableText_.restart();
             printableText_.show();
-            postEvent(TYPING_STARTED);
+            postEvent(ObjectEvent::TypingStarted);
         }
     }
     return Placable::updateState();
@@ -251,7 +247,7 @@ bool PuzzleBAC::update(int dt)
 {
     printableText_.update(dt);
     if (printableText_.takePrintDone())
-        postEvent(WORD_TYPED);
+        postEvent(ObjectEvent::WordTyped);
     return Serializable::update(dt);
 }
 
@@ -345,7 +341,7 @@ bool PuzzleBAC::onLDown(int x, int y)
                 postEvent(ObjectEvent::OutOfLives);
                 return true;
             }
-            postEvent(LIFE_LOST);
+            postEvent(ObjectEvent::LifeLost);
         }
         part.isChecked_ = true;
     }

@@ -14,8 +14,6 @@ namespace vantor {
 
 namespace {
 
-constexpr auto FINISHED = static_cast<ObjectEvent>(6);
-constexpr auto FELL_BACK = static_cast<ObjectEvent>(61);
 
 void post(const std::string& source, ObjectEvent type)
 {
@@ -108,7 +106,7 @@ void PuzzleCollectorElement::setDone(bool done)
 {
     doneTime_ = 0;
     isDone_ = done;
-    post(getName(), done ? FINISHED : FELL_BACK);
+    post(getName(), done ? ObjectEvent::ElementDone : ObjectEvent::ElementUndone);
     setLook(done ? 2 : 0);
 }
 
@@ -225,7 +223,7 @@ void PuzzleCollector::giveItemTo(PuzzleCollectorElement& target)
         }
         element->setResetTime(randomInt(milliseconds(meanDelay_ - varDelay_), milliseconds(meanDelay_ + varDelay_)));
         element->setDone(true);
-        post(getName(), FINISHED);
+        post(getName(), ObjectEvent::ElementDone);
         status_ = EMPTY_HANDED;
         takeOffDrawList(item_);
     }
@@ -234,7 +232,7 @@ void PuzzleCollector::giveItemTo(PuzzleCollectorElement& target)
 void PuzzleCollector::finish()
 {
     if (!isDone_) {
-        post(getName(), FINISHED);
+        post(getName(), ObjectEvent::ElementDone);
         post(getName(), ObjectEvent::Done);
     }
     isDone_ = true;
@@ -269,7 +267,7 @@ bool PuzzleCollector::update(int dt)
             element->update(dt);
             if (element->getResetTime() <= element->getDoneTime()) {
                 element->setDone(false);
-                post(getName(), FELL_BACK);
+                post(getName(), ObjectEvent::ElementUndone);
             }
         }
     if (std::all_of(elementList_.begin(), elementList_.end(),

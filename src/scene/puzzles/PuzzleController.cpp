@@ -19,7 +19,6 @@ namespace {
 constexpr const char* FILE_CONST = "src/scene/PuzzleController";
 constexpr std::uint64_t CODE_BAD_CONTENT = 0x1000000080000034ULL; // warning level
 // Posted whenever a held controller is let go.
-constexpr auto CONTROLLER_RELEASED = static_cast<ObjectEvent>(47);
 
 void deletePictures(std::vector<PuzzleController::keyElement>& elements)
 {
@@ -197,7 +196,7 @@ bool PuzzleController::onRDown(int x, int y)
     isPressed_ = false;
     if (!Cursor::isDragging() || !Cursor::isDragged(this))
         return true;
-    ObjectManager::postEvent(Event(getName(), CONTROLLER_RELEASED, 0, "", "", ""));
+    ObjectManager::postEvent(Event(getName(), ObjectEvent::ControllerReleased, 0, "", "", ""));
     Cursor::dropDragged();
     if (pressTime_ < timeForPress_)
         return onClick(x, y);

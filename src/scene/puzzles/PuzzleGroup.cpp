@@ -6,9 +6,9 @@
 #include "scene/core/ArchiveTypes.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/Event.h"
 #include "scene/object/Logger.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 
@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* FILE_CONST = "src/scene/PuzzleGroup";
 
-constexpr ObjectEvent GROUP_STARTED = ObjectEvent::LDownClosed; // 6
-constexpr auto GROUP_CANCELLED = static_cast<ObjectEvent>(61);
 
 void post(const std::string& source, ObjectEvent type)
 {
@@ -82,12 +80,12 @@ void PuzzleGroup::setChecked(bool on)
 {
     isChecked_ = on;
     if (on) {
-        post(getName(), GROUP_STARTED);
+        post(getName(), ObjectEvent::GroupChecked);
         currentTime_ = 0;
     } else {
         for (auto& [name, clicked] : objects_)
             clicked = false;
-        post(getName(), GROUP_CANCELLED);
+        post(getName(), ObjectEvent::GroupUnchecked);
     }
 }
 

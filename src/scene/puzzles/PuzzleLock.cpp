@@ -15,12 +15,6 @@ namespace {
 constexpr const char* FILE_CONST = "src/scene/PuzzleLock";
 constexpr int HINT_LEVEL = 9;
 // What a lock reports, by the kinds the level's rules listen for.
-constexpr ObjectEvent PART_MOVING = ObjectEvent::LDownClosed;      // 6
-constexpr ObjectEvent PART_AT_REST = static_cast<ObjectEvent>(61); // 61
-constexpr ObjectEvent PART_ENTERED_ZONE = ObjectEvent::Revoke;     // 15
-constexpr ObjectEvent PART_LEFT_ZONE = ObjectEvent::Lock;          // 16
-constexpr ObjectEvent LOCKED = ObjectEvent::Done;                  // 13
-constexpr ObjectEvent OUT_OF_ATTEMPTS = ObjectEvent::OutOfLives;   // 47
 // The kick that sends a part back when its attempts are used up.
 constexpr float KICK_BACK = -1.0f;
 
@@ -83,7 +77,7 @@ bool PuzzleLockElement::trackObject(int dt)
         return Serializable::update(dt);
     const bool awake = part->isAwake();
     if (awake != isActive_)
-        post(awake ? PART_MOVING : PART_AT_REST);
+        post(awake ? ObjectEvent::PartMoving : ObjectEvent::PartAtRest);
     isActive_ = awake;
     // A part at rest forgives the clicks spent on it.
     if (!awake)
@@ -91,10 +85,10 @@ bool PuzzleLockElement::trackObject(int dt)
     const bool inside = fixZone_.encloses(part->getPosition());
     if (inside && !inFixZone_) {
         inFixZone_ = true;
-        post(PART_ENTERED_ZONE);
+        post(ObjectEvent::PartEnteredZone);
     } else if (!inside && inFixZone_) {
         inFixZone_ = false;
-        post(PART_LEFT_ZONE);
+        post(ObjectEvent::PartLeftZone);
     }
     return Serializable::update(dt);
 }
@@ -110,10 +104,10 @@ void PuzzleLockElement::onEvent(Event event)
         return;
     if (fixZone_.encloses(part->getPosition())) {
         isDone_ = true;
-        post(LOCKED);
+        post(ObjectEvent::Done);
     }
     if (currentAttemptCount_ >= maxTry_ && !isDone_) {
-        post(OUT_OF_ATTEMPTS);
+        post(ObjectEvent::OutOfAttempts);
         part->push(KICK_BACK);
     }
 }
@@ -147,7 +141,7 @@ bool PuzzleLock::update(int dt)
             if (elementsList_.empty())
                 VLOG(0x500, FILE_CONST, "vantor::PuzzleLock::update")
                     << "WARNING: lock puzzle " << getName() << " has no parts; it is done at once" << logEnd;
-            postFrom(getName(), LOCKED);
+            postFrom(getName(), ObjectEvent::Done);
         }
     }
     return Serializable::update(dt);
@@ -172,8 +166,8 @@ bool PuzzleLock::skip()
         return false;
     for (const PuzzleLockElement& element : elementsList_)
         if (!element.isDone())
-            postFrom(element.getName(), LOCKED);
-    postFrom(getName(), LOCKED);
+            postFrom(element.getName(), ObjectEvent::Done);
+    postFrom(getName(), ObjectEvent::Done);
     return true;
 }
 

@@ -14,11 +14,12 @@
 #include "scene/core/RendererSelection.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/Event.h"
 #include "scene/object/Exception.h"
+#include "scene/object/Stepper.h"
 #include "scene/object/TextHelpers.h"
 #include "scene/physical/PhysicsRange.h"
+#include "scene/puzzles/PuzzleDataError.h"
 #include "scene/renderer/RendererBase.h"
 
 namespace vantor {

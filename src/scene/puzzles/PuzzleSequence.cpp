@@ -16,7 +16,6 @@ PuzzleSequence::~PuzzleSequence() = default;
 
 namespace {
 
-constexpr auto STEP_FELL_BACK = static_cast<ObjectEvent>(61);
 
 void post(const std::string& source, ObjectEvent type, std::int32_t modifier = 0)
 {
@@ -30,7 +29,7 @@ void PuzzleSequence::uncheckAll()
     for (zoneElement& step : elements_)
         if (step.checked_) {
             step.checked_ = false;
-            post(step.name_, STEP_FELL_BACK);
+            post(step.name_, ObjectEvent::StepFellBack);
         }
 }
 

@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* FILE_CONST = "src/scene/PuzzleShift";
 constexpr std::uint64_t EXIT_FATAL = 42;
-constexpr auto GROUP_CANCELLED = static_cast<ObjectEvent>(61);
-constexpr auto GROUPS_EXCHANGED = static_cast<ObjectEvent>(48);
 
 } // namespace
 
@@ -141,10 +139,10 @@ bool PuzzleShift::onLDown(int x, int y)
             PuzzleShiftGroup* selected = groupAt(selectedIndex_);
             const std::string selectedName = selected != nullptr ? selected->getName() : std::string();
             if (index == selectedIndex_) {
-                post(selectedName, GROUP_CANCELLED);
+                post(selectedName, ObjectEvent::GroupUnchecked);
             } else {
-                post(selectedName, GROUPS_EXCHANGED);
-                post(group->getName(), GROUPS_EXCHANGED);
+                post(selectedName, ObjectEvent::GroupsExchanged);
+                post(group->getName(), ObjectEvent::GroupsExchanged);
                 exchangeGroups(index, selectedIndex_);
             }
             selectedIndex_ = -1;

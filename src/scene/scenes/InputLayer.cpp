@@ -37,4 +37,14 @@ InputLayer* walkInputLayers(std::span<InputLayer* const> layers, InputHandler ha
     return nullptr;
 }
 
+Serializable* hitInputLayers(std::span<InputLayer* const> layers, IntPoint point)
+{
+    for (const InputLayer* layer : layers) {
+        const LayerHit hit = layer->hitAt(point);
+        if (hit.decides)
+            return hit.object;
+    }
+    return nullptr;
+}
+
 } // namespace vantor

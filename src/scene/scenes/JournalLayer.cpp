@@ -5,6 +5,14 @@
 
 namespace vantor {
 
+LayerHit JournalLayer::hitAt(IntPoint p) const
+{
+    // The open journal's own objects; the panel above the scenes still answers around them.
+    if (!SceneManager::journalActive_)
+        return LayerHit::through();
+    return LayerHit::atIfAny(SceneManager::getJournal().getObjectAt(p.x, p.y));
+}
+
 bool JournalLayer::onDown(MouseInput& input)
 {
     if (!input.isLeft() || !SceneManager::journalActive_

@@ -9,6 +9,7 @@ namespace vantor {
 class JournalLayer final : public InputLayer {
 public:
     std::string_view name() const override { return "journal"; }
+    LayerHit hitAt(IntPoint point) const override;
     bool onDown(MouseInput& input) override;
     bool onWheel(MouseInput& input) override;
 };

@@ -8,6 +8,7 @@ namespace vantor {
 class MenuDialogLayer final : public InputLayer {
 public:
     std::string_view name() const override { return "menu-dialog"; }
+    LayerHit hitAt(IntPoint point) const override;
     bool onDown(MouseInput& input) override;
 };
 

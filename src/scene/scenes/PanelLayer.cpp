@@ -6,6 +6,15 @@
 
 namespace vantor {
 
+LayerHit PanelLayer::hitAt(IntPoint p) const
+{
+    // The panel's objects and items, then the frame overlays.
+    UI& ui = SceneManager::getUI();
+    if (Serializable* hit = ui.getObjectAt(p.x, p.y))
+        return LayerHit::at(hit);
+    return LayerHit::atIfAny(ui.getOverlayObjectAt(p.x, p.y));
+}
+
 bool PanelLayer::onDown(MouseInput& input)
 {
     // The hidden-object list stands in the panel's place while it is open.

@@ -10,6 +10,7 @@ namespace vantor {
 class PanelLayer final : public InputLayer {
 public:
     std::string_view name() const override { return "panel"; }
+    LayerHit hitAt(IntPoint point) const override;
     bool onDown(MouseInput& input) override;
 };
 

@@ -9,6 +9,7 @@
 #include "scene/object/Serializable.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
 
 namespace vantor {
 
@@ -52,6 +53,24 @@ void onLeftDown(const MouseInput& input)
 }
 
 } // namespace
+
+LayerHit SceneLayer::hitAt(IntPoint p) const
+{
+    // Nothing under the open journal.
+    if (SceneManager::journalActive_)
+        return LayerHit::at(nullptr);
+    // The top screen's children from the topmost down; a close-up's empty area lets the point
+    // through to the screen below.
+    for (Serializable* entry : SceneManager::scenes_) {
+        if (entry == nullptr || !entry->isVisible() || !entry->isSensitive())
+            continue;
+        if (Serializable* hit = entry->getObjectAt(p.x, p.y))
+            return LayerHit::at(hit);
+        if (entry->getType() != scene_types::OT_COLLECT)
+            return LayerHit::at(nullptr);
+    }
+    return LayerHit::at(nullptr);
+}
 
 bool SceneLayer::onDown(MouseInput& input)
 {

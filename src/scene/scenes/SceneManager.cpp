@@ -16,6 +16,7 @@
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/EffectObject.h"
+#include "scene/object/SceneView.h"
 #include "scene/object/Serializable.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneObjectTypes.h"
@@ -29,6 +30,18 @@ namespace {
 
 // Dismissing, as CompositeObject::applyCommand numbers it.
 constexpr int COMMAND_DISMISS = 3;
+
+// The scene manager as the objects below it see it.
+class SceneManagerView final : public SceneView {
+public:
+    int screenWidth() const override { return SceneManager::getWidth(); }
+    int frameTime() const override { return getFrameTime(); }
+    bool effectsEnabled() const override { return SceneManager::isEffectsEnabled(); }
+    bool hiddenListOpen() const override { return SceneManager::isHiddenActive(); }
+};
+
+const SceneManagerView sceneManagerView;
+[[maybe_unused]] const bool objectsSeeTheScenes = SceneView::install(sceneManagerView);
 
 int frameTime_ = 0; // ms
 
@@ -273,10 +286,10 @@ bool SceneManager::showScene(const std::string& name, const SDL_Rect& rect)
         if (collect != nullptr)
             collect->setRect(rect);
         switch (target->getStatus()) {
-        case 2:
-        case 5: target->invoke(); break;
-        case 3:
-        case 4: target->revoke(); break;
+        case OpenState::CLOSED:
+        case OpenState::CLOSING: target->invoke(); break;
+        case OpenState::OPEN:
+        case OpenState::OPENING: target->revoke(); break;
         default: break;
         }
     }

@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 
 #include "scene/core/RendererSelection.h"
+#include "scene/gameplay/OpenState.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
@@ -89,41 +90,8 @@ Serializable* SceneManager::getObjectAt(int x, int y)
             entry->clearFlags(HITTABLE);
     }
 
-    // The layers, from the top down.
-    // 1. An open menu is modal: it alone decides.
-    for (Serializable* entry : scenes_) {
-        if (entry != nullptr && entry->getType() == OT_MENU && isVisibleAndSensitive(entry)) {
-            Serializable* hit = entry->getObjectAt(x, y);
-            return hit != nullptr ? hit : entry;
-        }
-    }
-    UI& ui = getUI();
-    // 2. A dialog on the panel.
-    if (Serializable* dialog = ui.getDialogAt(x, y))
-        return dialog;
-    // 3. The open journal.
-    if (journalActive_)
-        if (Serializable* hit = getJournal().getObjectAt(x, y))
-            return hit;
-    // 4. The panel's objects and items, then the frame overlays.
-    if (Serializable* hit = ui.getObjectAt(x, y))
-        return hit;
-    if (Serializable* hit = ui.getOverlayObjectAt(x, y))
-        return hit;
-    // 5. Nothing under the open journal.
-    if (journalActive_)
-        return nullptr;
-    // 6. The top screen's children from the topmost down; a close-up's empty area lets
-    // the point through to the screen below.
-    for (Serializable* entry : scenes_) {
-        if (!isVisibleAndSensitive(entry))
-            continue;
-        if (Serializable* hit = entry->getObjectAt(x, y))
-            return hit;
-        if (entry->getType() != OT_COLLECT)
-            return nullptr;
-    }
-    return nullptr;
+    // Then the layers that take the clicks, from the top down.
+    return hitInputLayers(sceneInputLayers(), IntPoint{x, y});
 }
 
 Serializable* SceneManager::getTopObjectAt(int x, int y)
@@ -143,9 +111,9 @@ void SceneManager::closeOpenCollects()
     for (Serializable* entry : std::vector<Serializable*>(scenes_)) {
         if (entry == nullptr || entry->getType() != OT_COLLECT)
             continue;
-        if (entry->getStatus() == 3 || entry->getStatus() == 4) {
+        if (entry->getStatus() == OpenState::OPEN || entry->getStatus() == OpenState::OPENING) {
             entry->revoke();
-            entry->setStatus(5);
+            entry->setStatus(OpenState::CLOSING);
         }
     }
 }

@@ -5,8 +5,8 @@
 
 #include "scene/core/Configuration.h"
 #include "scene/core/RendererSelection.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/Serializable.h"
+#include "scene/object/Stepper.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/Scene.h"

@@ -1,7 +1,7 @@
 #include "scene/scenes/WalkSteps.h"
 
 #include "scene/core/Configuration.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/Scene.h"
 
 namespace vantor {

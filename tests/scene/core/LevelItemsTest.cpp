@@ -91,7 +91,7 @@ const HeldState& heldState(const LevelItem& item)
     static const std::vector<HeldState> states = {
         {"SceneManager", [] { SceneManager::scenes_.push_back(new Scene()); },
          [] { return !SceneManager::scenes_.empty(); }},
-        {"ObjectManager", [] { ObjectManager::ruleset_.push_back(Rule("key", static_cast<ObjectEvent>(7), 3, "")); },
+        {"ObjectManager", [] { ObjectManager::ruleset_.push_back(Rule("key", ObjectEvent::LDownOpened, 3, "")); },
          [] { return !ObjectManager::ruleset_.empty(); }},
         {"SoundManager", [] { SoundManager::instance().sounds_["bell"] = Sound{}; },
          [] { return !SoundManager::instance().sounds_.empty(); }},

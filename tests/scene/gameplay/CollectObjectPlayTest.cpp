@@ -13,7 +13,7 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/ConsoleText.h"
 #include "support/SceneStack.h"

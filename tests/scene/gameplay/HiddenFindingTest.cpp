@@ -8,9 +8,9 @@
 #include "scene/core/Configuration.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/object/EffectObject.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
 

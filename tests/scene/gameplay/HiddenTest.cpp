@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 
 namespace vantor {
 namespace {

@@ -9,7 +9,7 @@
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/BusRecorder.h"
 

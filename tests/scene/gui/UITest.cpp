@@ -10,8 +10,8 @@
 
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/DynamicObject.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {

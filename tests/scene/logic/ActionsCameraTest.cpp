@@ -8,7 +8,7 @@
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManagerFixture.h"
 #include "support/Rules.h"
@@ -252,7 +252,7 @@ TEST_F(CameraCommands, AnAnimatedZoomInARuleLetsTheRestOfTheRuleRunWhenTheViewAr
     rule.actions_[0].rect_ = VT_Rect(100, 50, 400, 300);
     ObjectManager::ruleset_.clear();
     ASSERT_TRUE(ObjectManager::addRule(rule));
-    ObjectManager::postEvent(Event("lever", static_cast<ObjectEvent>(7), 0, "", "room", ""));
+    ObjectManager::postEvent(Event("lever", ObjectEvent::LDownOpened, 0, "", "room", ""));
 
     constexpr int FRAME_MS = 20;
     int frames = 0;

@@ -11,9 +11,9 @@
 #include "scene/gameplay/Hidden.h"
 #include "scene/gameplay/WalkObject.h"
 #include "scene/logic/Action.h"
-#include "scene/logic/Stepper.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/object/EffectObject.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManagerFixture.h"
 #include "support/LogCapture.h"
 

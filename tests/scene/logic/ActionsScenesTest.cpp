@@ -10,7 +10,7 @@
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
@@ -87,7 +87,7 @@ TEST_F(SceneCommands, GotoClosesEveryScreenAndOpensTheNamedOneAtOnce)
 
 TEST_F(SceneCommands, GotoFinishesSoTheRuleGoesOnInTheSameFrame)
 {
-    Rule rule("door", static_cast<ObjectEvent>(7), 0, "");
+    Rule rule("door", ObjectEvent::LDownOpened, 0, "");
     rule.addAction(Action("$goto cellar", "door"));
     rule.addAction(Action("$invoke zoom1", "door"));
     rule.activated_ = true;

@@ -172,7 +172,7 @@ TEST_F(EventBusRules, TheFirstMatchingRuleTakesTheEventAndBecomesActive)
     // A second rule with the same trigger can only come from a snapshot: it never runs.
     ObjectManager::ruleset_.push_back(rule("door", 7, {"$reset probe"}));
 
-    Event clicked = Event("door", static_cast<ObjectEvent>(7), 0, "", "cellar", "x");
+    Event clicked = Event("door", ObjectEvent::LDownOpened, 0, "", "cellar", "x");
     ObjectManager::postEvent(clicked);
     ObjectManager::processEvents(false);
     for (std::size_t i = 0; i < ObjectManager::ruleset_.size(); ++i) {
@@ -202,7 +202,7 @@ TEST_F(EventBusRules, ADoneRuleKeepsTakingItsEventsWithoutRunning)
 TEST_F(EventBusRules, ModuleAndValueDoNotDecideWhichRuleMatches)
 {
     const Rule door = rule("door", 7, {}, 2, "key");
-    EXPECT_TRUE(door.matches(Event("door", static_cast<ObjectEvent>(7), 2, "key", "any", "any")));
+    EXPECT_TRUE(door.matches(Event("door", ObjectEvent::LDownOpened, 2, "key", "any", "any")));
     const Event others[] = {event("door", 7, 2, ""), event("door", 7, 3, "key"), event("door", 8, 2, "key"),
                             event("Door", 7, 2, "key")};
     for (const Event& other : others)
@@ -300,12 +300,12 @@ TEST_F(EventBusRules, EventsPostedBetweenThePassesWaitForTheNextSecondPass)
 
 TEST_F(EventBusRules, HandledEventsAreTracedOnTheConsoleOnlyWhileItIsEnabled)
 {
-    ObjectManager::postEvent(Event("door", static_cast<ObjectEvent>(7), 0, "key", "hall", "v"));
+    ObjectManager::postEvent(Event("door", ObjectEvent::LDownOpened, 0, "key", "hall", "v"));
     ObjectManager::processEvents(false);
     EXPECT_TRUE(consoleLines().empty());
 
     configuration_["game_debug"] = "true";
-    const Event traced("door", static_cast<ObjectEvent>(7), 0, "key", "hall", "v");
+    const Event traced("door", ObjectEvent::LDownOpened, 0, "key", "hall", "v");
     ObjectManager::postEvent(traced);
     ObjectManager::processEvents(false);
     ASSERT_EQ(consoleLines().size(), 1u);
@@ -491,8 +491,8 @@ TEST_F(EventBusRules, ARuleWithTheSameTriggerIsRefused)
     EXPECT_TRUE(ObjectManager::addRule(rule("lamp", 7, {}, 1, "key")));
     ASSERT_EQ(ObjectManager::ruleset_.size(), 5u);
     EXPECT_EQ(ruleAt(0).actions_.size(), 1u);
-    EXPECT_TRUE(ObjectManager::hasRule("door", static_cast<ObjectEvent>(8), 1));
-    EXPECT_FALSE(ObjectManager::hasRule("door", static_cast<ObjectEvent>(8), 2));
+    EXPECT_TRUE(ObjectManager::hasRule("door", ObjectEvent::FullyClosed, 1));
+    EXPECT_FALSE(ObjectManager::hasRule("door", ObjectEvent::FullyClosed, 2));
 }
 
 TEST_F(EventBusRules, RulesReadOrReplacedWholesaleAreMatchedInTheirNewOrder)

@@ -1,4 +1,4 @@
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 
 #include <gtest/gtest.h>
 

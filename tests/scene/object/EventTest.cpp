@@ -67,29 +67,48 @@ TEST(ObjectEventNames, UnknownWordsReadAsNoEventAndUnnamedKindsPrintEmpty)
     }
 }
 
-TEST(ObjectEventTable, NoNumberHasTwoNamesAndNoNameTwoNumbers)
+// A number's names stand together: its first name, which carries the words, then the names its
+// other senders give it. A name that wandered off would read as a second kind with that number.
+TEST(ObjectEventTable, EachNumbersNamesStandTogetherAndNoNameHasTwoNumbers)
 {
-    std::set<ObjectEvent> kinds;
+    std::set<ObjectEvent> finished; // numbers whose run of names has ended
     std::set<std::string_view> identifiers;
     std::set<std::string_view> words; // both columns: a word may read as one kind only
+    const ObjectEventName* previous = nullptr;
     for (const ObjectEventName& row : objectEventTable()) {
         SCOPED_TRACE(row.identifier);
         EXPECT_FALSE(row.identifier.empty());
-        EXPECT_TRUE(kinds.insert(row.kind).second) << static_cast<int>(row.kind) << " has two names";
         EXPECT_TRUE(identifiers.insert(row.identifier).second) << " names two kinds";
+        const bool alias = previous != nullptr && previous->kind == row.kind;
+        if (!alias) {
+            if (previous != nullptr) {
+                EXPECT_LT(previous->kind, row.kind) << " stands out of the rising order";
+                finished.insert(previous->kind);
+            }
+            EXPECT_EQ(finished.count(row.kind), 0u) << static_cast<int>(row.kind) << "'s names stand apart";
+        } else {
+            EXPECT_TRUE(row.word.empty() && row.alsoReads.empty()) << " an alias carries words";
+        }
         for (std::string_view word : {row.word, row.alsoReads}) {
             if (!word.empty()) {
                 EXPECT_TRUE(words.insert(word).second) << word << " reads as two kinds";
             }
         }
+        previous = &row;
     }
 }
 
 TEST(ObjectEventTable, OnlyKindsOneToEighteenHaveWordsAndEveryWordReadsBack)
 {
+    const ObjectEventName* previous = nullptr;
     for (const ObjectEventName& row : objectEventTable()) {
         const int kind = static_cast<int>(row.kind);
         SCOPED_TRACE(row.identifier);
+        // Aliases carry no words (the test above): a number's first name speaks for it.
+        const bool alias = previous != nullptr && previous->kind == row.kind;
+        previous = &row;
+        if (alias)
+            continue;
         EXPECT_EQ(!row.word.empty(), kind >= 1 && kind <= 18);
         EXPECT_EQ(objectEventName(row.kind), row.word);
         if (row.word.empty())
@@ -118,6 +137,17 @@ TEST(ObjectEventTable, PostedKindsKeepTheirNumbers)
         {ObjectEvent::ValueChanged, 64, "ValueChanged"}, {ObjectEvent::FullScreen, 75, "FullScreen"},
         {ObjectEvent::PageRemoved, 77, "PageRemoved"}, {ObjectEvent::DifficultyEasy, 78, "DifficultyEasy"},
         {ObjectEvent::DifficultyImpossible, 82, "DifficultyImpossible"},
+        // Names the senders give shared numbers.
+        {ObjectEvent::Opening, 3, "Opening"}, {ObjectEvent::Closing, 4, "Closing"},
+        {ObjectEvent::GroupChecked, 6, "GroupChecked"}, {ObjectEvent::WidgetClicked, 7, "WidgetClicked"},
+        {ObjectEvent::FullyClosed, 8, "FullyClosed"}, {ObjectEvent::NoRuleForItem, 11, "NoRuleForItem"},
+        {ObjectEvent::WidgetPointerLeft, 16, "WidgetPointerLeft"}, {ObjectEvent::KeyPlaced, 31, "KeyPlaced"},
+        {ObjectEvent::SliderReleased, 33, "SliderReleased"}, {ObjectEvent::DoorLocked, 34, "DoorLocked"},
+        {ObjectEvent::FullyOpen, 37, "FullyOpen"}, {ObjectEvent::WidgetShown, 37, "WidgetShown"},
+        {ObjectEvent::WidgetPointerEntered, 38, "WidgetPointerEntered"},
+        {ObjectEvent::DragCancelled, 47, "DragCancelled"}, {ObjectEvent::GroupsExchanged, 48, "GroupsExchanged"},
+        {ObjectEvent::PathStarted, 59, "PathStarted"}, {ObjectEvent::LockedDoorClicked, 60, "LockedDoorClicked"},
+        {ObjectEvent::PartAtRest, 61, "PartAtRest"}, {ObjectEvent::DoorUnlocked, 62, "DoorUnlocked"},
     };
     const auto table = objectEventTable();
     for (const auto& c : cases) {

@@ -9,8 +9,8 @@
 
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Stepper.h"
 #include "scene/object/DynamicObject.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
 #include "support/PolymorphicRoundTrip.h"
@@ -113,7 +113,7 @@ TEST_F(PuzzleGroupTest, OnlyAClickOnAnObjectOfTheGroupCounts)
     };
     const Case cases[] = {
         {ObjectEvent::LDownOpened, true},     {ObjectEvent::LDownDefault, false}, {ObjectEvent::LDownClosed, false},
-        {ObjectEvent::PickInv, false},        {ObjectEvent::Done, false},         {static_cast<ObjectEvent>(61), false},
+        {ObjectEvent::PickInv, false},        {ObjectEvent::Done, false},         {ObjectEvent::GroupUnchecked, false},
         {ObjectEvent::PointerEntered, false},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/gui/Cursor.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/puzzles/PuzzleEventLog.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/CurrentRecordingRenderer.h"

@@ -71,6 +71,51 @@ TEST(InputLayerWalkTest, FirstLayerThatTakesTheEventEndsTheWalkForEveryKind)
     }
 }
 
+// The hit test asks the layers in the walk's order: the first that decides answers, even with
+// nothing, and the layers below it are not asked.
+TEST(InputLayerWalkTest, FirstLayerThatDecidesAnswersTheHitTest)
+{
+    class HitProbe final : public InputLayer {
+    public:
+        HitProbe(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+        std::string_view name() const override { return name_; }
+        LayerHit hitAt(IntPoint) const override
+        {
+            log_.push_back(name_);
+            return answer;
+        }
+        LayerHit answer;
+
+    private:
+        std::string name_;
+        std::vector<std::string>& log_;
+    };
+    ProbeObject thing("thing", 0, 0, 10, 10);
+    const struct {
+        const char* what;
+        LayerHit top, middle, bottom;
+        Serializable* expected;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"none decides", {}, {}, {}, nullptr, {"top", "middle", "bottom"}},
+        {"the middle hits", {}, LayerHit::at(&thing), LayerHit::at(nullptr), &thing, {"top", "middle"}},
+        {"the top hides the rest", LayerHit::at(nullptr), LayerHit::at(&thing), {}, nullptr, {"top"}},
+        {"an empty hit passes", LayerHit::atIfAny(nullptr), {}, LayerHit::at(&thing), &thing,
+         {"top", "middle", "bottom"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> log;
+        HitProbe top("top", log), middle("middle", log), bottom("bottom", log);
+        top.answer = c.top;
+        middle.answer = c.middle;
+        bottom.answer = c.bottom;
+        InputLayer* const layers[] = {&top, &middle, &bottom};
+        EXPECT_EQ(hitInputLayers(layers, IntPoint{5, 5}), c.expected);
+        EXPECT_THAT(log, ElementsAreArray(c.asked));
+    }
+}
+
 // ------------------------------------------------------------ the scene manager's layers
 
 // Notes the wheel steps it hears; takes them when told to.

@@ -91,7 +91,7 @@ public:
     {
         probeLog().push_back("ldown " + getName() + " " + std::to_string(x) + "," + std::to_string(y));
         if (takesClicks)
-            ObjectManager::postEvent(Event(getName(), static_cast<ObjectEvent>(7), 0, "", "", ""));
+            ObjectManager::postEvent(Event(getName(), ObjectEvent::LDownOpened, 0, "", "", ""));
         return takesClicks;
     }
     bool onLUp(int, int) override

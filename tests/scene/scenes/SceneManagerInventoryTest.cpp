@@ -8,7 +8,7 @@
 #include "scene/gameplay/Container.h"
 #include "scene/gameplay/ContainerObject.h"
 #include "scene/gameplay/PutObject.h"
-#include "scene/logic/Stepper.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManagerFixture.h"
 #include "support/TempDir.h"
 
