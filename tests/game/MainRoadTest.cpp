@@ -313,6 +313,11 @@ TEST_F(HeardRoad, TheLampChimesWhenClicked)
     click(NEW_GAME);
     ASSERT_EQ(scene(), "cottage");
     waitForFades();
+    // The home level's birds sing in the cottage as well, chirps between quiet spells on the
+    // mixer's own clock: they are stopped, so that what is heard after the click is the chime.
+    ASSERT_TRUE(knows("birds"));
+    for (int channel : playing("birds"))
+        Mix_HaltChannel(channel);
     test::MixProbe probe;
     EXPECT_EQ(probe.loudestOfNext(1), 0) << "the cottage is quiet";
     // The chime is mixed on the mixer's own clock while the click's frames run: on a busy
