@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,7 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
 #include "scene/gui/InventoryPosition.h"
+#include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/object/Stepper.h"
@@ -380,8 +382,10 @@ TEST_P(SkippedPuzzle, ShowsItsSolvedLook)
     ASSERT_TRUE(ready.execute("", ""));
     click(SKIP);
     ASSERT_TRUE(framesUntil(c.settled)) << "the skip did not solve it";
-    // Out of the way: the pointer at rest, and the panel, which a rune handed over brings in,
-    // sent out again.
+    // Out of the way: the story's pop-up that tells of a rune handed over gone by itself (its
+    // band reaches over the mosaic's upper tiles), the pointer at rest, and the panel, which
+    // the rune brings in, sent out again.
+    ASSERT_TRUE(framesUntil([] { return object("story_popup").getStatus() == PopupMessage::HIDDEN; }));
     settlePointer(POINTER_AT_REST);
     panel().slideOut();
     ASSERT_TRUE(framesUntil([] { return panel().getStatus() == 2; }));
@@ -406,9 +410,18 @@ INSTANTIATE_TEST_SUITE_P(
                            road.click(BOARDS_SIGN);
                        },
                        [] {
+                           // The frames cross-fade to their own pictures after the skip has
+                           // set them right: settled once no picture of theirs fades.
                            const auto& shift = dynamic_cast<const PuzzleShift&>(MainRoad::object("board_shift"));
+                           const auto fading = [](const Serializable* frame) {
+                               const auto& pictures = dynamic_cast<const PuzzleShiftGroup&>(*frame).objects_;
+                               return std::any_of(pictures.begin(), pictures.end(), [](const Serializable* picture) {
+                                   return picture->changeVisibleStateModificator_ != 0;
+                               });
+                           };
                            return MainRoad::variable("boards.mosaic") == "done" && shift.isDone_
-                                  && shift.blockTimer_ <= 0;
+                                  && shift.blockTimer_ <= 0
+                                  && std::none_of(shift.objects_.begin(), shift.objects_.end(), fading);
                        },
                        [] {
                            Look look(2);
