@@ -108,6 +108,7 @@ SnapshotInput::SnapshotInput(std::istream& in)
 SnapshotIArchive::SnapshotIArchive(std::string_view bytes, unsigned int flags)
     : detail::SnapshotInput(bytes), Impl(buffer_, flags)
 {
+    requireWholeHeader(flags);
     init(flags);
     static const bool hooked = DestructionHooks::add(&SnapshotIArchive::forget);
     (void)hooked;
@@ -116,6 +117,7 @@ SnapshotIArchive::SnapshotIArchive(std::string_view bytes, unsigned int flags)
 
 SnapshotIArchive::SnapshotIArchive(std::istream& in, unsigned int flags) : detail::SnapshotInput(in), Impl(buffer_, flags)
 {
+    requireWholeHeader(flags);
     init(flags);
     static const bool hooked = DestructionHooks::add(&SnapshotIArchive::forget);
     (void)hooked;
@@ -141,6 +143,19 @@ void SnapshotIArchive::deleteUnclaimed()
         unclaimed_.pop_back();
         object.stored->destroy(object.whole);
     }
+}
+
+void SnapshotIArchive::requireWholeHeader(unsigned int flags) const
+{
+    // The archive library reads the format's version as the byte after the signature and
+    // takes the end of the input for a version no archive has (an assertion in checked
+    // builds): a header cut there is refused first.
+    if ((flags & boost::archive::no_header) != 0)
+        return;
+    const std::size_t header = sizeof(std::uint64_t) + std::strlen(boost::archive::BOOST_ARCHIVE_SIGNATURE()) + 1;
+    if (bytesLeft() < header)
+        refuse("a header of " + std::to_string(bytesLeft()) + " bytes, shorter than the " + std::to_string(header)
+               + " every archive starts with");
 }
 
 void SnapshotIArchive::requireBytes(std::size_t count, std::size_t size, const char* what) const

@@ -245,6 +245,7 @@ private:
     static void forget(Serializable* object) noexcept;
     void objectStarts(const void* address);
     void requireBytes(std::size_t count, std::size_t size, const char* what) const;
+    void requireWholeHeader(unsigned int flags) const;
     static void checkBools(const bool* values, std::size_t count);
     int remember(const boost::archive::detail::basic_iserializer& bis);
 };
