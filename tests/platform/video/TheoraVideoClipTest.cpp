@@ -503,8 +503,8 @@ class VideoSound : public VideoKit {
 protected:
     void SetUp() override
     {
-        if (!factory_.hasDevice())
-            GTEST_SKIP() << "no OpenAL device (the tests set ALSOFT_DRIVERS=null)";
+        // The tests run OpenAL on its null device, which every installation has.
+        ASSERT_TRUE(factory_.hasDevice()) << "no OpenAL device (the tests set ALSOFT_DRIVERS=null)";
         kit_.setAudioInterfaceFactory(&factory_);
         factory_.setQueueObserver([this](const QueuedSound& sound) { queued_.push_back(sound); });
     }

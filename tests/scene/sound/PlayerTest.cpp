@@ -380,8 +380,9 @@ class VideoWithSound : public PlayerFixture, public ::testing::WithParamInterfac
 
 TEST_P(VideoWithSound, PlaysUntilItsSoundHasEnded)
 {
-    if (!VideoManager::instance().getAudioFactory()->hasDevice())
-        GTEST_SKIP() << "no OpenAL device (the tests set ALSOFT_DRIVERS=null)";
+    // The tests run OpenAL on its null device, which every installation has.
+    ASSERT_TRUE(VideoManager::instance().getAudioFactory()->hasDevice())
+        << "no OpenAL device (the tests set ALSOFT_DRIVERS=null)";
     ClipPlan plan = solidFrames({RED, GREEN, BLUE, RED, GREEN, BLUE}); // a quarter of a second
     plan.soundChannels = 2;
     plan.soundSeconds = GetParam().seconds;
