@@ -145,16 +145,10 @@ public:
         VANTOR_REQUIRE_GL(display != nullptr && *display != '\0', "DISPLAY is not set");
         {
             const test::IgnoringSystemLeaks ignoring;
-            // A virtual X server now and then refuses a connection for a moment, and the
-            // program ends when its first SDL start fails: the video is brought up here
-            // first, with a few tries, and the program's own start then finds it running.
-            bool video = false;
-            for (int attempt = 0; attempt < 10 && !video; ++attempt) {
-                video = SDL_Init(SDL_INIT_VIDEO) == 0;
-                if (!video)
-                    SDL_Delay(20);
-            }
-            VANTOR_REQUIRE_GL(video, SDL_GetError());
+            // The program ends when its first SDL start fails, and a virtual X server
+            // refuses a connection now and then: the video is brought up here first, as
+            // patiently as the display needs, and the program's own start finds it running.
+            VANTOR_REQUIRE_GL(test::startSdlVideo(), SDL_GetError());
             start({"-opengl"});
             test::keepOpenGLDriversLoaded();
         }

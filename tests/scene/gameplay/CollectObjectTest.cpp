@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/core/Configuration.h"
+#include "support/WaitUntil.h"
 
 namespace vantor {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 // A glint looks for a free point of the item's rectangle. Placements out of an int's range
 // (huge, infinite, not a number) once went through unchecked casts: undefined, and the
 // search they gave was as good as endless. Outside any scene no point is free, so each
-// case reports false, and it must do so soon.
+// case reports false, and it must end: the largest item's search takes seconds (on a busy
+// machine half a minute), an endless one reaches the hang limit.
 TEST(CollectObjectTest, GlintOnAnItemOfAnyPlacementEndsWithoutAFreePoint)
 {
     configuration_["blick_effects"] = "engine_BlickA;engine_BlickB";
@@ -40,7 +42,7 @@ TEST(CollectObjectTest, GlintOnAnItemOfAnyPlacementEndsWithoutAFreePoint)
         item.position_ = c.place;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(item.startBlick());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, test::HANG_LIMIT);
     }
 }
 

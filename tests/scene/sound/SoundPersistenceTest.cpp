@@ -304,7 +304,10 @@ TEST_F(SoundsAcrossLevels, ALoadFadesTheOldLevelsSoundsOut)
     add("theme", "theme.wav", 3);
     add("odd", "odd.wav", 0);
     sounds().play("rain", 0, false, -1);
-    sounds().play("theme", 0, true, 10000); // its fade-in has hardly begun: still silent
+    // The mixer raises a fade-in's volume a step each fade length / 128 of wall time: over a
+    // fade of eight hours the theme stays silent for minutes, however slowly the load runs.
+    constexpr int EIGHT_HOURS_MS = 8 * 3600 * 1000;
+    sounds().play("theme", 0, true, EIGHT_HOURS_MS);
     sounds().play("odd", 0, false, -1);
     sounds().sounds_.at("odd").setVolume(0); // muted
     const int rain = get("rain").channels_.at(0).channel_;

@@ -22,6 +22,7 @@
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
 #include "support/TextureFolder.h"
+#include "support/WaitUntil.h"
 
 #include "support/Sanitizers.h"
 
@@ -66,6 +67,23 @@ inline void keepOpenGLDriversLoaded()
         nullptr);
 }
 
+// Brings SDL's video up on the X display. A virtual X server on a busy machine refuses a
+// connection now and then, for a moment or for seconds: the display counts as missing only
+// when it has not answered within the hang limit (in CI; elsewhere, where there may truly be
+// no display, after a few seconds).
+inline bool startSdlVideo()
+{
+    const std::chrono::milliseconds limit = isCiRun() ? HANG_LIMIT : std::chrono::seconds(5);
+    return waitUntil(
+        [] {
+            if (SDL_Init(SDL_INIT_VIDEO) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return false;
+        },
+        limit);
+}
+
 // Skips the test (fails it in CI) when the condition does not hold. Only in SetUp or in
 // a test body: both macros return from the function.
 #define VANTOR_REQUIRE_GL(condition, why)                                                              \
@@ -104,7 +122,7 @@ protected:
         {
             const IgnoringSystemLeaks ignoring;
             if (!videoStarted_) {
-                VANTOR_REQUIRE_GL(startVideo(), SDL_GetError());
+                VANTOR_REQUIRE_GL(startSdlVideo(), SDL_GetError());
                 videoStarted_ = true;
             }
             openWindow();
@@ -136,18 +154,6 @@ protected:
         const IgnoringSystemLeaks ignoring;
         SDL_Quit();
         videoStarted_ = false;
-    }
-
-    // A virtual X server now and then refuses a connection for a moment: a few tries
-    // before the display counts as missing.
-    static bool startVideo()
-    {
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            if (SDL_Init(SDL_INIT_VIDEO) == 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
     }
 
     void openWindow(bool fullScreen = false)
