@@ -225,6 +225,9 @@ TEST_F(PlayerFixture, MaskLetsTheVideoShowOnlyWhereItIsDrawn)
 TEST_F(PlayerFixture, AfterSleepAndWakeUpTheLastFrameIsShownAgain)
 {
     load(solidFrames({GREEN, GREEN, GREEN, GREEN}));
+    // The whole clip decoded first: the decoder's thread then adds no frame behind the
+    // count this test compares, however slowly it runs.
+    waitForFrames(4);
     player_->start();
     ASSERT_TRUE(stepUntil([&] { return !player_->getFrameCopy().empty(); }));
     player_->stop();
