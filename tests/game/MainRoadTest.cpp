@@ -193,7 +193,7 @@ TEST_F(MainRoad, AGameSavedMidBlinkFinishesTheBlinkAfterContinuing)
     ASSERT_EQ(scene(), "moor");
     auto& firefly = dynamic_cast<Blitable&>(object("firefly"));
     ASSERT_TRUE(firefly.hasStep(ST_BLINK));
-    EXPECT_GT(firefly.stepper_.steps_.front().var_, -1.0f); // resumed, not started anew
+    EXPECT_GT(firefly.stepper_->steps_.front().var_, -1.0f); // resumed, not started anew
     int frame = 0;
     for (; frame < 60 && firefly.hasStep(ST_BLINK); ++frame)
         frames(1);

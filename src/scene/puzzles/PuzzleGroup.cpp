@@ -165,7 +165,7 @@ void PuzzleGroups::keepVanishedObjects()
             continue;
         for (const auto& [name, clicked] : group.objects_) {
             Serializable* object = ObjectManager::findObject(name);
-            if (object == nullptr || object->getOwner() != "ui" || !object->stepper_.steps_.empty())
+            if (object == nullptr || object->getOwner() != "ui" || !object->stepper_->steps_.empty())
                 continue;
             const std::vector<Serializable*>& panel = SceneManager::getUI().getFixed();
             if (std::find(panel.begin(), panel.end(), object) != panel.end())

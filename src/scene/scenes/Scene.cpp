@@ -18,6 +18,7 @@
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/MathHelpers.h"
+#include "scene/object/Stepper.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManager.h"
