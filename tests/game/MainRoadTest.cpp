@@ -15,13 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/MainRoad.h"
-#include "game/ScreenCompare.h"
 #include "game/FrameLoop.h"
+#include "game/MainRoad.h"
 #include "game/Program.h"
+#include "game/ScreenCompare.h"
 #include "platform/d3d9/Direct3DDevice9.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
@@ -32,6 +31,7 @@
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/OpenGL/OpenGLTestWindow.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/text/StaticText.h"

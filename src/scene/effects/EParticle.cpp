@@ -4,9 +4,9 @@
 #include <map>
 
 #include "platform/spark/SPK.h"
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Exception.h"
 #include "scene/effects/ParticleManager.h"
-#include "scene/object/Exception.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererEffectsBase.h"
 

@@ -16,10 +16,10 @@
 #include <boost/serialization/vector.hpp>
 
 #include "platform/spark/Vector3D.h"
+#include "scene/base/Vectors.h"
 #include "scene/effects/EParticleDef.h"
 #include "scene/effects/IEffects.h"
 #include "scene/effects/SparkSerialization.h"
-#include "scene/object/Vectors.h"
 #include "scene/renderer/Texture.h"
 
 namespace SPK {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/spark/System.h"
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
 #include "scene/effects/EParticle.h"
-#include "scene/object/Logger.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

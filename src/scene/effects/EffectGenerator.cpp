@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <exception>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
 #include "scene/effects/ParticleManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Clickable.h"
-#include "scene/object/Logger.h"
 
 namespace vantor {
 

@@ -9,9 +9,9 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/effects/IEffects.h"
 #include "scene/object/Clickable.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -4,12 +4,12 @@
 
 #include "platform/spark/SPK.h"
 #include "platform/win32/Process.h"
-#include "scene/object/Placable.h"
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/effects/EParticle.h"
+#include "scene/object/ArchiveTypes.h"
+#include "scene/object/Placable.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererEffectsBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {

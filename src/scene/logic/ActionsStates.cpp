@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/effects/EffectContainer.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/Action.h"
@@ -14,8 +16,6 @@
 #include "scene/logic/OptionBlock.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/EffectObject.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/puzzles/PuzzleController.h"
 #include "scene/scenes/SceneManager.h"
 

@@ -6,9 +6,9 @@
 #include <ctime>
 #include <random>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/LowPerformance.h"
+#include "scene/base/LowPerformance.h"
 #include "scene/effects/ParticleManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
 #include "scene/physical/Physical.h"
 #include "scene/renderer/ImageManager.h"

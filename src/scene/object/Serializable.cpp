@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/DestructionHooks.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Stepper.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/sound/SoundManager.h"
 
 namespace vantor {

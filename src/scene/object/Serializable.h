@@ -14,10 +14,10 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/Vectors.h"
 #include "scene/object/Event.h"
-#include "scene/object/RGBQUAD.h"
 #include "scene/object/ValueBox.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -7,14 +7,14 @@
 
 #include <box2d/box2d.h>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/RendererSelection.h"
-#include "scene/object/Logger.h"
-#include "scene/object/MathHelpers.h"
+#include "scene/base/Logger.h"
+#include "scene/base/MathHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/physical/InfinitePendulumContactListener.h"
 #include "scene/physical/PhysicalWorld.h"
 #include "scene/physical/PhysicsRange.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Stepper.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"

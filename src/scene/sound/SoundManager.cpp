@@ -8,11 +8,11 @@
 #include <boost/iostreams/stream.hpp>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/core/LevelItems.h"
 #include "scene/core/ProfileSettings.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "vfs/PhysFS.h"
 
 namespace vantor {

@@ -9,9 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "scene/base/Logger.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/object/Clickable.h"
-#include "scene/object/Logger.h"
 #include "support/ArchiveRoundTrip.h"
 #include "support/TempDir.h"
 

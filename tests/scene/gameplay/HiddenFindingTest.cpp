@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"

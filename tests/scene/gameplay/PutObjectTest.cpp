@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/core/Difficulty.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"

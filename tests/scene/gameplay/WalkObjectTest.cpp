@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"

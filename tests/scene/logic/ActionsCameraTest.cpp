@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Blitable.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"

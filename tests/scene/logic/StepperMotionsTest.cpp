@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/object/StaticObject.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"

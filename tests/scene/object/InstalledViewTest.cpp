@@ -2,17 +2,17 @@
 // that those install from static initialisers in the engine's library. A view left out of the
 // link would leave the objects with the idle answers and no word said: these tests hold that
 // each one the objects ask is the engine's.
-#include "scene/object/InstalledView.h"
+#include "scene/base/InstalledView.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "scene/base/Logger.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Event.h"
-#include "scene/object/Logger.h"
 #include "scene/object/PointerView.h"
 #include "scene/object/SceneView.h"
 #include "scene/object/StaticObject.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/Console.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Stepper.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "support/ArchiveRoundTrip.h"

@@ -1,4 +1,4 @@
-#include "scene/core/LevelName.h"
+#include "scene/base/LevelName.h"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "scene/object/TextHelpers.h"
+#include "scene/base/TextHelpers.h"
 
 #include <cerrno>
 #include <cmath>
@@ -14,8 +14,8 @@
 
 #include <boost/regex.hpp>
 
-#include "scene/core/Configuration.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 
 namespace vantor {
 

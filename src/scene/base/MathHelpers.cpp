@@ -1,4 +1,4 @@
-#include "scene/object/MathHelpers.h"
+#include "scene/base/MathHelpers.h"
 
 #include <cmath>
 #include <cstdlib>

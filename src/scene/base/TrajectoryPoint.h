@@ -5,7 +5,7 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/version.hpp>
 
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 
 namespace vantor {
 

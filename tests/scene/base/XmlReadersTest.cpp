@@ -1,4 +1,4 @@
-#include "scene/object/XmlReaders.h"
+#include "scene/base/XmlReaders.h"
 
 #include <gtest/gtest.h>
 

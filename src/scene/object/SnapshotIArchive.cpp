@@ -3,7 +3,7 @@
 #define BOOST_ARCHIVE_SOURCE
 #include <boost/serialization/config.hpp>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,10 +18,10 @@
 #include <boost/archive/impl/basic_binary_iprimitive.ipp>
 #include <boost/serialization/void_cast.hpp>
 
-#include "scene/core/SerializableCasts.h"
-#include "scene/core/Snapshot.h"
 #include "scene/object/DestructionHooks.h"
 #include "scene/object/Serializable.h"
+#include "scene/object/SerializableCasts.h"
+#include "scene/object/SnapshotError.h"
 
 namespace boost::archive {
 template class detail::archive_serializer_map<vantor::SnapshotIArchive>;

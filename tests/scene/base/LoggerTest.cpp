@@ -1,4 +1,4 @@
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "scene/base/Exception.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/object/Exception.h"
 #include "support/TempDir.h"
 
 namespace vantor {

@@ -1,4 +1,4 @@
-#include "scene/core/RendererSelection.h"
+#include "scene/renderer/RendererSelection.h"
 
 #include <string>
 #include <vector>
@@ -33,7 +33,7 @@ public:
     std::vector<std::string> calls_;
 };
 
-TEST(RendererSelection, SwitchingStopsTheOldAndStartsTheNew)
+TEST(RendererSelectionInAFreshProcess, SwitchingStopsTheOldAndStartsTheNew)
 {
     RoleRenderer* mock = RoleRenderer::install();
     ASSERT_NE(mock, nullptr) << "needs a process of its own";

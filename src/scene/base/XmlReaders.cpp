@@ -1,9 +1,9 @@
-#include "scene/object/XmlReaders.h"
+#include "scene/base/XmlReaders.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "scene/object/TextHelpers.h"
+#include "scene/base/TextHelpers.h"
 
 namespace vantor {
 

@@ -6,7 +6,7 @@
 // recompiles alone. An archive is added or replaced by editing one of the two lists below.
 #include <boost/archive/binary_oarchive.hpp>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 
 // M(T, Archive) for every archive that reads, then for every archive that writes.
 #define VANTOR_FOR_EACH_INPUT_ARCHIVE(M, T) M(T, vantor::SnapshotIArchive)
@@ -31,7 +31,7 @@
 
 // Objects stored through a Serializable pointer (a scene's children, the scene stack) are
 // turned between their own class and the root by the engine's table of registered classes
-// (scene/core/SerializableCasts.h) instead of the archive library's search through every
+// (scene/object/SerializableCasts.h) instead of the archive library's search through every
 // registered base-class relation, which dominates reading a level when every class reaches
 // the root through virtual bases. A class the table does not hold takes the library's own
 // path. The specializations must be seen wherever a Serializable pointer is read or written:

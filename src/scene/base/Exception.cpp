@@ -1,6 +1,6 @@
-#include "scene/object/Exception.h"
+#include "scene/base/Exception.h"
 
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 
 namespace vantor {
 

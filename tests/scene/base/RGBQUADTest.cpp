@@ -1,4 +1,4 @@
-#include "scene/object/RGBQUAD.h"
+#include "scene/base/RGBQUAD.h"
 
 #include <gtest/gtest.h>
 

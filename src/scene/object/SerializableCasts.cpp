@@ -1,9 +1,9 @@
-#include "scene/core/SerializableCasts.h"
+#include "scene/object/SerializableCasts.h"
 
 #include <boost/archive/archive_exception.hpp>
 #include <boost/serialization/void_cast.hpp>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Serializable.h"
 
 namespace vantor {

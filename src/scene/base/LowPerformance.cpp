@@ -1,4 +1,4 @@
-#include "scene/core/LowPerformance.h"
+#include "scene/base/LowPerformance.h"
 
 namespace vantor {
 

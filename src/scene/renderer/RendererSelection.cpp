@@ -1,4 +1,4 @@
-#include "scene/core/RendererSelection.h"
+#include "scene/renderer/RendererSelection.h"
 
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/Mock/MockRenderer.h"

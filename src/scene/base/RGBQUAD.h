@@ -28,7 +28,13 @@ struct RGBQUAD {
     bool operator==(const RGBQUAD&) const = default;
 
     template <class Archive>
-    void serialize(Archive& ar, const unsigned int /*version*/);
+    void serialize(Archive& ar, const unsigned int /*version*/)
+    {
+        ar& boost::serialization::make_nvp("r_", r_);
+        ar& boost::serialization::make_nvp("g_", g_);
+        ar& boost::serialization::make_nvp("b_", b_);
+        ar& boost::serialization::make_nvp("a_", a_);
+    }
 };
 
 } // namespace vantor

@@ -1,18 +1,13 @@
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "scene/object/Exception.h"
-#include "scene/object/Placable.h"
 
 namespace vantor {
 
 namespace {
-
-// Where the engine's messages place the placement-to-point conversion.
-const char* const SERIALIZABLE_FILE = "src/scene/Serializable";
 
 // The angle constants carry ten significant digits; directions computed from them are
 // what scene data and motion were tuned against, so they are kept as they are.
@@ -140,15 +135,6 @@ void Vector3d::normalizeAngle()
         rho_ -= std::floor(rho_ / FULL_TURN) * FULL_TURN;
     else if (rho_ < 0.0)
         rho_ += (std::floor(-rho_ / FULL_TURN) + 1.0) * FULL_TURN;
-}
-
-Vector3d::Vector3d(const Placable* object)
-{
-    if (object == nullptr)
-        throw Exception(SERIALIZABLE_FILE, "vantor::Vector3d::Vector3d", 159, 299);
-    x_ = object->getX();
-    y_ = object->getY();
-    rho_ = object->getPosition().rho_;
 }
 
 } // namespace vantor

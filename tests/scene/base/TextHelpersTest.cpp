@@ -1,4 +1,4 @@
-#include "scene/object/TextHelpers.h"
+#include "scene/base/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "support/TempDir.h"
 
 namespace vantor {

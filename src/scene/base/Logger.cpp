@@ -1,4 +1,4 @@
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "scene/core/ProfileManager.h"
+#include "scene/base/LogLocation.h"
 
 namespace vantor {
 
@@ -137,15 +137,16 @@ LogRecord& logEnd(LogRecord& record)
 
 Logger& Logger::instance()
 {
-    // Built before it is opened: opening asks the profile manager for the folder, and
-    // whatever logs meanwhile reaches this same, not yet opened logger. Its console state
-    // comes first, so that it outlives the logger, which hands the console back.
+    // Built before it is opened: opening asks where the log goes (the profile manager, which
+    // comes up then), and whatever logs meanwhile reaches this same, not yet opened logger.
+    // Its console state comes first, so that it outlives the logger, which hands the console
+    // back.
     console();
     static Logger logger;
     static bool started = false;
     if (!started) {
         started = true;
-        logger.open(ProfileManager::instance().getUserFilePath("work.log"));
+        logger.open(LogLocation::current().logFilePath());
     }
     return logger;
 }

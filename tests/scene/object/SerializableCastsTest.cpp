@@ -6,16 +6,16 @@
 #include <typeinfo>
 #include <vector>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 
-#include "scene/core/ArchiveTypes.h"
 #include "scene/core/RegisteredClasses.h"
-#include "scene/core/SerializableCasts.h"
 #include "scene/core/TypeRegistration.h"
+#include "scene/object/ArchiveTypes.h"
+#include "scene/object/SerializableCasts.h"
 #include "support/DynamicType.h"
 
 namespace vantor {

@@ -1,4 +1,4 @@
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 
-#include "scene/object/RGBQUAD.h"
+#include "scene/base/RGBQUAD.h"
 
 namespace vantor {
 namespace {

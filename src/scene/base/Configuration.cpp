@@ -1,12 +1,8 @@
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 
 #include <array>
 #include <cstdio>
 #include <string_view>
-
-#include "scene/logic/LogicManager.h"
-#include "scene/logic/ObjectManager.h"
-#include "scene/object/Event.h"
 
 namespace vantor {
 
@@ -16,18 +12,9 @@ namespace {
 
 int difficulty_ = 1; // medium until a profile or an action sets it
 
-struct DifficultyName {
-    std::string_view name;
-    ObjectEvent event;
+constexpr std::array<std::string_view, DIFFICULTY_LEVELS> DIFFICULTIES = {
+    "easy", "medium", "hard", "nightmare", "impossible",
 };
-
-constexpr std::array<DifficultyName, 5> DIFFICULTIES = {{
-    {"easy", ObjectEvent::DifficultyEasy},
-    {"medium", ObjectEvent::DifficultyMedium},
-    {"hard", ObjectEvent::DifficultyHard},
-    {"nightmare", ObjectEvent::DifficultyNightmare},
-    {"impossible", ObjectEvent::DifficultyImpossible},
-}};
 
 } // namespace
 
@@ -76,32 +63,19 @@ std::string difficultyName(int index)
 {
     if (index < 0 || index >= static_cast<int>(DIFFICULTIES.size()))
         index = 1;
-    return std::string(DIFFICULTIES[static_cast<std::size_t>(index)].name);
+    return std::string(DIFFICULTIES[static_cast<std::size_t>(index)]);
 }
 
 int difficultyIndex(const std::string& name, int fallback)
 {
     for (std::size_t i = 0; i < DIFFICULTIES.size(); ++i)
-        if (DIFFICULTIES[i].name == name)
+        if (DIFFICULTIES[i] == name)
             return static_cast<int>(i);
     return fallback;
 }
 
-void setDifficulty(const std::string& name)
+void storeDifficulty(int index)
 {
-    const int index = difficultyIndex(name, -1);
-    if (index >= 0)
-        applyDifficulty(index);
-    LogicManager::instance().set("_system.difficulty", name);
-}
-
-void applyDifficulty(int index)
-{
-    // The rules hear of the change in a later bus pass, when the new index is already set.
-    for (std::size_t i = 0; i < DIFFICULTIES.size(); ++i) {
-        ObjectManager::postEvent(Event("__system", DIFFICULTIES[i].event, 0, "", "",
-                                       static_cast<int>(i) == index ? "true" : "false"));
-    }
     difficulty_ = index;
 }
 

@@ -1,8 +1,6 @@
-#include "scene/object/RGBQUAD.h"
+#include "scene/base/RGBQUAD.h"
 
 #include <cstdio>
-
-#include "scene/core/ArchiveTypes.h"
 
 namespace vantor {
 
@@ -28,15 +26,4 @@ RGBQUAD::RGBQUAD(std::uint32_t packed)
 
 RGBQUAD::RGBQUAD(const std::string& text) : RGBQUAD(readPackedColour(text)) {}
 
-template <class Archive>
-void RGBQUAD::serialize(Archive& ar, const unsigned int /*version*/)
-{
-    ar& boost::serialization::make_nvp("r_", r_);
-    ar& boost::serialization::make_nvp("g_", g_);
-    ar& boost::serialization::make_nvp("b_", b_);
-    ar& boost::serialization::make_nvp("a_", a_);
-}
-
 } // namespace vantor
-
-VANTOR_INSTANTIATE_SERIALIZE(vantor::RGBQUAD)

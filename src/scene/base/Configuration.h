@@ -18,12 +18,13 @@ void setConfigValue(const std::string& key, const std::string& value);
 
 // The difficulty index: 0 easy, 1 medium (the value before any is set), 2 hard,
 // 3 nightmare, 4 impossible.
+inline constexpr int DIFFICULTY_LEVELS = 5;
 int getDifficulty();
-void setDifficulty(const std::string& name);
+// Sets the index alone; applyDifficulty (core/Difficulty.h) also tells the rules.
+void storeDifficulty(int index);
 // The name of a difficulty index; "medium" for a number outside 0 to 4.
 std::string difficultyName(int index);
 // The index of a difficulty name (exact, case-sensitive); the fallback for any other text.
 int difficultyIndex(const std::string& name, int fallback);
-void applyDifficulty(int index);
 
 } // namespace vantor
