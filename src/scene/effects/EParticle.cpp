@@ -135,6 +135,13 @@ void EParticle::loadParticleDef(const EParticleDef& def)
     ParticleManager::instance().updateEffect(def);
 }
 
+void EParticle::updateTransforms()
+{
+    for (EParticleLayer* layer : layers_)
+        if (layer != nullptr && layer->spkSystem_ != nullptr)
+            layer->spkSystem_->updateTransform();
+}
+
 bool EParticle::isAlive()
 {
     return std::any_of(layers_.begin(), layers_.end(),

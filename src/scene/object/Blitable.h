@@ -15,10 +15,10 @@
 
 #include "scene/base/RGBQUAD.h"
 #include "scene/base/Vectors.h"
-#include "scene/effects/EffectContainer.h"
+#include "scene/object/EffectContainer.h"
+#include "scene/object/IPhysical.h"
 #include "scene/object/Movable.h"
 #include "scene/object/Placable.h"
-#include "scene/physical/IPhysical.h"
 #include "scene/renderer/Texture.h"
 
 namespace vantor {

@@ -12,8 +12,8 @@
 #include "scene/base/TextHelpers.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/DestructionHooks.h"
+#include "scene/object/SoundView.h"
 #include "scene/object/Stepper.h"
-#include "scene/sound/SoundManager.h"
 
 namespace vantor {
 
@@ -252,9 +252,9 @@ void Serializable::playSound(ObjectEvent event)
 {
     const std::string sound = getSound(event);
     if (sound.empty())
-        SoundManager::instance().playDefault(getType(), event);
+        SoundView::current().playDefault(getType(), event);
     else
-        SoundManager::instance().play(sound, 1, false, -1);
+        SoundView::current().play(sound);
 }
 
 bool Serializable::hasStep(std::int32_t kind) const

@@ -10,8 +10,8 @@
 #include <boost/serialization/vector.hpp>
 
 #include "scene/base/Vectors.h"
+#include "scene/object/IPhysical.h"
 #include "scene/physical/Box2DSerialization.h"
-#include "scene/physical/IPhysical.h"
 #include "scene/physical/PendulumUserData.h"
 #include "scene/physical/PhysicDataDef.h"
 

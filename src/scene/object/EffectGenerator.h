@@ -10,8 +10,8 @@
 #include <boost/serialization/version.hpp>
 
 #include "scene/base/Vectors.h"
-#include "scene/effects/IEffects.h"
 #include "scene/object/Clickable.h"
+#include "scene/object/IEffects.h"
 
 namespace vantor {
 

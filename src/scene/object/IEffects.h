@@ -30,6 +30,9 @@ public:
 
     // Places the effect's emitters at (x, y), carrying its live particles along.
     virtual void setPosition(double x, double y) = 0;
+    // Carries the emitters' transform on to their zones after the effect was moved; nothing
+    // for an effect without zones.
+    virtual void updateTransforms() {}
     virtual void setName(const std::string& name) = 0;
     // A running copy of the effect.
     virtual std::unique_ptr<IEffects> clone() const = 0;

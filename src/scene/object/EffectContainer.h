@@ -10,7 +10,7 @@
 #include <boost/serialization/version.hpp>
 
 #include "scene/base/Vectors.h"
-#include "scene/effects/EffectGenerator.h"
+#include "scene/object/EffectGenerator.h"
 
 namespace vantor {
 

@@ -1,10 +1,8 @@
-#include "scene/effects/EffectContainer.h"
+#include "scene/object/EffectContainer.h"
 
 #include <algorithm>
 
-#include "platform/spark/System.h"
 #include "scene/base/Logger.h"
-#include "scene/effects/EParticle.h"
 #include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
@@ -67,10 +65,7 @@ void EffectContainer::updateEffectTransforms()
             const Vector3d p = generator.getPosition();
             generator.setPosition(Vector5d(p.x_, p.y_, 0.0, 0.0, p.rho_));
             for (const auto& effect : generator.particles)
-                if (const auto* particle = dynamic_cast<const EParticle*>(effect.get()))
-                    for (EParticleLayer* layer : particle->getLayers())
-                        if (layer != nullptr && layer->spkSystem_ != nullptr)
-                            layer->spkSystem_->updateTransform();
+                effect->updateTransforms();
         }
 }
 

@@ -1,4 +1,4 @@
-#include "scene/physical/IPhysical.h"
+#include "scene/object/IPhysical.h"
 
 namespace vantor {
 

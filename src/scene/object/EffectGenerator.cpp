@@ -1,13 +1,13 @@
-#include "scene/effects/EffectGenerator.h"
+#include "scene/object/EffectGenerator.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 
 #include "scene/base/Logger.h"
-#include "scene/effects/ParticleManager.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/Clickable.h"
+#include "scene/object/EffectsView.h"
 
 namespace vantor {
 
@@ -61,7 +61,7 @@ bool EffectGenerator::generate(int dt)
         return true;
     }
     // A name the manager does not know ends the game here, whether or not a spawn is due.
-    ParticleManager::instance().checkEffect(effectName_);
+    EffectsView::current().checkEffect(effectName_);
     if (delayUntilNext_ > 0) {
         delayUntilNext_ -= std::min(dt, delayUntilNext_);
         if (delayUntilNext_ > 0)
@@ -155,7 +155,7 @@ bool EffectGenerator::spawnOne(bool applyGenerate)
     if (genType_ == GEN_ZONE && zone_ == nullptr)
         return false;
     try {
-        std::unique_ptr<IEffects> effect = ParticleManager::instance().createEffect(effectName_);
+        std::unique_ptr<IEffects> effect = EffectsView::current().createEffect(effectName_);
         if (effect == nullptr)
             return false;
         effect->setName(effectName_);

@@ -1,4 +1,4 @@
-#include "scene/effects/EffectContainer.h"
+#include "scene/object/EffectContainer.h"
 
 #include <cstdio>
 #include <cstdlib>
