@@ -31,8 +31,8 @@ void applyDifficulty(int index)
 {
     // The rules hear of the change in a later bus pass, when the new index is already set.
     for (std::size_t i = 0; i < DIFFICULTY_EVENTS.size(); ++i) {
-        ObjectManager::postEvent(Event("__system", DIFFICULTY_EVENTS[i], 0, "", "",
-                                       static_cast<int>(i) == index ? "true" : "false"));
+        ObjectManager::postEvent(
+            Event("__system", DIFFICULTY_EVENTS[i], 0, "", "", static_cast<int>(i) == index ? "true" : "false"));
     }
     storeDifficulty(index);
 }

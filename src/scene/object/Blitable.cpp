@@ -17,6 +17,12 @@ namespace vantor {
 
 namespace {
 
+// The physics side of a body the physics made: the body answers for itself.
+IPhysical& bodyOf(Physical* body)
+{
+    return *PhysicalView::current().asBody(body);
+}
+
 // Delay of the random blink (animation kind 4): one generator for the whole program,
 // seeded from the clock when it is first used.
 double drawBlinkDelay()
@@ -640,47 +646,47 @@ bool Blitable::drawPostEffects()
 
 bool Blitable::isAwake() const
 {
-    return physical_ != nullptr ? PhysicalView::current().asBody(physical_)->isAwake() : IPhysical::isAwake();
+    return physical_ != nullptr ? bodyOf(physical_).isAwake() : IPhysical::isAwake();
 }
 
 bool Blitable::hasBody() const
 {
-    return physical_ != nullptr ? PhysicalView::current().asBody(physical_)->hasBody() : IPhysical::hasBody();
+    return physical_ != nullptr ? bodyOf(physical_).hasBody() : IPhysical::hasBody();
 }
 
 bool Blitable::drawDebug()
 {
-    return physical_ != nullptr ? PhysicalView::current().asBody(physical_)->drawDebug() : IPhysical::drawDebug();
+    return physical_ != nullptr ? bodyOf(physical_).drawDebug() : IPhysical::drawDebug();
 }
 
 Vector3d Blitable::getPose() const
 {
-    return physical_ != nullptr ? PhysicalView::current().asBody(physical_)->getPose() : IPhysical::getPose();
+    return physical_ != nullptr ? bodyOf(physical_).getPose() : IPhysical::getPose();
 }
 
 bool Blitable::updatePhysics(int ms)
 {
-    return physical_ != nullptr ? PhysicalView::current().asBody(physical_)->updatePhysics(ms) : IPhysical::updatePhysics(ms);
+    return physical_ != nullptr ? bodyOf(physical_).updatePhysics(ms) : IPhysical::updatePhysics(ms);
 }
 
 bool Blitable::push(float force)
 {
-    return physical_ != nullptr ? PhysicalView::current().asBody(physical_)->push(force) : IPhysical::push(force);
+    return physical_ != nullptr ? bodyOf(physical_).push(force) : IPhysical::push(force);
 }
 
 b2World* Blitable::getWorld()
 {
-    return physical_ != nullptr ? PhysicalView::current().asBody(physical_)->getWorld() : IPhysical::getWorld();
+    return physical_ != nullptr ? bodyOf(physical_).getWorld() : IPhysical::getWorld();
 }
 
 bool Blitable::createWorld(b2Vec2 gravity)
 {
-    return physical_ != nullptr ? PhysicalView::current().asBody(physical_)->createWorld(gravity) : IPhysical::createWorld(gravity);
+    return physical_ != nullptr ? bodyOf(physical_).createWorld(gravity) : IPhysical::createWorld(gravity);
 }
 
 bool Blitable::release()
 {
-    return physical_ != nullptr ? PhysicalView::current().asBody(physical_)->release() : IPhysical::release();
+    return physical_ != nullptr ? bodyOf(physical_).release() : IPhysical::release();
 }
 
 // ---------------------------------------------------------------- placement and motion
