@@ -17,8 +17,8 @@
 #include "game/FrameLoop.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/StartUpSteps.h"
-#include "scene/effects/EffectContainer.h"
 #include "scene/gameplay/Hidden.h"
+#include "scene/object/EffectContainer.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 

@@ -21,9 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/spark/SPK.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/DX9/DirectXRendererEffects.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace {
 

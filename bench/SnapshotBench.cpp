@@ -13,8 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include "scene/core/EngineClasses.h"
-#include "scene/core/SerializableCasts.h"
 #include "scene/core/Snapshot.h"
+#include "scene/object/SerializableCasts.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace {

@@ -27,8 +27,8 @@
 
 #include "platform/d3d9/D3DX9.h"
 #include "platform/d3d9/Direct3D9.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace {
 

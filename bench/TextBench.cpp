@@ -20,8 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/StaticText.h"
 #include "scene/text/TextDrawing.h"

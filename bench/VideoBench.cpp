@@ -25,9 +25,9 @@
 
 #include "common/ClipWriter.h"
 #include "platform/video/TheoraVideoClip.h"
-#include "scene/core/RendererSelection.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/sound/Player.h"
 #include "scene/sound/VideoManager.h"
 #include "support/TempDir.h"

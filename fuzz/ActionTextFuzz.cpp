@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/OptionBlock.h"
-#include "scene/object/TextHelpers.h"
 
 using namespace vantor;
 

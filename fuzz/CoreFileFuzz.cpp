@@ -10,9 +10,9 @@
 #include "FuzzSupport.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/Snapshot.h"
-#include "scene/core/SnapshotIArchive.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/gui/Cursor.h"
+#include "scene/object/SnapshotIArchive.h"
 
 using namespace vantor;
 

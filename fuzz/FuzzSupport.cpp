@@ -15,11 +15,11 @@
 #include <boost/iostreams/filtering_stream.hpp>
 
 #include "platform/win32/Process.h"
+#include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/Snapshot.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"

@@ -15,9 +15,9 @@
 #include "FuzzSupport.h"
 #include "scene/core/LevelItems.h"
 #include "scene/core/Snapshot.h"
-#include "scene/core/SnapshotIArchive.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/SnapshotIArchive.h"
 
 using namespace vantor;
 

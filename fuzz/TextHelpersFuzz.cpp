@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/base/TextHelpers.h"
 
 using namespace vantor;
 

@@ -1,7 +1,7 @@
 #include "game/WindowHook.h"
 
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 #include "vfs/PhysFS.h"
 
 namespace vantor {

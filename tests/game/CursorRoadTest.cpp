@@ -6,11 +6,11 @@
 #include "builder/SampleVault.h"
 #include "game/MainRoad.h"
 #include "game/ScreenCompare.h"
-#include "scene/logic/Action.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/GUIManager.h"
 #include "scene/gui/Indicator.h"
+#include "scene/logic/Action.h"
 
 namespace vantor {
 namespace {

@@ -42,7 +42,7 @@ TEST_F(HiddenRoad, AHollowSearchedHalfwayIsFinishedAfterContinuing)
     const std::string waitingThing = waiting->finds.front();
     click(spot(waitingThing));
     EXPECT_TRUE(shown(waitingThing));
-    EXPECT_TRUE(object(waitingThing).stepper_.steps_.empty());
+    EXPECT_TRUE(object(waitingThing).stepper_->steps_.empty());
 
     // The first find frees a line for a waiting thing; the game is saved while the found
     // thing is still on its way out.

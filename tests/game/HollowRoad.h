@@ -76,7 +76,7 @@ public:
     // Whether the thing's found sequence has started (the list takes it at once).
     static bool beingFound(const std::string& find)
     {
-        return object(find).hasStep(ST_ELASTIC_PULSE) || !object(find).stepper_.steps_.empty();
+        return object(find).hasStep(ST_ELASTIC_PULSE) || !object(find).stepper_->steps_.empty();
     }
 
 protected:

@@ -245,7 +245,7 @@ void findListedLines(MainRoad& road, int lines)
         if (!SceneManager::isHiddenActive())
             return true;
         for (const tools::HollowFind& find : tools::HOLLOW_FINDS)
-            if (!MainRoad::object(find.name).stepper_.steps_.empty())
+            if (!MainRoad::object(find.name).stepper_->steps_.empty())
                 return false;
         return true;
     }));

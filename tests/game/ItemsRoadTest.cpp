@@ -8,7 +8,7 @@
 #include "game/FarWalk.h"
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"

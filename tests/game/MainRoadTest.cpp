@@ -15,13 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include "game/MainRoad.h"
-#include "game/ScreenCompare.h"
 #include "game/FrameLoop.h"
+#include "game/MainRoad.h"
 #include "game/Program.h"
+#include "game/ScreenCompare.h"
 #include "platform/d3d9/Direct3DDevice9.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
@@ -32,6 +31,7 @@
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/OpenGL/OpenGLTestWindow.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/text/StaticText.h"
@@ -193,7 +193,7 @@ TEST_F(MainRoad, AGameSavedMidBlinkFinishesTheBlinkAfterContinuing)
     ASSERT_EQ(scene(), "moor");
     auto& firefly = dynamic_cast<Blitable&>(object("firefly"));
     ASSERT_TRUE(firefly.hasStep(ST_BLINK));
-    EXPECT_GT(firefly.stepper_.steps_.front().var_, -1.0f); // resumed, not started anew
+    EXPECT_GT(firefly.stepper_->steps_.front().var_, -1.0f); // resumed, not started anew
     int frame = 0;
     for (; frame < 60 && firefly.hasStep(ST_BLINK); ++frame)
         frames(1);

@@ -8,8 +8,8 @@
 
 #include "platform/d3d9/Direct3DDevice9.h"
 #include "platform/spark/SPK.h"
-#include "scene/effects/IEffects.h"
 #include "scene/effects/ParticleManager.h"
+#include "scene/object/IEffects.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/RendererEffectsBase.h"
 

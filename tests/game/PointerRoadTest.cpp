@@ -9,7 +9,7 @@
 #include "builder/SampleVault.h"
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Button.h"
 #include "scene/gui/Cursor.h"

@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/DataFolderLock.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/FrameRequests.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/object/Serializable.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/FontManager.h"

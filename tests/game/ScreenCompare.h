@@ -15,8 +15,8 @@
 #include "builder/SampleStory.h"
 #include "game/MainRoad.h"
 #include "platform/d3d9/Direct3DDevice9.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
+#include "scene/renderer/RendererSelection.h"
 
 // The screen as the program shows it, against the pictures the builder drew: what the
 // screenshot checks of the end-to-end tests share.

@@ -14,7 +14,7 @@
 #include "game/HollowRoad.h"
 #include "game/ScreenCompare.h"
 #include "game/StorySpots.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"

@@ -9,8 +9,8 @@
 #include "game/StorySpots.h"
 #include "platform/d3d9/Direct3DDevice9.h"
 #include "platform/video/TheoraVideoClip.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/sound/Player.h"
 
 namespace vantor {

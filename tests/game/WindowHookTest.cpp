@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/Mock/MockRenderer.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 
 namespace vantor::test {

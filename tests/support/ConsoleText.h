@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/Console.h"
-#include "scene/object/TextHelpers.h"
 
 namespace vantor::test {
 

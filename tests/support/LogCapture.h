@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 #include "support/TempDir.h"
 
 namespace vantor::test {

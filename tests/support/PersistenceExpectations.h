@@ -7,8 +7,8 @@
 #include <SDL/SDL_video.h>
 #include <gtest/gtest.h>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Serializable.h"
-#include "scene/object/Vectors.h"
 #include "support/DynamicType.h"
 
 // Field-by-field expectations shared by the persistence tests of the object families.

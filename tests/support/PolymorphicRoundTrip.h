@@ -3,11 +3,11 @@
 #include <sstream>
 #include <string>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 
-#include "scene/core/ArchiveTypes.h"
 #include "scene/core/TypeRegistration.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Serializable.h"
 
 namespace vantor::test {

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/object/ArchiveTypes.h"
 #include <boost/serialization/nvp.hpp>
 
 #include "scene/core/EngineClasses.h"

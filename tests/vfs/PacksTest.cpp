@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 #include "support/TempDir.h"
 #include "support/ZipWriter.h"
 #include "vfs/PhysFS.h"

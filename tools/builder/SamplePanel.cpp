@@ -6,7 +6,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
 #include "builder/SamplePointer.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/InventoryPosition.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 
 namespace vantor::platform {
 

@@ -7,7 +7,8 @@
 #include <boost/serialization/string.hpp>
 
 #include "platform/win32/Process.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/SnapshotItems.h"
 #include "scene/core/TypeRegistration.h"
@@ -15,7 +16,6 @@
 #include "scene/gui/Cursor.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/math/SplineManager.h"
-#include "scene/object/Logger.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/StringManager.h"

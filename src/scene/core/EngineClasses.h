@@ -2,6 +2,8 @@
 
 // Every class that a snapshot or "core.dat" can hold, complete: the registration list and
 // the readers and writers of items instantiate their records with these definitions.
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/TrajectoryPoint.h"
 #include "scene/effects/EParticle.h"
 #include "scene/effects/EParticleDef.h"
 #include "scene/effects/ParticleManager.h"
@@ -36,11 +38,9 @@
 #include "scene/object/EffectObject.h"
 #include "scene/object/Movable.h"
 #include "scene/object/Placable.h"
-#include "scene/object/RGBQUAD.h"
 #include "scene/object/Serializable.h"
 #include "scene/object/StaticObject.h"
 #include "scene/object/TimerObject.h"
-#include "scene/object/TrajectoryPoint.h"
 #include "scene/physical/PhysicalCloth.h"
 #include "scene/physical/PhysicalCollect.h"
 #include "scene/physical/PhysicalWorld.h"

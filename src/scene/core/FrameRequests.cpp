@@ -6,9 +6,10 @@
 #include <utility>
 
 #include "platform/win32/Process.h"
+#include "scene/base/Exception.h"
+#include "scene/base/Logger.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/ProfileSettings.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/StartUpSteps.h"
 #include "scene/gui/Cursor.h"
@@ -17,10 +18,9 @@
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
-#include "scene/object/Exception.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManager.h"
 

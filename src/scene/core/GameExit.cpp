@@ -4,9 +4,9 @@
 #include <SDL/SDL_mixer.h>
 
 #include "platform/win32/Process.h"
+#include "scene/base/Logger.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/sound/VideoManager.h"

@@ -12,16 +12,17 @@
 #include <utility>
 
 #include "platform/win32/Process.h"
-#include "platform/win32/UserFolders.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/LogLocation.h"
+#include "scene/base/Logger.h"
+#include "scene/base/LowPerformance.h"
+#include "scene/core/Difficulty.h"
 #include "scene/core/FileReplacement.h"
 #include "scene/core/FrameRequests.h"
-#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileSettings.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Event.h"
-#include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 
@@ -36,6 +37,15 @@ constexpr const char* FILE_CONST = "src/scene/ProfileManager";
 constexpr const char* SAVE_EXTENSION = ".sav";
 constexpr const char* START_LEVEL = "start.dat";
 constexpr const char* FIRST_PROFILE = "Player";
+
+// The log goes into the profiles' folder, and the profiles come up as it opens.
+class ProfileLogLocation final : public LogLocation {
+public:
+    std::string logFilePath() const override { return ProfileManager::instance().getUserFilePath("work.log"); }
+};
+
+const ProfileLogLocation profileLogLocation;
+[[maybe_unused]] const bool logInTheProfilesFolder = LogLocation::install(profileLogLocation);
 
 // A volume of 0 to 128 as the fraction the rules get ("1" for 128, "0.5" for 64).
 std::string volumeFraction(std::int32_t volume)
@@ -133,23 +143,7 @@ std::string ProfileManager::getDataFolder() const
 
 std::string ProfileManager::findDataFolder()
 {
-    // Asked every time: the folder may have been removed while the game runs.
-    const auto base = platform::localAppDataFolder();
-    std::string tried = "neither XDG_DATA_HOME nor HOME names an absolute folder";
-    if (base) {
-        const fs::path folder = fs::path(*base) / MAKER / GAME_ID / VERSION;
-        std::error_code made;
-        fs::create_directories(folder, made);
-        std::error_code error;
-        if (fs::is_directory(folder, error))
-            return folder.string();
-        // Built piece by piece: GCC 12 warns falsely (-Wrestrict) on literal + string chains.
-        tried.assign(1, '"').append(folder.string()).append("\" cannot be made");
-        if (made)
-            tried.append(": ").append(made.message());
-    }
-    std::cout << "CRITICAL ERROR: no application data folder found! (" << tried << ")" << std::endl;
-    platform::exitProcess(42);
+    return UserDataFolder::find();
 }
 
 std::string ProfileManager::getConfigPath() const

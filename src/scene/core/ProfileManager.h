@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/base/UserDataFolder.h"
+
 namespace vantor {
 
 // The players of the game: each profile has a name, one save file "<name>.sav" in the
@@ -72,9 +74,9 @@ public:
     std::string getCurrentProfile() const { return currentProfile_; }
     std::string getName() const { return currentProfile_; }
 
-    static constexpr const char* MAKER = "Morvane";
-    static constexpr const char* GAME_ID = "Quillmoor";
-    static constexpr const char* VERSION = "1.0";
+    static constexpr const char* MAKER = UserDataFolder::MAKER;
+    static constexpr const char* GAME_ID = UserDataFolder::GAME_ID;
+    static constexpr const char* VERSION = UserDataFolder::VERSION;
 
 private:
     ProfileManager() = default;

@@ -13,16 +13,16 @@
 #include <libxml/parser.h>
 #include <libxml/xmlversion.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
+#include "scene/base/LowPerformance.h"
+#include "scene/base/XmlReaders.h"
 #include "scene/core/FileReplacement.h"
-#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
-#include "scene/object/Logger.h"
-#include "scene/object/XmlReaders.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/sound/SoundManager.h"
 
 namespace vantor {

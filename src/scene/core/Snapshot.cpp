@@ -12,13 +12,14 @@
 #include <zlib.h>
 
 #include <boost/archive/archive_exception.hpp>
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 #include <boost/serialization/nvp.hpp>
 
 #include "platform/win32/Process.h"
+#include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/FileReplacement.h"
 #include "scene/core/LevelItems.h"
@@ -29,7 +30,6 @@
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Event.h"
-#include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/text/DialogManager.h"

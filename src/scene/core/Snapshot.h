@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "scene/object/SnapshotError.h"
+
 namespace boost::archive {
 class binary_oarchive;
 } // namespace boost::archive
@@ -19,13 +21,6 @@ class SnapshotIArchive;
 // level 8, default strategy, no name, no comment, time 0), and in it one binary archive
 // with the standard header, the engine's classes registered in their fixed order, then
 // the file's items, each a manager stored by value.
-
-// A snapshot that cannot be used: missing, unreadable, not a gzip stream, damaged
-// (CRC-32 or length mismatch, truncated, trailing bytes) or without a valid archive header.
-class SnapshotError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The gzip stream's parameters, as written (and, for the window and buffer, as read).
 inline constexpr int SNAPSHOT_GZIP_LEVEL = -1;

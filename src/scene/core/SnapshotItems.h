@@ -3,11 +3,11 @@
 #include <exception>
 #include <string>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/nvp.hpp>
 
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 
 namespace vantor::snapshot {
 

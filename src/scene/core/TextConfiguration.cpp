@@ -7,7 +7,7 @@
 
 #include <boost/spirit/include/qi.hpp>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 
 namespace vantor {
 

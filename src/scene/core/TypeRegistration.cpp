@@ -6,10 +6,10 @@
 #include <unordered_map>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
 #include "scene/core/RegisteredClasses.h"
-#include "scene/core/SerializableCasts.h"
-#include "scene/object/Logger.h"
+#include "scene/object/ArchiveTypes.h"
+#include "scene/object/SerializableCasts.h"
 
 namespace vantor {
 

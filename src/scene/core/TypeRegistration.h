@@ -7,7 +7,7 @@ namespace vantor {
 // through a pointer, so the order is part of the file format of every snapshot and of
 // "core.dat". Call it right after creating the archive and before the first item.
 // Registering again on the same archive changes no id. A failure is logged and ends the
-// process with exit code 42. Defined for the archives of scene/core/ArchiveTypes.h.
+// process with exit code 42. Defined for the archives of scene/object/ArchiveTypes.h.
 template <class Archive>
 void registerTypes(Archive& ar);
 

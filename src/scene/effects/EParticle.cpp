@@ -4,9 +4,9 @@
 #include <map>
 
 #include "platform/spark/SPK.h"
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Exception.h"
 #include "scene/effects/ParticleManager.h"
-#include "scene/object/Exception.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererEffectsBase.h"
 
@@ -133,6 +133,13 @@ void EParticle::loadParticleDef(const EParticleDef& def)
         layer->setName(name_);
     }
     ParticleManager::instance().updateEffect(def);
+}
+
+void EParticle::updateTransforms()
+{
+    for (EParticleLayer* layer : layers_)
+        if (layer != nullptr && layer->spkSystem_ != nullptr)
+            layer->spkSystem_->updateTransform();
 }
 
 bool EParticle::isAlive()

@@ -16,10 +16,10 @@
 #include <boost/serialization/vector.hpp>
 
 #include "platform/spark/Vector3D.h"
+#include "scene/base/Vectors.h"
 #include "scene/effects/EParticleDef.h"
-#include "scene/effects/IEffects.h"
 #include "scene/effects/SparkSerialization.h"
-#include "scene/object/Vectors.h"
+#include "scene/object/IEffects.h"
 #include "scene/renderer/Texture.h"
 
 namespace SPK {
@@ -106,6 +106,8 @@ public:
     void stop() override;
     void start() override;
     void setPosition(double x, double y) override;
+    // Every layer's particle system carries its transform to its zones.
+    void updateTransforms() override;
     void setName(const std::string& name) override;
     std::unique_ptr<IEffects> clone() const override;
     std::size_t getParticleCount() override;

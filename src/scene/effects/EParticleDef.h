@@ -10,7 +10,7 @@
 #include <boost/serialization/utility.hpp>
 #include <boost/serialization/vector.hpp>
 
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 
 // The data that describes a particle effect: plain records, filled only by loading
 // "core.dat" and read once when a running effect is built from them. Every field is

@@ -8,12 +8,12 @@
 
 #include "platform/spark/SPK.h"
 #include "platform/win32/Process.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/Exception.h"
 #include "scene/effects/EParticle.h"
-#include "scene/object/Exception.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererEffectsBase.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 

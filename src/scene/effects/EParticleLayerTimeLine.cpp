@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "platform/spark/SPK.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/effects/EParticle.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/sound/SoundManager.h"
 
 namespace vantor {

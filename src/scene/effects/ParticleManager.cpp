@@ -4,15 +4,37 @@
 
 #include "platform/spark/SPK.h"
 #include "platform/win32/Process.h"
-#include "scene/object/Placable.h"
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/effects/EParticle.h"
+#include "scene/object/ArchiveTypes.h"
+#include "scene/object/EffectsView.h"
+#include "scene/object/Placable.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererEffectsBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {
+
+namespace {
+
+// The particle manager as the objects below it see it.
+class ParticleManagerView final : public EffectsView {
+public:
+    void checkEffect(const std::string& name) const override { ParticleManager::instance().checkEffect(name); }
+    std::unique_ptr<IEffects> createEffect(const std::string& name) const override
+    {
+        return ParticleManager::instance().createEffect(name);
+    }
+    void drawObjectEffects(const Serializable* object, bool pre) const override
+    {
+        ParticleManager::instance().drawObjectEffects(object, pre, 0);
+    }
+};
+
+const ParticleManagerView particleManagerView;
+[[maybe_unused]] const bool objectsSeeTheEffects = EffectsView::install(particleManagerView);
+
+} // namespace
 
 ParticleManager& ParticleManager::instance()
 {

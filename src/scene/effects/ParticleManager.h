@@ -11,7 +11,7 @@
 
 #include "platform/spark/Vector3D.h"
 #include "scene/effects/EParticleDef.h"
-#include "scene/effects/IEffects.h"
+#include "scene/object/IEffects.h"
 #include "scene/renderer/Texture.h"
 
 namespace SPK {

@@ -9,13 +9,13 @@
 
 #include "platform/spark/SPK.h"
 #include "platform/win32/Process.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/effects/ClickableZone.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gameplay/WalkObject.h"
 #include "scene/object/Clickable.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererEffectsBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneObjectTypes.h"
 
 namespace vantor {

@@ -10,12 +10,12 @@
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/gameplay/CollectionMismatch.h"
 #include "scene/gameplay/OpenState.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/CompositeObject.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "scene/core/ArchiveTypes.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 

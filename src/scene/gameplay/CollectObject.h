@@ -6,9 +6,9 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

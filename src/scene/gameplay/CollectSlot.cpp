@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
 #include "scene/gui/UI.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {

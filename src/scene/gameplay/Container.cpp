@@ -1,8 +1,8 @@
 #include "scene/gameplay/Container.h"
 
-#include "scene/core/ArchiveTypes.h"
 #include "scene/gameplay/ContainerObject.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

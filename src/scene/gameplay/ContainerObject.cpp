@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "scene/core/ArchiveTypes.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
 #include "scene/object/Movable.h"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Event.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {

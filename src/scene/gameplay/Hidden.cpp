@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/RGBQUAD.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Event.h"
-#include "scene/object/RGBQUAD.h"
 #include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/FontManager.h"

@@ -11,9 +11,9 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/gameplay/HiddenSet.h"
 #include "scene/object/CompositeObject.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

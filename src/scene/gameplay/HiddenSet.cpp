@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Stepper.h"
 
 namespace vantor {

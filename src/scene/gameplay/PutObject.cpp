@@ -9,15 +9,15 @@
 #include <iostream>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
 #include "scene/object/Stepper.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {

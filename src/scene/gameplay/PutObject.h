@@ -10,10 +10,10 @@
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/gameplay/CollectionMismatch.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/CompositeObject.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <string_view>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Event.h"
 #include "scene/object/Stepper.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"

@@ -9,8 +9,8 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/WidgetEvents.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectObject.h"
 #include "scene/scenes/SceneManager.h"
 

@@ -1,9 +1,9 @@
 #include "scene/gui/CheckBox.h"
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/WidgetEvents.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

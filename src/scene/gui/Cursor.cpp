@@ -12,16 +12,18 @@
 #include <SDL/SDL.h>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
-#include "scene/core/RendererSelection.h"
+#include "platform/win32/SystemCursor.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/CollectGroup.h"
+#include "scene/gameplay/Hidden.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/DestructionHooks.h"
 #include "scene/object/PointerView.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
@@ -29,8 +31,6 @@
 #include "scene/text/FontManager.h"
 #include "scene/text/StringManager.h"
 #include "scene/text/TextDrawing.h"
-#include "scene/gameplay/Hidden.h"
-#include "platform/win32/SystemCursor.h"
 #include "vfs/PhysFS.h"
 
 namespace vantor {

@@ -13,9 +13,9 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/utility.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Clickable.h"
-#include "scene/object/Vectors.h"
 #include "scene/renderer/Texture.h"
 
 namespace vantor {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 
 namespace vantor {
 

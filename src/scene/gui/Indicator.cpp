@@ -6,11 +6,11 @@
 #include <numbers>
 #include <string_view>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/WidgetEvents.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"

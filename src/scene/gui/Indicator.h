@@ -7,9 +7,9 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/CompositeObject.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -1,9 +1,9 @@
 #include "scene/gui/InventoryPosition.h"
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/RGBQUAD.h"
 #include "scene/gameplay/CollectGroup.h"
-#include "scene/object/RGBQUAD.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/UI.h"
 #include "scene/gui/WidgetEvents.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/StringManager.h"

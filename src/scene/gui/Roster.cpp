@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "scene/core/ArchiveTypes.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/gui/EditBox.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

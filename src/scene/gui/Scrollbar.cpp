@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/logic/ObjectManager.h"
 #include "scene/gui/WidgetEvents.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
 
 namespace vantor {

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/TaskManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectObject.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Stepper.h"
-#include "scene/text/FontManager.h"
-#include "scene/text/TextDrawing.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/Dialog.h"
+#include "scene/text/FontManager.h"
+#include "scene/text/TextDrawing.h"
 
 namespace vantor {
 

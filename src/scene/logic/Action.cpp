@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Exception.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Exception.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

@@ -1,8 +1,8 @@
 #include "scene/logic/ActionHandlers.h"
 
+#include "scene/base/Logger.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
 
 namespace vantor::commands {
 

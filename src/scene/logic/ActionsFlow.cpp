@@ -6,15 +6,15 @@
 #include <climits>
 #include <cstdint>
 
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/OptionBlock.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Movable.h"
 #include "scene/object/Serializable.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 

@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "platform/win32/Shell.h"
+#include "scene/base/Logger.h"
+#include "scene/base/Vectors.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/core/GameExit.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/logic/Action.h"
-#include "scene/object/Logger.h"
-#include "scene/object/Vectors.h"
 #include "scene/scenes/SceneManager.h"
 #include "vfs/PhysFS.h"
 

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/base/Exception.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
@@ -15,9 +18,6 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/OptionBlock.h"
 #include "scene/logic/TaskManager.h"
-#include "scene/object/Exception.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/EditBox.h"
 #include "scene/gui/PopupMessage.h"
@@ -16,8 +18,6 @@
 #include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/OptionBlock.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/Journal.h"

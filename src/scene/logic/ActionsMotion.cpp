@@ -10,16 +10,16 @@
 #include <optional>
 #include <string_view>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/OptionBlock.h"
 #include "scene/object/Blitable.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Stepper.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
+#include "scene/base/Logger.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Placable.h"
 #include "scene/object/Serializable.h"
 #include "scene/text/DialogManager.h"

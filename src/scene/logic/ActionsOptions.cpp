@@ -5,17 +5,18 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
+#include "scene/base/LowPerformance.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/core/Difficulty.h"
 #include "scene/core/FrameRequests.h"
-#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/ProfileSettings.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Serializable.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/text/StringManager.h"
 

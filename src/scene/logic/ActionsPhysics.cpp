@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "platform/win32/Process.h"
+#include "scene/base/Exception.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/OptionBlock.h"
 #include "scene/object/Blitable.h"
-#include "scene/object/Exception.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/physical/Physical.h"
 #include "scene/physical/PhysicalWorld.h"
 #include "scene/physical/PhysicsRange.h"

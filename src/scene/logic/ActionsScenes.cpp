@@ -4,13 +4,13 @@
 
 #include <SDL/SDL_video.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ActionHandlers.h"
 #include "scene/logic/OptionBlock.h"
 #include "scene/object/Stepper.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/WalkSteps.h"

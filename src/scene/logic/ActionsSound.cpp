@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/OptionBlock.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Serializable.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/sound/SoundManager.h"
 
 namespace vantor::commands {

@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "scene/effects/EffectContainer.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ActionHandlers.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/OptionBlock.h"
 #include "scene/object/Blitable.h"
+#include "scene/object/EffectContainer.h"
 #include "scene/object/EffectObject.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/puzzles/PuzzleController.h"
 #include "scene/scenes/SceneManager.h"
 

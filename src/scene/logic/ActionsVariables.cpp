@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/OptionBlock.h"
-#include "scene/object/TextHelpers.h"
 
 namespace vantor::commands {
 

@@ -4,15 +4,15 @@
 #include <iostream>
 #include <utility>
 
-#include "scene/core/Configuration.h"
-#include "scene/core/LevelName.h"
 #include "platform/win32/Process.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Exception.h"
+#include "scene/base/LevelName.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/Action.h"
-#include "scene/object/Exception.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/Texture.h"
 #include "scene/renderer/Vertex.h"
 #include "scene/scenes/SceneManager.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/core/LevelItems.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

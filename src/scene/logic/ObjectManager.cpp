@@ -5,13 +5,13 @@
 #include <unordered_set>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/core/LevelItems.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/CompositeObject.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {

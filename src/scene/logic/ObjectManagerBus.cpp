@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "platform/win32/Process.h"
+#include "scene/base/Logger.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
 
 namespace vantor {
 

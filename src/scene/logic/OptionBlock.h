@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/object/TextHelpers.h"
+#include "scene/base/TextHelpers.h"
 
 namespace vantor {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "scene/core/ArchiveTypes.h"
 #include "scene/logic/StepperKinds.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/PutObject.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/StepperKinds.h"
 #include "scene/object/EffectObject.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Stepper.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/logic/StepperKinds.h"
 #include "scene/object/Blitable.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Stepper.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/Scene.h"

@@ -65,7 +65,7 @@ std::map<std::string, const Serializable*>& pathOwners()
 // The object's front step is a path move under way (started, not yet finished).
 bool runsPath(const Serializable* object)
 {
-    const std::vector<Step>& steps = object->stepper_.steps_;
+    const std::vector<Step>& steps = object->stepper_->steps_;
     return !steps.empty() && steps.front().type_ == ST_SPLINE_MOVE && steps.front().var_ >= 0.0f;
 }
 

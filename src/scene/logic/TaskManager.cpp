@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/object/Exception.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/base/Exception.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

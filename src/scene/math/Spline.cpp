@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "scene/object/Exception.h"
+#include "scene/base/Exception.h"
 
 namespace vantor {
 

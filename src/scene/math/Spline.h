@@ -6,7 +6,7 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
 
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 #include "scene/math/SplineManager.h"
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/object/Exception.h"
+#include "scene/base/Exception.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

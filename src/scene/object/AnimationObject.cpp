@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 namespace {

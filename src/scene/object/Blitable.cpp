@@ -6,16 +6,22 @@
 #include <ctime>
 #include <random>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/LowPerformance.h"
-#include "scene/effects/ParticleManager.h"
+#include "scene/base/LowPerformance.h"
+#include "scene/object/ArchiveTypes.h"
+#include "scene/object/EffectsView.h"
 #include "scene/object/Event.h"
-#include "scene/physical/Physical.h"
+#include "scene/object/PhysicalView.h"
 #include "scene/renderer/ImageManager.h"
 
 namespace vantor {
 
 namespace {
+
+// The physics side of a body the physics made: the body answers for itself.
+IPhysical& bodyOf(Physical* body)
+{
+    return *PhysicalView::current().asBody(body);
+}
 
 // Delay of the random blink (animation kind 4): one generator for the whole program,
 // seeded from the clock when it is first used.
@@ -75,7 +81,7 @@ Blitable::Blitable(const std::string& name) : Serializable(name)
 
 Blitable::~Blitable()
 {
-    delete physical_;
+    PhysicalView::current().destroy(physical_);
     physical_ = nullptr;
     ImageManager::releaseTexture(texture_.getHandle());
     for (Blitable* frame : frames_)
@@ -287,7 +293,7 @@ void Blitable::setPhysical(Physical* physical)
 {
     if (physical == physical_)
         return;
-    delete physical_;
+    PhysicalView::current().destroy(physical_);
     physical_ = physical;
 }
 
@@ -609,7 +615,7 @@ bool Blitable::start()
     const bool started = Placable::start();
     setGenerate(true);
     if (physical_ != nullptr)
-        physical_->wakeUp();
+        PhysicalView::current().wakeUp(physical_);
     return started;
 }
 
@@ -618,7 +624,7 @@ bool Blitable::stop()
     const bool stopped = Placable::stop();
     setGenerate(false);
     if (physical_ != nullptr)
-        physical_->sleep();
+        PhysicalView::current().sleep(physical_);
     return stopped;
 }
 
@@ -626,13 +632,13 @@ bool Blitable::stop()
 
 bool Blitable::drawPreEffects()
 {
-    ParticleManager::instance().drawObjectEffects(this, true, 0);
+    EffectsView::current().drawObjectEffects(this, true);
     return EffectContainer::drawPreEffects();
 }
 
 bool Blitable::drawPostEffects()
 {
-    ParticleManager::instance().drawObjectEffects(this, false, 0);
+    EffectsView::current().drawObjectEffects(this, false);
     return EffectContainer::drawPostEffects();
 }
 
@@ -640,47 +646,47 @@ bool Blitable::drawPostEffects()
 
 bool Blitable::isAwake() const
 {
-    return physical_ != nullptr ? physical_->isAwake() : IPhysical::isAwake();
+    return physical_ != nullptr ? bodyOf(physical_).isAwake() : IPhysical::isAwake();
 }
 
 bool Blitable::hasBody() const
 {
-    return physical_ != nullptr ? physical_->hasBody() : IPhysical::hasBody();
+    return physical_ != nullptr ? bodyOf(physical_).hasBody() : IPhysical::hasBody();
 }
 
 bool Blitable::drawDebug()
 {
-    return physical_ != nullptr ? physical_->drawDebug() : IPhysical::drawDebug();
+    return physical_ != nullptr ? bodyOf(physical_).drawDebug() : IPhysical::drawDebug();
 }
 
 Vector3d Blitable::getPose() const
 {
-    return physical_ != nullptr ? physical_->getPose() : IPhysical::getPose();
+    return physical_ != nullptr ? bodyOf(physical_).getPose() : IPhysical::getPose();
 }
 
 bool Blitable::updatePhysics(int ms)
 {
-    return physical_ != nullptr ? physical_->updatePhysics(ms) : IPhysical::updatePhysics(ms);
+    return physical_ != nullptr ? bodyOf(physical_).updatePhysics(ms) : IPhysical::updatePhysics(ms);
 }
 
 bool Blitable::push(float force)
 {
-    return physical_ != nullptr ? physical_->push(force) : IPhysical::push(force);
+    return physical_ != nullptr ? bodyOf(physical_).push(force) : IPhysical::push(force);
 }
 
 b2World* Blitable::getWorld()
 {
-    return physical_ != nullptr ? physical_->getWorld() : IPhysical::getWorld();
+    return physical_ != nullptr ? bodyOf(physical_).getWorld() : IPhysical::getWorld();
 }
 
 bool Blitable::createWorld(b2Vec2 gravity)
 {
-    return physical_ != nullptr ? physical_->createWorld(gravity) : IPhysical::createWorld(gravity);
+    return physical_ != nullptr ? bodyOf(physical_).createWorld(gravity) : IPhysical::createWorld(gravity);
 }
 
 bool Blitable::release()
 {
-    return physical_ != nullptr ? physical_->release() : IPhysical::release();
+    return physical_ != nullptr ? bodyOf(physical_).release() : IPhysical::release();
 }
 
 // ---------------------------------------------------------------- placement and motion
@@ -861,7 +867,7 @@ void Blitable::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("hint_", hint_);
     ar& make_nvp("sleeping_", sleeping_);
     ar& make_nvp("stopLastFrame_", stopLastFrame_);
-    ar& make_nvp("physical_", physical_);
+    PhysicalView::current().serializeBody(ar, physical_);
     ar& make_nvp("isDrawByDrag_", isDrawByDrag_);
     ar& make_nvp("scale_", scale_);
     ar& make_nvp("drawEffect_", drawEffect_);

@@ -13,12 +13,12 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
-#include "scene/effects/EffectContainer.h"
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/Vectors.h"
+#include "scene/object/EffectContainer.h"
+#include "scene/object/IPhysical.h"
 #include "scene/object/Movable.h"
 #include "scene/object/Placable.h"
-#include "scene/object/RGBQUAD.h"
-#include "scene/object/Vectors.h"
-#include "scene/physical/IPhysical.h"
 #include "scene/renderer/Texture.h"
 
 namespace vantor {

@@ -8,11 +8,11 @@
 #include <iostream>
 
 #include "platform/win32/Process.h"
-#include "scene/core/LowPerformance.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/LowPerformance.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/PointerView.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 

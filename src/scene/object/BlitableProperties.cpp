@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string_view>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/PointerView.h"
-#include "scene/object/TextHelpers.h"
 
 namespace vantor {
 

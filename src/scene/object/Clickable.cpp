@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/renderer/ImageManager.h"
 
 namespace vantor {

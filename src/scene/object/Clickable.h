@@ -11,8 +11,8 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Placable.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

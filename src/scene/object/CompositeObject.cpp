@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/PointerView.h"
 
 namespace vantor {

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
 #include "scene/object/PointerView.h"
 #include "scene/object/SceneView.h"
-#include "scene/object/TextHelpers.h"
 
 namespace vantor {
 

@@ -6,12 +6,12 @@
 #include <sstream>
 #include <string_view>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/LowPerformance.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/LowPerformance.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/SceneView.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 

@@ -11,10 +11,10 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/TrajectoryPoint.h"
+#include "scene/base/Vectors.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/object/Event.h"
-#include "scene/object/TrajectoryPoint.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

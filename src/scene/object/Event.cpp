@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/win32/Process.h"
-#include "scene/core/LevelName.h"
-#include "scene/object/Logger.h"
+#include "scene/base/LevelName.h"
+#include "scene/base/Logger.h"
 
 namespace vantor {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
-#include "scene/object/MathHelpers.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/MathHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/SceneView.h"
 
 namespace vantor {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Exception.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/PointerView.h"
 
 namespace vantor {
@@ -244,6 +245,18 @@ void Placable::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("maxOffsetX_", maxOffsetX_);
     ar& make_nvp("maxOffsetY_", maxOffsetY_);
     ar& make_nvp("isMoveOffset_", isMoveOffset_);
+}
+
+// Declared with the vectors, which know no object; defined here, where the object is known.
+Vector3d::Vector3d(const Placable* object)
+{
+    // Where the engine's messages place the placement-to-point conversion.
+    constexpr const char* SERIALIZABLE_FILE = "src/scene/Serializable";
+    if (object == nullptr)
+        throw Exception(SERIALIZABLE_FILE, "vantor::Vector3d::Vector3d", 159, 299);
+    x_ = object->getX();
+    y_ = object->getY();
+    rho_ = object->getPosition().rho_;
 }
 
 } // namespace vantor

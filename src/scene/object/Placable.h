@@ -5,8 +5,8 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Serializable.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "scene/object/InstalledView.h"
-#include "scene/object/Vectors.h"
+#include "scene/base/InstalledView.h"
+#include "scene/base/Vectors.h"
 #include "scene/renderer/Texture.h"
 
 namespace vantor {

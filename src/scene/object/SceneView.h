@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/object/InstalledView.h"
+#include "scene/base/InstalledView.h"
 
 namespace vantor {
 

@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/DestructionHooks.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
-#include "scene/sound/SoundManager.h"
+#include "scene/object/SoundView.h"
+#include "scene/object/Stepper.h"
 
 namespace vantor {
 
@@ -134,6 +135,10 @@ Serializable::Serializable(const std::string& name) : name_(name)
     Serializable::stripNameOptions();
 }
 
+// Out of line, where the step queue's class is complete.
+Serializable::Serializable(const Serializable&) = default;
+Serializable& Serializable::operator=(const Serializable&) = default;
+
 Serializable::~Serializable()
 {
     DestructionHooks::run(this);
@@ -176,19 +181,19 @@ bool Serializable::setOwner(const std::string& owner)
 
 bool Serializable::addStep(const Step& step)
 {
-    stepper_.steps_.push_back(step);
+    stepper_->steps_.push_back(step);
     return true;
 }
 
 bool Serializable::clearSteps()
 {
-    stepper_.clear();
+    stepper_->clear();
     return true;
 }
 
 bool Serializable::removeSteps(std::int32_t kind)
 {
-    stepper_.removeSteps(kind);
+    stepper_->removeSteps(kind);
     return true;
 }
 
@@ -247,25 +252,25 @@ void Serializable::playSound(ObjectEvent event)
 {
     const std::string sound = getSound(event);
     if (sound.empty())
-        SoundManager::instance().playDefault(getType(), event);
+        SoundView::current().playDefault(getType(), event);
     else
-        SoundManager::instance().play(sound, 1, false, -1);
+        SoundView::current().play(sound);
 }
 
 bool Serializable::hasStep(std::int32_t kind) const
 {
-    return std::any_of(stepper_.steps_.begin(), stepper_.steps_.end(),
+    return std::any_of(stepper_->steps_.begin(), stepper_->steps_.end(),
                        [kind](const Step& step) { return step.type_ == kind; });
 }
 
 bool Serializable::isCurrentStep(std::int32_t kind) const
 {
-    return !stepper_.steps_.empty() && stepper_.steps_.front().type_ == kind;
+    return !stepper_->steps_.empty() && stepper_->steps_.front().type_ == kind;
 }
 
 bool Serializable::updateStepper()
 {
-    return stepper_.update(this);
+    return stepper_->update(this);
 }
 
 double Serializable::moveX(double /*dx*/)
@@ -831,7 +836,7 @@ void Serializable::serialize(Archive& ar, const unsigned int /*version*/)
     ar & BOOST_SERIALIZATION_NVP(hintBrightness_);
     ar & BOOST_SERIALIZATION_NVP(fps_);
     ar & BOOST_SERIALIZATION_NVP(status_);
-    ar & BOOST_SERIALIZATION_NVP(stepper_);
+    ar & boost::serialization::make_nvp("stepper_", *stepper_);
     ar & BOOST_SERIALIZATION_NVP(dragged_);
     ar & BOOST_SERIALIZATION_NVP(uid_);
     ar & BOOST_SERIALIZATION_NVP(sounds_);

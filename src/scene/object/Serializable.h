@@ -14,14 +14,16 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/Vectors.h"
 #include "scene/object/Event.h"
-#include "scene/object/RGBQUAD.h"
-#include "scene/object/Stepper.h"
-#include "scene/object/Vectors.h"
+#include "scene/object/ValueBox.h"
 
 namespace vantor {
 
 class Serializable;
+class Step;
+class Stepper;
 
 // Hint level -> the objects that can show a hint of that level.
 using HintableMap = std::map<int, std::vector<Serializable*>>;
@@ -56,8 +58,8 @@ public:
     Serializable();
     // The name is cut at the first "{"; its options are not applied (setName does that).
     explicit Serializable(const std::string& name);
-    Serializable(const Serializable&) = default;
-    Serializable& operator=(const Serializable&) = default;
+    Serializable(const Serializable&);
+    Serializable& operator=(const Serializable&);
 
     // --- flags and small accessors (not virtual) ---
     // ORs the mask into the flags; returns the new flags.
@@ -235,7 +237,7 @@ public:
     std::int32_t hintBrightness_ = 0;
     float fps_ = 10.0f;
     std::int32_t status_ = 2;
-    Stepper stepper_;
+    ValueBox<Stepper> stepper_; // the step queue (Stepper.h)
     bool dragged_ = false;
     std::string uid_;
     std::vector<std::pair<ObjectEvent, std::string>> sounds_; // at most one entry per event

@@ -1,6 +1,6 @@
 #include "scene/object/StaticObject.h"
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

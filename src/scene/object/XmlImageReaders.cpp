@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scene/object/XmlReaders.h"
+#include "scene/base/XmlReaders.h"
 #include "scene/renderer/ImageManager.h"
 
 namespace vantor {

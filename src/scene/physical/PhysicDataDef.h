@@ -7,7 +7,7 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 #include "scene/physical/Box2DSerialization.h"
 
 namespace vantor {

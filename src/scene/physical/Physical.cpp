@@ -7,18 +7,43 @@
 
 #include <box2d/box2d.h>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/RendererSelection.h"
-#include "scene/object/Logger.h"
-#include "scene/object/MathHelpers.h"
+#include "scene/base/Logger.h"
+#include "scene/base/MathHelpers.h"
+#include "scene/object/ArchiveTypes.h"
+#include "scene/object/PhysicalView.h"
 #include "scene/physical/InfinitePendulumContactListener.h"
 #include "scene/physical/PhysicalWorld.h"
 #include "scene/physical/PhysicsRange.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {
+
+namespace {
+
+// The physics as the drawables below it see it.
+class PhysicalBodyView final : public PhysicalView {
+public:
+    IPhysical* asBody(Physical* body) const override { return body; }
+    void destroy(Physical* body) const override { delete body; }
+    void wakeUp(Physical* body) const override { body->wakeUp(); }
+    void sleep(Physical* body) const override { body->sleep(); }
+    void serializeBody(boost::archive::binary_oarchive& ar, Physical*& body) const override
+    {
+        ar& boost::serialization::make_nvp("physical_", body);
+    }
+    void serializeBody(SnapshotIArchive& ar, Physical*& body) const override
+    {
+        ar& boost::serialization::make_nvp("physical_", body);
+    }
+};
+
+const PhysicalBodyView physicalBodyView;
+[[maybe_unused]] const bool drawablesSeeTheirBodies = PhysicalView::install(physicalBodyView);
+
+} // namespace
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
 
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
+#include "scene/object/IPhysical.h"
 #include "scene/physical/Box2DSerialization.h"
-#include "scene/physical/IPhysical.h"
 #include "scene/physical/PendulumUserData.h"
 #include "scene/physical/PhysicDataDef.h"
 

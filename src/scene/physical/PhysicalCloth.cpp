@@ -8,12 +8,12 @@
 
 #include <box2d/box2d.h>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/RendererSelection.h"
-#include "scene/object/MathHelpers.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/base/MathHelpers.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/physical/PhysicsRange.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/Vertex.h"
 
 namespace vantor {

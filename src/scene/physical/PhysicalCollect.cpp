@@ -5,7 +5,7 @@
 
 #include <box2d/box2d.h>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/physical/PhysicsRange.h"
 
 namespace vantor {

@@ -10,8 +10,8 @@
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Serializable.h"
-#include "scene/object/Vectors.h"
 #include "scene/physical/Box2DSerialization.h"
 
 class b2World;

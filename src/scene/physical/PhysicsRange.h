@@ -5,7 +5,7 @@
 
 #include <box2d/b2_math.h>
 
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 
 namespace vantor {
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/Logger.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 

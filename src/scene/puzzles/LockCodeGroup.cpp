@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

@@ -8,8 +8,8 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Blitable.h"
-#include "scene/object/Vectors.h"
 #include "scene/puzzles/PuzzleDataError.h"
 
 namespace vantor {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "scene/core/ArchiveTypes.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
 

@@ -10,10 +10,10 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/CompositeObject.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/object/Event.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
 #include "scene/puzzles/PrintableText.h"
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"
 

@@ -6,8 +6,8 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 
-#include "scene/object/RGBQUAD.h"
-#include "scene/object/Vectors.h"
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/Vectors.h"
 
 namespace vantor {
 

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <utility>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
+#include "scene/base/MathHelpers.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
-#include "scene/object/MathHelpers.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"
 

@@ -9,11 +9,11 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/Vectors.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Clickable.h"
 #include "scene/object/Event.h"
-#include "scene/object/RGBQUAD.h"
-#include "scene/object/Vectors.h"
 #include "scene/puzzles/PrintableText.h"
 
 namespace vantor {

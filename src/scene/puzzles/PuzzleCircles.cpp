@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
+#include "scene/base/MathHelpers.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
-#include "scene/object/Logger.h"
-#include "scene/object/MathHelpers.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {

@@ -10,8 +10,8 @@
 #include <boost/serialization/utility.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/Vectors.h"
 #include "scene/puzzles/PuzzleDataError.h"
 
 namespace vantor {

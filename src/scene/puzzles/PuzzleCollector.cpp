@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/MathHelpers.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
-#include "scene/object/MathHelpers.h"
 
 namespace vantor {
 

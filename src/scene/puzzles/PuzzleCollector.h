@@ -8,10 +8,10 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Clickable.h"
 #include "scene/object/Serializable.h"
-#include "scene/object/Vectors.h"
 #include "scene/puzzles/PuzzleDataError.h"
 
 namespace vantor {

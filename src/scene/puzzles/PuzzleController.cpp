@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <sstream>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
 
 namespace vantor {
 

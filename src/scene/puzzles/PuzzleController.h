@@ -11,9 +11,9 @@
 #include <boost/serialization/utility.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/logic/Rule.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
-#include "scene/object/Logger.h"
 #include "scene/object/Stepper.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
@@ -165,7 +165,7 @@ void PuzzleGroups::keepVanishedObjects()
             continue;
         for (const auto& [name, clicked] : group.objects_) {
             Serializable* object = ObjectManager::findObject(name);
-            if (object == nullptr || object->getOwner() != "ui" || !object->stepper_.steps_.empty())
+            if (object == nullptr || object->getOwner() != "ui" || !object->stepper_->steps_.empty())
                 continue;
             const std::vector<Serializable*>& panel = SceneManager::getUI().getFixed();
             if (std::find(panel.begin(), panel.end(), object) != panel.end())

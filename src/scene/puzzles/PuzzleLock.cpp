@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/Logger.h"
 
 namespace vantor {
 

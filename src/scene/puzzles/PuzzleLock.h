@@ -9,9 +9,9 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Event.h"
 #include "scene/object/Serializable.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "scene/core/ArchiveTypes.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"

@@ -7,9 +7,9 @@
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/CompositeObject.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/Vectors.h"
 #include "scene/renderer/Texture.h"
 
 namespace vantor {

@@ -10,17 +10,17 @@
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_world.h>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/Exception.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
-#include "scene/object/Exception.h"
 #include "scene/object/Stepper.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/physical/PhysicsRange.h"
 #include "scene/puzzles/PuzzleDataError.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 

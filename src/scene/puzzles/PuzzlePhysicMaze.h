@@ -9,8 +9,8 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/Vectors.h"
 #include "scene/physical/Box2DSerialization.h"
 
 class b2Body;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/MathHelpers.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
-#include "scene/object/MathHelpers.h"
 
 namespace vantor {
 

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
 
 namespace vantor {
 

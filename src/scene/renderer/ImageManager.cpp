@@ -15,10 +15,10 @@
 #include <regex>
 
 #include "platform/win32/Process.h"
-#include "scene/core/Configuration.h"
-#include "scene/core/RendererSelection.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "vfs/PhysFS.h"
 #include "vfs/PhysFSRWops.h"
 

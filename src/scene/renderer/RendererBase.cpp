@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererEffectsBase.h"
-#include "scene/scenes/SceneManager.h"
+#include "scene/renderer/RendererHost.h"
 
 namespace vantor {
 
@@ -168,7 +168,7 @@ void RendererBase::restoreEffectsRenderers()
 void RendererBase::releaseResources()
 {
     // Scenes, dialogs, fonts, the cursor and the panels give their textures back first.
-    SceneManager::releaseTextures();
+    RendererHost::current().releaseTextures();
     releaseEffectsRenderers();
     destroyBuffers();
     ImageManager::destroyAll();
@@ -178,7 +178,7 @@ void RendererBase::restoreResources()
 {
     createBuffers();
     restoreEffectsRenderers();
-    SceneManager::reloadTextures();
+    RendererHost::current().reloadTextures();
 }
 
 bool RendererBase::checkDevice()

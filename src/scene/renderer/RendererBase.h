@@ -6,8 +6,8 @@
 
 #include <box2d/box2d.h>
 
-#include "scene/object/RGBQUAD.h"
-#include "scene/object/Vectors.h"
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/Vectors.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/renderer/Texture.h"
 #include "scene/renderer/Vertex.h"

@@ -5,8 +5,8 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 

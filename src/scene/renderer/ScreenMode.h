@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 
 namespace vantor {
 

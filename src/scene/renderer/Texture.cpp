@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 

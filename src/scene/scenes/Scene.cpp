@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/MathHelpers.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Container.h"
@@ -17,8 +16,10 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/MathHelpers.h"
+#include "scene/object/ArchiveTypes.h"
+#include "scene/object/Stepper.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"

@@ -12,10 +12,10 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/gameplay/WalkObject.h"
 #include "scene/object/CompositeObject.h"
 #include "scene/object/EffectObject.h"
-#include "scene/object/Vectors.h"
 #include "scene/renderer/Texture.h"
 
 namespace vantor {

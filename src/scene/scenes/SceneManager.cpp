@@ -8,7 +8,8 @@
 #include <SDL/SDL.h>
 
 #include "platform/win32/Process.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/core/GameExit.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
@@ -18,6 +19,7 @@
 #include "scene/object/EffectObject.h"
 #include "scene/object/SceneView.h"
 #include "scene/object/Serializable.h"
+#include "scene/renderer/RendererHost.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/Journal.h"
@@ -42,6 +44,17 @@ public:
 
 const SceneManagerView sceneManagerView;
 [[maybe_unused]] const bool objectsSeeTheScenes = SceneView::install(sceneManagerView);
+
+// The game as the renderer sees it: the scenes hold the textures a device reset takes.
+class SceneManagerRendererHost final : public RendererHost {
+public:
+    void releaseTextures() const override { SceneManager::releaseTextures(); }
+    void reloadTextures() const override { SceneManager::reloadTextures(); }
+    [[noreturn]] void endGame(std::uint64_t code) const override { Game::game_exit(code); }
+};
+
+const SceneManagerRendererHost rendererHost;
+[[maybe_unused]] const bool rendererSeesTheScenes = RendererHost::install(rendererHost);
 
 int frameTime_ = 0; // ms
 

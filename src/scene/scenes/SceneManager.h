@@ -10,7 +10,7 @@
 #include <SDL/SDL_events.h>
 #include <SDL/SDL_video.h>
 
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 
 class b2World;
 

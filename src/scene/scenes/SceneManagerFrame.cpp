@@ -6,10 +6,10 @@
 
 #include <box2d/b2_world.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/LevelName.h"
+#include "scene/base/Logger.h"
 #include "scene/core/FrameRequests.h"
-#include "scene/core/LevelName.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
@@ -17,9 +17,9 @@
 #include "scene/gui/UI.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/object/EffectObject.h"
-#include "scene/object/Logger.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/CreditsFigure.h"
 #include "scene/scenes/Scene.h"

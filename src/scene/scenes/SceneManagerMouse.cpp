@@ -4,13 +4,13 @@
 
 #include <SDL/SDL.h>
 
-#include "scene/core/RendererSelection.h"
-#include "scene/gameplay/OpenState.h"
 #include "scene/gameplay/Hidden.h"
+#include "scene/gameplay/OpenState.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/CursorPressLayer.h"
 #include "scene/scenes/GuiHookLayer.h"
 #include "scene/scenes/HeldItemLayer.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "scene/core/Configuration.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/Configuration.h"
 #include "scene/object/Serializable.h"
 #include "scene/object/Stepper.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"

@@ -1,6 +1,6 @@
 #include "scene/scenes/WalkSteps.h"
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/object/Stepper.h"
 #include "scene/scenes/Scene.h"
 

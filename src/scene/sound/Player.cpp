@@ -4,13 +4,13 @@
 
 #include "platform/video/TheoraVideoClip.h"
 #include "platform/video/TheoraVideoFrame.h"
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/MathHelpers.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
-#include "scene/object/MathHelpers.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/Vertex.h"
 #include "scene/sound/VideoManager.h"
 

@@ -6,7 +6,7 @@
 #include <SDL/SDL_mixer.h>
 
 #include "platform/win32/Process.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 #include "vfs/PhysFS.h"
 #include "vfs/PhysFSRWops.h"
 

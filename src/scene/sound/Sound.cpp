@@ -5,9 +5,9 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/sound/SampleFile.h"
 
 namespace vantor {

@@ -8,16 +8,30 @@
 #include <boost/iostreams/stream.hpp>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/core/LevelItems.h"
 #include "scene/core/ProfileSettings.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
+#include "scene/object/SoundView.h"
 #include "vfs/PhysFS.h"
 
 namespace vantor {
 
 namespace {
+
+// The sound manager as the objects below it see it.
+class SoundManagerView final : public SoundView {
+public:
+    void playDefault(std::int32_t objectType, ObjectEvent event) const override
+    {
+        SoundManager::instance().playDefault(objectType, event);
+    }
+    void play(const std::string& name) const override { SoundManager::instance().play(name, 1, false, -1); }
+};
+
+const SoundManagerView soundManagerView;
+[[maybe_unused]] const bool objectsHearTheSounds = SoundView::install(soundManagerView);
 
 constexpr const char* FILE_CONST = "src/scene/SoundManager";
 constexpr std::uint64_t LOG_ERROR_CODE = 1;

@@ -6,7 +6,7 @@
 
 #include "platform/video/OpenAL_AudioInterfaceFactory.h"
 #include "platform/video/TheoraVideoManager.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 
 namespace vantor {
 

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/renderer/RendererBase.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/DialogManager.h"
 #include "scene/text/FontManager.h"

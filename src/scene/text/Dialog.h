@@ -13,9 +13,9 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/CompositeObject.h"
-#include "scene/object/Vectors.h"
 #include "scene/text/Text.h"
 
 namespace vantor {

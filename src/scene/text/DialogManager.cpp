@@ -8,12 +8,12 @@
 #include <boost/iostreams/stream.hpp>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/core/LevelItems.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "vfs/PhysFS.h"
 

@@ -8,10 +8,10 @@
 #include <boost/iostreams/stream.hpp>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
-#include "scene/object/Exception.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/base/Exception.h"
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/renderer/ImageManager.h"
 #include "vfs/PhysFS.h"
 

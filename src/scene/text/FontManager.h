@@ -11,7 +11,7 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/version.hpp>
 
-#include "scene/object/Vectors.h"
+#include "scene/base/Vectors.h"
 #include "scene/renderer/Texture.h"
 
 namespace vantor {

@@ -5,12 +5,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/RendererSelection.h"
-#include "scene/renderer/RendererBase.h"
-#include "scene/renderer/ScreenMode.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/ArchiveTypes.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
+#include "scene/renderer/ScreenMode.h"
 
 namespace vantor {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/MathHelpers.h"
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/MathHelpers.h"
-#include "scene/object/RGBQUAD.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"

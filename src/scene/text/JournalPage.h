@@ -11,10 +11,10 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/Vectors.h"
 #include "scene/object/Clickable.h"
 #include "scene/object/CompositeObject.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/StringManager.h"
 #include "scene/text/TextDrawing.h"

@@ -12,9 +12,9 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/Vectors.h"
 #include "scene/object/Clickable.h"
-#include "scene/object/RGBQUAD.h"
-#include "scene/object/Vectors.h"
 
 namespace vantor {
 

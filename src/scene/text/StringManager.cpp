@@ -6,8 +6,8 @@
 #include <boost/iostreams/stream.hpp>
 
 #include "platform/win32/Process.h"
-#include "scene/core/ArchiveTypes.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "vfs/PhysFS.h"
 
 namespace vantor {

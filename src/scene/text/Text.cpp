@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"
 

@@ -13,8 +13,8 @@
 #include <boost/serialization/vector.hpp>
 #include <boost/serialization/version.hpp>
 
-#include "scene/object/RGBQUAD.h"
-#include "scene/object/Vectors.h"
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/Vectors.h"
 
 namespace vantor {
 

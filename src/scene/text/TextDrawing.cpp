@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/Texture.h"
 #include "scene/renderer/Vertex.h"
 #include "scene/text/FontManager.h"

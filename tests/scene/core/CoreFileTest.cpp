@@ -11,7 +11,8 @@
 #include <boost/serialization/string.hpp>
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/Snapshot.h"
@@ -20,7 +21,6 @@
 #include "scene/logic/TaskManager.h"
 #include "scene/math/SplineManager.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/Logger.h"
 #include "scene/object/StaticObject.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/text/FontManager.h"

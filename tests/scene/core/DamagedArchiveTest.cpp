@@ -14,7 +14,7 @@
 #include <boost/serialization/vector.hpp>
 #include <gtest/gtest.h>
 
-#include "scene/core/ArchiveTypes.h"
+#include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/core/LevelItems.h"
@@ -28,7 +28,7 @@
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
-#include "scene/object/Logger.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/text/Dialog.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/Process.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 #include "support/TempDir.h"
 
 namespace vantor {

@@ -13,6 +13,9 @@
 
 #include <SDL/SDL_video.h>
 
+#include "scene/base/RGBQUAD.h"
+#include "scene/base/TrajectoryPoint.h"
+#include "scene/base/Vectors.h"
 #include "scene/object/AnimationObject.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/Clickable.h"
@@ -22,12 +25,11 @@
 #include "scene/object/Event.h"
 #include "scene/object/Movable.h"
 #include "scene/object/Placable.h"
-#include "scene/object/RGBQUAD.h"
 #include "scene/object/Serializable.h"
 #include "scene/object/StaticObject.h"
+#include "scene/object/Stepper.h"
 #include "scene/object/TimerObject.h"
-#include "scene/object/TrajectoryPoint.h"
-#include "scene/object/Vectors.h"
+#include "scene/object/ValueBox.h"
 #include "scene/physical/Physical.h"
 #include "scene/renderer/Texture.h"
 
@@ -117,6 +119,12 @@ inline void perturb(Stepper& value, int k)
     Step step(7, {1.5f, -2.0f}, 40 + k);
     step.setStr("step" + std::to_string(k));
     value.steps_.push_back(step);
+}
+
+template <class T>
+void perturb(ValueBox<T>& value, int k)
+{
+    perturb(*value, k);
 }
 
 inline void perturb(TrajectoryPoint& value, int k)

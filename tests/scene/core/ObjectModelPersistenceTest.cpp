@@ -140,8 +140,8 @@ TEST_F(ObjectModelPersistenceTest, ObjectWithEveryMemberChangedSurvivesARoundTri
         EXPECT_EQ(back->getName(), "changed");
         EXPECT_EQ(back->getType(), object->getType());
         EXPECT_EQ(back->flags_, object->flags_);
-        ASSERT_EQ(back->stepper_.steps_.size(), 1u);
-        EXPECT_EQ(back->stepper_.steps_[0].argv_, object->stepper_.steps_[0].argv_);
+        ASSERT_EQ(back->stepper_->steps_.size(), 1u);
+        EXPECT_EQ(back->stepper_->steps_[0].argv_, object->stepper_->steps_[0].argv_);
         EXPECT_EQ(writeThroughPointer(back.get()), bytes);
     }
 }

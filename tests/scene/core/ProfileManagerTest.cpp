@@ -11,15 +11,15 @@
 
 #include <sys/stat.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
+#include "scene/base/LowPerformance.h"
 #include "scene/core/FrameRequests.h"
-#include "scene/core/LowPerformance.h"
 #include "scene/core/ProfileFolder.h"
 #include "scene/core/ProfileSettings.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
 #include "scene/sound/SoundManager.h"
 
 namespace vantor {

@@ -16,13 +16,14 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
-#include "scene/core/Configuration.h"
-#include "scene/core/LowPerformance.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/LowPerformance.h"
+#include "scene/core/Difficulty.h"
 #include "scene/core/ProfileFolder.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/sound/SoundManager.h"
 #include "support/LogCapture.h"
 

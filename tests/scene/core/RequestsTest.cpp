@@ -6,7 +6,6 @@
 
 #include "scene/core/EngineClasses.h"
 #include "scene/core/FrameRequests.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/ContainerObject.h"
@@ -15,6 +14,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/Journal.h"

@@ -11,6 +11,7 @@
 #include <boost/archive/basic_archive.hpp>
 #include <gtest/gtest.h>
 
+#include "scene/base/Logger.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
 #include "scene/gameplay/Collect.h"
@@ -18,7 +19,6 @@
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
-#include "scene/object/Logger.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/DynamicType.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "support/TempDir.h"
 
 namespace vantor {

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/spark/SPK.h"
+#include "scene/base/Exception.h"
 #include "scene/effects/EParticle.h"
-#include "scene/object/Exception.h"
 #include "scene/renderer/ImageManager.h"
 #include "support/ParticleTestRenderer.h"
 #include "support/TempDir.h"

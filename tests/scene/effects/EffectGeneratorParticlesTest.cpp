@@ -8,8 +8,8 @@
 
 #include "platform/spark/Emitter.h"
 #include "scene/effects/EParticle.h"
-#include "scene/effects/EffectContainer.h"
 #include "scene/effects/ParticleManager.h"
+#include "scene/object/EffectContainer.h"
 #include "support/ArchiveRoundTrip.h"
 #include "support/LogCapture.h"
 #include "support/ParticleTestRenderer.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/PutObject.h"
@@ -29,7 +29,7 @@ constexpr std::int32_t OT_PLAIN = 3;
 std::vector<std::int32_t> queuedKinds(const Serializable& object)
 {
     std::vector<std::int32_t> kinds;
-    for (const Step& step : object.stepper_.steps_)
+    for (const Step& step : object.stepper_->steps_)
         kinds.push_back(step.getType());
     return kinds;
 }
@@ -188,7 +188,7 @@ TEST_F(ItemPlay, ClickModeFollowsContainerAndDragTypes)
         EXPECT_TRUE(item_->onLDown(205, 305));
 
         const bool held = Cursor::getDragged() == item_;
-        const bool flies = !item_->stepper_.steps_.empty();
+        const bool flies = !item_->stepper_->steps_.empty();
         EXPECT_EQ(held, c.outcome == Outcome::Held);
         EXPECT_EQ(flies, c.outcome == Outcome::Flies);
         // Only an item lying in a scene reports the click.
@@ -271,7 +271,7 @@ TEST_F(ItemPlay, FlightStepsFollowTheMoveType)
         ASSERT_TRUE(item_->onLDown(205, 305));
         EXPECT_EQ(queuedKinds(*item_), c.kinds);
         std::vector<std::string> texts;
-        for (const Step& step : item_->stepper_.steps_) {
+        for (const Step& step : item_->stepper_->steps_) {
             texts.push_back(step.str_);
             EXPECT_EQ(step.timer_, 0);
             if (step.getType() == ST_TO_INVENTORY)
@@ -287,7 +287,7 @@ TEST_F(ItemPlay, FlightAimsAtTheFirstSlotOfTheShownPanel)
     UI& ui = SceneManager::getUI();
     ui.offsetY_ = 30.0; // raised by 30 so far: the slot lies 30 lower when slid out
     ASSERT_TRUE(item_->onLDown(205, 305));
-    const Step& flight = item_->stepper_.steps_[2];
+    const Step& flight = item_->stepper_->steps_[2];
     ASSERT_EQ(flight.getType(), ST_FLY_TO_RECT);
     // The slot's rectangle is (470, 670, 60, 60); slid out it lies at y 700, and the panel
     // shown lifts it by "ui_offset".

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "support/WaitUntil.h"
 
 namespace vantor {

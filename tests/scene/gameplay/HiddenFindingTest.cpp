@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"
@@ -92,7 +92,7 @@ protected:
     static std::vector<std::int32_t> kinds(const Serializable& object)
     {
         std::vector<std::int32_t> kinds;
-        for (const Step& step : object.stepper_.steps_)
+        for (const Step& step : object.stepper_->steps_)
             kinds.push_back(step.getType());
         return kinds;
     }
@@ -124,7 +124,7 @@ TEST_F(HiddenFinding, OnlyObjectsOnShownLinesAreFoundAndListed)
     }
     for (const HiddenItem& item : room().items_)
         EXPECT_FALSE(item.objects_[0].collected_) << item.name_;
-    EXPECT_TRUE(d->stepper_.steps_.empty());
+    EXPECT_TRUE(d->stepper_->steps_.empty());
     // ...those on the lines are found.
     EXPECT_TRUE(hidden_.markFound("a"));
     EXPECT_TRUE(hidden_.markFound("c#2"));
@@ -192,9 +192,9 @@ TEST_F(HiddenFinding, AFoundObjectLeavesTheSceneThroughItsSequence)
         EXPECT_EQ(kinds(owl), expected);
         // The pulse swings by the object's width (40).
         const std::vector<float> pulse = {1000.0f, 0.25f, 0.04f, 0.5f, 0.02f, 0.75f, 0.02f, 0.04f};
-        ASSERT_EQ(owl.stepper_.steps_[4].argv_.size(), pulse.size());
+        ASSERT_EQ(owl.stepper_->steps_[4].argv_.size(), pulse.size());
         for (std::size_t i = 0; i < pulse.size(); ++i)
-            EXPECT_FLOAT_EQ(owl.stepper_.steps_[4].argv_[i], pulse[i]) << i;
+            EXPECT_FLOAT_EQ(owl.stepper_->steps_[4].argv_[i], pulse[i]) << i;
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(HiddenFinding, AnObjectSharedByTwoItemsIsFoundInBoth)
     EXPECT_TRUE(room().items_[0].objects_[0].collected_);
     EXPECT_FALSE(room().items_[0].objects_[1].collected_);
     EXPECT_TRUE(room().items_[1].objects_[0].collected_);
-    EXPECT_EQ(room().items_[1].objects_[0].object_->stepper_.steps_.size(), 8u);
+    EXPECT_EQ(room().items_[1].objects_[0].object_->stepper_->steps_.size(), 8u);
 }
 
 TEST_F(HiddenFinding, NullObjectEntriesAreSkipped)
@@ -318,10 +318,10 @@ TEST_F(HiddenFinding, AHintNeverDisturbsAFoundObject)
     fiveItems();
     Serializable& a = *room().items_[0].objects_[0].object_;
     ASSERT_TRUE(hidden_.markFound("a"));
-    const std::size_t sequence = a.stepper_.steps_.size();
+    const std::size_t sequence = a.stepper_->steps_.size();
     for (int round = 0; round < 20; ++round)
         ASSERT_TRUE(hidden_.hintRandomObjects(5));
-    EXPECT_EQ(a.stepper_.steps_.size(), sequence);
+    EXPECT_EQ(a.stepper_->steps_.size(), sequence);
     EXPECT_FALSE(a.hasStep(ST_BLINK));
     // The others still to find blink.
     for (const HiddenItem& item : room().items_)

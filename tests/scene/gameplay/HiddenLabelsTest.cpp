@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/Hidden.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/TestFont.h"

@@ -244,12 +244,12 @@ TEST_F(HiddenTest, HintingMakesDistinctObjectsStillToFindBlink)
             ++blinking;
             EXPECT_NE(o->getName(), "not_chosen");
             // The pending steps made way for the one blink.
-            ASSERT_EQ(o->stepper_.steps_.size(), 1u);
+            ASSERT_EQ(o->stepper_->steps_.size(), 1u);
         }
         EXPECT_EQ(blinking, c.blinking);
         // A found object's own sequence is left to run.
-        ASSERT_EQ(found.object_->stepper_.steps_.size(), 1u);
-        EXPECT_EQ(found.object_->stepper_.steps_[0].getType(), ST_SHOW);
+        ASSERT_EQ(found.object_->stepper_->steps_.size(), 1u);
+        EXPECT_EQ(found.object_->stepper_->steps_[0].getType(), ST_SHOW);
     }
 }
 

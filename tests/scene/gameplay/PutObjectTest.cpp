@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/core/Difficulty.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
@@ -243,9 +244,9 @@ TEST_F(PutTarget, HintsWantAKeyInTheInventoryAndFlyFromIt)
 
     configuration_["put_hint_moveeffecttime"] = "750";
     target_.hint(2);
-    ASSERT_EQ(target_.stepper_.steps_.size(), 1u);
-    EXPECT_EQ(target_.stepper_.steps_.front().getType(), ST_HINT_FROM_INVENTORY);
-    EXPECT_EQ(target_.stepper_.steps_.front().argv_, std::vector<float>{750.0f});
+    ASSERT_EQ(target_.stepper_->steps_.size(), 1u);
+    EXPECT_EQ(target_.stepper_->steps_.front().getType(), ST_HINT_FROM_INVENTORY);
+    EXPECT_EQ(target_.stepper_->steps_.front().argv_, std::vector<float>{750.0f});
     configuration_.erase("put_hint_moveeffecttime");
 }
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
@@ -78,7 +78,7 @@ protected:
     static Kinds kinds(const Serializable* object)
     {
         Kinds kinds;
-        for (const Step& step : object->stepper_.steps_)
+        for (const Step& step : object->stepper_->steps_)
             kinds.push_back(step.getType());
         return kinds;
     }
@@ -92,7 +92,7 @@ protected:
     }
     static const Step* stepOf(const Serializable* object, std::int32_t kind)
     {
-        for (const Step& step : object->stepper_.steps_)
+        for (const Step& step : object->stepper_->steps_)
             if (step.getType() == kind)
                 return &step;
         return nullptr;
@@ -160,7 +160,7 @@ TEST_F(WalkZone, ASecondClickDuringTheTransitionIsIgnored)
     ASSERT_TRUE(exit_->onLDown(120, 210));
     const Kinds queued = kinds(hall_);
     // The dim-in is still running: the switch waits behind it on the hall, not on the zone.
-    EXPECT_TRUE(exit_->stepper_.steps_.empty());
+    EXPECT_TRUE(exit_->stepper_->steps_.empty());
     EXPECT_TRUE(exit_->onLDown(120, 210));
     EXPECT_EQ(kinds(hall_), queued);
     EXPECT_EQ(kinds(cellar_), (Kinds{ST_DIM_OUT}));
@@ -186,8 +186,8 @@ TEST_F(WalkZone, ClicksThatGoNowhere)
     exit_->useDimm_ = true;
     EXPECT_TRUE(exit_->onLDown(120, 210));
     EXPECT_EQ(eventTypes("exit"), (std::vector<std::int32_t>{7}));
-    EXPECT_TRUE(hall_->stepper_.steps_.empty());
-    EXPECT_TRUE(cellar_->stepper_.steps_.empty());
+    EXPECT_TRUE(hall_->stepper_->steps_.empty());
+    EXPECT_TRUE(cellar_->stepper_->steps_.empty());
 }
 
 struct ZoomCase {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "WidgetProbe.h"
+#include "scene/base/Configuration.h"
 #include "scene/object/EffectObject.h"
 #include "scene/scenes/SceneManager.h"
-#include "WidgetProbe.h"
 #include "support/CaseNames.h"
 
 namespace vantor {

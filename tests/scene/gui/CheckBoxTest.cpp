@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
 #include "WidgetProbe.h"
+#include "scene/base/Configuration.h"
 #include "support/CaseNames.h"
 
 namespace vantor {

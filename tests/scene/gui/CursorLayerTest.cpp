@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/SystemCursor.h"
+#include "scene/core/Difficulty.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/Action.h"

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "WidgetProbe.h"
+#include "scene/base/Configuration.h"
 #include "support/CaseNames.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/TestFont.h"
-#include "WidgetProbe.h"
 
 namespace vantor {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Button.h"
@@ -25,8 +25,8 @@
 #include "scene/object/DynamicObject.h"
 #include "scene/object/StaticObject.h"
 #include "support/DynamicType.h"
-#include "support/PersistenceExpectations.h"
 #include "support/OwnershipCase.h"
+#include "support/PersistenceExpectations.h"
 #include "support/PolymorphicRoundTrip.h"
 
 namespace vantor {

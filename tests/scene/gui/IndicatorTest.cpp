@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "scene/core/Difficulty.h"
 #include "scene/scenes/SceneManagerFixture.h"
 
 namespace vantor {

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "WidgetProbe.h"
+#include "scene/base/Configuration.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/CaseNames.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/TestFont.h"
 #include "support/TextureFolder.h"
-#include "WidgetProbe.h"
 
 namespace vantor {
 namespace {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "WidgetProbe.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/EditBox.h"
 #include "scene/gui/Roster.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/TestFont.h"
-#include "WidgetProbe.h"
 
 namespace vantor {
 namespace {

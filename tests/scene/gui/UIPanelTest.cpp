@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/ArchiveTypes.h"
-#include "scene/core/Configuration.h"
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/base/Configuration.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gameplay/CollectGroup.h"
@@ -20,7 +18,9 @@
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/TaskManager.h"
+#include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectObject.h"
+#include "scene/object/SnapshotIArchive.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/CurrentRecordingRenderer.h"

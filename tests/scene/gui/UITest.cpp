@@ -21,7 +21,7 @@ namespace {
 std::vector<std::int32_t> queuedKinds(const Serializable& object)
 {
     std::vector<std::int32_t> kinds;
-    for (const Step& step : object.stepper_.steps_)
+    for (const Step& step : object.stepper_->steps_)
         kinds.push_back(step.getType());
     return kinds;
 }
@@ -101,18 +101,18 @@ TEST_F(UIInventoryTest, RestoreQueuesTheHandOverOfEveryItemWaitingToBeCollected)
         for (Serializable* item : {static_cast<Serializable*>(key), static_cast<Serializable*>(map)}) {
             const bool listed = std::find(c.names.begin(), c.names.end(), item->getName()) != c.names.end();
             if (!listed) {
-                EXPECT_TRUE(item->stepper_.steps_.empty()) << item->getName();
+                EXPECT_TRUE(item->stepper_->steps_.empty()) << item->getName();
                 continue;
             }
             EXPECT_EQ(queuedKinds(*item), (std::vector<std::int32_t>{ST_TO_INVENTORY, ST_SENSITIVE}))
                 << item->getName();
             // One argument: the panel does not slide in for a carried-over item.
-            EXPECT_EQ(item->stepper_.steps_.front().argv_, std::vector<float>{0.0f});
-            EXPECT_EQ(item->stepper_.steps_.front().timer_, 0);
+            EXPECT_EQ(item->stepper_->steps_.front().argv_, std::vector<float>{0.0f});
+            EXPECT_EQ(item->stepper_->steps_.front().timer_, 0);
         }
         for (const Serializable* other : {static_cast<Serializable*>(coin), static_cast<Serializable*>(door),
                                           static_cast<Serializable*>(typed)})
-            EXPECT_TRUE(other->stepper_.steps_.empty()) << other->getName();
+            EXPECT_TRUE(other->stepper_->steps_.empty()) << other->getName();
     }
     EXPECT_TRUE(ui_.inventory_.empty()) << "the items arrive through their steps, not at once";
 }

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Exception.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/InventoryPosition.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Console.h"
-#include "scene/object/Exception.h"
-#include "scene/object/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/ConsoleText.h"
 #include "support/LogCapture.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
@@ -89,8 +89,8 @@ TEST_F(CameraCommands, WithoutADurationTheViewChangesAtOnceAndRunningCameraSteps
         Action action = command(c.line, c.rect);
         EXPECT_TRUE(action.execute("lever", "room"));
         expectView(room_->getViewRect(), c.view);
-        ASSERT_EQ(room_->stepper_.steps_.size(), 1u);
-        EXPECT_EQ(room_->stepper_.steps_[0].type_, ST_SHOW);
+        ASSERT_EQ(room_->stepper_->steps_.size(), 1u);
+        EXPECT_EQ(room_->stepper_->steps_[0].type_, ST_SHOW);
         EXPECT_TRUE(action.params_.empty());
         room_->clearSteps();
     }
@@ -122,7 +122,7 @@ TEST_F(CameraCommands, CommandsThatFindNothingToMoveFinishAtOnceAndChangeNothing
         Action action = command(c.line, c.rect);
         EXPECT_TRUE(action.execute("lever", "room"));
         expectView(room_->getViewRect(), before);
-        EXPECT_TRUE(room_->stepper_.steps_.empty());
+        EXPECT_TRUE(room_->stepper_->steps_.empty());
         EXPECT_TRUE(action.params_.empty());
     }
 }
@@ -167,8 +167,8 @@ TEST_F(CameraCommands, AnimatedMovesHoldTheRuleUntilTheirCameraStepIsOver)
 
         EXPECT_FALSE(action.execute("lever", "room"));
         // The scene got one camera step: the time, the start and end views, its own name.
-        ASSERT_EQ(room_->stepper_.steps_.size(), 1u);
-        const Step& step = room_->stepper_.steps_[0];
+        ASSERT_EQ(room_->stepper_->steps_.size(), 1u);
+        const Step& step = room_->stepper_->steps_[0];
         EXPECT_EQ(step.type_, ST_ZOOM_VIEW);
         EXPECT_EQ(step.str_, "room");
         ASSERT_EQ(step.argv_.size(), 9u);
@@ -184,7 +184,7 @@ TEST_F(CameraCommands, AnimatedMovesHoldTheRuleUntilTheirCameraStepIsOver)
         EXPECT_LE(runs, c.frames + 1);
         expectView(room_->getViewRect(), c.end);
         EXPECT_TRUE(action.params_.empty());
-        EXPECT_TRUE(room_->stepper_.steps_.empty());
+        EXPECT_TRUE(room_->stepper_->steps_.empty());
     }
 }
 
@@ -196,8 +196,8 @@ TEST_F(CameraCommands, ASecondCameraCommandTakesOverAndTheFirstWaitsForIt)
     room_->updateStepper();
     EXPECT_FALSE(second.execute("lever", "room"));
     // One camera step: the second one's, which starts where the first had got to.
-    ASSERT_EQ(room_->stepper_.steps_.size(), 1u);
-    EXPECT_FLOAT_EQ(room_->stepper_.steps_[0].argv_[0], 400.0f);
+    ASSERT_EQ(room_->stepper_->steps_.size(), 1u);
+    EXPECT_FLOAT_EQ(room_->stepper_->steps_[0].argv_[0], 400.0f);
     int frames = 0;
     while (!first.execute("lever", "room")) {
         ASSERT_LT(++frames, 100);
@@ -216,8 +216,8 @@ TEST_F(CameraCommands, AMenuOnTopLetsTheCameraStepEndWithoutMoving)
     SceneManager::moveToFront(SceneManager::getScene("options"));
     Action action = command("$camera_zoom 500", VT_Rect(100, 50, 400, 300));
     EXPECT_FALSE(action.execute("lever", "room"));
-    ASSERT_EQ(room_->stepper_.steps_.size(), 1u);
-    EXPECT_EQ(room_->stepper_.steps_[0].str_, "options");
+    ASSERT_EQ(room_->stepper_->steps_.size(), 1u);
+    EXPECT_EQ(room_->stepper_->steps_[0].str_, "options");
     room_->updateStepper();
     EXPECT_TRUE(action.execute("lever", "room"));
     expectView(room_->getViewRect(), FULL_VIEW);

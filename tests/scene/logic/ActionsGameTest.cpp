@@ -8,15 +8,15 @@
 #include <unistd.h>
 
 #include "platform/win32/Shell.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/core/ProfileFolder.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/core/Snapshot.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"

@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gameplay/WalkObject.h"
 #include "scene/logic/Action.h"

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/core/Difficulty.h"
 #include "scene/core/ProfileFolder.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/gui/Cursor.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Blitable.h"
@@ -274,11 +274,11 @@ TEST_F(MotionCommands, APathMoveQueuesOneStepWithEveryPointAndItsNumbers)
                                 + std::to_string(c.points));
         for (const Blitable* object : {owned_[0].get(), owned_[1].get()}) {
             if (c.args == 0) {
-                EXPECT_TRUE(object->stepper_.steps_.empty());
+                EXPECT_TRUE(object->stepper_->steps_.empty());
                 continue;
             }
-            ASSERT_EQ(object->stepper_.steps_.size(), 1u);
-            const Step& step = object->stepper_.steps_[0];
+            ASSERT_EQ(object->stepper_->steps_.size(), 1u);
+            const Step& step = object->stepper_->steps_[0];
             EXPECT_EQ(step.type_, ST_SPLINE_MOVE);
             EXPECT_EQ(step.str_, "sparkle");
             ASSERT_EQ(step.argv_.size(), c.args);
@@ -316,8 +316,8 @@ TEST_F(MotionCommands, APathMoveWithoutObjectsOrEffect)
     plain.points5d_ = path.points5d_;
     plain.params_ = path.params_;
     EXPECT_TRUE(plain.execute("box", "hall"));
-    ASSERT_EQ(box_->stepper_.steps_.size(), 1u);
-    EXPECT_EQ(box_->stepper_.steps_[0].str_, "");
+    ASSERT_EQ(box_->stepper_->steps_.size(), 1u);
+    EXPECT_EQ(box_->stepper_->steps_[0].str_, "");
 }
 
 // ---------------------------------------------------------------- oscillation
@@ -850,11 +850,11 @@ TEST_F(MotionCommands, ScaleQueuesItsStepWithSpeedAndFactor)
         Action action(std::string("$scale box") + c.options, "");
         EXPECT_EQ(action.execute("", "hall"), c.finished);
         if (!c.queued) {
-            EXPECT_TRUE(box_->stepper_.steps_.empty());
+            EXPECT_TRUE(box_->stepper_->steps_.empty());
             continue;
         }
-        ASSERT_EQ(box_->stepper_.steps_.size(), 1u);
-        const Step& step = box_->stepper_.steps_[0];
+        ASSERT_EQ(box_->stepper_->steps_.size(), 1u);
+        const Step& step = box_->stepper_->steps_[0];
         EXPECT_EQ(step.type_, ST_SCALE);
         EXPECT_EQ(step.timer_, 0);
         EXPECT_EQ(step.argv_, (std::vector<float>{c.speed, c.value}));
@@ -883,8 +883,8 @@ TEST_F(MotionCommands, ScaleWaitsUntilNoTargetHoldsItsStep)
     // "{...}" alone scales the source.
     Action own("$scale {value=3}", "box");
     EXPECT_FALSE(own.execute("box", "hall"));
-    ASSERT_EQ(box_->stepper_.steps_.size(), 1u);
-    EXPECT_EQ(box_->stepper_.steps_[0].argv_[1], 3.0f);
+    ASSERT_EQ(box_->stepper_->steps_.size(), 1u);
+    EXPECT_EQ(box_->stepper_->steps_[0].argv_[1], 3.0f);
 
     Action missing("$scale ghost{value=2}", "box");
     EXPECT_TRUE(missing.execute("box", "hall"));

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
-#include "scene/core/LowPerformance.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/LowPerformance.h"
+#include "scene/core/Difficulty.h"
 #include "scene/gui/Scrollbar.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"

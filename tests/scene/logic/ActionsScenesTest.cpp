@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
@@ -53,7 +53,7 @@ protected:
     static std::vector<std::int32_t> kinds(const Scene* scene)
     {
         std::vector<std::int32_t> kinds;
-        for (const Step& step : scene->stepper_.steps_)
+        for (const Step& step : scene->stepper_->steps_)
             kinds.push_back(step.getType());
         return kinds;
     }
@@ -194,7 +194,7 @@ TEST_F(SceneCommands, WalkQueuesTheDimmedSwitchOnTheCurrentSceneAndTheArrivalOnT
         EXPECT_TRUE(run(c.line, "hall"));
         EXPECT_EQ(kinds(hall_), (std::vector<std::int32_t>{ST_DIM_IN, ST_SKIP_SCENE_DRAW, ST_SWITCH_SCENE,
                                                             ST_SKIP_SCENE_DRAW}));
-        const Step& change = hall_->stepper_.steps_[2];
+        const Step& change = hall_->stepper_->steps_[2];
         EXPECT_EQ(change.str_, "cellar");
         EXPECT_EQ(change.argv_, (std::vector<float>{10.0f, 20.0f, 300.0f, 200.0f}));
         EXPECT_EQ(kinds(cellar_), c.saves ? (std::vector<std::int32_t>{ST_AUTOSAVE, ST_DIM_OUT})
@@ -222,7 +222,7 @@ TEST_F(SceneCommands, WalkDimsSwitchesAndBrightensOverTheFollowingFrames)
     EXPECT_FLOAT_EQ(lastDim, SceneManager::dimCoefMax_);
     EXPECT_TRUE(SceneManager::skipScenesOnce_);
     EXPECT_GE(frames, 10);
-    while (!cellar_->stepper_.steps_.empty()) {
+    while (!cellar_->stepper_->steps_.empty()) {
         ASSERT_LT(++frames, 100);
         test::SceneStack::frame();
     }
@@ -233,11 +233,11 @@ TEST_F(SceneCommands, WalkDimsSwitchesAndBrightensOverTheFollowingFrames)
 TEST_F(SceneCommands, WalkToASceneThatDoesNotExistIsLoggedAndDimsNothing)
 {
     EXPECT_TRUE(run("$walk attic{autosave=false}", "hall"));
-    EXPECT_TRUE(hall_->stepper_.steps_.empty());
+    EXPECT_TRUE(hall_->stepper_->steps_.empty());
     EXPECT_EQ(log_.takeTexts(), std::vector<std::string>{"WARNING: $walk: no object \"attic\""});
     // An empty target names nothing.
     EXPECT_TRUE(run("$walk {autosave=false}", "hall"));
-    EXPECT_TRUE(hall_->stepper_.steps_.empty());
+    EXPECT_TRUE(hall_->stepper_->steps_.empty());
     EXPECT_TRUE(log_.takeTexts().empty());
 }
 
@@ -245,7 +245,7 @@ TEST_F(SceneCommands, WalkWithoutACurrentSceneStillPreparesTheArrival)
 {
     hall_->revoke();
     EXPECT_TRUE(run("$walk cellar", "hall"));
-    EXPECT_TRUE(hall_->stepper_.steps_.empty());
+    EXPECT_TRUE(hall_->stepper_->steps_.empty());
     EXPECT_EQ(kinds(cellar_), std::vector<std::int32_t>{ST_DIM_OUT});
 }
 

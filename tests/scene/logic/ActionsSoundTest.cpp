@@ -7,7 +7,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/Scrollbar.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
-#include "scene/object/TextHelpers.h"
 #include "support/LogCapture.h"
 #include "support/Rules.h"
 

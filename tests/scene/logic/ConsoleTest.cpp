@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
-#include "scene/core/LevelName.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/LevelName.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/ConsoleText.h"
 #include "support/CurrentRecordingRenderer.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 #include "support/LogCapture.h"
 
 namespace vantor {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/PutObject.h"
 #include "scene/gui/UI.h"

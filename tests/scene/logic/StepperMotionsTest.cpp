@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/object/StaticObject.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/LogCapture.h"
@@ -52,7 +52,7 @@ protected:
     {
         for (int frame = 1; frame <= limit; ++frame) {
             box_->update(getFrameTime());
-            if (box_->stepper_.steps_.empty())
+            if (box_->stepper_->steps_.empty())
                 return frame;
         }
         return 0;
@@ -229,7 +229,7 @@ TEST_F(MotionSteps, TheBlinkFadesToNothingAndBackTwice)
     for (std::size_t i = 0; i < std::size(expected); ++i)
         EXPECT_NEAR(opacities[i], expected[i], 1e-5) << i;
     EXPECT_NEAR(opacities[14], 0.92f, 1e-5); // p = 0.52, fading again
-    EXPECT_FALSE(box_->stepper_.steps_.empty());
+    EXPECT_FALSE(box_->stepper_->steps_.empty());
 }
 
 TEST_F(MotionSteps, ABlinkOnAMovingObjectEndsWithItsMotion)
@@ -294,10 +294,10 @@ TEST_F(MotionSteps, ADelayedPulseStartsItsClockInTheFrameItActs)
     box_->updateStepper();
     box_->updateStepper();
     EXPECT_EQ(box_->getPosition().w_, 40.0); // 10 ms of delay left
-    EXPECT_FLOAT_EQ(box_->stepper_.steps_[0].var_, -1.0f);
+    EXPECT_FLOAT_EQ(box_->stepper_->steps_[0].var_, -1.0f);
     box_->updateStepper();
     EXPECT_EQ(box_->getPosition().w_, 60.0); // s = 0.2: growing
-    EXPECT_FLOAT_EQ(box_->stepper_.steps_[0].var_, 20.0f);
+    EXPECT_FLOAT_EQ(box_->stepper_->steps_[0].var_, 20.0f);
     for (int frame = 4; frame <= 6; ++frame)
         EXPECT_FALSE(box_->updateStepper()) << frame;
     EXPECT_TRUE(box_->updateStepper()); // s = 1 in the fifth frame that acts
@@ -388,10 +388,10 @@ TEST_F(MotionSteps, ASaveTakenMidBlinkResumesTheBlink)
     std::unique_ptr<Serializable> loaded(test::readThroughPointer(test::writeThroughPointer(box_.get())));
     auto* back = dynamic_cast<StaticObject*>(loaded.get());
     ASSERT_NE(back, nullptr);
-    ASSERT_EQ(back->stepper_.steps_.size(), 1u);
+    ASSERT_EQ(back->stepper_->steps_.size(), 1u);
     EXPECT_NEAR(back->getOpacity(), box_->getOpacity(), 1e-6);
     int frames = 0;
-    while (!back->stepper_.steps_.empty() && frames < 100) {
+    while (!back->stepper_->steps_.empty() && frames < 100) {
         back->update(20);
         ++frames;
     }
@@ -410,7 +410,7 @@ TEST_F(MotionSteps, ASaveTakenMidFlightLandsWhereTheFlightWasGoing)
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->isMoving());
     int frames = 0;
-    while (!back->stepper_.steps_.empty() && frames < 100) {
+    while (!back->stepper_->steps_.empty() && frames < 100) {
         back->update(20);
         ++frames;
     }

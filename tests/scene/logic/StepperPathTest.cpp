@@ -234,8 +234,8 @@ TEST_F(PathMove, AMoveSavedHalfWayGoesOnAfterLoading)
     std::unique_ptr<Serializable> loaded(test::readThroughPointer(saved));
     auto* back = dynamic_cast<Blitable*>(loaded.get());
     ASSERT_NE(back, nullptr);
-    ASSERT_EQ(back->stepper_.steps_.size(), 1u);
-    EXPECT_NEAR(back->stepper_.steps_[0].var_, 60.0f, 1e-3);
+    ASSERT_EQ(back->stepper_->steps_.size(), 1u);
+    EXPECT_NEAR(back->stepper_->steps_[0].var_, 60.0f, 1e-3);
     // The path is rebuilt from the step and the move resumes where it stood, without a
     // second start.
     EXPECT_FALSE(back->updateStepper());

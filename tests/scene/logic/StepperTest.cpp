@@ -58,8 +58,8 @@ TEST_F(StepperTest, FinishedStepsMakeWayForTheNextInTheSameFrame)
     object.addStep(Step(ST_ENABLE, 50));
     EXPECT_FALSE(object.updateStepper());
     EXPECT_EQ(object.flags_, 0x102u);
-    ASSERT_EQ(object.stepper_.steps_.size(), 1u);
-    EXPECT_EQ(object.stepper_.steps_[0].timer_, 30); // it already counted this frame
+    ASSERT_EQ(object.stepper_->steps_.size(), 1u);
+    EXPECT_EQ(object.stepper_->steps_[0].timer_, 30); // it already counted this frame
     EXPECT_FALSE(object.updateStepper());
     EXPECT_TRUE(object.updateStepper());
     EXPECT_EQ(object.flags_, 0x106u);
@@ -73,12 +73,12 @@ TEST_F(StepperTest, OnlyTheFrontStepCountsDown)
     for (int frame = 1; frame <= 12; ++frame) {
         EXPECT_FALSE(object.updateStepper()) << frame;
         EXPECT_TRUE(object.isVisible()) << frame;
-        EXPECT_EQ(object.stepper_.steps_[1].timer_, 40) << frame;
+        EXPECT_EQ(object.stepper_->steps_[1].timer_, 40) << frame;
     }
     EXPECT_FALSE(object.updateStepper()); // frame 13: 10 ms were left
     EXPECT_FALSE(object.isVisible());
-    ASSERT_EQ(object.stepper_.steps_.size(), 1u);
-    EXPECT_EQ(object.stepper_.steps_[0].timer_, 20); // started in the same frame
+    ASSERT_EQ(object.stepper_->steps_.size(), 1u);
+    EXPECT_EQ(object.stepper_->steps_[0].timer_, 20); // started in the same frame
     EXPECT_TRUE(object.updateStepper());
     EXPECT_TRUE(object.getDestroy());
 }
@@ -172,9 +172,9 @@ TEST_F(StepperTest, AStepMayQueueMoreStepsOnItsOwnObject)
     EXPECT_FALSE(object.updateStepper());
     // The invoke step is gone, the hide step ran, the queued steps wait in order.
     EXPECT_EQ(object.flags_, 0x105u); // the hide step clears the visible bit only
-    ASSERT_EQ(object.stepper_.steps_.size(), 20u);
-    EXPECT_EQ(object.stepper_.steps_.front().timer_, 1000 - 20);
-    EXPECT_EQ(object.stepper_.steps_.back().timer_, 1019);
+    ASSERT_EQ(object.stepper_->steps_.size(), 20u);
+    EXPECT_EQ(object.stepper_->steps_.front().timer_, 1000 - 20);
+    EXPECT_EQ(object.stepper_->steps_.back().timer_, 1019);
 }
 
 TEST_F(StepperTest, AStepMayClearItsOwnQueue)
@@ -184,9 +184,9 @@ TEST_F(StepperTest, AStepMayClearItsOwnQueue)
     object.addStep(Step(ST_HIDE, 0));
     EXPECT_FALSE(object.updateStepper());
     // The queue the revoke left behind runs on: its new step counted this frame.
-    ASSERT_EQ(object.stepper_.steps_.size(), 1u);
-    EXPECT_EQ(object.stepper_.steps_[0].type_, ST_SENSITIVE);
-    EXPECT_EQ(object.stepper_.steps_[0].timer_, 20);
+    ASSERT_EQ(object.stepper_->steps_.size(), 1u);
+    EXPECT_EQ(object.stepper_->steps_[0].type_, ST_SENSITIVE);
+    EXPECT_EQ(object.stepper_->steps_[0].timer_, 20);
     EXPECT_TRUE(object.updateStepper());
     EXPECT_EQ(object.flags_, 0x101u);
 }
@@ -200,7 +200,7 @@ TEST_F(StepperTest, AWaitingStepKeepsItsStateAndStaysQueryable)
     object.addStep(step);
     object.updateStepper();
     EXPECT_TRUE(object.isCurrentStep(ST_SHOW));
-    const Step& waiting = object.stepper_.steps_.front();
+    const Step& waiting = object.stepper_->steps_.front();
     EXPECT_EQ(waiting.timer_, 80);
     EXPECT_EQ(waiting.str_, "text");
     EXPECT_EQ(waiting.argv_, std::vector<float>{2.0f});
@@ -225,13 +225,13 @@ TEST_F(StepperTest, RemovingAKindKeepsTheOtherStepsInOrder)
     for (const std::int32_t kind : {ST_ZOOM_VIEW, ST_SHOW, ST_ZOOM_VIEW, ST_HIDE, ST_ZOOM_VIEW})
         object.addStep(Step(kind, 100));
     EXPECT_TRUE(object.removeSteps(ST_ZOOM_VIEW));
-    ASSERT_EQ(object.stepper_.steps_.size(), 2u);
-    EXPECT_EQ(object.stepper_.steps_[0].type_, ST_SHOW);
-    EXPECT_EQ(object.stepper_.steps_[1].type_, ST_HIDE);
+    ASSERT_EQ(object.stepper_->steps_.size(), 2u);
+    EXPECT_EQ(object.stepper_->steps_[0].type_, ST_SHOW);
+    EXPECT_EQ(object.stepper_->steps_[1].type_, ST_HIDE);
     EXPECT_FALSE(object.hasStep(ST_ZOOM_VIEW));
     // A kind that is not queued changes nothing.
     EXPECT_TRUE(object.removeSteps(ST_BLINK));
-    EXPECT_EQ(object.stepper_.steps_.size(), 2u);
+    EXPECT_EQ(object.stepper_->steps_.size(), 2u);
 }
 
 TEST_F(StepperTest, ARunningStepMayRemoveItsOwnKind)
@@ -246,9 +246,9 @@ TEST_F(StepperTest, ARunningStepMayRemoveItsOwnKind)
     // Both invoke steps went and the hide step still ran in the same frame; the enable
     // step waits with its delay counted once.
     EXPECT_EQ(object.flags_, FLAG_ENABLED | FLAG_SENSITIVE);
-    ASSERT_EQ(object.stepper_.steps_.size(), 1u);
-    EXPECT_EQ(object.stepper_.steps_[0].type_, ST_ENABLE);
-    EXPECT_EQ(object.stepper_.steps_[0].timer_, 40);
+    ASSERT_EQ(object.stepper_->steps_.size(), 1u);
+    EXPECT_EQ(object.stepper_->steps_[0].type_, ST_ENABLE);
+    EXPECT_EQ(object.stepper_->steps_[0].timer_, 40);
 }
 
 TEST(Step, ArgumentsLeaveOutNaN)

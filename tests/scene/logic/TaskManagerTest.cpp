@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/object/Exception.h"
+#include "scene/base/Exception.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "scene/base/Exception.h"
 #include "scene/math/SplineManager.h"
-#include "scene/object/Exception.h"
 #include "support/LogCapture.h"
 
 namespace vantor {

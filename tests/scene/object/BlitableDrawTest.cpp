@@ -13,11 +13,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/LowPerformance.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/LowPerformance.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
 #include "scene/renderer/ImageManager.h"
+#include "scene/renderer/RendererSelection.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"

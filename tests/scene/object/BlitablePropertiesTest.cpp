@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/renderer/ImageManager.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/PngWriter.h"

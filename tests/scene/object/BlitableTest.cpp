@@ -10,7 +10,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/LowPerformance.h"
+#include "scene/base/LowPerformance.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/physical/Physical.h"

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/Cursor.h"
 #include "scene/renderer/ImageManager.h"
 #include "support/PngWriter.h"

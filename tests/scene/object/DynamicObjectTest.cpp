@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gameplay/WalkObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"

@@ -8,12 +8,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/LowPerformance.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/LowPerformance.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/renderer/ImageManager.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/PngWriter.h"

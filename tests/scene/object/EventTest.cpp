@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scene/core/LevelName.h"
+#include "scene/base/LevelName.h"
 #include "scene/logic/Console.h"
 #include "support/ArchiveRoundTrip.h"
 #include "support/TempDir.h"

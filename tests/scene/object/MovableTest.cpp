@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/ArchiveRoundTrip.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "scene/base/Exception.h"
+#include "scene/base/Vectors.h"
 #include "scene/gui/Cursor.h"
-#include "scene/object/Exception.h"
-#include "scene/object/Vectors.h"
 #include "support/ArchiveRoundTrip.h"
 
 namespace vantor {

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/logic/Console.h"
-#include "scene/object/Logger.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "support/ArchiveRoundTrip.h"
@@ -460,7 +461,7 @@ TEST(SerializableUpdate, EveryUpdateRunsTheStepsAndTheStateAndAndsThem)
     EXPECT_TRUE(object.update(100));
     EXPECT_EQ(object.stateUpdates_, 3);
     EXPECT_FALSE(object.isVisible());
-    EXPECT_TRUE(object.stepper_.steps_.empty());
+    EXPECT_TRUE(object.stepper_->steps_.empty());
 
     object.stateResult_ = false;
     EXPECT_FALSE(object.update(100)); // an empty queue, but the state is not done
@@ -481,6 +482,25 @@ TEST(SerializableSteps, StepQueriesSeeTheQueue)
     EXPECT_TRUE(object.clearSteps());
     EXPECT_FALSE(object.hasStep(ST_SHOW));
     EXPECT_TRUE(object.updateStepper());
+}
+
+TEST(SerializableSteps, ACopyTakesTheQueueAsItStandsAndThenKeepsItsOwn)
+{
+    Serializable original("a");
+    original.addStep(Step(ST_SHOW, 100));
+    Serializable copy(original);
+    copy.addStep(Step(ST_HIDE, 0));
+    EXPECT_TRUE(copy.isCurrentStep(ST_SHOW));
+    EXPECT_FALSE(original.hasStep(ST_HIDE));
+
+    Serializable assigned("b");
+    assigned.addStep(Step(ST_INVOKE, 0));
+    assigned = copy;
+    EXPECT_FALSE(assigned.hasStep(ST_INVOKE));
+    EXPECT_TRUE(copy.clearSteps());
+    EXPECT_TRUE(assigned.isCurrentStep(ST_SHOW));
+    EXPECT_TRUE(assigned.hasStep(ST_HIDE));
+    EXPECT_TRUE(original.isCurrentStep(ST_SHOW));
 }
 
 // ---------------------------------------------------------------------------- scene description
@@ -602,8 +622,8 @@ TEST(SerializablePersistence, EveryFieldSurvivesAnArchiveRoundTrip)
     EXPECT_EQ(back.getOwner(), "hall");
     EXPECT_EQ(back.hintBrightness_, 7);
     EXPECT_FLOAT_EQ(back.getFps(), 12.5f);
-    ASSERT_EQ(back.stepper_.steps_.size(), 1u);
-    const Step& stored = back.stepper_.steps_[0];
+    ASSERT_EQ(back.stepper_->steps_.size(), 1u);
+    const Step& stored = back.stepper_->steps_[0];
     EXPECT_EQ(stored.type_, ST_SHOW);
     EXPECT_EQ(stored.timer_, 40);
     EXPECT_EQ(stored.argv_, std::vector<float>{1.5f});

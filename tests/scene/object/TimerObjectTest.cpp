@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/core/Difficulty.h"
 #include "scene/logic/ObjectManager.h"
 #include "support/ArchiveRoundTrip.h"
 

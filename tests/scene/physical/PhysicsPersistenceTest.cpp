@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <box2d/box2d.h>
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 

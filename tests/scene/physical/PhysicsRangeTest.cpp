@@ -12,11 +12,11 @@
 
 #include <box2d/box2d.h>
 
-#include "scene/core/SnapshotIArchive.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/DynamicObject.h"
+#include "scene/object/SnapshotIArchive.h"
 #include "scene/physical/Physical.h"
 #include "scene/physical/PhysicalCloth.h"
 #include "scene/physical/PhysicalWorld.h"

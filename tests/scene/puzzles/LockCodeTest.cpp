@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/LowPerformance.h"
+#include "scene/base/LowPerformance.h"
 #include "scene/gui/Cursor.h"
 #include "scene/puzzles/PuzzleEventLog.h"
 #include "scene/renderer/ImageManager.h"

@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/LowPerformance.h"
+#include "scene/base/LowPerformance.h"
 #include "scene/gui/Cursor.h"
 #include "scene/renderer/ImageManager.h"
 #include "support/BusRecorder.h"

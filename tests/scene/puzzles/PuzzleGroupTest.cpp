@@ -53,7 +53,7 @@ const std::vector<std::int32_t> VANISHING = {ST_INSENSITIVE,   ST_HIDE_UNDERLAYS
 std::vector<std::int32_t> kinds(const Serializable& object)
 {
     std::vector<std::int32_t> queued;
-    for (const Step& step : object.stepper_.steps_)
+    for (const Step& step : object.stepper_->steps_)
         queued.push_back(step.type_);
     return queued;
 }
@@ -140,7 +140,7 @@ TEST_F(PuzzleGroupTest, ClickingEveryObjectFinishesTheGroupAndItsObjectsVanish)
     send("saucer");
     EXPECT_THAT(takeAll(), IsEmpty()) << "a second click on a marked object changes nothing";
     EXPECT_EQ(marks(g), (std::vector<bool>{false, true, false}));
-    EXPECT_TRUE(cup.stepper_.steps_.empty());
+    EXPECT_TRUE(cup.stepper_->steps_.empty());
 
     send("cup");
     EXPECT_THAT(takeAll(), ElementsAre("cups:13"));
@@ -154,11 +154,11 @@ TEST_F(PuzzleGroupTest, ClickingEveryObjectFinishesTheGroupAndItsObjectsVanish)
         // A one-second pop whose swing follows the object's width.
         const float w = object == &cup ? 40.0f : 80.0f;
         const std::vector<float> pop = {1000.0f, 0.25f, w * 0.001f, 0.5f, w * 0.0005f, 0.75f, w * 0.0005f, w * 0.001f};
-        const Step& step = object->stepper_.steps_[4];
+        const Step& step = object->stepper_->steps_[4];
         ASSERT_EQ(step.argv_.size(), pop.size());
         for (std::size_t i = 0; i < pop.size(); ++i)
             EXPECT_FLOAT_EQ(step.argv_[i], pop[i]) << i;
-        for (const Step& queued : object->stepper_.steps_)
+        for (const Step& queued : object->stepper_->steps_)
             EXPECT_EQ(queued.timer_, 0) << "every step follows the one before at once";
     }
 }
@@ -222,12 +222,12 @@ TEST(PuzzleGroupVanishing, AVanishedObjectPopsOnThePanelThenGoesBackHiddenToTheS
     EXPECT_FALSE(inTheRoom());
     EXPECT_EQ(cup->getOwner(), "ui");
     EXPECT_FALSE(cup->isSensitive());
-    for (int frame = 0; frame < 60 && !cup->stepper_.steps_.empty(); ++frame) {
+    for (int frame = 0; frame < 60 && !cup->stepper_->steps_.empty(); ++frame) {
         EXPECT_TRUE(onThePanel());
         cup->updateStepper();
         set->update(20);
     }
-    EXPECT_TRUE(cup->stepper_.steps_.empty()) << "the pop lasts a second";
+    EXPECT_TRUE(cup->stepper_->steps_.empty()) << "the pop lasts a second";
     EXPECT_FALSE(onThePanel());
     EXPECT_FALSE(cup->isVisible());
     EXPECT_TRUE(inTheRoom()) << "kept by the screen rather than by nothing";

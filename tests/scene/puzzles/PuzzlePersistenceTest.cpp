@@ -11,13 +11,13 @@
 #include <typeinfo>
 #include <vector>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"

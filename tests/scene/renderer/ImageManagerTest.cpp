@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "support/FakeDeviceRenderer.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"

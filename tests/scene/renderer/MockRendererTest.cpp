@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/Process.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/StubRenderer.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/renderer/ImageManager.h"
 #include "support/RecordingRenderer.h"
 #include "support/TempDir.h"

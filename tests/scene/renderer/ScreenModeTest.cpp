@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/Configuration.h"
 #include "scene/renderer/Mock/MockRenderer.h"
+#include "scene/renderer/RendererSelection.h"
 #include "support/RecordingRenderer.h"
 
 namespace vantor {

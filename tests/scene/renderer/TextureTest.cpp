@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/RendererSelection.h"
+#include "scene/renderer/RendererSelection.h"
 #include "support/ArchiveRoundTrip.h"
 
 namespace vantor {

@@ -14,6 +14,7 @@
 #include "scene/gameplay/PutObject.h"
 #include "scene/gameplay/WalkObject.h"
 #include "scene/object/EffectObject.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManagerFixture.h"
 
 namespace vantor {

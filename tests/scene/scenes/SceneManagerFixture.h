@@ -6,17 +6,17 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/core/Snapshot.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/GUIManager.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/object/Logger.h"
 #include "scene/object/StaticObject.h"
 #include "scene/renderer/ImageManager.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"

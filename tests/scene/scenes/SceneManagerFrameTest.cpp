@@ -7,13 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/LevelName.h"
 #include "scene/core/FrameRequests.h"
-#include "scene/core/LevelName.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/object/EffectObject.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManagerFixture.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/SystemCursor.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/gui/EditBox.h"
 #include "scene/logic/Console.h"
-#include "scene/object/TextHelpers.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManagerFixture.h"
 
 namespace vantor {

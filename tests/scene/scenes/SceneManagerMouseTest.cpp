@@ -6,6 +6,7 @@
 
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManagerFixture.h"
 
 namespace vantor {

@@ -6,6 +6,7 @@
 
 #include "scene/object/EffectObject.h"
 
+#include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManagerFixture.h"
 
 namespace vantor {
@@ -22,7 +23,7 @@ protected:
     // The step queued on a scene, by kind.
     static const Step* stepOf(const Serializable& object, std::int32_t kind)
     {
-        for (const Step& step : object.stepper_.steps_)
+        for (const Step& step : object.stepper_->steps_)
             if (step.type_ == kind)
                 return &step;
         return nullptr;
@@ -30,7 +31,7 @@ protected:
     static std::vector<std::int32_t> stepKinds(const Serializable& object)
     {
         std::vector<std::int32_t> kinds;
-        for (const Step& step : object.stepper_.steps_)
+        for (const Step& step : object.stepper_->steps_)
             kinds.push_back(step.type_);
         return kinds;
     }
@@ -292,7 +293,7 @@ TEST_F(SceneManagerTransitionsTest, NothingToCloseWithASingleScreen)
         ProbeScene* only = addScreen("only", type);
         EXPECT_FALSE(SceneManager::closeZoom());
         EXPECT_TRUE(ring->isVisible()) << "close-ups are left alone";
-        EXPECT_TRUE(only->stepper_.steps_.empty());
+        EXPECT_TRUE(only->stepper_->steps_.empty());
     }
 }
 
@@ -302,7 +303,7 @@ TEST_F(SceneManagerTransitionsTest, ClosingAMenuLeavesTheViewOfTheSceneBelow)
     ProbeScene* room = addScreen("room", Scene::OT_SCENE);
     room->setViewRect(Vector4d(100, 100, 200, 150));
     ASSERT_TRUE(SceneManager::closeZoom());
-    EXPECT_TRUE(room->stepper_.steps_.empty());
+    EXPECT_TRUE(room->stepper_->steps_.empty());
     EXPECT_THAT(stepKinds(*menu), ElementsAre(ST_REVOKE));
     SceneManager::update(20);
     EXPECT_FALSE(menu->isVisible());

@@ -4,7 +4,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <box2d/b2_world.h>
 #include <gtest/gtest.h>

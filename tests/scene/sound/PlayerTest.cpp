@@ -14,11 +14,11 @@
 
 #include "platform/video/OpenAL_AudioInterfaceFactory.h"
 #include "platform/video/TheoraVideoClip.h"
-#include "scene/core/RendererSelection.h"
-#include "scene/core/SnapshotIArchive.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/SnapshotIArchive.h"
 #include "scene/renderer/DX9/DirectXWindow.h"
+#include "scene/renderer/RendererSelection.h"
 #include "scene/sound/VideoManager.h"
 #include "support/VideoFolder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 #include "support/LogCapture.h"
 
 namespace vantor {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/win32/Process.h"
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/core/GameExit.h"
-#include "scene/object/Logger.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SampleFile.h"
 #include "scene/sound/SoundManager.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
 #include <SDL/SDL_mixer.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/core/LevelItems.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/TypeRegistration.h"

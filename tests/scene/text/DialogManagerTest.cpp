@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"

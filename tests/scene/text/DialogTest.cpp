@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/gui/UI.h"
 #include "scene/object/StaticObject.h"
 #include "scene/renderer/ImageManager.h"

@@ -7,7 +7,7 @@
 #include <vector>
 #include <string>
 
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/text/TextDrawing.h"
 #include "support/CurrentRecordingRenderer.h"

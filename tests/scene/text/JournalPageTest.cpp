@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/renderer/ImageManager.h"
 #include "support/CurrentRecordingRenderer.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 
 #include "scene/core/TypeRegistration.h"
@@ -19,8 +19,8 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManager.h"
-#include "support/CurrentRecordingRenderer.h"
 #include "support/ConsoleText.h"
+#include "support/CurrentRecordingRenderer.h"
 #include "support/LogCapture.h"
 
 namespace vantor {

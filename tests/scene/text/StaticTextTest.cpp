@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/text/StringManager.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/TestFont.h"

@@ -6,11 +6,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "scene/core/SnapshotIArchive.h"
+#include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
+#include "scene/base/Configuration.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/object/StaticObject.h"
 #include "scene/text/Dialog.h"

@@ -9,9 +9,9 @@
 #include "platform/d3d9/D3DX9.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/win32/Process.h"
-#include "scene/core/Configuration.h"
-#include "scene/core/GameExit.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
+#include "scene/renderer/RendererHost.h"
 
 namespace vantor {
 
@@ -35,7 +35,7 @@ constexpr float Z = 0.5f;
 // Shuts the game down with one of the renderer's codes.
 [[noreturn]] void endGame(std::uint64_t code)
 {
-    Game::game_exit(code);
+    RendererHost::current().endGame(code);
 }
 
 // A record with no function, file or line, as the device-recovery messages are written.

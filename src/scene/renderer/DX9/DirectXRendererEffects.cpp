@@ -5,7 +5,7 @@
 
 #include "platform/d3d9/Direct3DDevice9.h"
 #include "platform/spark/Group.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 

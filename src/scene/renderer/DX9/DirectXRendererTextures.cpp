@@ -9,8 +9,8 @@
 
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/win32/Process.h"
-#include "scene/object/Logger.h"
-#include "scene/object/MathHelpers.h"
+#include "scene/base/Logger.h"
+#include "scene/base/MathHelpers.h"
 #include "scene/renderer/PictureFile.h"
 #include "vfs/PhysFS.h"
 #include "vfs/PhysFSRWops.h"

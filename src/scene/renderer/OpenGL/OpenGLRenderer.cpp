@@ -10,8 +10,8 @@
 #include <iostream>
 
 #include "platform/win32/Process.h"
-#include "scene/core/Configuration.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/renderer/OpenGL/OpenGLRendererDetail.h"
 
 namespace vantor {

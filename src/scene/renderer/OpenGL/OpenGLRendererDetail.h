@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 
 // What the OpenGL renderer's source files share.
 namespace vantor::opengl {

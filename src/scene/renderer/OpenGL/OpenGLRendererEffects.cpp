@@ -8,8 +8,8 @@
 
 #include "platform/spark/Group.h"
 #include "platform/win32/Process.h"
-#include "scene/core/RendererSelection.h"
 #include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
 
 namespace vantor {
 

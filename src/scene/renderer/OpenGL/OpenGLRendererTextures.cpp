@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/win32/Process.h"
-#include "scene/core/Configuration.h"
-#include "scene/object/Logger.h"
-#include "scene/object/MathHelpers.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
+#include "scene/base/MathHelpers.h"
 #include "scene/renderer/OpenGL/OpenGLRendererDetail.h"
 #include "scene/renderer/PictureFile.h"
 #include "vfs/PhysFS.h"

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d9/Direct3D9.h"
-#include "scene/core/Configuration.h"
-#include "scene/core/RendererSelection.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/renderer/DX9/DirectXRenderer.h"
 #include "scene/renderer/ImageManager.h"
+#include "scene/renderer/RendererSelection.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
 #include "support/TextureFolder.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/Process.h"
-#include "scene/object/Logger.h"
+#include "scene/base/Logger.h"
 #include "scene/renderer/OpenGL/OpenGLTestWindow.h"
 
 namespace vantor {

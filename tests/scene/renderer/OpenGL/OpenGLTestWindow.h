@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/core/Configuration.h"
-#include "scene/core/RendererSelection.h"
+#include "scene/base/Configuration.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/OpenGL/OpenGLRenderer.h"
+#include "scene/renderer/RendererSelection.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
 #include "support/TextureFolder.h"

@@ -1,0 +1,231 @@
+#include "scene/object/EffectGenerator.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include "scene/base/Logger.h"
+#include "scene/object/ArchiveTypes.h"
+#include "scene/object/Clickable.h"
+#include "scene/object/EffectsView.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr const char* FILE_CONST = "src/scene/effects/EffectGenerator";
+
+// A zone whose hit test refuses almost every point must not stall the frame: after this
+// many refused candidates the effect starts at the zone's centre.
+constexpr int ZONE_POINT_TRIES = 64;
+
+} // namespace
+
+EffectGenerator::EffectGenerator(const std::string& effectName, std::int32_t genType, const Vector3d& position)
+    : genType_(genType), effectName_(effectName), position_(position)
+{
+}
+
+EffectGenerator::EffectGenerator(const std::string& effectName, std::int32_t genType, Clickable* zone)
+    : genType_(genType), effectName_(effectName), zone_(zone)
+{
+}
+
+EffectGenerator::EffectGenerator(const EffectGenerator& other)
+    : genType_(other.genType_), effectName_(other.effectName_), maxCount_(other.maxCount_),
+      totalCount_(other.totalCount_), delayUntilNext_(other.delayUntilNext_), meanDelay_(other.meanDelay_),
+      varDelay_(other.varDelay_), generate_(other.generate_), position_(other.position_), zone_(other.zone_)
+{
+    particles.reserve(other.particles.size());
+    for (const auto& effect : other.particles)
+        if (effect != nullptr)
+            particles.push_back(effect->clone());
+}
+
+EffectGenerator& EffectGenerator::operator=(const EffectGenerator& other)
+{
+    if (this != &other) {
+        EffectGenerator copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+EffectGenerator::~EffectGenerator() = default;
+
+bool EffectGenerator::generate(int dt)
+{
+    if (!generate_) {
+        // A paused generator spawns at once when it resumes.
+        delayUntilNext_ = 0;
+        return true;
+    }
+    // A name the manager does not know ends the game here, whether or not a spawn is due.
+    EffectsView::current().checkEffect(effectName_);
+    if (delayUntilNext_ > 0) {
+        delayUntilNext_ -= std::min(dt, delayUntilNext_);
+        if (delayUntilNext_ > 0)
+            return true;
+    }
+    // A zero delay lets several effects start in one frame, up to maxCount_.
+    while (totalCount_ != 0 && particles.size() < static_cast<std::uint32_t>(maxCount_) && delayUntilNext_ == 0) {
+        if (!spawnOne(false))
+            return false;
+        if (totalCount_ > 0)
+            --totalCount_;
+        drawDelay();
+    }
+    return true;
+}
+
+bool EffectGenerator::spawnEffect()
+{
+    return spawnOne(true);
+}
+
+bool EffectGenerator::update(int dt)
+{
+    if (!generate(dt))
+        return false;
+    std::erase_if(particles, [dt](const std::unique_ptr<IEffects>& effect) { return !effect->update(dt); });
+    return true;
+}
+
+bool EffectGenerator::draw()
+{
+    std::erase_if(particles, [](const std::unique_ptr<IEffects>& effect) { return !effect->doDraw(); });
+    return true;
+}
+
+void EffectGenerator::setDelays(float mean, float variance)
+{
+    meanDelay_ = mean;
+    varDelay_ = variance;
+    drawDelay();
+}
+
+bool EffectGenerator::isFinished() const
+{
+    return particles.empty() && totalCount_ == 0;
+}
+
+bool EffectGenerator::isAlive() const
+{
+    for (const auto& effect : particles)
+        if (effect->isAlive())
+            return true;
+    return false;
+}
+
+Vector3d EffectGenerator::getPosition() const
+{
+    return position_;
+}
+
+void EffectGenerator::setPosition(const Vector5d& placement)
+{
+    position_ = Vector3d(placement.x_, placement.y_, placement.rho_);
+    for (const auto& effect : particles)
+        effect->setPosition(placement.x_, placement.y_);
+}
+
+std::string EffectGenerator::getEffectName() const
+{
+    return effectName_;
+}
+
+bool EffectGenerator::isGenerating() const
+{
+    return generate_;
+}
+
+void EffectGenerator::setGenerate(bool generate)
+{
+    generate_ = generate;
+    for (const auto& effect : particles) {
+        if (generate)
+            effect->start();
+        else
+            effect->stop();
+    }
+}
+
+bool EffectGenerator::spawnOne(bool applyGenerate)
+{
+    if (genType_ == GEN_ZONE && zone_ == nullptr)
+        return false;
+    try {
+        std::unique_ptr<IEffects> effect = EffectsView::current().createEffect(effectName_);
+        if (effect == nullptr)
+            return false;
+        effect->setName(effectName_);
+        double x = position_.x_;
+        double y = position_.y_;
+        if (genType_ == GEN_ZONE)
+            pickZonePoint(x, y);
+        effect->setPosition(x, y);
+        if (applyGenerate) {
+            if (generate_)
+                effect->start();
+            else
+                effect->stop();
+        }
+        particles.push_back(std::move(effect));
+        return true;
+    } catch (const std::exception& error) {
+        VLOG(LOG_INFO, FILE_CONST, "vantor::EffectGenerator::spawnEffect")
+            << "effect " << effectName_ << " not made: " << error.what() << logEnd;
+        return false;
+    }
+}
+
+void EffectGenerator::drawDelay()
+{
+    // A 15-bit draw, as the delays were tuned against.
+    const double u = static_cast<double>(std::rand() & 0x7FFF) * 2.0 / 32767.0 - 1.0;
+    delayUntilNext_ = static_cast<std::int32_t>(std::fabs((u * varDelay_ + meanDelay_) * 1000.0));
+}
+
+bool EffectGenerator::pickZonePoint(double& x, double& y) const
+{
+    const Vector5d area = zone_->getPosition();
+    for (int i = 0; i < ZONE_POINT_TRIES; ++i) {
+        const Vector2d point = area.randomPoint();
+        if (zone_->contains(point.x_, point.y_)) {
+            x = point.x_;
+            y = point.y_;
+            return true;
+        }
+    }
+    x = area.x_;
+    y = area.y_;
+    return false;
+}
+
+template <class Archive>
+void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
+{
+    using boost::serialization::make_nvp;
+    // Only the number of running effects is stored; loading spawns as many fresh ones.
+    std::int32_t count = static_cast<std::int32_t>(particles.size());
+    ar& make_nvp("genType_", genType_);
+    ar& make_nvp("effectName_", effectName_);
+    ar& make_nvp("particles", count);
+    ar& make_nvp("maxCount_", maxCount_);
+    ar& make_nvp("totalCount_", totalCount_);
+    ar& make_nvp("delayUntilNext_", delayUntilNext_);
+    ar& make_nvp("meanDelay_", meanDelay_);
+    ar& make_nvp("varDelay_", varDelay_);
+    ar& make_nvp("generate_", generate_);
+    ar& make_nvp("position_", position_);
+    serializeReferences(ar, "zone_", zone_);
+    if constexpr (Archive::is_loading::value) {
+        particles.clear();
+        for (std::int32_t i = 0; i < count; ++i)
+            spawnEffect();
+    }
+}
+
+} // namespace vantor
+
+VANTOR_INSTANTIATE_SERIALIZE(vantor::EffectGenerator)

@@ -1,0 +1,485 @@
+#include "scene/object/EffectContainer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "scene/base/Logger.h"
+#include "scene/effects/ParticleManager.h"
+#include "scene/object/Clickable.h"
+#include "support/ArchiveRoundTrip.h"
+#include "support/TempDir.h"
+
+namespace vantor {
+namespace {
+
+// A running effect that lives a fixed time and carries a few particle alphas. Every
+// effect made (by the library's clone) and destroyed is counted, so tests can see how
+// many a generator spawned and that each is deleted exactly once.
+class TestEffect : public IEffects {
+public:
+    static inline int made = 0;
+    static inline int destroyed = 0;
+
+    TestEffect(int lifeMs, std::vector<float> alphas) : life_(lifeMs), alphas_(std::move(alphas)) {}
+    TestEffect(const TestEffect& other) : IEffects(other), life_(other.life_), alphas_(other.alphas_)
+    {
+        ++made;
+    }
+    ~TestEffect() override { ++destroyed; }
+
+    bool isAlive() override { return life_ > 0; }
+    bool isEmpty() override { return alphas_.empty(); }
+    bool doDraw() override
+    {
+        ++draws_;
+        return drawable_;
+    }
+    bool update(int dt) override
+    {
+        life_ -= dt;
+        return life_ > 0;
+    }
+    void stop() override { running_ = false; }
+    void start() override { running_ = true; }
+    void setPosition(double x, double y) override
+    {
+        x_ = x;
+        y_ = y;
+    }
+    void setName(const std::string& name) override { name_ = name; }
+    std::unique_ptr<IEffects> clone() const override { return std::make_unique<TestEffect>(*this); }
+    std::size_t getParticleCount() override { return alphas_.size(); }
+    bool getParticleAlpha(std::size_t index, float& alpha) override
+    {
+        if (index >= alphas_.size())
+            return false;
+        alpha = alphas_[index];
+        return true;
+    }
+    bool setParticleAlpha(std::size_t index, float alpha) override
+    {
+        if (index >= alphas_.size())
+            return false;
+        alphas_[index] = alpha;
+        return true;
+    }
+
+    int life_;
+    std::vector<float> alphas_;
+    bool running_ = true;
+    bool drawable_ = true;
+    int draws_ = 0;
+    double x_ = 0.0;
+    double y_ = 0.0;
+    std::string name_;
+};
+
+TestEffect& effectOf(EffectGenerator& generator, std::size_t i)
+{
+    return static_cast<TestEffect&>(*generator.particles.at(i));
+}
+
+class EffectContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // "spark" lives 1.5 s, "long" practically forever.
+        ParticleManager::instance().addEffect("spark", std::make_unique<TestEffect>(1500, std::vector<float>{0.8f, 0.4f}));
+        ParticleManager::instance().addEffect("long", std::make_unique<TestEffect>(1000000, std::vector<float>{1.0f}));
+        TestEffect::made = 0;
+        TestEffect::destroyed = 0;
+    }
+
+    // Runs frames of dt ms; the number of effects made after each frame.
+    std::vector<int> run(EffectContainer& container, int frames, int dt)
+    {
+        std::vector<int> made;
+        for (int i = 0; i < frames; ++i) {
+            container.update(dt);
+            made.push_back(TestEffect::made);
+        }
+        return made;
+    }
+};
+
+// ---------------------------------------------------------------------------- spawning
+
+TEST_F(EffectContainerTest, SpawnCountsFollowTotalAndMaximumAlive)
+{
+    const struct {
+        const char* what;
+        int totalCount;
+        int maxCount;
+        int expectedAfterOneFrame;
+    } cases[] = {
+        {"five kept at once spawn in the first frame", -1, 5, 5},
+        {"a negative maximum sets no limit", 4, -1, 4},
+        {"the total stops spawning", 2, 10, 2},
+        {"a total of 0 never spawns", 0, 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEffect::made = 0;
+        EffectContainer container;
+        container.addEffect("long", Vector3d(1, 2, 0), 0.0f, 0.0f, c.totalCount, c.maxCount, false);
+        container.update(20);
+        EXPECT_EQ(TestEffect::made, c.expectedAfterOneFrame);
+        EXPECT_EQ(container.getPostEffect(0)->particles.size(), static_cast<std::size_t>(c.expectedAfterOneFrame));
+        container.update(20);
+        EXPECT_EQ(TestEffect::made, c.expectedAfterOneFrame) << "nothing more while the effects live";
+    }
+}
+
+TEST_F(EffectContainerTest, NextSpawnWaitsForTheDelayAndForRoomToKeepIt)
+{
+    // One kept at a time, one second apart; each effect lives 1.5 s.
+    EffectContainer container;
+    container.addEffect("spark", Vector3d(), 1.0f, 0.0f, -1, 1, true);
+    const std::vector<int> made = run(container, 30, 100);
+    // The first after the first second; the second only when the first has ended (its
+    // last update at 2.4 s), in the frame after.
+    for (int frame = 0; frame < 30; ++frame) {
+        const int t = (frame + 1) * 100;
+        const int expected = t < 1000 ? 0 : (t < 2500 ? 1 : 2);
+        EXPECT_EQ(made[frame], expected) << "at " << t << " ms";
+    }
+}
+
+TEST_F(EffectContainerTest, FiniteGeneratorIsFinishedOnceItsEffectsEnded)
+{
+    EffectContainer container;
+    EXPECT_TRUE(container.allEffectsDone()) << "no generators at all";
+    container.addEffect("spark", Vector3d(), 0.0f, 0.0f, 3, 5, false);
+    EXPECT_FALSE(container.allEffectsDone());
+    container.update(20);
+    EXPECT_EQ(TestEffect::made, 3);
+    EXPECT_TRUE(container.hasLiveEffects());
+    EXPECT_FALSE(container.allEffectsDone());
+    run(container, 100, 20);
+    EXPECT_EQ(TestEffect::made, 3) << "exactly the total is ever spawned";
+    EXPECT_FALSE(container.hasLiveEffects());
+    EXPECT_TRUE(container.allEffectsDone());
+    EXPECT_EQ(container.getPostEffectCount(), 1) << "finished generators stay in their list";
+    EXPECT_EQ(TestEffect::destroyed, 3);
+}
+
+TEST_F(EffectContainerTest, PausedGeneratorStopsItsEffectsAndSpawnsAtOnceWhenResumed)
+{
+    EffectContainer container;
+    container.addEffect("long", Vector3d(), 5.0f, 0.0f, -1, 2, false);
+    EffectGenerator& generator = *container.getPostEffect(0);
+    EXPECT_EQ(generator.delayUntilNext_, 5000);
+    ASSERT_TRUE(generator.spawnEffect());
+    EXPECT_TRUE(effectOf(generator, 0).running_);
+
+    container.setGenerate(false);
+    EXPECT_FALSE(container.isGenerating());
+    EXPECT_FALSE(generator.isGenerating());
+    EXPECT_FALSE(effectOf(generator, 0).running_);
+    container.update(20);
+    EXPECT_EQ(generator.delayUntilNext_, 0);
+    EXPECT_EQ(generator.particles.size(), 1u) << "a paused generator spawns nothing";
+    ASSERT_TRUE(generator.spawnEffect());
+    EXPECT_FALSE(effectOf(generator, 1).running_) << "spawned while paused: stopped";
+    generator.particles.pop_back();
+
+    container.setGenerate(true);
+    EXPECT_TRUE(effectOf(generator, 0).running_);
+    container.update(20);
+    EXPECT_EQ(generator.particles.size(), 2u) << "the delay ran out while paused";
+
+    // A generator added to a paused container starts paused.
+    container.setGenerate(false);
+    container.addEffect("spark", Vector3d(), 0.0f, 0.0f, -1, 1, true);
+    EXPECT_FALSE(container.getPreEffect(0)->generate_);
+}
+
+TEST_F(EffectContainerTest, SpawnDelayIsTheMeanSpreadByTheVariance)
+{
+    EffectGenerator generator("spark", EffectGenerator::GEN_POINT, Vector3d());
+    generator.setDelays(2.0f, 0.0f);
+    EXPECT_EQ(generator.delayUntilNext_, 2000);
+    int lowest = 1 << 30;
+    int highest = 0;
+    for (int i = 0; i < 500; ++i) {
+        generator.setDelays(2.0f, 1.0f);
+        lowest = std::min(lowest, generator.delayUntilNext_);
+        highest = std::max(highest, generator.delayUntilNext_);
+    }
+    EXPECT_GE(lowest, 1000);
+    EXPECT_LE(highest, 3000);
+    EXPECT_LT(lowest, 1500) << "the spread reaches towards mean - variance";
+    EXPECT_GT(highest, 2500) << "and towards mean + variance";
+    generator.setDelays(-1.0f, 0.0f);
+    EXPECT_EQ(generator.delayUntilNext_, 1000) << "folded to a positive delay";
+}
+
+TEST_F(EffectContainerTest, SpawnedEffectsTakeTheGeneratorsPointAndName)
+{
+    EffectContainer container;
+    container.addEffect("long", Vector3d(30, 40, 0), 0.0f, 0.0f, 1, 1, false);
+    container.update(20);
+    TestEffect& effect = effectOf(*container.getPostEffect(0), 0);
+    EXPECT_EQ(effect.x_, 30.0);
+    EXPECT_EQ(effect.y_, 40.0);
+    EXPECT_EQ(effect.name_, "long");
+}
+
+TEST_F(EffectContainerTest, ZoneGeneratorSpawnsInsideItsZoneAndEndsWithoutOne)
+{
+    Clickable zone;
+    zone.setPlacement(Vector5d(100, 50, 20, 10, 0));
+    EffectContainer container;
+    container.addZoneEffect("long", &zone, 0.0f, 0.0f, 30, -1, false);
+    container.addZoneEffect("spark", nullptr, 0.0f, 0.0f, -1, 1, true);
+    container.update(20);
+    ASSERT_EQ(container.getPostEffectCount(), 1);
+    EffectGenerator& generator = *container.getPostEffect(0);
+    ASSERT_EQ(generator.particles.size(), 30u);
+    for (std::size_t i = 0; i < generator.particles.size(); ++i) {
+        const TestEffect& effect = effectOf(generator, i);
+        EXPECT_TRUE(effect.x_ >= 90.0 && effect.x_ <= 110.0 && effect.y_ >= 45.0 && effect.y_ <= 55.0)
+            << effect.x_ << ", " << effect.y_;
+    }
+    EXPECT_EQ(container.getPreEffectCount(), 0) << "a zone generator without its zone is dropped";
+}
+
+TEST_F(EffectContainerTest, UnknownEffectNameEndsTheProgram)
+{
+    EffectContainer container;
+    container.addEffect("nosuch", Vector3d(), 0.0f, 0.0f, -1, 1, false);
+    const std::size_t known = ParticleManager::instance().getEffectCount();
+    test::TempDir dir;
+    const std::string out = dir.file("stdout.txt");
+    EXPECT_EXIT(
+        {
+            if (std::freopen(out.c_str(), "w", stdout) == nullptr)
+                std::exit(1);
+            container.update(20);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(42), "");
+    EXPECT_EQ(test::readWholeFile(out),
+              "CRITICAL ERROR: requested effect nosuch not found among " + std::to_string(known) + " effects\n");
+}
+
+TEST_F(EffectContainerTest, ReadingBackSpawnsAsManyFreshEffects)
+{
+    EffectContainer container;
+    container.addEffect("long", Vector3d(4, 5, 0.5), 2.0f, 0.5f, 7, 3, true);
+    container.addEffect("spark", Vector3d(), 0.0f, 0.0f, -1, 1, false);
+    container.update(20);
+    container.getPreEffect(0)->spawnEffect();
+    container.getPreEffect(0)->spawnEffect();
+    container.setGenerate(false);
+
+    const EffectContainer back = test::binaryRoundTrip(container);
+    EXPECT_FALSE(back.generate_);
+    ASSERT_EQ(back.preEffects_.size(), 1u);
+    ASSERT_EQ(back.postEffects_.size(), 1u);
+    const EffectGenerator& pre = back.preEffects_[0];
+    EXPECT_EQ(pre.getEffectName(), "long");
+    EXPECT_EQ(pre.particles.size(), 2u);
+    EXPECT_FALSE(static_cast<const TestEffect&>(*pre.particles[1]).running_) << "stopped, as it was stored";
+    EXPECT_EQ(pre.maxCount_, 3);
+    EXPECT_EQ(pre.totalCount_, 7);
+    EXPECT_EQ(pre.delayUntilNext_, container.getPreEffect(0)->delayUntilNext_);
+    EXPECT_EQ(pre.meanDelay_, 2.0f);
+    EXPECT_EQ(pre.varDelay_, 0.5f);
+    EXPECT_EQ(pre.getPosition().rho_, 0.5);
+    EXPECT_EQ(back.postEffects_[0].particles.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------- lists
+
+TEST_F(EffectContainerTest, AddingAnEffectNameReplacesItInEitherList)
+{
+    EffectContainer container;
+    container.addEffect("spark", Vector3d(1, 1, 0), 1.0f, 0.0f, -1, 1, true);
+    container.addEffect("long", Vector3d(2, 2, 0), 1.0f, 0.0f, -1, 1, true);
+    container.addEffect("spark", Vector3d(3, 3, 0), 1.0f, 0.0f, -1, 1, false);
+    ASSERT_EQ(container.getPreEffectCount(), 1);
+    EXPECT_EQ(container.getPreEffect(0)->getEffectName(), "long");
+    ASSERT_EQ(container.getPostEffectCount(), 1);
+    EXPECT_EQ(container.getPostEffect(0)->getPosition().x_, 3.0);
+    EXPECT_EQ(container.getPreEffect(1), nullptr);
+    EXPECT_EQ(container.getPostEffect(-1), nullptr);
+
+    container.removeEffect("long");
+    EXPECT_EQ(container.getPreEffectCount(), 0);
+    EXPECT_TRUE(container.clearEffects());
+    EXPECT_EQ(container.getPostEffectCount(), 0);
+}
+
+TEST_F(EffectContainerTest, RemovingOneGeneratorLeavesTheOthersEffectsWorking)
+{
+    EffectContainer container;
+    container.addEffect("spark", Vector3d(), 0.0f, 0.0f, 2, 2, false);
+    container.addEffect("long", Vector3d(), 0.0f, 0.0f, 2, 2, false);
+    container.update(20);
+    container.removeEffect("spark");
+    ASSERT_EQ(container.getPostEffectCount(), 1);
+    EffectGenerator& survivor = *container.getPostEffect(0);
+    ASSERT_EQ(survivor.particles.size(), 2u);
+    container.update(20);
+    container.drawPostEffects();
+    EXPECT_EQ(effectOf(survivor, 0).draws_, 1);
+    EXPECT_EQ(TestEffect::destroyed, 2) << "the removed generator's effects, once each";
+}
+
+TEST_F(EffectContainerTest, CopiesOwnTheirOwnEffects)
+{
+    auto original = std::make_unique<EffectContainer>();
+    original->addEffect("long", Vector3d(), 0.0f, 0.0f, 2, 2, true);
+    original->update(20);
+    EffectContainer copy(*original);
+    EffectContainer assigned;
+    assigned = *original;
+    original.reset();
+    EXPECT_EQ(TestEffect::destroyed, 2);
+    ASSERT_EQ(copy.getPreEffect(0)->particles.size(), 2u);
+    copy.update(20);
+    copy.drawPreEffects();
+    assigned.update(20);
+    EXPECT_EQ(effectOf(*copy.getPreEffect(0), 1).draws_, 1);
+}
+
+TEST_F(EffectContainerTest, DrawingDropsEffectsThatReportTheirEnd)
+{
+    EffectContainer container;
+    container.addEffect("long", Vector3d(), 0.0f, 0.0f, 2, 2, true);
+    container.update(20);
+    EffectGenerator& generator = *container.getPreEffect(0);
+    effectOf(generator, 0).drawable_ = false;
+    EXPECT_TRUE(container.drawPreEffects());
+    ASSERT_EQ(generator.particles.size(), 1u);
+    EXPECT_EQ(effectOf(generator, 0).draws_, 1);
+    EXPECT_EQ(container.getPreEffectCount(), 1);
+}
+
+// ---------------------------------------------------------------------------- positions
+
+TEST_F(EffectContainerTest, PositionsOfGeneratorsByIndex)
+{
+    EffectContainer container;
+    container.addEffect("long", Vector3d(1, 2, 0.5), 0.0f, 0.0f, 1, 1, true);
+    container.addEffect("spark", Vector3d(3, 4, 0), 0.0f, 0.0f, 1, 1, true);
+    container.update(20);
+
+    const Vector5d first = container.getPreEffectPosition(0);
+    EXPECT_EQ(first.x_, 1.0);
+    EXPECT_EQ(first.y_, 2.0);
+    EXPECT_EQ(first.w_, 0.0);
+    EXPECT_EQ(first.rho_, 0.0) << "the angle is not reported";
+    const Vector5d none = container.getPreEffectPosition(5);
+    EXPECT_TRUE(none.x_ == 0.0 && none.y_ == 0.0 && none.w_ == 0.0 && none.h_ == 0.0 && none.rho_ == 0.0);
+    EXPECT_EQ(container.getPostEffectPosition(0).x_, 0.0);
+
+    container.setPreEffectPosition(Vector5d(7, 8, 9, 9, 0.25), 1);
+    EXPECT_EQ(container.getPreEffectPosition(0).x_, 1.0);
+    EXPECT_EQ(container.getPreEffectPosition(1).x_, 7.0);
+    EXPECT_EQ(effectOf(*container.getPreEffect(1), 0).y_, 8.0) << "live effects move along";
+    EXPECT_EQ(container.getPreEffect(1)->getPosition().rho_, 0.25);
+
+    container.setPreEffectPosition(Vector5d(50, 60, 0, 0, 0), 2);
+    EXPECT_EQ(container.getPreEffectPosition(1).x_, 7.0) << "an index past the end changes nothing";
+
+    EXPECT_TRUE(container.setPlacement(Vector5d(-5, -6, 0, 0, 0)));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(container.getPreEffectPosition(i).x_, -5.0);
+        EXPECT_EQ(effectOf(*container.getPreEffect(i), 0).x_, -5.0);
+    }
+}
+
+// ---------------------------------------------------------------------------- opacity
+
+TEST_F(EffectContainerTest, OwnOpacityScalesParticleAlphasUntilRestored)
+{
+    EffectContainer container;
+    container.addEffect("spark", Vector3d(), 0.0f, 0.0f, 1, 1, true);
+    container.addEffect("long", Vector3d(), 0.0f, 0.0f, 1, 1, false);
+    container.update(20);
+    TestEffect& pre = effectOf(*container.getPreEffect(0), 0);
+    TestEffect& post = effectOf(*container.getPostEffect(0), 0);
+
+    container.setOwnOpacity(0.5f);
+    EXPECT_THAT(pre.alphas_, ::testing::ElementsAre(0.4f, 0.2f));
+    EXPECT_THAT(post.alphas_, ::testing::ElementsAre(0.5f));
+    EXPECT_TRUE(container.restoreEffectsAlpha());
+    EXPECT_THAT(pre.alphas_, ::testing::ElementsAre(0.8f, 0.4f));
+    EXPECT_THAT(post.alphas_, ::testing::ElementsAre(1.0f));
+
+    // The next update forgets the kept alphas: restoring then changes nothing.
+    container.setOwnOpacity(0.5f);
+    container.update(20);
+    container.restoreEffectsAlpha();
+    EXPECT_THAT(post.alphas_, ::testing::ElementsAre(0.5f));
+}
+
+TEST_F(EffectContainerTest, RestoringAnEffectThatEndedMeanwhileIsWarnedAbout)
+{
+    test::TempDir home;
+    test::useUserDataFolder(home);
+    EffectContainer container;
+    container.addEffect("long", Vector3d(), 0.0f, 0.0f, 2, 2, true);
+    container.update(20);
+    EffectGenerator& generator = *container.getPreEffect(0);
+    container.setOwnOpacity(0.5f);
+    effectOf(generator, 0).drawable_ = false;
+    container.drawPreEffects(); // ends the first effect
+    ASSERT_EQ(generator.particles.size(), 1u);
+    EXPECT_TRUE(container.restoreEffectsAlpha());
+    EXPECT_THAT(effectOf(generator, 0).alphas_, ::testing::ElementsAre(1.0f)) << "the living one is restored";
+    EXPECT_THAT(test::readWholeFile(Logger::instance().path()),
+                ::testing::HasSubstr("WARNING! particle 0x"));
+}
+
+// ---------------------------------------------------------------------------- warm-up
+
+// A container whose update reports the steps it was given and fails from a given call on.
+class StepRecorder : public EffectContainer {
+public:
+    bool update(int dt) override
+    {
+        steps.push_back(dt);
+        return static_cast<int>(steps.size()) < failFrom;
+    }
+    std::vector<int> steps;
+    int failFrom = 1000;
+};
+
+TEST_F(EffectContainerTest, WarmUpRunsTheObjectsUpdateInSteps)
+{
+    const struct {
+        int total;
+        int step;
+        bool stopEarly;
+        int failFrom;
+        std::vector<int> steps;
+        bool result;
+    } cases[] = {
+        {50, 20, false, 1000, {20, 20, 10}, true},
+        {40, 20, false, 1000, {20, 20, 0}, true},
+        {50, 20, false, 2, {20, 20, 10}, false},
+        {50, 20, true, 2, {20, 20}, false},
+        {5, 20, false, 1000, {5}, true},
+        // No step to divide by: the whole time in one go.
+        {50, 0, false, 1000, {50, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.total << "/" << c.step << " stop " << c.stopEarly);
+        StepRecorder container;
+        container.failFrom = c.failFrom;
+        EXPECT_EQ(container.warmUp(c.total, c.step, c.stopEarly), c.result);
+        EXPECT_EQ(container.steps, c.steps);
+    }
+}
+
+} // namespace
+} // namespace vantor
