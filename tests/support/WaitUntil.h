@@ -18,6 +18,8 @@ bool waitUntil(Ready ready, std::chrono::milliseconds limit = HANG_LIMIT)
     while (!ready()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
+        // Only gives the processor to the thread being waited for between two looks;
+        // the wait ends at the first look that finds `ready`, whatever the time.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

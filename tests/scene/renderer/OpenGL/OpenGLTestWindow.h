@@ -74,14 +74,7 @@ inline void keepOpenGLDriversLoaded()
 inline bool startSdlVideo()
 {
     const std::chrono::milliseconds limit = isCiRun() ? HANG_LIMIT : std::chrono::seconds(5);
-    return waitUntil(
-        [] {
-            if (SDL_Init(SDL_INIT_VIDEO) == 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            return false;
-        },
-        limit);
+    return waitUntil([] { return SDL_Init(SDL_INIT_VIDEO) == 0; }, limit);
 }
 
 // Skips the test (fails it in CI) when the condition does not hold. Only in SetUp or in
