@@ -546,7 +546,7 @@ void EParticleLayer::save(Archive& ar, const unsigned int /*version*/) const
     ar& make_nvp("textureParticle_", textureParticle_);
     ar& make_nvp("emitterTimeLineCommands_", emitterTimeLineCommands_);
     ar& make_nvp("particleTimeLineCommands_", particleTimeLineCommands_);
-    ar& make_nvp("internalParticlesShowing_", internalParticlesShowing_);
+    serializeOwners(ar, "internalParticlesShowing_", internalParticlesShowing_);
     ar& make_nvp("gravity_", gravity_);
     ar& make_nvp("src_", src_);
     ar& make_nvp("emittersFlowData_", emittersFlowData_);
@@ -570,10 +570,11 @@ void EParticleLayer::load(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("textureParticle_", textureParticle_);
     ar& make_nvp("emitterTimeLineCommands_", emitterTimeLineCommands_);
     ar& make_nvp("particleTimeLineCommands_", particleTimeLineCommands_);
-    ar& make_nvp("internalParticlesShowing_", internalParticlesShowing_);
+    serializeOwners(ar, "internalParticlesShowing_", internalParticlesShowing_);
     ar& make_nvp("gravity_", gravity_);
+    // Layers share their source, which the last of them deletes.
     EParticle* source = nullptr;
-    ar& make_nvp("src_", source);
+    serializeOwners(ar, "src_", source, &loadedSources());
     src_ = source;
     if (src_ != nullptr) {
         retainLoadedSource(src_);

@@ -454,7 +454,7 @@ void Collect::serializeFields(Archive& ar)
     using boost::serialization::make_nvp;
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
     ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("activezone_", activezone_);
+    serializeOwners(ar, "activezone_", activezone_);
     ar& make_nvp("countDown_", countDown_);
     ar& make_nvp("customCenter_", customCenter_);
     ar& make_nvp("customDirection_", customDirection_);

@@ -563,8 +563,8 @@ void CollectObject::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("dragged_", itemDragged_);
     ar& make_nvp("dragRectOrig_", dragRectOrig_);
     ar& make_nvp("inventorized_", inventorized_);
-    ar& make_nvp("inventory_", inventory_);
-    ar& make_nvp("dragImage_", dragImage_);
+    serializeOwners(ar, "inventory_", inventory_);
+    serializeOwners(ar, "dragImage_", dragImage_);
     ar& make_nvp("cursorX_", cursorX_);
     ar& make_nvp("cursorY_", cursorY_);
     ar& make_nvp("autoHint_", autoHint_);

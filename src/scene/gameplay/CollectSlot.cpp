@@ -170,7 +170,7 @@ void CollectSlot::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("collect_", collect_);
+    serializeReferences(ar, "collect_", collect_);
 }
 
 } // namespace vantor

@@ -391,8 +391,8 @@ void DoorObject::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("doorframes_", doorframes_);
-    ar& make_nvp("keyholes_", keyholes_);
+    serializeOwners(ar, "doorframes_", doorframes_);
+    serializeOwners(ar, "keyholes_", keyholes_);
     ar& make_nvp("frameDelay_", frameDelay_);
     ar& make_nvp("curFrame_", curFrame_);
     ar& make_nvp("locked_", locked_);

@@ -110,8 +110,8 @@ void PutObject::serializeFields(Archive& ar)
     using boost::serialization::make_nvp;
     ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
     ar& make_nvp("succesKeyCombineCount_", succesKeyCombineCount_);
-    ar& make_nvp("zone_", zone_);
-    ar& make_nvp("objectsOverride_", objectsOverride_);
+    serializeOwners(ar, "zone_", zone_);
+    serializeOwners(ar, "objectsOverride_", objectsOverride_);
     ar& make_nvp("showHint_", showHint_);
     ar& make_nvp("showParts_", showParts_);
     ar& make_nvp("keepKeys_", keepKeys_);

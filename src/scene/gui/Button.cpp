@@ -251,10 +251,10 @@ void Button::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("disabledImage_", disabledImage_);
-    ar& make_nvp("pressedImage_", pressedImage_);
-    ar& make_nvp("depressedImage_", depressedImage_);
-    ar& make_nvp("hoveredImage_", hoveredImage_);
+    serializeOwners(ar, "disabledImage_", disabledImage_);
+    serializeOwners(ar, "pressedImage_", pressedImage_);
+    serializeOwners(ar, "depressedImage_", depressedImage_);
+    serializeOwners(ar, "hoveredImage_", hoveredImage_);
     ar& make_nvp("timer_", timer_);
     ar& make_nvp("state_", state_);
 }

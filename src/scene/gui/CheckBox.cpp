@@ -202,10 +202,10 @@ void CheckBox::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("onImage_", onImage_);
-    ar& make_nvp("offImage_", offImage_);
-    ar& make_nvp("onHoveredImage_", onHoveredImage_);
-    ar& make_nvp("offHoveredImage_", offHoveredImage_);
+    serializeOwners(ar, "onImage_", onImage_);
+    serializeOwners(ar, "offImage_", offImage_);
+    serializeOwners(ar, "onHoveredImage_", onHoveredImage_);
+    serializeOwners(ar, "offHoveredImage_", offHoveredImage_);
     ar& make_nvp("state_", state_);
     ar& make_nvp("group_", group_);
 }

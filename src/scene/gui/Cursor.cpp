@@ -635,8 +635,9 @@ void Cursor::registerSystemCursor(const std::string& animation, const std::strin
 
 // The pointer's looks own their pictures. The library's own map reader drops the entry it
 // was filling when a damaged file fails inside it or names a look twice, and the picture
-// with it; this reader, the same bytes, frees such a picture instead. (Found through
-// argument-dependent lookup, it is taken over the library's map reader for this map.)
+// with it; this reader, the same bytes, frees such a picture instead and refuses a look
+// named twice. (Found through argument-dependent lookup, it is taken over the library's map
+// reader for this map.)
 using PointerLooks = std::map<std::string, std::pair<Blitable*, Vector2d>>;
 
 template <class Archive>
@@ -645,31 +646,9 @@ void save(Archive& ar, const PointerLooks& looks, const unsigned int /*version*/
     boost::serialization::stl::save_collection<Archive, PointerLooks>(ar, looks);
 }
 
-template <class Archive>
-void load(Archive& ar, PointerLooks& looks, const unsigned int /*version*/)
+void load(SnapshotIArchive& ar, PointerLooks& looks, const unsigned int /*version*/)
 {
-    using boost::serialization::make_nvp;
-    looks.clear();
-    const boost::archive::library_version_type library(ar.get_library_version());
-    boost::serialization::item_version_type itemVersion(0);
-    boost::serialization::collection_size_type count;
-    ar >> make_nvp("count", count);
-    if (boost::archive::library_version_type(3) < library)
-        ar >> make_nvp("item_version", itemVersion);
-    while (count-- > 0) {
-        PointerLooks::value_type item{};
-        try {
-            ar >> make_nvp("item", item);
-        } catch (...) {
-            delete item.second.first;
-            throw;
-        }
-        const auto [at, inserted] = looks.insert(item);
-        if (!inserted)
-            delete item.second.first;
-        else
-            ar.reset_object_address(&at->second, &item.second);
-    }
+    loadPointerMap(ar, looks, [](PointerLooks::mapped_type& look) -> Blitable*& { return look.first; });
 }
 
 template <class Archive>
@@ -682,10 +661,10 @@ template <class Archive>
 void Cursor::serializeFields(Archive& ar)
 {
     using boost::serialization::make_nvp;
-    ar& make_nvp("image_", image_);
-    ar& make_nvp("leftCaption_", leftCaption_);
-    ar& make_nvp("rightCaption_", rightCaption_);
-    ar& make_nvp("midCaption_", midCaption_);
+    serializeOwners(ar, "image_", image_);
+    serializeOwners(ar, "leftCaption_", leftCaption_);
+    serializeOwners(ar, "rightCaption_", rightCaption_);
+    serializeOwners(ar, "midCaption_", midCaption_);
     ar& make_nvp("leftOffset_", leftOffset_);
     ar& make_nvp("rightOffset_", rightOffset_);
     ar& make_nvp("midOffset_", midOffset_);
@@ -693,7 +672,7 @@ void Cursor::serializeFields(Archive& ar)
     ar& make_nvp("screenCenterOffset_", screenCenterOffset_);
     ar& make_nvp("animMoveScaleKoef_", animMoveScaleKoef_);
     ar& make_nvp("lensTexMap_", lensTexMap_);
-    ar& make_nvp("animation_", animation_);
+    serializeOwners(ar, "animation_", animation_);
     ar& make_nvp("showCursor_", showCursor_);
 }
 

@@ -160,7 +160,7 @@ void EditBox::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
     ar& make_nvp("text_", text_);
     ar& make_nvp("maxLength_", maxLength_);
-    ar& make_nvp("enabled_", enabled_);
+    serializeOwners(ar, "enabled_", enabled_);
     ar& make_nvp("position_", textPosition_);
     ar& make_nvp("timerMax_", timerMax_);
 }

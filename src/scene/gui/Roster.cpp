@@ -345,10 +345,10 @@ void RosterPosition::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("disabled_", disabled_);
-    ar& make_nvp("enabled_", enabled_);
-    ar& make_nvp("hovered_", hovered_);
-    ar& make_nvp("selected_", selected_);
+    serializeOwners(ar, "disabled_", disabled_);
+    serializeOwners(ar, "enabled_", enabled_);
+    serializeOwners(ar, "hovered_", hovered_);
+    serializeOwners(ar, "selected_", selected_);
     ar& make_nvp("position_", slotPosition_);
     serializeReferences(ar, "roster_", roster_);
 }
@@ -358,7 +358,7 @@ void Roster::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
-    ar& make_nvp("positions_", positions_);
+    serializeOwners(ar, "positions_", positions_);
     ar& make_nvp("maxNameLength_", maxNameLength_);
     ar& make_nvp("startPosition_", startPosition_);
 }

@@ -858,9 +858,9 @@ void Blitable::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("animType_", animType_);
     ar& make_nvp("blendType_", blendType_);
     ar& make_nvp("frame_", frame_);
-    ar& make_nvp("frames_", frames_);
-    ar& make_nvp("overlays_", overlays_);
-    ar& make_nvp("underlays_", underlays_);
+    serializeOwners(ar, "frames_", frames_);
+    serializeOwners(ar, "overlays_", overlays_);
+    serializeOwners(ar, "underlays_", underlays_);
     ar& make_nvp("lensActivated_", lensActivated_);
     ar& make_nvp("lensName_", lensName_);
     ar& make_nvp("hintOffset_", hintOffset_);

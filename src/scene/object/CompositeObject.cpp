@@ -468,7 +468,7 @@ void CompositeObject::serialize(Archive& ar, const unsigned int /*version*/)
     using boost::serialization::make_nvp;
     ar& make_nvp("Blitable", boost::serialization::base_object<Blitable>(*this));
     ar& make_nvp("Clickable", boost::serialization::base_object<Clickable>(*this));
-    serializeSoleOwners(ar, "objects_", objects_);
+    serializeOwners(ar, "objects_", objects_);
 }
 
 } // namespace vantor

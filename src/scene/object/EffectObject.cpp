@@ -324,7 +324,7 @@ void EffectObject::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("varDelay_", varDelay_);
     ar& make_nvp("useMask_", useMask_);
     ar& make_nvp("effect_", effect_);
-    ar& make_nvp("mask_", mask_);
+    serializeOwners(ar, "mask_", mask_);
     ar& make_nvp("trajectory_", trajectory_);
     ar& make_nvp("trajectoryIdx_", trajectoryIdx_);
     ar& make_nvp("warmStartDelay_", warmStartDelay_);

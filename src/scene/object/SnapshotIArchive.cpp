@@ -352,10 +352,11 @@ void SnapshotIArchive::objectStarts(const void* address)
     // The object the pointer was just given, before any of its own data.
     frame.constructed = true;
     void* const whole = const_cast<void*>(address);
+    frame.object = whole;
     made_.insert(whole);
-    // Held from the start: a child read inside it that names it is refused.
-    if (frame.sole)
-        soleOwned_.insert(whole);
+    // Held from the start: another owner that names it, inside it or later, is refused.
+    if (frame.owner)
+        held_[whole] = Holding{frame.holder, {frame.scope}};
     if (frame.expected != nullptr && partOf(frame.stored->get_eti(), *frame.expected, whole) == nullptr) {
         frame.misfit = true;
         refuse("an object of class " + className(frame.stored->get_eti()) + " stored through a pointer to "
@@ -368,6 +369,38 @@ void SnapshotIArchive::objectStarts(const void* address)
     }
 }
 
+void SnapshotIArchive::take(const PointerFrame& owner, void*& t, bool stray)
+{
+    // An object read before this owner: one still being read around it would own itself,
+    // and one that no pointer made is part of another object, not to be deleted alone.
+    const void* const object = t;
+    if (std::any_of(frames_.begin(), frames_.end(), [object](const PointerFrame& f) { return f.object == object; })) {
+        t = nullptr;
+        refuse("an object owned by a pointer read inside it");
+    }
+    if (!stray && made_.count(object) == 0) {
+        t = nullptr;
+        refuse("a part of an object owned by a pointer");
+    }
+    const auto [at, added] = held_.try_emplace(object, Holding{owner.holder, {owner.scope}});
+    if (added)
+        return;
+    Holding& held = at->second;
+    const bool shared = owner.holder != nullptr && held.holder == owner.holder
+                        && std::find(held.scopes.begin(), held.scopes.end(), owner.scope) == held.scopes.end();
+    if (!shared) {
+        t = nullptr;
+        refuse("an object owned by a second pointer");
+    }
+    held.scopes.push_back(owner.scope);
+}
+
+bool SnapshotIArchive::heldByAnother(const void* object) const
+{
+    const auto held = held_.find(object);
+    return held != held_.end() && held->second.scopes.size() > 1;
+}
+
 const ba::detail::basic_pointer_iserializer* SnapshotIArchive::load_pointer(
     void*& t, const ba::detail::basic_pointer_iserializer* bpis,
     const ba::detail::basic_pointer_iserializer* (*finder)(const extended_type_info& type))
@@ -378,7 +411,11 @@ const ba::detail::basic_pointer_iserializer* SnapshotIArchive::load_pointer(
     frame.slot = &t;
     frame.before = t;
     frame.reference = frames_.size() == referenceDepth_;
-    frame.sole = frames_.size() == soleOwnerDepth_;
+    if (frames_.size() == owners_.depth) {
+        frame.owner = true;
+        frame.holder = owners_.holder;
+        frame.scope = owners_.serial;
+    }
     expected_ = nullptr;
     frames_.push_back(frame);
     const ba::detail::basic_pointer_iserializer* result = nullptr;
@@ -402,17 +439,11 @@ const ba::detail::basic_pointer_iserializer* SnapshotIArchive::load_pointer(
     }
     const PointerFrame done = frames_.back();
     frames_.pop_back();
-    // An owning pointer takes the object: it is no longer a stray. For a sole owner, an
-    // object read before that was no stray already has its owner (or is part of another
-    // object): owned twice, it would be deleted twice.
+    // A pointer that is no reference takes the object: it is no longer a stray.
     if (!done.reference && t != nullptr) {
         const bool stray = std::erase_if(unclaimed_, [t](const Unclaimed& u) { return u.whole == t; }) > 0;
-        if (done.sole && done.earlier && !stray && (soleOwned_.count(t) != 0 || made_.count(t) == 0)) {
-            t = nullptr;
-            refuse("an object owned by a second pointer");
-        }
-        if (done.sole)
-            soleOwned_.insert(t);
+        if (done.owner && done.earlier)
+            take(done, t, stray);
     }
     // An object read earlier, now referred to again: it must fit this pointer too.
     if (t != nullptr && !done.constructed && done.expected != nullptr && done.stored != nullptr

@@ -28,6 +28,8 @@
 #include <boost/serialization/type_info_implementation.hpp>
 #include <boost/serialization/utility.hpp>
 
+#include "scene/object/SnapshotError.h"
+
 namespace boost::archive::detail {
 class basic_iserializer;
 class basic_pointer_iserializer;
@@ -71,10 +73,26 @@ protected:
         const boost::archive::detail::basic_iserializer* stored = nullptr; // the class in the file
         bool constructed = false;
         bool misfit = false;
-        bool reference = false; // the pointer does not own what it points to
-        bool sole = false;      // the pointer must be the only owner of what it points to
-        bool idRead = false;    // the pointer's own object id came
-        bool earlier = false;   // and named an object read before, not a new one
+        bool reference = false;       // the pointer does not own what it points to
+        bool owner = false;           // the pointer's holder deletes what it points to
+        const void* holder = nullptr; // an owner's holder, when its pointers may share objects
+        std::size_t scope = 0;        // an owner's Owners scope
+        bool idRead = false;          // the pointer's own object id came
+        bool earlier = false;         // and named an object read before, not a new one
+        void* object = nullptr;       // the object made for the pointer, as a whole, while it is read
+    };
+
+    // The Owners scope in force: pointers read at `depth` of frames_ are owners.
+    struct OwnerScope {
+        std::size_t depth = static_cast<std::size_t>(-1);
+        const void* holder = nullptr;
+        std::size_t serial = 0;
+    };
+    // Who holds an object that owners took: the scopes of the pointers that took it, more
+    // than one only for the pointers of one holder that deletes each object once.
+    struct Holding {
+        const void* holder = nullptr;
+        std::vector<std::size_t> scopes;
     };
 
     // An object made for a pointer that does not own it, which no owning pointer has taken.
@@ -108,11 +126,12 @@ protected:
     std::vector<PointerFrame> frames_;
     // Pointers read at this depth of frames_ do not own (see SnapshotIArchive::References).
     std::size_t referenceDepth_ = NO_REFERENCES;
-    // Pointers read at this depth are their objects' only owners (see SnapshotIArchive::SoleOwners).
-    std::size_t soleOwnerDepth_ = NO_REFERENCES;
-    // Every object made for a pointer, and those of them a sole owner holds, as whole objects.
+    // Pointers read at this depth own their objects (see SnapshotIArchive::Owners).
+    OwnerScope owners_;
+    std::size_t ownerScopes_ = 0;
+    // Every object made for a pointer, and those of them owners hold, as whole objects.
     std::unordered_set<const void*> made_;
-    std::unordered_set<const void*> soleOwned_;
+    std::unordered_map<const void*, Holding> held_;
     std::vector<Unclaimed> unclaimed_;
 };
 
@@ -158,23 +177,27 @@ public:
         std::size_t saved_;
     };
 
-    // While one lives, the pointers read directly are the only owners of what they point
-    // to, as a composite's children are. A damaged file that gives one an object another
-    // sole owner holds (the composite itself, among them) or a part of an object is refused:
-    // the object would be deleted twice, or deleted as a whole when it is none.
-    class SoleOwners {
+    // While one lives, the pointers read directly are owners: their holder deletes what they
+    // point to, as a composite deletes its children. A damaged file that gives one an object
+    // another owner holds, an object still being read around it (it would own itself) or a
+    // part of an object is refused, whichever of the two pointers comes first: the object
+    // would be deleted twice, never, or as a whole when it is none. Pointers read under
+    // scopes of one `holder` may share objects, each scope once: a holder that deletes each
+    // of its objects once however many of its pointers name it (see heldByAnother).
+    class Owners {
     public:
-        explicit SoleOwners(SnapshotIArchive& archive)
-            : archive_(archive), saved_(std::exchange(archive.soleOwnerDepth_, archive.frames_.size()))
+        explicit Owners(SnapshotIArchive& archive, const void* holder = nullptr)
+            : archive_(archive),
+              saved_(std::exchange(archive.owners_, OwnerScope{archive.frames_.size(), holder, ++archive.ownerScopes_}))
         {
         }
-        ~SoleOwners() { archive_.soleOwnerDepth_ = saved_; }
-        SoleOwners(const SoleOwners&) = delete;
-        SoleOwners& operator=(const SoleOwners&) = delete;
+        ~Owners() { archive_.owners_ = saved_; }
+        Owners(const Owners&) = delete;
+        Owners& operator=(const Owners&) = delete;
 
     private:
         SnapshotIArchive& archive_;
-        std::size_t saved_;
+        OwnerScope saved_;
     };
 
     // Deletes the objects this archive made for pointers that do not own them and that no
@@ -185,6 +208,9 @@ public:
     std::size_t unclaimedCount() const { return unclaimed_.size(); }
     // Whether a pointer read now owns what it points to (no References scope at this depth).
     bool pointersOwn() const { return referenceDepth_ != frames_.size(); }
+    // Whether the object (the whole of it) is held by more owners than one, as the pointers
+    // of one holder may share it with another's.
+    bool heldByAnother(const void* object) const;
 
     // --- what the archive library calls on the archive ---
     template <class T>
@@ -240,10 +266,11 @@ public:
 
 private:
     friend class References;
-    friend class SoleOwners;
+    friend class Owners;
     // The destruction hook: an object that ends is no longer this archive's to free.
     static void forget(Serializable* object) noexcept;
     void objectStarts(const void* address);
+    void take(const PointerFrame& owner, void*& t, bool stray);
     void requireBytes(std::size_t count, std::size_t size, const char* what) const;
     void requireWholeHeader(unsigned int flags) const;
     static void checkBools(const bool* values, std::size_t count);
@@ -267,30 +294,41 @@ void serializeReferences(Archive& ar, const char* name, T& pointers)
     }
 }
 
-// Reads or writes, under the name, a container of pointers that are their objects' only
-// owners. The bytes are those of plain pointers.
+// Reads or writes, under the name, pointers whose holder deletes what they point to: one
+// pointer or a container of them. `holder`, when given, lets the pointers read under the
+// same holder share objects (see SnapshotIArchive::Owners). The bytes are those of plain
+// pointers.
 template <class Archive, class T>
-void serializeSoleOwners(Archive& ar, const char* name, T& pointers)
+void serializeOwners(Archive& ar, const char* name, T& pointers, const void* holder = nullptr)
 {
     if constexpr (std::is_same_v<Archive, SnapshotIArchive>) {
-        const SnapshotIArchive::SoleOwners owners(ar);
+        const SnapshotIArchive::Owners owners(ar, holder);
         ar& boost::serialization::make_nvp(name, pointers);
     } else {
         ar& boost::serialization::make_nvp(name, pointers);
     }
 }
 
-// Maps of pointers, read for this archive instead of by the archive library's map reader
-// (being more specialised, this is the one chosen), from the same bytes. The library reads
-// each element into a temporary and enters it only once it is whole, so an object whose
-// read fails half way would be held by nothing. Here the half-read object of an owning
-// pointer is deleted before the failure goes on; one behind a pointer that does not own is
-// left to deleteUnclaimed, which knows of it.
-template <class Key, class T, class Compare, class Allocator>
-void serialize(SnapshotIArchive& ar, std::map<Key, T*, Compare, Allocator>& map, const unsigned int /*version*/)
+// Reads, for this archive, a map whose elements hold an object each through a pointer
+// (`ownedOf` gives an element's), from the bytes of the archive library's map writer.
+// The library reads each element into a temporary and enters it only once it is whole, so
+// an object whose read fails half way would be held by nothing: here the half-read object
+// of an owning pointer is deleted before the failure goes on; one behind a pointer that
+// does not own is left to deleteUnclaimed, which knows of it. The writer never stores a key
+// twice: a repeated key is damage, and its element's object goes with the refused read
+// (freed unless another owner holds it too), not silently dropped or put in place of the
+// first one, which later pointers may name.
+template <class Map, class OwnedOf>
+void loadPointerMap(SnapshotIArchive& ar, Map& map, OwnedOf ownedOf)
 {
-    static_assert(std::has_virtual_destructor_v<T>, "an owned object is deleted through the map's pointer");
     namespace bs = boost::serialization;
+    using Element = std::pair<const typename Map::key_type, typename Map::mapped_type>;
+    const auto release = [&ar, &ownedOf](Element& element, bool owning) {
+        auto*& object = ownedOf(element.second);
+        if (owning && object != nullptr && !ar.heldByAnother(dynamic_cast<const void*>(object)))
+            delete object;
+        object = nullptr;
+    };
     map.clear();
     bs::collection_size_type count;
     bs::item_version_type itemVersion(0);
@@ -300,18 +338,30 @@ void serialize(SnapshotIArchive& ar, std::map<Key, T*, Compare, Allocator>& map,
     const bool owning = ar.pointersOwn();
     auto hint = map.begin();
     while (count-- > 0) {
-        bs::detail::stack_construct<SnapshotIArchive, std::pair<const Key, T*>> element(ar, itemVersion);
+        bs::detail::stack_construct<SnapshotIArchive, Element> element(ar, itemVersion);
         try {
             ar >> bs::make_nvp("item", element.reference());
         } catch (...) {
-            if (owning)
-                delete element.reference().second;
+            release(element.reference(), owning);
             throw;
+        }
+        if (map.count(element.reference().first) != 0) {
+            release(element.reference(), owning);
+            throw SnapshotError("damaged archive: a map holding a key twice");
         }
         const auto entered = map.insert(hint, std::move(element.reference()));
         ar.reset_object_address(&entered->second, &element.reference().second);
         hint = std::next(entered);
     }
+}
+
+// Maps of pointers, read for this archive instead of by the archive library's map reader
+// (being more specialised, this is the one chosen), from the same bytes.
+template <class Key, class T, class Compare, class Allocator>
+void serialize(SnapshotIArchive& ar, std::map<Key, T*, Compare, Allocator>& map, const unsigned int /*version*/)
+{
+    static_assert(std::has_virtual_destructor_v<T>, "an owned object is deleted through the map's pointer");
+    loadPointerMap(ar, map, [](T*& pointer) -> T*& { return pointer; });
 }
 
 } // namespace vantor

@@ -34,10 +34,7 @@ public:
     {
         ar& boost::serialization::make_nvp("physical_", body);
     }
-    void serializeBody(SnapshotIArchive& ar, Physical*& body) const override
-    {
-        ar& boost::serialization::make_nvp("physical_", body);
-    }
+    void serializeBody(SnapshotIArchive& ar, Physical*& body) const override { serializeOwners(ar, "physical_", body); }
 };
 
 const PhysicalBodyView physicalBodyView;

@@ -65,10 +65,10 @@ void LockCodeGroup::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("startPosition_", startPosition_);
     ar& make_nvp("position_", position_);
     ar& make_nvp("endPosition_", endPosition_);
-    ar& make_nvp("nextButton_", nextButton_);
-    ar& make_nvp("prevButton_", prevButton_);
-    ar& make_nvp("mask_", mask_);
-    ar& make_nvp("symbolList_", symbolList_);
+    serializeOwners(ar, "nextButton_", nextButton_);
+    serializeOwners(ar, "prevButton_", prevButton_);
+    serializeOwners(ar, "mask_", mask_);
+    serializeOwners(ar, "symbolList_", symbolList_);
     ar& make_nvp("isChanging_", isChanging_);
     ar& make_nvp("isFixedResultIndex_", isFixedResultIndex_);
     ar& make_nvp("isFixedCurrenttIndex_", isFixedCurrenttIndex_);

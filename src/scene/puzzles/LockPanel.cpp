@@ -370,10 +370,11 @@ void LockPanelButton::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
-    ar& make_nvp("on_", on_);
-    ar& make_nvp("off_", off_);
-    ar& make_nvp("digit_", digit_);
-    ar& make_nvp("panel_", panel_);
+    // The key deletes each of its pictures once, however many of its slots show it.
+    serializeOwners(ar, "on_", on_, this);
+    serializeOwners(ar, "off_", off_, this);
+    serializeOwners(ar, "digit_", digit_, this);
+    serializeReferences(ar, "panel_", panel_);
     ar& make_nvp("delay_", delay_);
     ar& make_nvp("timer_", timer_);
     ar& make_nvp("keepPressed_", keepPressed_);

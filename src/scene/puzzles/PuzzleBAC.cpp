@@ -440,7 +440,7 @@ void PuzzleBAC::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("textRows_", textRows_);
     ar& make_nvp("textCols_", textCols_);
     ar& make_nvp("textRect_", textRect_);
-    ar& make_nvp("selector_", selector_);
+    serializeOwners(ar, "selector_", selector_);
     ar& make_nvp("isSelected_", isSelected_);
     ar& make_nvp("isHint_", isHint_);
     ar& make_nvp("lh_", lh_);

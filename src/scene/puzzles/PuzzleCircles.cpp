@@ -262,7 +262,7 @@ void PuzzleCircles::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("active_", active_);
     ar& make_nvp("dragIndex_", dragIndex_);
     ar& make_nvp("dragPosition_", dragPosition_);
-    ar& make_nvp("circles_", circles_);
+    serializeOwners(ar, "circles_", circles_);
     ar& make_nvp("circleAngles_", circleAngles_);
     if constexpr (Archive::is_loading::value) {
         if (circleAngles_.size() != circles_.size())

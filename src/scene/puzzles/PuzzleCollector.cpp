@@ -432,7 +432,7 @@ void PuzzleCollectorElement::serialize(Archive& ar, const unsigned int /*version
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("Serializable", boost::serialization::base_object<Serializable>(*this));
-    ar& make_nvp("drawableList_", drawableList_);
+    serializeOwners(ar, "drawableList_", drawableList_);
     ar& make_nvp("doneTime_", doneTime_);
     ar& make_nvp("resetTime_", resetTime_);
     ar& make_nvp("isDone_", isDone_);
@@ -443,12 +443,12 @@ void PuzzleCollector::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     ar& make_nvp("Clickable", boost::serialization::base_object<Clickable>(*this));
-    ar& make_nvp("elementList_", elementList_);
-    ar& make_nvp("sourceZone_", sourceZone_);
-    ar& make_nvp("instrumentZone_", instrumentZone_);
-    ar& make_nvp("srcItem_", srcItem_);
-    ar& make_nvp("item_", item_);
-    ar& make_nvp("instrumentFrames_", instrumentFrames_);
+    serializeOwners(ar, "elementList_", elementList_);
+    serializeOwners(ar, "sourceZone_", sourceZone_);
+    serializeOwners(ar, "instrumentZone_", instrumentZone_);
+    serializeOwners(ar, "srcItem_", srcItem_);
+    serializeOwners(ar, "item_", item_);
+    serializeOwners(ar, "instrumentFrames_", instrumentFrames_);
     ar& make_nvp("instrumentDifference_", instrumentDifference_);
     if constexpr (Archive::is_loading::value) {
         if (instrumentDifference_.size() != instrumentFrames_.size())
@@ -459,7 +459,7 @@ void PuzzleCollector::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("instrumentTPF_", instrumentTPF_);
     ar& make_nvp("instrumentIndex_", instrumentIndex_);
     ar& make_nvp("instrumentTime_", instrumentTime_);
-    ar& make_nvp("sourceZoneFrames_", sourceZoneFrames_);
+    serializeOwners(ar, "sourceZoneFrames_", sourceZoneFrames_);
     ar& make_nvp("sourceZoneTPF_", sourceZoneTPF_);
     ar& make_nvp("sourceZoneIndex_", sourceZoneIndex_);
     ar& make_nvp("sourceZoneTime_", sourceZoneTime_);

@@ -305,7 +305,7 @@ template <class Archive>
 void PuzzleController::keyElement::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
-    ar& make_nvp("object_", object_);
+    serializeOwners(ar, "object_", object_);
     ar& make_nvp("dragDX_", dragDX_);
     ar& make_nvp("dragDY_", dragDY_);
     ar& make_nvp("angle_", angle_);

@@ -315,9 +315,9 @@ void PuzzleMozaic::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
     ar& make_nvp("width_", width_);
     ar& make_nvp("height_", height_);
-    ar& make_nvp("frameEmpty_", frameEmpty_);
-    ar& make_nvp("frameStatic_", frameStatic_);
-    ar& make_nvp("frameRotating_", frameRotating_);
+    serializeOwners(ar, "frameEmpty_", frameEmpty_);
+    serializeOwners(ar, "frameStatic_", frameStatic_);
+    serializeOwners(ar, "frameRotating_", frameRotating_);
     ar& make_nvp("frameStaticOffset_", frameStaticOffset_);
     ar& make_nvp("frameEmptyOffset_", frameEmptyOffset_);
     ar& make_nvp("frameRotatingOffset_", frameRotatingOffset_);

@@ -292,7 +292,7 @@ void PuzzlePhysicMaze::serialize(Archive& ar, const unsigned int /*version*/)
     using boost::serialization::make_nvp;
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
     ar& make_nvp("gravity_", gravity_);
-    ar& make_nvp("actor_", actor_);
+    serializeOwners(ar, "actor_", actor_);
     ar& make_nvp("actorPosition_", actorPosition_);
     ar& make_nvp("fixPositions_", fixPositions_);
     ar& make_nvp("physScale_", physScale_);

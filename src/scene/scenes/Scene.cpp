@@ -721,7 +721,7 @@ void Scene::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
     ar& make_nvp("dragging_", dragging_);
     ar& make_nvp("frameBorder_", frameBorder_);
-    ar& make_nvp("walkObjects_", walkObjects_);
+    serializeOwners(ar, "walkObjects_", walkObjects_);
     ar& make_nvp("drawUI_", drawUI_);
     ar& make_nvp("drawHits_", drawHits_);
     // origin_ precedes zoomDone_ in snapshots.

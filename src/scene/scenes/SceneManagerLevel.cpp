@@ -227,7 +227,7 @@ void SceneManager::serialize(Archive& ar, const unsigned int /*version*/)
         VLOG(LOG_DEBUG, FILE_CONST, "vantor::SceneManager::serialize") << "SceneManager unserializes scenes_"
                                                                         << logEnd;
     }
-    serializeSoleOwners(ar, "scenes_", scenes_);
+    serializeOwners(ar, "scenes_", scenes_);
     ar& make_nvp("ui_", getUI());
     ar& make_nvp("hidden_", getHidden());
     ar& make_nvp("hiddenActive_", hiddenActive_);

@@ -57,6 +57,11 @@ public:
     void serialize(Archive& ar, const unsigned int /*version*/);
 };
 
+// The two owners that share the box showing a dialog's row: the interface panel's fixed
+// objects, which show it and delete it, and the dialog manager's boxes, which leave that one
+// to the panel (see DialogManager::clear). A snapshot holds it in both.
+inline constexpr char SHOWN_DIALOG_BOX_OWNERS = 0;
+
 // A dialog box: one phrase at a time in a text block, inside a frame tiled from pieces,
 // with the portraits of the persons who take part. The dialog manager owns the boxes and
 // the persons; a box owns its nine frame pieces.

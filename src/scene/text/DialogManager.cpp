@@ -346,16 +346,55 @@ std::vector<PhraseRow> DialogManager::getPhrases(const std::string& name) const
     return found != phrases_.end() ? found->second : std::vector<PhraseRow>();
 }
 
+template <class Archive, class Self>
+void DialogManager::serializeFields(Archive& ar, Self& self)
+{
+    using boost::serialization::make_nvp;
+    serializeOwners(ar, "persons_", self.persons_);
+    serializeOwners(ar, "dialogs_", self.dialogs_, &SHOWN_DIALOG_BOX_OWNERS);
+    ar& make_nvp("phrases_", self.phrases_);
+    ar& make_nvp("index_", self.index_);
+    ar& make_nvp("activeDialog_", self.activeDialog_);
+    ar& make_nvp("activePhrases_", self.activePhrases_);
+}
+
 template <class Archive>
 void DialogManager::save(Archive& ar, const unsigned int /*version*/) const
 {
     serializeFields(ar, *this);
 }
 
+void DialogManager::leaveSharedBoxes(const SnapshotIArchive& ar, const std::string& keptName)
+{
+    std::erase_if(dialogs_, [&](const auto& entry) {
+        return entry.first != keptName && entry.second != nullptr
+               && ar.heldByAnother(dynamic_cast<const void*>(entry.second));
+    });
+}
+
 template <class Archive>
 void DialogManager::load(Archive& ar, const unsigned int /*version*/)
 {
-    serializeFields(ar, *this);
+    // The panel holds the box showing the current row as well, and deletes it (see clear):
+    // any other box held twice (a damaged file) would be deleted twice, so the read is
+    // refused. A refused read leaves the shared boxes to the panel and the others, all of
+    // them, to clear.
+    const auto leaveToClear = [this, &ar] {
+        leaveSharedBoxes(ar, std::string());
+        activeDialog_.clear();
+    };
+    try {
+        serializeFields(ar, *this);
+    } catch (...) {
+        leaveToClear();
+        throw;
+    }
+    const std::size_t boxes = dialogs_.size();
+    leaveSharedBoxes(ar, activeDialog_);
+    if (dialogs_.size() != boxes) {
+        leaveToClear();
+        throw SnapshotError("damaged archive: a dialog box that is not shown held by the panel as well");
+    }
     init();
 }
 

@@ -17,6 +17,8 @@
 
 namespace vantor {
 
+class SnapshotIArchive;
+
 class SetAsideItem;
 
 // One phrase: the persons (optionally "box=" first), the text, and optionally the
@@ -102,16 +104,11 @@ public:
 private:
     // One field list for both directions; Self is const when writing.
     template <class Archive, class Self>
-    static void serializeFields(Archive& ar, Self& self)
-    {
-        using boost::serialization::make_nvp;
-        ar& make_nvp("persons_", self.persons_);
-        ar& make_nvp("dialogs_", self.dialogs_);
-        ar& make_nvp("phrases_", self.phrases_);
-        ar& make_nvp("index_", self.index_);
-        ar& make_nvp("activeDialog_", self.activeDialog_);
-        ar& make_nvp("activePhrases_", self.activePhrases_);
-    }
+    static void serializeFields(Archive& ar, Self& self);
+
+    // Drops from the boxes those the archive's other owners hold as well, leaving them to
+    // the panel; with `keptName`, all but that one.
+    void leaveSharedBoxes(const SnapshotIArchive& ar, const std::string& keptName);
 
     // Calls f on the box and the registered persons of every row of the running table.
     template <class F>

@@ -423,6 +423,24 @@ bool Journal::restorePages(const std::vector<std::string>& names)
 }
 
 template <class Archive>
+void Journal::serializeFields(Archive& ar, Journal& self)
+{
+    using boost::serialization::make_nvp;
+    ar& make_nvp("Scene", boost::serialization::base_object<Scene>(self));
+    ar& make_nvp("buttonForth_", self.buttonForth_);
+    ar& make_nvp("buttonBack_", self.buttonBack_);
+    ar& make_nvp("buttonUp_", self.buttonUp_);
+    ar& make_nvp("buttonDown_", self.buttonDown_);
+    // Horizontal before vertical in snapshots.
+    ar& make_nvp("scrollPercentHor_", self.scrollPercentHor_);
+    ar& make_nvp("scrollPercentVer_", self.scrollPercentVer_);
+    serializeOwners(ar, "pages_", self.pages_);
+    ar& make_nvp("zones_", self.zones_);
+    ar& make_nvp("currPage_", self.currPage_);
+    ar& make_nvp("activePages_", self.activePages_);
+}
+
+template <class Archive>
 void Journal::save(Archive& ar, const unsigned int /*version*/) const
 {
     serializeFields(ar, const_cast<Journal&>(*this));

@@ -36,6 +36,7 @@
 #include "scene/text/Journal.h"
 #include "scene/text/JournalPage.h"
 #include "support/GzipBytes.h"
+#include "support/LevelBytes.h"
 #include "support/LogCapture.h"
 #include "support/SmallLevel.h"
 #include "support/SoundFolder.h"
@@ -52,27 +53,8 @@ fs::path fixtures()
     return folder != nullptr ? fs::path(folder) / "damaged" : fs::path();
 }
 
-// The running level as the engine writes it: equal bytes, equal level.
-std::string levelBytes()
-{
-    std::ostringstream bytes;
-    {
-        boost::archive::binary_oarchive archive(bytes, 0);
-        registerTypes(archive);
-        for (const LevelItem& item : levelItems())
-            item.write(archive, item.name, nullptr);
-    }
-    return bytes.str();
-}
-
-bool errorLineNaming(const std::vector<LogRecord>& records, const std::string& path)
-{
-    for (const LogRecord& record : records)
-        if (record.level_ == LEVEL_ERROR && record.text_.rfind("ERROR: ", 0) == 0
-            && record.text_.find(path) != std::string::npos)
-            return true;
-    return false;
-}
+using test::errorLineNaming;
+using test::levelBytes;
 
 class DamagedLevelTest : public test::SmallLevelTest {};
 

@@ -23,6 +23,7 @@
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"
+#include "scene/object/SnapshotError.h"
 #include "scene/object/StaticObject.h"
 #include "support/DynamicType.h"
 #include "support/OwnershipCase.h"
@@ -755,6 +756,25 @@ TEST_F(CursorPersistence, TheLookSurvivesAndReadingReplacesInsteadOfAdding)
     // What the pointer showed belongs to the look that was replaced.
     EXPECT_TRUE(Cursor::captionText_.empty());
     EXPECT_TRUE(Cursor::getAnimationName().empty());
+}
+
+// A look named twice is damage, refused through the reader of every owning map: the second
+// look's picture is freed with the refused read, not dropped, nor put in place of the first.
+TEST_F(CursorPersistence, ALookNamedTwiceIsRefused)
+{
+    Cursor::animation_ = {{"look-a", {named(new DynamicObject, "first"), Vector2d(1.0, 2.0)}},
+                          {"look-b", {named(new DynamicObject, "second"), Vector2d(3.0, 4.0)}}};
+    std::string data = write();
+    Cursor::dispose();
+    const std::size_t at = data.find("look-b");
+    ASSERT_NE(at, std::string::npos);
+    data.replace(at, 6, "look-a");
+    try {
+        read(data);
+        ADD_FAILURE() << "read without an error";
+    } catch (const vantor::SnapshotError& e) {
+        EXPECT_NE(std::string(e.what()).find("a key twice"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(CursorPersistence, DisposeLetsGoOfEverythingTheCursorOwnsAndKeepsTheRest)
