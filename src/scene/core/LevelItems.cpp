@@ -42,20 +42,43 @@ std::span<const LevelItem> levelItems()
     return LEVEL_ITEMS;
 }
 
-SetAsideLevel::SetAsideLevel()
+SetAsideLevel::SetAsideLevel(std::span<const LevelItem> rows)
 {
-    for (const LevelItem& item : levelItems())
-        items_.push_back(item.setAside());
+    items_.reserve(rows.size());
+    try {
+        for (const LevelItem& item : rows)
+            items_.push_back(item.setAside());
+    } catch (...) {
+        // The rows set aside left the engine as their clear does: it is so again for them.
+        putBack();
+        throw;
+    }
 }
 
 SetAsideLevel::~SetAsideLevel()
 {
+    end();
+}
+
+void SetAsideLevel::end()
+{
     if (items_.empty())
         return;
-    SetAsideLevel running;
-    putBack();
-    clearLevel();
-    running.putBack();
+    // Taken first: a row whose end fails does not end again with the level.
+    const std::vector<std::unique_ptr<SetAsideItem>> items = std::move(items_);
+    items_.clear();
+    for (const std::unique_ptr<SetAsideItem>& item : items)
+        item->lend();
+    struct Return {
+        const std::vector<std::unique_ptr<SetAsideItem>>& items;
+        ~Return()
+        {
+            for (const std::unique_ptr<SetAsideItem>& item : items)
+                item->lend();
+        }
+    } giveBack{items};
+    for (const std::unique_ptr<SetAsideItem>& item : items)
+        item->end();
 }
 
 void SetAsideLevel::putBack()

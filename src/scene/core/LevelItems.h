@@ -15,12 +15,17 @@ class SnapshotIArchive;
 // The contents of one level item moved out of the running engine, which the move leaves as
 // the item's clear leaves it (an item without a clear keeps its state, and a copy goes
 // aside). Nothing is written or read: the very objects wait here. putBack moves them back
-// into an engine left that way again, ending what it holds instead. Contents that are
-// never put back are ended by SetAsideLevel.
+// into an engine left that way again, ending what it holds instead; end ends them where
+// they wait, as the item's clear would, leaving the running engine's own alone.
 class SetAsideItem {
 public:
     virtual ~SetAsideItem() = default;
     virtual void putBack() = 0;
+    virtual void end() = 0;
+    // Exchanges what the other items' contents consult as they end (the registry their
+    // objects leave) with the running engine's, without building or clearing anything; a
+    // second call exchanges them back. Most items have nothing of the kind.
+    virtual void lend() noexcept {}
 };
 
 // One thing a level holds: a manager stored as one item of every level and save snapshot.
@@ -42,18 +47,21 @@ std::span<const LevelItem> levelItems();
 // The running level moved out of the engine, every row's contents set aside, so that a
 // snapshot can be read into the emptied engine while the level waits to come back if the
 // snapshot turns out damaged. Pointers into it (the cursor's, the panel's, the steppers')
-// stay valid throughout. Either putBack moves it back into an engine emptied again, or it
-// ends when destroyed, as clearLevel ends a level: it is moved back in for that, the level
-// running then set aside meanwhile, so that its objects end among their own registry,
-// sounds and dialogs and leave the running level's alone.
+// stay valid throughout. Either putBack moves it back into an engine emptied again, or end
+// ends it where it waits, as clearing ends a level's items, once the snapshot is in: its
+// objects end among their own registry (lent back meanwhile) and leave the running level's
+// alone. Contents neither put back nor ended (a failure that passed by both) end with it.
 class SetAsideLevel {
 public:
-    SetAsideLevel();
+    // Sets the rows aside in table order; when one fails, those already aside are put back
+    // before the failure goes on, and the level runs on as it was.
+    explicit SetAsideLevel(std::span<const LevelItem> rows = levelItems());
     ~SetAsideLevel();
     SetAsideLevel(const SetAsideLevel&) = delete;
     SetAsideLevel& operator=(const SetAsideLevel&) = delete;
 
     void putBack();
+    void end();
 
 private:
     std::vector<std::unique_ptr<SetAsideItem>> items_; // in table order; empty once put back

@@ -194,13 +194,19 @@ void clearLevelItems()
             item.clear();
 }
 
+// What a level leaves outside its items: the cursor's hold on its objects, the console.
+void clearOutsideTheItems()
+{
+    Cursor::clear();
+    consoleClear();
+}
+
 } // namespace
 
 void clearLevel()
 {
     clearLevelItems();
-    Cursor::clear();
-    consoleClear();
+    clearOutsideTheItems();
 }
 
 void postLevelLoaded()
@@ -268,7 +274,10 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bo
         return false;
     }
     // The level that was running ends here, as clearing ends a level.
-    running.reset();
+    if (running) {
+        running->end();
+        clearOutsideTheItems();
+    }
     if (keepInventory)
         SceneManager::restoreInventory(inventory);
     if (keepJournal)

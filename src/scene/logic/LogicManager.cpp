@@ -209,6 +209,8 @@ public:
         manager_.root_ = std::move(root_);
         manager_.stack_ = std::move(stack_);
     }
+    // Nothing to end: the copy goes with the item.
+    void end() override {}
 
 private:
     LogicManager& manager_;

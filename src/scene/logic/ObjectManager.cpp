@@ -212,6 +212,15 @@ public:
         ObjectManager::invalidateRuleIndex();
         ObjectManager::invalidateBusIndex();
     }
+    // Nothing to end: the registry owns none of its objects.
+    void end() override {}
+    // The names and ids the level's objects leave as they end.
+    void lend() noexcept override
+    {
+        uid_.swap(ObjectManager::uid_);
+        objects_.swap(ObjectManager::objects_);
+        observers_.swap(ObjectManager::observers_);
+    }
 
 private:
     void swapWithEngine()

@@ -1,5 +1,6 @@
 // The scene manager's state beyond single frames: clearing a level and the program exit,
 // the physics world, the snapshot record, and the textures around a device reset.
+#include <initializer_list>
 #include <iostream>
 #include <tuple>
 #include <utility>
@@ -108,7 +109,12 @@ public:
     {
         scenes_.swap(SceneManager::scenes_);
         effects_.swap(SceneManager::globalEffectObjects_);
-        SceneManager::clear();
+        try {
+            SceneManager::clear();
+        } catch (...) {
+            SetAsideScreens::putBack();
+            throw;
+        }
     }
     void putBack() override
     {
@@ -119,7 +125,27 @@ public:
         scenes_.swap(SceneManager::scenes_);
         effects_.swap(SceneManager::globalEffectObjects_);
         levelSettings() = settings_;
+        ui_ = nullptr;
+        hidden_ = nullptr;
+        journal_ = nullptr;
+        world_ = nullptr;
     }
+    // As clear ends a level's screens: the objects of the panel, the list and the journal,
+    // the effects, the screens; then the emptied panel, list and journal, and the world
+    // with the bodies left in it.
+    void end() override
+    {
+        for (CompositeObject* holder : std::initializer_list<CompositeObject*>{ui_, hidden_, journal_})
+            if (holder != nullptr)
+                holder->clearChildren();
+        deleteAll(effects_);
+        deleteAll(scenes_);
+        delete std::exchange(ui_, nullptr);
+        delete std::exchange(hidden_, nullptr);
+        delete std::exchange(journal_, nullptr);
+        delete std::exchange(world_, nullptr);
+    }
+    ~SetAsideScreens() override { end(); }
 
 private:
     UI* ui_;

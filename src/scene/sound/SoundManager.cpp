@@ -110,16 +110,29 @@ public:
     void putBack() override
     {
         manager_.clear();
+        dropChannelsTakenMeanwhile();
         sounds_.swap(manager_.sounds_);
-        // A channel that has taken another sample meanwhile is another sound's now.
-        for (auto& [name, sound] : manager_.sounds_) {
+    }
+    // As clear ends a level's sounds: what still plays of them stops.
+    void end() override
+    {
+        dropChannelsTakenMeanwhile();
+        for (auto& [name, sound] : sounds_)
+            sound.stop(true, -1);
+        sounds_.clear();
+    }
+
+private:
+    // A channel that has taken another sample meanwhile is another sound's now.
+    void dropChannelsTakenMeanwhile()
+    {
+        for (auto& [name, sound] : sounds_) {
             Mix_Chunk* const chunk = sound.getChunk();
             std::erase_if(sound.channels_,
                           [chunk](const SoundSchedule& schedule) { return Mix_GetChunk(schedule.channel_) != chunk; });
         }
     }
 
-private:
     SoundManager& manager_;
     std::map<std::string, Sound> sounds_;
 };

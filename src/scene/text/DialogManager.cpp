@@ -59,6 +59,9 @@ public:
         manager_.clear();
         manager_ = std::move(held_);
     }
+    // As clear ends a level's dialogs; the box shown went with the panel's objects.
+    void end() override { held_.clear(); }
+    ~SetAsideDialogs() override { held_.clear(); }
 
 private:
     DialogManager& manager_;

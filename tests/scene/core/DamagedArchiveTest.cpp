@@ -259,6 +259,112 @@ INSTANTIATE_TEST_SUITE_P(Items, CutInsideALevelItem,
                                            LevelItemCase{"DialogManager", "in-dialogs"}),
                          [](const auto& info) { return std::string(info.param.item); });
 
+// The scene manager's settings, each field apart: a refused file that set them all puts
+// back every one of them, those a snapshot holds and those it does not.
+struct ScreenSettings {
+    bool hiddenActive;
+    bool journalActive;
+    int debugLevel;
+    int width;
+    int height;
+    bool inputsEnabled;
+    bool controlsWalkEnabled;
+    bool controlsZoomEnabled;
+    float dimCoef;
+    float dimCoefMin;
+    float dimCoefMax;
+    int dimDrawLevel;
+    bool effectsEnabled;
+    bool isStarted;
+    int walkHintDelay;
+
+    static ScreenSettings running()
+    {
+        return {SceneManager::hiddenActive_,
+                SceneManager::journalActive_,
+                SceneManager::debugLevel_,
+                SceneManager::width_,
+                SceneManager::height_,
+                SceneManager::inputsEnabled_,
+                SceneManager::controlsWalkEnabled_,
+                SceneManager::controlsZoomEnabled_,
+                SceneManager::dimCoef_,
+                SceneManager::dimCoefMin_,
+                SceneManager::dimCoefMax_,
+                SceneManager::dimDrawLevel_,
+                SceneManager::effectsEnabled_,
+                SceneManager::isStarted_,
+                SceneManager::walkHintDelay_};
+    }
+    void apply() const
+    {
+        SceneManager::hiddenActive_ = hiddenActive;
+        SceneManager::journalActive_ = journalActive;
+        SceneManager::debugLevel_ = debugLevel;
+        SceneManager::width_ = width;
+        SceneManager::height_ = height;
+        SceneManager::inputsEnabled_ = inputsEnabled;
+        SceneManager::controlsWalkEnabled_ = controlsWalkEnabled;
+        SceneManager::controlsZoomEnabled_ = controlsZoomEnabled;
+        SceneManager::dimCoef_ = dimCoef;
+        SceneManager::dimCoefMin_ = dimCoefMin;
+        SceneManager::dimCoefMax_ = dimCoefMax;
+        SceneManager::dimDrawLevel_ = dimDrawLevel;
+        SceneManager::effectsEnabled_ = effectsEnabled;
+        SceneManager::isStarted_ = isStarted;
+        SceneManager::walkHintDelay_ = walkHintDelay;
+    }
+};
+
+TEST_F(DamagedLevelTest, ARefusedFileLeavesEverySettingOfTheScreensAsItWas)
+{
+    const ScreenSettings defaults = ScreenSettings::running();
+    const ScreenSettings inFile{!defaults.hiddenActive,        !defaults.journalActive,
+                                defaults.debugLevel + 1,       defaults.width + 2,
+                                defaults.height + 3,           !defaults.inputsEnabled,
+                                !defaults.controlsWalkEnabled, !defaults.controlsZoomEnabled,
+                                defaults.dimCoef + 0.25f,      defaults.dimCoefMin + 0.125f,
+                                defaults.dimCoefMax - 0.5f,    defaults.dimDrawLevel + 1,
+                                !defaults.effectsEnabled,      !defaults.isStarted,
+                                defaults.walkHintDelay + 4};
+    const ScreenSettings running{defaults.hiddenActive,        defaults.journalActive,
+                                 defaults.debugLevel + 5,      defaults.width + 6,
+                                 defaults.height + 7,          defaults.inputsEnabled,
+                                 defaults.controlsWalkEnabled, defaults.controlsZoomEnabled,
+                                 defaults.dimCoef + 0.5f,      defaults.dimCoefMin + 0.0625f,
+                                 defaults.dimCoefMax - 0.25f,  defaults.dimDrawLevel + 2,
+                                 defaults.effectsEnabled,      defaults.isStarted,
+                                 defaults.walkHintDelay + 8};
+    test::TempDir dir;
+    buildLevel();
+    ObjectManager::objects_["in-registry"] = ObjectManager::objects_["key"];
+    inFile.apply();
+    const std::string whole = dir.file("whole.sav");
+    ASSERT_TRUE(compileLevel(whole));
+    const std::string cut = dir.file("cut.sav");
+    ASSERT_NO_FATAL_FAILURE(writeCutAfterLast(whole, "in-registry", cut));
+    running.apply();
+
+    EXPECT_FALSE(loadLevel(cut, true, true));
+    const ScreenSettings after = ScreenSettings::running();
+    EXPECT_EQ(after.hiddenActive, running.hiddenActive);
+    EXPECT_EQ(after.journalActive, running.journalActive);
+    EXPECT_EQ(after.debugLevel, running.debugLevel);
+    EXPECT_EQ(after.width, running.width);
+    EXPECT_EQ(after.height, running.height);
+    EXPECT_EQ(after.inputsEnabled, running.inputsEnabled);
+    EXPECT_EQ(after.controlsWalkEnabled, running.controlsWalkEnabled);
+    EXPECT_EQ(after.controlsZoomEnabled, running.controlsZoomEnabled);
+    EXPECT_EQ(after.dimCoef, running.dimCoef);
+    EXPECT_EQ(after.dimCoefMin, running.dimCoefMin);
+    EXPECT_EQ(after.dimCoefMax, running.dimCoefMax);
+    EXPECT_EQ(after.dimDrawLevel, running.dimDrawLevel);
+    EXPECT_EQ(after.effectsEnabled, running.effectsEnabled);
+    EXPECT_EQ(after.isStarted, running.isStarted);
+    EXPECT_EQ(after.walkHintDelay, running.walkHintDelay);
+    defaults.apply();
+}
+
 // At start-up there is no level to go back to: the damaged first level and core file end
 // the process as before, without a crash.
 TEST_F(DamagedLevelTest, DamagedFilesAtStartUpEndWithCode42)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -186,6 +187,7 @@ TEST_F(LevelItemsTest, ALevelThatEndsAsideLeavesTheRunningLevelsRegistryAlone)
     {
         SetAsideLevel aside;
         running = level(endedAfter);
+        aside.end();
     }
     EXPECT_EQ(endedBefore, 1);
     EXPECT_EQ(endedAfter, 0);
@@ -193,6 +195,63 @@ TEST_F(LevelItemsTest, ALevelThatEndsAsideLeavesTheRunningLevelsRegistryAlone)
     EXPECT_EQ(ObjectManager::uid_["ring-1"], running);
     ASSERT_EQ(ObjectManager::observers_.count("ring"), 1u);
     EXPECT_EQ(ObjectManager::observers_["ring"], std::vector<Serializable*>{SceneManager::scenes_.at(0)});
+    // Ended here, while its count is still there to be told.
+    clearLevel();
+    EXPECT_EQ(endedAfter, 1);
+}
+
+// Ending the level set aside ends its objects where they wait: the running level keeps its
+// screens, panel, hidden-object list, journal and physics world, and no others are made.
+TEST_F(LevelItemsTest, EndingALevelSetAsideBuildsNothingAndLeavesTheRunningLevel)
+{
+    int ended = 0;
+    auto* scene = new test::Counted<Scene>(ended);
+    SceneManager::scenes_.push_back(scene);
+    SceneManager::getUI().addFixed(new test::Counted<DynamicObject>(ended), false);
+    SetAsideLevel aside;
+    fillEveryItem();
+    const std::vector<Serializable*> scenes = SceneManager::scenes_;
+    const UI* const panel = &SceneManager::getUI();
+    const Hidden* const hidden = &SceneManager::getHidden();
+    const Journal* const journal = &SceneManager::getJournal();
+    const b2World* const world = SceneManager::getWorld();
+
+    aside.end();
+    EXPECT_EQ(ended, 2);
+    for (const LevelItem& item : levelItems()) {
+        SCOPED_TRACE(item.name);
+        EXPECT_TRUE(heldState(item).holds());
+    }
+    EXPECT_EQ(SceneManager::scenes_, scenes);
+    EXPECT_EQ(&SceneManager::getUI(), panel);
+    EXPECT_EQ(&SceneManager::getHidden(), hidden);
+    EXPECT_EQ(&SceneManager::getJournal(), journal);
+    EXPECT_EQ(SceneManager::getWorld(), world);
+}
+
+// A row that cannot be set aside leaves the level running as it was: the rows set aside
+// before it come back, the very objects, and the failure goes on to the caller.
+TEST_F(LevelItemsTest, ARowThatFailsToGoAsidePutsBackTheRowsBeforeIt)
+{
+    std::vector<LevelItem> rows(levelItems().begin(), levelItems().end());
+    rows.insert(rows.begin() + 2,
+                LevelItem{"Failing", "", nullptr, nullptr, nullptr,
+                          []() -> std::unique_ptr<SetAsideItem> { throw std::runtime_error("cannot be set aside"); }});
+    fillEveryItem();
+    const std::vector<Serializable*> scenes = SceneManager::scenes_;
+    const UI* const panel = &SceneManager::getUI();
+    const b2World* const world = SceneManager::getWorld();
+    const std::vector<Rule> rules = ObjectManager::ruleset_;
+
+    EXPECT_THROW(SetAsideLevel aside(rows), std::runtime_error);
+    for (const LevelItem& item : levelItems()) {
+        SCOPED_TRACE(item.name);
+        EXPECT_TRUE(heldState(item).holds());
+    }
+    EXPECT_EQ(SceneManager::scenes_, scenes);
+    EXPECT_EQ(&SceneManager::getUI(), panel);
+    EXPECT_EQ(SceneManager::getWorld(), world);
+    EXPECT_EQ(ObjectManager::ruleset_.size(), rules.size());
 }
 
 } // namespace
