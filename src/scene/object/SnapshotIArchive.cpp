@@ -371,13 +371,19 @@ void SnapshotIArchive::objectStarts(const void* address)
 
 void SnapshotIArchive::take(const PointerFrame& owner, void*& t, bool stray)
 {
-    // An object read before this owner: one still being read around it would own itself,
-    // and one that no pointer made is part of another object, not to be deleted alone.
+    // An object read before this owner. One still being read around it, each object in
+    // between owned by the one around it, would own itself (the chain ends at an object
+    // its holder does not own: a stray, or one read by a reference or a plain pointer).
     const void* const object = t;
-    if (std::any_of(frames_.begin(), frames_.end(), [object](const PointerFrame& f) { return f.object == object; })) {
-        t = nullptr;
-        refuse("an object owned by a pointer read inside it");
+    for (auto around = frames_.rbegin(); around != frames_.rend(); ++around) {
+        if (around->object == object) {
+            t = nullptr;
+            refuse("an object owned by a pointer read inside it");
+        }
+        if (!around->owner)
+            break;
     }
+    // One that no pointer made is part of another object, not to be deleted alone.
     if (!stray && made_.count(object) == 0) {
         t = nullptr;
         refuse("a part of an object owned by a pointer");
