@@ -111,12 +111,10 @@ public:
     {
         manager_.clear();
         sounds_.swap(manager_.sounds_);
-        // A channel that has taken another sample meanwhile is another sound's now.
-        for (auto& [name, sound] : manager_.sounds_) {
-            Mix_Chunk* const chunk = sound.getChunk();
-            std::erase_if(sound.channels_,
-                          [chunk](const SoundSchedule& schedule) { return Mix_GetChunk(schedule.channel_) != chunk; });
-        }
+        // A play that ended meanwhile left its channel to others: whatever plays there now,
+        // this sample again or another, is not this level's to stop.
+        for (auto& [name, sound] : manager_.sounds_)
+            sound.dropFinishedChannels();
     }
 
 private:
