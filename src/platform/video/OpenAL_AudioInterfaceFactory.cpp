@@ -66,11 +66,16 @@ bool OpenAL_AudioInterface::isDone() const
     return ended_ && queued_.empty() && nextPosition_ >= decodedEnd_;
 }
 
-bool OpenAL_AudioInterface::isSourcePlaying() const
+ALint OpenAL_AudioInterface::sourceState() const
 {
     ALint state = 0;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return state;
+}
+
+bool OpenAL_AudioInterface::isSourcePlaying() const
+{
+    return sourceState() == AL_PLAYING;
 }
 
 double OpenAL_AudioInterface::getPlayHead() const
@@ -80,11 +85,7 @@ double OpenAL_AudioInterface::getPlayHead() const
 
 std::int64_t OpenAL_AudioInterface::playHead() const
 {
-    if (queued_.empty())
-        return nextPosition_;
-    ALint state = 0;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED)
+    if (queued_.empty() || sourceState() == AL_STOPPED)
         return nextPosition_; // it ran dry: everything queued was played
     // The offset counts from the start of the oldest buffer still queued; the buffers
     // follow one another without a gap.
@@ -95,10 +96,8 @@ std::int64_t OpenAL_AudioInterface::playHead() const
 
 void OpenAL_AudioInterface::reclaimPlayed()
 {
-    ALint state = 0;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (state == AL_STOPPED) {
-        dropQueue(); // it ran dry: every buffer has been played
+    if (sourceState() == AL_STOPPED) {
+        ranDry();
     } else {
         ALint processed = 0;
         alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
@@ -115,6 +114,14 @@ void OpenAL_AudioInterface::reclaimPlayed()
            && chunks_.front().start + static_cast<std::int64_t>(chunks_.front().samples.size()) / outputChannels_
                   <= keepFrom)
         chunks_.pop_front();
+}
+
+void OpenAL_AudioInterface::ranDry()
+{
+    // A stopped source counts every buffer on its queue as played, also those queued after
+    // it stopped, and starting it again would play them all from the first: the queue goes.
+    silentBefore_ = std::max(silentBefore_, nextPosition_);
+    dropQueue();
 }
 
 void OpenAL_AudioInterface::dropQueue()
@@ -168,13 +175,18 @@ void OpenAL_AudioInterface::queueBuffers(std::int64_t clock, std::int64_t head)
             scratch_.resize(static_cast<std::size_t>(frames) * outputChannels_);
             copyOut(nextPosition_, frames, scratch_.data());
         }
+        // A source that ran dry since the last look has played what it holds: the next
+        // buffer must not go on behind those.
+        if (!queued_.empty() && sourceState() == AL_STOPPED)
+            ranDry();
         const ALuint buffer = freeBuffers_.back();
         freeBuffers_.pop_back();
         alBufferData(buffer, outputChannels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, scratch_.data(),
                      static_cast<ALsizei>(scratch_.size() * sizeof(std::int16_t)), frequency_);
         alSourceQueueBuffers(source_, 1, &buffer);
         if (factory_.queueObserver_)
-            factory_.queueObserver_({seconds(nextPosition_), seconds(frames), seconds(clock + nextPosition_ - head)});
+            factory_.queueObserver_({seconds(nextPosition_), seconds(frames), seconds(clock + nextPosition_ - head),
+                                     seconds(std::max(nextPosition_, silentBefore_))});
         queued_.push_back({buffer, nextPosition_, frames});
         nextPosition_ += frames;
         queuedSamples_ += frames;
@@ -204,7 +216,17 @@ void OpenAL_AudioInterface::feed()
         }
     }
     queueBuffers(clock, head);
-    if (sounding && !queued_.empty() && !isSourcePlaying())
+    if (!sounding || queued_.empty())
+        return;
+    ALint state = sourceState();
+    if (state == AL_STOPPED) {
+        // It ran dry behind the last buffer queued: only sound it has not played may be on
+        // its queue when it starts again.
+        ranDry();
+        queueBuffers(clock, head);
+        state = sourceState();
+    }
+    if (!queued_.empty() && state != AL_PLAYING)
         alSourcePlay(source_);
 }
 

@@ -39,6 +39,8 @@ public:
     bool isSourcePlaying() const;
     // Seconds of the clip's sound that the device has played: where its play head is.
     double getPlayHead() const;
+    // The OpenAL source the sound plays on (tests set its state as a device would).
+    ALuint getSource() const { return source_; }
 
 private:
     static constexpr int BUFFER_COUNT = 8;
@@ -61,6 +63,10 @@ private:
     // Moves sound to the device and keeps it with the clock (frame loop's thread).
     void feed();
     void reclaimPlayed();
+    ALint sourceState() const;
+    // The source stopped at the end of its queue: it played every buffer on it, and none of
+    // them may sound again when it starts anew.
+    void ranDry();
     // Empties the source's queue; its buffers are free again.
     void dropQueue();
     std::int64_t playHead() const;
@@ -96,6 +102,7 @@ struct QueuedSound {
     double soundTime; // seconds into the clip's sound of its first sample
     double length;    // seconds
     double clipTime;  // the clip's time at which it starts to sound
+    double soundFrom; // seconds into the sound: the buffer is silent before it, where the device played already
 };
 
 // Opens the sound device and context once; without a device it makes no sound sides

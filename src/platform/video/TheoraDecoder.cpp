@@ -116,10 +116,12 @@ void TheoraDecoder::open()
     vorbis_comment_init(&soundComment_);
     opened_ = true;
     nextFrame_ = 0;
+    picturesLost_ = false;
     skippedPackets_ = 0;
     soundProblem_.clear();
     soundEnded_ = false;
     soundPosition_ = 0;
+    soundPlaced_ = false;
     if (data_.empty())
         throw std::runtime_error("the file is empty");
 
@@ -198,6 +200,36 @@ void TheoraDecoder::open()
             soundReady_ = true;
         }
     }
+    measure();
+}
+
+void TheoraDecoder::measure()
+{
+    PageReader reader;
+    ogg_sync_init(&reader.sync);
+    ogg_int64_t lastPicture = -1;
+    ogg_int64_t lastSound = -1;
+    ogg_page page;
+    while (nextPage(reader, page)) {
+        const ogg_int64_t granule = ogg_page_granulepos(&page);
+        if (granule < 0)
+            continue;
+        const int serial = ogg_page_serialno(&page);
+        if (serial == video_.serialno)
+            lastPicture = granule;
+        else if (soundReady_ && serial == sound_.serialno)
+            lastSound = granule;
+    }
+    ogg_sync_clear(&reader.sync);
+    length_ = 0.0;
+    if (lastPicture >= 0) {
+        const ogg_int64_t frame = th_granule_frame(decoder_, lastPicture);
+        if (frame >= 0)
+            length_ = static_cast<double>(frame + 1) * info_.fps_denominator / info_.fps_numerator;
+    }
+    soundLimit_ = std::max<ogg_int64_t>(lastSound, 0);
+    if (soundReady_)
+        length_ = std::max(length_, static_cast<double>(soundLimit_) / static_cast<double>(soundInfo_.rate));
 }
 
 void TheoraDecoder::rewind()
@@ -228,6 +260,21 @@ double TheoraDecoder::getSoundTime() const
     return soundInfo_.rate > 0 ? static_cast<double>(soundPosition_) / static_cast<double>(soundInfo_.rate) : 0.0;
 }
 
+std::int64_t TheoraDecoder::placeSound(std::int64_t granule, std::int64_t count, bool lost) const
+{
+    // The sound ends where its last page says: a page placed beyond it is damaged.
+    if (granule < 0 || granule > soundLimit_)
+        return soundPosition_;
+    // Where nothing was lost, a page's samples follow those of the page before, whatever its
+    // position says: only the first page and the page after a gap are placed by it, and a
+    // gap never takes the sound back.
+    if (!soundPlaced_)
+        return granule - count;
+    if (!lost)
+        return soundPosition_;
+    return std::max(soundPosition_, granule - count);
+}
+
 bool TheoraDecoder::decodeSound(TheoraAudioInterface& audio)
 {
     ogg_page page;
@@ -237,9 +284,12 @@ bool TheoraDecoder::decodeSound(TheoraAudioInterface& audio)
     for (std::vector<float>& plane : pageSound_)
         plane.clear();
     ogg_packet packet;
+    bool lost = false;
     for (int result = 0; (result = ogg_stream_packetout(&sound_, &packet)) != 0;) {
-        if (result < 0)
-            continue; // a gap in the sound: the page's granule position places what follows
+        if (result < 0) {
+            lost = true; // a gap in the sound: the page's granule position places what follows
+            continue;
+        }
         // A packet that does not decode is left out; the sound goes on with the next.
         if (vorbis_synthesis(&soundBlock_, &packet) == 0)
             vorbis_synthesis_blockin(&soundState_, &soundBlock_);
@@ -253,17 +303,21 @@ bool TheoraDecoder::decodeSound(TheoraAudioInterface& audio)
     }
     // The page's granule position is the sample at the end of its last whole packet, which
     // is where the samples decoded from this page end.
-    const auto count = static_cast<std::int64_t>(pageSound_.front().size());
-    const ogg_int64_t granule = ogg_page_granulepos(&page);
-    const std::int64_t start = granule >= 0 ? static_cast<std::int64_t>(granule) - count : soundPosition_;
+    auto count = static_cast<std::int64_t>(pageSound_.front().size());
+    const auto granule = static_cast<std::int64_t>(ogg_page_granulepos(&page));
+    const std::int64_t start = placeSound(granule, count, lost);
+    soundEnded_ = ogg_page_eos(&page) != 0;
+    // The last page may end the sound inside its last packet.
+    if (soundEnded_ && granule >= start && granule < start + count)
+        count = granule - start;
     soundPosition_ = start + count;
+    soundPlaced_ = true;
     if (count > 0) {
         std::vector<float*> planes;
         for (std::vector<float>& plane : pageSound_)
             planes.push_back(plane.data());
         audio.insertData(planes.data(), static_cast<int>(count), start);
     }
-    soundEnded_ = ogg_page_eos(&page) != 0;
     return !soundEnded_;
 }
 
@@ -278,13 +332,20 @@ TheoraDecoder::Step TheoraDecoder::decodeNext(TheoraVideoFrame& frame)
                 return Step::End;
             continue;
         }
-        if (result < 0)
-            continue; // pages were lost: go on with the next packet
+        if (result < 0) {
+            picturesLost_ = true; // pages were lost: go on with the next packet
+            continue;
+        }
+        // Each packet is one picture: the count numbers them, and a packet's granule position
+        // is taken only after lost packets, forward and within the clip's length (a damaged
+        // one elsewhere would hold a picture back for ever).
         long number = nextFrame_;
         if (packet.granulepos >= 0) {
-            const ogg_int64_t fromGranule = th_granule_frame(decoder_, packet.granulepos);
-            if (fromGranule >= 0)
+            const ogg_int64_t fromGranule = picturesLost_ ? th_granule_frame(decoder_, packet.granulepos) : -1;
+            if (fromGranule > nextFrame_
+                && static_cast<double>(fromGranule) * info_.fps_denominator / info_.fps_numerator < length_)
                 number = static_cast<long>(fromGranule);
+            picturesLost_ = false;
         }
         nextFrame_ = number + 1;
         const int decoded = th_decode_packetin(decoder_, &packet, nullptr);

@@ -40,6 +40,9 @@ public:
     bool decodeSound(TheoraAudioInterface& audio);
     // Seconds of sound decoded so far, from the clip's start.
     double getSoundTime() const;
+    // Seconds from the clip's start to the end of its pictures or of its sound, whichever is
+    // later, as the last pages of the file say.
+    double getLength() const { return length_; }
 
     int getWidth() const { return static_cast<int>(info_.pic_width); }
     int getHeight() const { return static_cast<int>(info_.pic_height); }
@@ -66,6 +69,11 @@ private:
     void readSoundHeaders(int headers);
     void dropSound(const std::string& reason);
     void release();
+    // Walks every page of the file once: where the pictures and the sound end.
+    void measure();
+    // Where the samples of a page of sound begin on the clip's clock, `count` samples ending
+    // at `granule` (negative: the page gives none); `lost` when packets were missing before them.
+    std::int64_t placeSound(std::int64_t granule, std::int64_t count, bool lost) const;
 
     std::vector<unsigned char> data_;
     PageReader pictureReader_;
@@ -85,9 +93,13 @@ private:
     bool soundReady_ = false; // dsp and block made
     bool soundEnded_ = false; // the page that ends the sound stream was decoded
     std::int64_t soundPosition_ = 0;            // sample frames from the clip's start to the end of the sound decoded
+    bool soundPlaced_ = false;                  // a page of sound has been decoded since the start
+    std::int64_t soundLimit_ = 0;               // the sound's last page ends here: no sample lies beyond
+    double length_ = 0.0;
     std::vector<std::vector<float>> pageSound_; // one page's samples, a plane per channel
     std::string soundProblem_;
     long nextFrame_ = 0;
+    bool picturesLost_ = false; // picture packets were missing since the last picture
     int skippedPackets_ = 0;
     bool opened_ = false;
 };

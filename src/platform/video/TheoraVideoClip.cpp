@@ -1,5 +1,6 @@
 #include "platform/video/TheoraVideoClip.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/video/TheoraAudioInterface.h"
@@ -15,6 +16,9 @@ constexpr float DUE_MARGIN = 0.0001f;
 // Seconds of sound decoded ahead of the clock: more than the device holds queued, so the
 // device never waits for a page; a page is about a second at most as muxers write them.
 constexpr double SOUND_LEAD = 1.0;
+// However damaged the file, a clip whose pictures have ended is done this long after its
+// length: a cut-scene waiting for it goes on.
+constexpr double END_GRACE = 1.0;
 
 } // namespace
 
@@ -26,6 +30,7 @@ TheoraVideoClip::TheoraVideoClip(TheoraVideoManager& manager, std::string name, 
     width_ = decoder_->getWidth();
     height_ = decoder_->getHeight();
     fps_ = decoder_->getFPS();
+    length_ = decoder_->getLength();
     soundWanted_ = SOUND_LEAD;
     if (decoder_->hasSound() && manager.getAudioInterfaceFactory() != nullptr)
         audio_.reset(manager.getAudioInterfaceFactory()->createInstance(this, decoder_->getChannels(),
@@ -57,6 +62,7 @@ void TheoraVideoClip::restart()
         while (!ready_.empty())
             recycleFront();
         endOfFile_ = false;
+        picturesEnd_ = 0.0;
         skippedPackets_ = 0;
         soundEnded_ = false;
         soundDecoded_ = 0.0;
@@ -82,15 +88,27 @@ int TheoraVideoClip::getSkippedPackets() const
     return skippedPackets_;
 }
 
+bool TheoraVideoClip::isBuffered(int frames) const
+{
+    const std::lock_guard<std::mutex> queue(queueMutex_);
+    return static_cast<int>(ready_.size()) >= frames || endOfFile_;
+}
+
 bool TheoraVideoClip::isDone() const
 {
+    bool shown = false;
+    double length = length_;
     {
         const std::lock_guard<std::mutex> queue(queueMutex_);
-        if (!endOfFile_ || !ready_.empty())
+        if (!endOfFile_)
             return false;
+        shown = ready_.empty();
+        length = std::max(length, picturesEnd_);
     }
+    if (static_cast<double>(time_) >= length + END_GRACE)
+        return true;
     // Sound that outlasts the pictures is heard to its end.
-    return audio_ == nullptr || audio_->isDone();
+    return shown && (audio_ == nullptr || audio_->isDone());
 }
 
 void TheoraVideoClip::recycleFront()
@@ -205,6 +223,8 @@ void TheoraVideoClip::decodeOne()
     const std::lock_guard<std::mutex> queue(queueMutex_);
     skippedPackets_ = decoder_->getSkippedPackets();
     if (step == TheoraDecoder::Step::Frame) {
+        if (fps_ > 0.0f)
+            picturesEnd_ = std::max(picturesEnd_, static_cast<double>(frame->getTime()) + 1.0 / fps_);
         ready_.push_back(std::move(frame));
     } else {
         endOfFile_ = true;

@@ -38,9 +38,14 @@ public:
     void restart();
 
     int getNumReadyFrames() const;
+    // `frames` frames are ready, or every frame the clip has left is (a clip may have fewer).
+    bool isBuffered(int frames) const;
     // The end of the pictures was reached and no frame is left to show, and the sound (when
-    // a device plays it) has been heard to its end.
+    // a device plays it) has been heard to its end; or, however damaged the file, the clock
+    // has passed its length by a second since the pictures ended.
     bool isDone() const;
+    // Seconds to the end of the pictures or the sound, whichever is later, as the file says.
+    double getLength() const { return length_; }
     // The frame whose time has come, dropping those already late; null when the next
     // frame is not due yet or not decoded yet. Valid until popFrame.
     TheoraVideoFrame* getNextFrame();
@@ -80,6 +85,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     float fps_ = 0.0f;
+    double length_ = 0.0;
 
     // Frame loop's thread only.
     float time_ = 0.0f;
@@ -90,6 +96,7 @@ private:
     std::deque<std::unique_ptr<TheoraVideoFrame>> ready_;
     std::vector<std::unique_ptr<TheoraVideoFrame>> spare_;
     bool endOfFile_ = false;
+    double picturesEnd_ = 0.0; // where the last frame decoded ends
     int skippedPackets_ = 0;
     bool soundEnded_ = false;
     double soundDecoded_ = 0.0; // seconds of sound given to the sound side

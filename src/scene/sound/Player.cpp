@@ -200,8 +200,8 @@ bool Player::update(int dt)
     Serializable::update(dt);
     if (clip_ == nullptr)
         return true;
-    // Playback begins only once frames are buffered.
-    if (clip_->isPaused() && clip_->getNumReadyFrames() > 1 && playing_)
+    // Playback begins only once frames are buffered: two, or every frame of a shorter clip.
+    if (clip_->isPaused() && playing_ && clip_->isBuffered(2))
         clip_->play();
     msTime_ = clip_->getTimePosition();
     if (playing_ && clip_->isDone()) {
@@ -259,7 +259,7 @@ void Player::wakeUp()
         deleteTexture();
         makeTexture();
         requestRestore();
-        if (playing_ && clip_->getNumReadyFrames() > 2)
+        if (playing_ && clip_->isBuffered(3))
             clip_->play();
     }
     if (mask_ != nullptr)

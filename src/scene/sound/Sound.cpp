@@ -8,6 +8,7 @@
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
 #include "scene/object/ArchiveTypes.h"
+#include "scene/sound/ChannelPlays.h"
 #include "scene/sound/SampleFile.h"
 
 namespace vantor {
@@ -34,7 +35,9 @@ Mix_Chunk* Sound::getChunk() const
 
 void Sound::dropFinishedChannels()
 {
-    std::erase_if(channels_, [](const SoundSchedule& schedule) { return Mix_Playing(schedule.channel_) == 0; });
+    std::erase_if(channels_, [](const SoundSchedule& schedule) {
+        return !ChannelPlays::isCurrent(schedule.channel_, schedule.play_) || Mix_Playing(schedule.channel_) == 0;
+    });
 }
 
 void Sound::play(int count, bool fade, int fadeMs)
@@ -52,8 +55,11 @@ void Sound::play(int count, bool fade, int fadeMs)
     // a fade-in rises to the volume the channel has when it starts. With none free, -1
     // lets the mixer refuse and say why.
     int channel = Mix_GroupAvailable(-1);
-    if (channel >= 0)
+    std::uint32_t mark = 0;
+    if (channel >= 0) {
         Mix_Volume(channel, volume_);
+        mark = ChannelPlays::begin(channel);
+    }
     if (fade) {
         const int ms = fadeMs >= 0 ? fadeMs : getConfigInt("fadein_time", 0);
         channel = Mix_FadeInChannelTimed(channel, chunk, loops, ms, -1);
@@ -61,7 +67,9 @@ void Sound::play(int count, bool fade, int fadeMs)
         channel = Mix_PlayChannelTimed(channel, chunk, loops, -1);
     }
     if (channel >= 0) {
-        channels_.push_back(SoundSchedule{channel, count, 128});
+        if (mark == 0) // the mixer chose the channel itself
+            mark = ChannelPlays::begin(channel);
+        channels_.push_back(SoundSchedule{channel, count, 128, mark});
         return;
     }
     VLOG(LOG_DEBUG, FILE_CONST, "vantor::Sound::play")

@@ -20,6 +20,7 @@ struct SoundSchedule {
     std::int32_t channel_ = 0;    // SDL_mixer channel number
     std::int32_t iterations_ = 1; // the play count it was started with: 0 until stopped
     std::int32_t level_ = 128;
+    std::uint32_t play_ = 0; // the play's mark on its channel (ChannelPlays); not stored
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
@@ -53,7 +54,8 @@ public:
     // Pause or resume every channel of the sound.
     void pause();
     void resume();
-    // Forgets the channels whose sample has ended.
+    // Forgets the channels whose play has ended: a channel that has played anything since,
+    // even this sound's own sample for another sound, is not this sound's any more.
     void dropFinishedChannels();
 
     template <class Archive>

@@ -110,27 +110,25 @@ public:
     void putBack() override
     {
         manager_.clear();
-        dropChannelsTakenMeanwhile();
+        dropPlaysEndedMeanwhile();
         sounds_.swap(manager_.sounds_);
     }
     // As clear ends a level's sounds: what still plays of them stops.
     void end() override
     {
-        dropChannelsTakenMeanwhile();
+        dropPlaysEndedMeanwhile();
         for (auto& [name, sound] : sounds_)
             sound.stop(true, -1);
         sounds_.clear();
     }
 
 private:
-    // A channel that has taken another sample meanwhile is another sound's now.
-    void dropChannelsTakenMeanwhile()
+    // A play that ended meanwhile left its channel to others: whatever plays there now,
+    // this sample again or another, is not this level's to stop.
+    void dropPlaysEndedMeanwhile()
     {
-        for (auto& [name, sound] : sounds_) {
-            Mix_Chunk* const chunk = sound.getChunk();
-            std::erase_if(sound.channels_,
-                          [chunk](const SoundSchedule& schedule) { return Mix_GetChunk(schedule.channel_) != chunk; });
-        }
+        for (auto& [name, sound] : sounds_)
+            sound.dropFinishedChannels();
     }
 
     SoundManager& manager_;

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -647,22 +649,71 @@ INSTANTIATE_TEST_SUITE_P(Sound, SilentClips,
                                            SilentCase{"brokenVorbisHeaders", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The file with its `moved`th page of sound samples placed a year after the clip's start.
+std::vector<std::uint8_t> withSoundPageAYearOn(const std::vector<std::uint8_t>& bytes, int moved)
+{
+    std::vector<std::uint8_t> out = bytes;
+    int firstPages = 0;
+    int soundSerial = 0;
+    int soundPages = 0;
+    for (std::size_t at = 0; at + 27 <= out.size();) {
+        ogg_page page;
+        page.header = out.data() + at;
+        page.header_len = 27 + out[at + 26];
+        long body = 0;
+        for (int i = 0; i < out[at + 26]; ++i)
+            body += out[at + 27 + static_cast<std::size_t>(i)];
+        page.body = out.data() + at + page.header_len;
+        page.body_len = body;
+        if (ogg_page_bos(&page) != 0 && ++firstPages == 2)
+            soundSerial = ogg_page_serialno(&page);
+        if (firstPages == 2 && ogg_page_serialno(&page) == soundSerial && ogg_page_granulepos(&page) > 0
+            && soundPages++ == moved) {
+            const std::int64_t year = std::int64_t{44100} * 365 * 24 * 3600;
+            for (int i = 0; i < 8; ++i)
+                out[at + 6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(year >> (8 * i));
+            ogg_page_checksum_set(&page);
+        }
+        at += static_cast<std::size_t>(page.header_len + page.body_len);
+    }
+    EXPECT_GT(soundPages, moved) << "the clip has that page";
+    return out;
+}
+
+// A file kept under the tests' fixtures (found from the source tree's top when the tests'
+// environment does not name the folder).
+std::vector<std::uint8_t> fixture(const std::string& name)
+{
+    const char* folder = std::getenv("VANTOR_TEST_FIXTURES");
+    std::ifstream in(std::string(folder != nullptr ? folder : "tests/fixtures") + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct SoundLayout {
     const char* name;
     SoundPages pages;
     int frames; // 25 a second
     float soundSeconds;
-    int lostPage; // a page of sound cut out of the file; -1 none
+    int lostPage;        // a page of sound cut out of the file; -1 none
+    int movedPage;       // a page of sound whose position says a year; -1 none
+    const char* kept;    // the file as kept under the fixtures instead of the one made
 };
 
 const SoundLayout SOUND_LAYOUTS[] = {
-    {"pageAfterEachPicture", SoundPages::EachPicture, 75, 3.0f, -1},
-    {"pageEverySecond", SoundPages::EverySecond, 75, 3.0f, -1},
-    {"allAfterThePictures", SoundPages::AfterPictures, 75, 3.0f, -1},
-    {"longSoundPageEverySecond", SoundPages::EverySecond, 25, 2.5f, -1},
-    {"longSoundAfterThePictures", SoundPages::AfterPictures, 25, 2.5f, -1},
+    {"pageAfterEachPicture", SoundPages::EachPicture, 75, 3.0f, -1, -1, nullptr},
+    {"pageEverySecond", SoundPages::EverySecond, 75, 3.0f, -1, -1, nullptr},
+    {"allAfterThePictures", SoundPages::AfterPictures, 75, 3.0f, -1, -1, nullptr},
+    {"longSoundPageEverySecond", SoundPages::EverySecond, 25, 2.5f, -1, -1, nullptr},
+    {"longSoundAfterThePictures", SoundPages::AfterPictures, 25, 2.5f, -1, -1, nullptr},
     // Silence fills the lost second, and the sound after it keeps its time.
-    {"lostPageOfSound", SoundPages::EverySecond, 75, 3.0f, 1},
+    {"lostPageOfSound", SoundPages::EverySecond, 75, 3.0f, 1, -1, nullptr},
+    // A damaged position: the page's sound follows on from the page before, and the clip ends
+    // with its sound, not a year later.
+    {"pageOfSoundAYearOn", SoundPages::EachPicture, 25, 1.0f, -1, 2, nullptr},
+    {"lastPageOfSoundAYearOn", SoundPages::EverySecond, 75, 3.0f, -1, 2, nullptr},
+    {"pageOfSoundAYearOnKept", SoundPages::EachPicture, 25, 1.0f, -1, -1,
+     "damaged/clip/never-done-far-sound-granule.ogv"},
 };
 
 class SoundLayouts : public VideoSound, public ::testing::WithParamInterface<SoundLayout> {};
@@ -670,9 +721,13 @@ class SoundLayouts : public VideoSound, public ::testing::WithParamInterface<Sou
 TEST_P(SoundLayouts, SoundStartsWithTheFirstPictureKeepsTheClockAndIsHeardToItsEnd)
 {
     const SoundLayout& c = GetParam();
-    std::vector<std::uint8_t> bytes = vantor::tools::writeClip(muxedClip(c.pages, c.frames, c.soundSeconds));
+    std::vector<std::uint8_t> bytes = c.kept != nullptr
+                                          ? fixture(c.kept)
+                                          : vantor::tools::writeClip(muxedClip(c.pages, c.frames, c.soundSeconds));
     if (c.lostPage >= 0)
         bytes = withoutSoundPage(bytes, c.lostPage);
+    if (c.movedPage >= 0)
+        bytes = withSoundPageAYearOn(bytes, c.movedPage);
     TheoraVideoClip* clip = openWithSound(bytes);
     auto* audio = dynamic_cast<OpenAL_AudioInterface*>(clip->getAudioInterface());
     ASSERT_NE(audio, nullptr);
@@ -691,7 +746,9 @@ TEST_P(SoundLayouts, SoundStartsWithTheFirstPictureKeepsTheClockAndIsHeardToItsE
     for (const QueuedSound& sound : queued_)
         EXPECT_NEAR(sound.clipTime, sound.soundTime, SYNC) << "sound at " << sound.soundTime;
     const QueuedSound& last = queued_.back();
-    EXPECT_NEAR(last.soundTime + last.length, c.soundSeconds, 1e-4) << "heard to its end";
+    // A last page whose position is damaged no longer cuts the padding of its last block.
+    const double endTolerance = c.movedPage >= 0 ? 0.05 : 1e-4;
+    EXPECT_NEAR(last.soundTime + last.length, c.soundSeconds, endTolerance) << "heard to its end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, SoundLayouts, ::testing::ValuesIn(SOUND_LAYOUTS),
@@ -713,6 +770,84 @@ TEST_F(VideoSound, SoundBehindTheClockSkipsToIt)
     const QueuedSound& next = queued_[before];
     EXPECT_GE(next.clipTime, 0.5 - SYNC);
     EXPECT_NEAR(next.soundTime, next.clipTime, SYNC);
+}
+
+// The device runs dry between two updates (the game stalled while the source played out
+// its queue) at the worst moment: after the update looked at the source and before it
+// starts it again. Started again, the source holds only sound it has not played, and the
+// sound goes on with the clock where the clock was.
+TEST_F(VideoSound, AnUnderrunReplaysNothingAndTheSoundKeepsWithTheClock)
+{
+    TheoraVideoClip* clip = openWithSound(vantor::tools::writeClip(muxedClip(SoundPages::EverySecond, 75, 3.0f)));
+    auto* audio = dynamic_cast<OpenAL_AudioInterface*>(clip->getAudioInterface());
+    ASSERT_NE(audio, nullptr);
+    fill(clip, 2);
+    clip->play();
+    ASSERT_TRUE(waitUntil([&] {
+        followTheDevice(clip, *audio);
+        return audio->getPlayHead() > 0.2;
+    }));
+
+    bool dry = false;
+    double heardEnd = 0.0;         // the device played everything it was given up to here
+    std::vector<QueuedSound> after; // handed once it had run dry
+    factory_.setQueueObserver([&](const QueuedSound& sound) {
+        if (dry) {
+            after.push_back(sound);
+            return;
+        }
+        // Queued behind the others, and the source plays out all of them at once.
+        dry = true;
+        heardEnd = sound.soundTime + sound.length;
+        alSourceStop(audio->getSource());
+    });
+    ASSERT_TRUE(waitUntil([&] {
+        followTheDevice(clip, *audio);
+        return dry;
+    }));
+    const float clock = clip->getTimePosition();
+    ALint onTheSource = 0;
+    alGetSourcei(audio->getSource(), AL_BUFFERS_QUEUED, &onTheSource);
+    EXPECT_LE(onTheSource, static_cast<ALint>(after.size())) << "only sound handed after it ran dry is queued";
+    EXPECT_TRUE(audio->isSourcePlaying());
+
+    // The clock stays where the game has it; the next update brings the sound back to it.
+    kit_.update(0.0f);
+    EXPECT_FLOAT_EQ(clip->getTimePosition(), clock);
+    EXPECT_NEAR(audio->getPlayHead(), clock, SYNC);
+    ASSERT_TRUE(waitUntil([&] {
+        followTheDevice(clip, *audio);
+        return clip->getTimePosition() > heardEnd + 0.2;
+    }));
+    ASSERT_FALSE(after.empty());
+    for (const QueuedSound& sound : after) {
+        // Silence stands in for what was heard before it ran dry.
+        const double sounds = std::max(sound.soundTime, sound.soundFrom);
+        if (sounds < sound.soundTime + sound.length)
+            EXPECT_GE(sounds, heardEnd - 1e-6) << "sound at " << sound.soundTime << " heard twice";
+        EXPECT_NEAR(sound.clipTime, sound.soundTime, SYNC) << "sound at " << sound.soundTime;
+    }
+}
+
+// Whatever keeps the device from playing the sound out (here a game that stays suspended
+// while its clock runs on), a clip is done a second after its length at the latest.
+TEST_F(VideoSound, AClipWhoseSoundIsNeverPlayedOutIsDoneASecondAfterItsLength)
+{
+    TheoraVideoClip* clip = openWithSound(vantor::tools::writeClip(muxedClip(SoundPages::EachPicture, 25, 1.0f)));
+    ASSERT_NE(clip->getAudioInterface(), nullptr);
+    EXPECT_NEAR(clip->getLength(), 1.0, 1e-6);
+    factory_.setSuspended(true);
+    fill(clip, 2);
+    clip->play();
+    // The clock moves on only while the decoder keeps up with it, as in playThrough.
+    while (!clip->isDone() && clip->getTimePosition() < 5.0f) {
+        ASSERT_TRUE(waitUntil([&] { return clip->isBuffered(1); }));
+        if (clip->getNextFrame() != nullptr)
+            clip->popFrame();
+        kit_.update(0.01f);
+    }
+    EXPECT_TRUE(clip->isDone());
+    EXPECT_NEAR(clip->getTimePosition(), 2.0, 0.02);
 }
 
 } // namespace

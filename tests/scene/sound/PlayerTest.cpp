@@ -403,5 +403,55 @@ INSTANTIATE_TEST_SUITE_P(Player, VideoWithSound,
                                            SoundLength{"longerThanThePictures", 1.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A still picture with a tone: one frame, far shorter than its sound. The clip starts with
+// its only frame, plays its sound and ends or loops as asked.
+struct StillCase {
+    const char* name;
+    const char* playCount;
+    std::uint32_t endsToWatch;
+    int doneEvents;
+};
+
+class StillWithSound : public PlayerFixture, public ::testing::WithParamInterface<StillCase> {};
+
+TEST_P(StillWithSound, PlaysItsSoundAndEndsOrLoops)
+{
+    const StillCase& c = GetParam();
+    ASSERT_TRUE(VideoManager::instance().getAudioFactory()->hasDevice())
+        << "no OpenAL device (the tests set ALSOFT_DRIVERS=null)";
+    ClipPlan plan = solidFrames({BLUE});
+    plan.fpsNumerator = 10;
+    plan.soundChannels = 1;
+    plan.soundRate = 44100;
+    plan.soundSeconds = 0.5f;
+    player_->setParam("video", videos_.write("still.ogv", plan));
+    TheoraVideoClip* clip = player_->getClip();
+    ASSERT_NE(clip, nullptr);
+    auto* audio = dynamic_cast<OpenAL_AudioInterface*>(clip->getAudioInterface());
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return clip->isBuffered(2); }));
+    EXPECT_EQ(clip->getNumReadyFrames(), 1);
+    player_->setParam("playCount", c.playCount);
+    player_->start();
+    float latest = 0.0f;
+    double heard = 0.0;
+    ASSERT_TRUE(stepUntil([&] {
+        latest = std::max(latest, player_->msTime_);
+        heard = std::max(heard, audio->getPlayHead());
+        return player_->playedCount_ >= c.endsToWatch;
+    }));
+    EXPECT_TRUE(shows(32, 24, BLUE));
+    EXPECT_GE(latest, 0.5f - 0.04f - FRAME_MS / 1000.0f) << "the clock ran through the sound";
+    EXPECT_GE(heard, 0.5 - 0.04 - FRAME_MS / 1000.0) << "the device played it";
+    for (int i = 0; i < 3; ++i)
+        step();
+    EXPECT_EQ(doneEvents(), c.doneEvents);
+    EXPECT_EQ(player_->isPlaying(), c.doneEvents == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, StillWithSound,
+                         ::testing::Values(StillCase{"once", "1", 1, 1}, StillCase{"forEver", "0", 3, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace vantor

@@ -386,5 +386,34 @@ TEST_F(SoundsAcrossLevels, SoundsPutBackLeaveTheChannelsOthersTookMeanwhile)
     EXPECT_EQ(Mix_Playing(bell), 1) << "the music fading out on the bell's old channel";
 }
 
+// The old level's sound ends while the next file is read, and the next level starts the same
+// sample on the channel it left: when the old level then ends, that play is not the old
+// level's to fade, and goes on at its own volume.
+TEST_F(SoundsAcrossLevels, TheOldLevelsEndLeavesANewPlayOfItsSampleOnItsChannel)
+{
+    add("bell", "bell.wav", 1);
+    sounds().play("bell", 1, false, -1);
+    const int channel = get("bell").channels_.at(0).channel_;
+    const std::unique_ptr<SetAsideItem> old = sounds().setAside(); // the read begins
+
+    Mix_HaltChannel(channel); // the old bell ends, as the mixer ends it
+    add("bell", "bell.wav", 1);
+    sounds().setStoredVolume("bell", 90);
+    sounds().play("bell", 1, false, -1);
+    ASSERT_EQ(channelsOf(get("bell")), std::vector<int>{channel}) << "the new bell takes the freed channel";
+
+    // The read succeeded: the new level steps aside while the old one comes back to be ended.
+    {
+        const std::unique_ptr<SetAsideItem> running = sounds().setAside();
+        old->putBack();
+        sounds().clear();
+        running->putBack();
+    }
+    EXPECT_EQ(Mix_Playing(channel), 1);
+    EXPECT_EQ(Mix_FadingChannel(channel), MIX_NO_FADING);
+    EXPECT_EQ(Mix_Volume(channel, -1), 90);
+    EXPECT_EQ(channelsOf(get("bell")), std::vector<int>{channel}) << "the new level still holds its play";
+}
+
 } // namespace
 } // namespace vantor
