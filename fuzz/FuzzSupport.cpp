@@ -19,7 +19,10 @@
 #include "scene/core/CoreFile.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/Snapshot.h"
+#include "scene/core/TypeRegistration.h"
+#include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/SnapshotIArchive.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
@@ -90,6 +93,17 @@ void useSampleGame()
     PhysFS::init(nullptr, false);
     mountPacks(folder.string());
     SceneManager::instance();
+    // The core file, as the program reads it before its first level: without it every
+    // effect, string and font a level asks for is missing and the input ends there.
+    const fs::path core = folder / CORE_FILE_NAME;
+    try {
+        SnapshotReader reader(core.string());
+        SnapshotIArchive& archive = reader.openArchive();
+        registerTypes(archive);
+        readCore(archive);
+    } catch (const std::exception& e) {
+        fail("the sample's core file " + core.string() + " does not load: " + e.what());
+    }
     std::vector<fs::path> levels;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".dat" && entry.path().filename() != CORE_FILE_NAME)
@@ -109,12 +123,13 @@ void useSampleGame()
         clearLevel();
         ObjectManager::ruleset_.clear();
     }
-    // The decoded samples and pictures stay cached for the run, as in the game, which frees
-    // them on its way out; so does the target (registered now, after the sound manager, so
+    // The decoded samples and pictures and the pointer's looks stay for the run, as in the
+    // game, which frees them on its way out; so does the target (registered now, after the sound manager, so
     // that it runs before the manager's end).
     std::atexit([] {
         SoundManager::instance().freeChunks();
         ImageManager::freeSurfaces();
+        Cursor::dispose();
     });
 }
 

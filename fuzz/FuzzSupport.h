@@ -28,11 +28,13 @@ void useScratchUserFolder();
 
 // Prepares a level target: the game's packs of the folder that VANTOR_FUZZ_GAME names,
 // mounted by their absolute paths (a pack is opened again by that name for every file read
-// from it, long after the target has set up), and the scene manager, as the program has them
-// when it reads a level. Then every level of the game (its ".dat" files but the core file)
-// must load, and is cleared again: a target that cannot read them would refuse every level
-// at its first sound and fuzz nothing behind it. Ends the process with a message on
-// standard log when the folder is not named or holds no level, or a level does not load.
+// from it, long after the target has set up), the scene manager and the game's core file
+// (its settings, effects, strings, fonts and the pointer's looks, which levels ask for), as
+// the program has them when it reads a level. Then every level of the game (its ".dat"
+// files but the core file) must load, and is cleared again: a target that cannot read them
+// would refuse every level at its first sound and fuzz nothing behind it. Ends the process
+// with a message on standard log when the folder is not named or holds no level, or the
+// core file or a level does not load.
 void useSampleGame();
 
 // A path in the scratch folder.

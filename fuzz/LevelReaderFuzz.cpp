@@ -1,6 +1,6 @@
 // The level and save reader: every input is loaded as a save while a small level runs, as
 // the player's "continue" or a level change does, with the game's packs of the folder that
-// VANTOR_FUZZ_GAME names mounted. A file that is refused must leave the running level as it
+// VANTOR_FUZZ_GAME names mounted and its core file read. A file that is refused must leave the running level as it
 // was; one that loads is played for a frame's worth of start-up work and cleared. The whole
 // way a file takes: written, checked and inflated, then read (the level_archive target reads
 // the archive alone, several times faster).

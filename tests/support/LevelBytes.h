@@ -26,15 +26,23 @@ inline std::string levelBytes()
     return bytes.str();
 }
 
-// Whether an "ERROR: " line of the records names the path (and holds `reason`, when given).
-inline bool errorLineNaming(const std::vector<LogRecord>& records, const std::string& path,
-                            const std::string& reason = std::string())
+// The first "ERROR: " line of the records that names the path (and holds `reason`, when
+// given), or an empty text when there is none.
+inline std::string errorLineText(const std::vector<LogRecord>& records, const std::string& path,
+                                 const std::string& reason = std::string())
 {
     for (const LogRecord& record : records)
         if (record.level_ == LEVEL_ERROR && record.text_.rfind("ERROR: ", 0) == 0
             && record.text_.find(path) != std::string::npos && record.text_.find(reason) != std::string::npos)
-            return true;
-    return false;
+            return record.text_;
+    return std::string();
+}
+
+// Whether an "ERROR: " line of the records names the path (and holds `reason`, when given).
+inline bool errorLineNaming(const std::vector<LogRecord>& records, const std::string& path,
+                            const std::string& reason = std::string())
+{
+    return !errorLineText(records, path, reason).empty();
 }
 
 } // namespace vantor::test

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,9 +165,17 @@ bool CollectObject::startBlick()
         clearEffects();
     const std::string& effect = effects[static_cast<std::size_t>(std::rand()) % effects.size()];
 
-    // A random point of the item's rectangle where nothing lies over the item; the number
-    // of tries grows with the item's area (a tenth of it, in hundreds of pixels).
-    const Vector5d place = getPosition();
+    const std::optional<IntPoint> point =
+        findGlintPoint(getPosition(), [this](int x, int y) { return SceneManager::getObjectAt(x, y) == this; });
+    if (!point)
+        return false;
+    return addEffect(effect, Vector3d(point->x, point->y, 0.0), 0.0f, 0.0f, 1, 1, false);
+}
+
+std::optional<IntPoint> CollectObject::findGlintPoint(const Vector5d& place,
+                                                      const std::function<bool(int x, int y)>& onItem)
+{
+    // The number of tries grows with the item's area (a tenth of it, in hundreds of pixels).
     const int w = wholePixels(place.w_, 0.0, MAX_GLINT_EXTENT);
     const int h = wholePixels(place.h_, 0.0, MAX_GLINT_EXTENT);
     const auto randomPoint = [&](int centre, int size) {
@@ -173,16 +183,13 @@ bool CollectObject::startBlick()
     };
     const int cx = wholePixels(place.x_, -MAX_GLINT_COORDINATE, MAX_GLINT_COORDINATE);
     const int cy = wholePixels(place.y_, -MAX_GLINT_COORDINATE, MAX_GLINT_COORDINATE);
-    int x = randomPoint(cx, w);
-    int y = randomPoint(cy, h);
     const long tries = static_cast<long>(std::floor(static_cast<double>(w) * h * 10.0 / 100.0));
-    for (long i = 0; i < tries && SceneManager::getObjectAt(x, y) != this; ++i) {
-        x = randomPoint(cx, w);
-        y = randomPoint(cy, h);
+    for (long i = 0; i <= tries; ++i) {
+        const IntPoint point{randomPoint(cx, w), randomPoint(cy, h)};
+        if (onItem(point.x, point.y))
+            return point;
     }
-    if (SceneManager::getObjectAt(x, y) != this)
-        return false;
-    return addEffect(effect, Vector3d(x, y, 0.0), 0.0f, 0.0f, 1, 1, false);
+    return std::nullopt;
 }
 
 bool CollectObject::setParam(const std::string& name, const std::string& value)

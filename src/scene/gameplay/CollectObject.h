@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <SDL/SDL_video.h>
@@ -9,6 +11,7 @@
 #include "scene/base/Vectors.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/DynamicObject.h"
+#include "scene/renderer/ScreenMode.h"
 
 namespace vantor {
 
@@ -58,6 +61,12 @@ public:
     // The idle sparkle: one random effect of "blick_effects" at a random point of the item
     // where the item is the topmost object. False when no such effect or point was found.
     virtual bool startBlick();
+    // Where a glint on an item placed at `place` (centre, width, height) shows: random points
+    // of its rectangle are tried until `onItem` says the item is the topmost object at one; at
+    // most n + 1 of them, n being a tenth of the area in hundreds of pixels (a size beyond
+    // any screen counts as the largest one). None: nullopt.
+    static std::optional<IntPoint> findGlintPoint(const Vector5d& place,
+                                                  const std::function<bool(int x, int y)>& onItem);
 
     // --- Serializable ---
     // The click: onto the cursor or into the inventory by the container's and the item's

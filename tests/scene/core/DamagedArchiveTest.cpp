@@ -12,6 +12,7 @@
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "scene/base/Logger.h"
@@ -53,20 +54,47 @@ fs::path fixtures()
     return folder != nullptr ? fs::path(folder) / "damaged" : fs::path();
 }
 
-using test::errorLineNaming;
+using test::errorLineText;
 using test::levelBytes;
 
 class DamagedLevelTest : public test::SmallLevelTest {};
 
-// Every damaged file found so far, loaded during play: refused with an error line that names
-// it, and the level that was running goes on as it was.
-TEST_F(DamagedLevelTest, EveryDamagedFileIsRefusedAndTheRunningLevelGoesOn)
+// Every damaged file found so far and a part of the reason it is refused for, so that a file
+// refused by an earlier check (a damaged gzip layer, a changed header) before the one it was
+// kept for shows.
+struct DamagedFile {
+    const char* path; // under the damaged files' folder
+    const char* reason;
+};
+
+const DamagedFile DAMAGED_FILES[] = {
+    {"level/abort-tiny-physics-scale.sav", "physScale_ is 1.83671e-38, outside 0.1 to 10000 pixels per metre"},
+    {"level/bad-free-object-owned-twice.sav", "an object owned by a second pointer"},
+    {"level/leak-stray-object.sav", "object 0 was read as N6vantor5SceneE, not as N6vantor13DynamicObjectE"},
+    {"level/oom-string-length.sav", "object 0 was read as N6vantor5SceneE, not as N6vantor8BlitableE"},
+    {"level/oom-vector-count.sav", "a collection of 4223680 elements, but only 589 bytes are left"},
+    {"level/segv-boost-load-pointer.sav", "stored with version 889192448, newer than 0"},
+    {"level/segv-release-build.sav", "a bool stored as 255"},
+    {"level/ub-invalid-bool.sav", "a bool stored as 255"},
+    {"level/ub-pointer-to-wrong-type.sav", "class N6vantor12SceneManagerE stored with version 134217728"},
+    {"level/ub-wrong-type-loads.sav",
+     "object 57 was read as N6vantor13DynamicObjectE, not as N6vantor15AnimationObjectE"},
+    {"level/use-after-free-button-image-owned-twice.sav", "an object owned by a second pointer"},
+    {"core/huge-string-length.dat", "a class's tracking flag stored as 170"},
+};
+
+// Each damaged file, loaded during play: refused with an error line that names it and gives
+// its reason, and the level that was running goes on as it was. A file kept among them must
+// say here what it is refused for.
+TEST_F(DamagedLevelTest, EveryDamagedFileIsRefusedForItsReasonAndTheRunningLevelGoesOn)
 {
-    std::vector<fs::path> files;
+    std::set<std::string> listed;
+    for (const DamagedFile& damaged : DAMAGED_FILES)
+        listed.insert(damaged.path);
     for (const char* kind : {"level", "core"})
         for (const fs::directory_entry& entry : fs::directory_iterator(fixtures() / kind))
-            files.push_back(entry.path());
-    ASSERT_GE(files.size(), 8u);
+            EXPECT_EQ(listed.count(std::string(kind) + "/" + entry.path().filename().string()), 1u)
+                << entry.path() << " is kept without the reason it is refused for";
 
     // The level as a load leaves it (a level built by hand holds state no file carries).
     test::TempDir dir;
@@ -74,11 +102,12 @@ TEST_F(DamagedLevelTest, EveryDamagedFileIsRefusedAndTheRunningLevelGoesOn)
     ASSERT_TRUE(compileLevel(dir.file("running.sav")));
     ASSERT_TRUE(loadLevel(dir.file("running.sav"), true, true));
     const std::string before = levelBytes();
-    for (const fs::path& file : files) {
-        SCOPED_TRACE(file.filename().string());
+    for (const DamagedFile& damaged : DAMAGED_FILES) {
+        SCOPED_TRACE(damaged.path);
+        const std::string file = (fixtures() / damaged.path).string();
         log_.take();
-        EXPECT_FALSE(loadLevel(file.string(), true, true));
-        EXPECT_TRUE(errorLineNaming(log_.take(), file.string()));
+        EXPECT_FALSE(loadLevel(file, true, true));
+        EXPECT_THAT(errorLineText(log_.take(), file), ::testing::HasSubstr(damaged.reason));
         EXPECT_EQ(levelBytes(), before);
         ASSERT_EQ(SceneManager::scenes_.size(), 1u);
         EXPECT_EQ(SceneManager::scenes_[0]->getName(), "room");
@@ -174,7 +203,7 @@ TEST_P(CutInsideAnOwningContainer, HalfReadObjectIsFreedAndTheRunningLevelGoesOn
     ASSERT_NO_FATAL_FAILURE(writeCutAfterLast(whole, GetParam().object, cut));
     log_.take();
     EXPECT_FALSE(loadLevel(cut, true, true));
-    EXPECT_TRUE(errorLineNaming(log_.take(), cut));
+    EXPECT_NE(errorLineText(log_.take(), cut), "");
     EXPECT_EQ(levelBytes(), before);
 }
 
@@ -238,7 +267,7 @@ TEST_P(CutInsideALevelItem, TheRunningLevelComesBackAsTheVeryObjects)
     const Dialog* const dialog = DialogManager::instance().findDialog("in-dialogs");
     log_.take();
     EXPECT_FALSE(loadLevel(cut, true, true));
-    EXPECT_TRUE(errorLineNaming(log_.take(), cut));
+    EXPECT_NE(errorLineText(log_.take(), cut), "");
     EXPECT_EQ(levelBytes(), before);
     EXPECT_EQ(SceneManager::scenes_, scenes);
     EXPECT_EQ(ObjectManager::findObject("key"), key);
