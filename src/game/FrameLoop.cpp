@@ -31,6 +31,11 @@ bool EngineFrameWork::pollEvents()
     return SceneManager::pollEvents();
 }
 
+bool EngineFrameWork::isStopRequested()
+{
+    return platform::isStopRequested();
+}
+
 void EngineFrameWork::resetProcessed()
 {
     ObjectManager::resetProcessed();
@@ -63,6 +68,11 @@ void FrameLoop::start()
 
 FrameLoop::Pass FrameLoop::runPass()
 {
+    // Looked at before anything else: an idle game (a minimised window) obeys it as well.
+    if (work_.isStopRequested()) {
+        quit_ = true;
+        return Pass::Stopped;
+    }
     std::uint32_t now = clock_.ticks();
     // Unsigned: a counter that wrapped still gives the time since the frame start.
     std::uint32_t elapsed = now - frameStart_;

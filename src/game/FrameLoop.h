@@ -35,6 +35,8 @@ public:
     virtual void draw() = 0;
     // The requests collected during the frame.
     virtual void processRequests() = 0;
+    // A stop request from outside the game (a signal), which the loop obeys in any state.
+    virtual bool isStopRequested() { return false; }
 };
 
 // The engine's frame: the scene manager, the event bus and the end-of-frame requests.
@@ -47,13 +49,15 @@ public:
     void update(int dt) override;
     void draw() override;
     void processRequests() override;
+    bool isStopRequested() override;
 };
 
 // Runs frames at up to 50 a second. A frame lasts at least 20 ms: the loop sleeps what is
 // left of them, measured from the previous frame's start to the moment before input
 // handling. The game clock advances at most 20 ms a frame, so a slow machine plays the
 // game more slowly rather than in larger steps. While the game is idle, passes only pump
-// events and sleep 100 ms, and nothing advances.
+// events and sleep 100 ms, and nothing advances. A stop request from outside ends the loop
+// before its next pass, idle or not, so that the program shuts down in order.
 class FrameLoop {
 public:
     static constexpr std::uint32_t TARGET_FPS = 50;
@@ -66,6 +70,7 @@ public:
         Frame,   // a whole frame
         Idle,    // events and a sleep
         QuitNow, // a quit request while idle: the process is to end at once
+        Stopped, // a stop request from outside: nothing ran, and the loop ends
     };
 
     FrameLoop(FrameClock& clock, FrameWork& work) : clock_(clock), work_(work) {}

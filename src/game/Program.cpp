@@ -68,9 +68,13 @@ void claimDataFolder()
             << "WARNING: the data folder is not claimed: " << lock->failure() << logEnd;
 }
 
-// A start-up progress line: no function, file or line of its own.
+// A start-up progress line: no function, file or line of its own. A stop requested so far
+// ends the program here, in order, before the next step: a start-up can take seconds (the
+// window, the packs, the first level).
 void progress(const char* text)
 {
+    if (platform::isStopRequested())
+        Game::game_exit(0);
     LogRecord(std::string(), LOG_DEBUG, std::string(), std::string(), 0) << text << logEnd;
 }
 
@@ -106,6 +110,9 @@ void Program::startUp()
     // Opening the log makes the profile manager, which finds the per-user folder, lists the
     // profiles and applies the options of the one recorded last: the scene manager (and with
     // it SDL), the sounds and the logic come up here.
+    // A stop request is caught before anything else: SDL's own catch, which comes with its
+    // start, only queues a quit event that a start-up or a minimised window may never read.
+    platform::catchStopSignals();
     claimDataFolder();
     Logger::instance();
     std::srand(static_cast<unsigned>(std::time(nullptr)));

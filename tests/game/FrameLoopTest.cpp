@@ -50,10 +50,12 @@ public:
     }
     void draw() override { calls_.push_back("draw"); }
     void processRequests() override { calls_.push_back("requests"); }
+    bool isStopRequested() override { return stop_; }
 
     FakeClock& clock_;
     bool idle_ = false;
     bool quit_ = false;
+    bool stop_ = false;
     std::uint32_t inputMs_ = 0; // time the event pump takes
     std::uint32_t workMs_ = 0;  // time update, draw and requests take together
     std::vector<std::string> calls_;
@@ -179,6 +181,23 @@ TEST_F(FrameLoopTiming, QuitWhilePlayingFinishesTheFrameAndEndsTheLoop)
     EXPECT_TRUE(loop_.isQuitRequested());
     const std::vector<std::string> expected = {"idle?", "reset", "bus1", "poll", "update", "bus2", "draw", "requests"};
     EXPECT_EQ(work_.calls_, expected);
+}
+
+// A stop request from outside ends the loop before its next pass, idle or playing, and
+// leaves the shutdown to the program's orderly end (no exit here).
+TEST_F(FrameLoopTiming, StopRequestEndsTheLoopIdleOrPlaying)
+{
+    for (const bool idle : {false, true}) {
+        SCOPED_TRACE(idle ? "idle" : "playing");
+        FakeWork work(clock_);
+        FrameLoop loop(clock_, work);
+        work.idle_ = idle;
+        loop.start();
+        work.stop_ = true;
+        loop.run();
+        EXPECT_TRUE(loop.isQuitRequested());
+        EXPECT_TRUE(work.calls_.empty());
+    }
 }
 
 } // namespace

@@ -273,15 +273,31 @@ protected:
         ASSERT_EQ(scene(), "main_menu");
     }
 
-    // The pop-up is on its way in or shown, with the string table's text of the key.
-    static void expectTold(const std::string& popup, const std::string& key)
+    static PopupMessage& message() { return dynamic_cast<PopupMessage&>(object(PLAYER_MESSAGE_POPUP)); }
+    static bool messageShown()
     {
-        const auto& shown = dynamic_cast<const PopupMessage&>(object(popup));
-        EXPECT_TRUE(shown.getStatus() == PopupMessage::APPEARING || shown.getStatus() == PopupMessage::SHOWN)
-            << popup << " is not shown: " << shown.getStatus();
+        return message().getStatus() == PopupMessage::APPEARING || message().getStatus() == PopupMessage::SHOWN;
+    }
+
+    // The player's message is on its way in or shown, with the string table's text of the key.
+    static void expectTold(const std::string& key)
+    {
+        EXPECT_TRUE(messageShown()) << "the player's message is not shown: " << message().getStatus();
         const std::string text = StringManager::instance().getString(key);
         EXPECT_FALSE(text.empty()) << key;
-        EXPECT_EQ(shown.block_.text_, text);
+        EXPECT_EQ(message().block_.text_, text);
+    }
+
+    // A message of a lost or refused game is read at leisure: its words are large, it stays
+    // far longer than any fading pop-up would, and a click on it takes it away.
+    void expectMessageStaysUntilClicked()
+    {
+        EXPECT_GE(message().block_.size_, 24.0f) << "letters a player reads at a glance";
+        frames(PATIENCE);
+        EXPECT_EQ(message().getStatus(), PopupMessage::SHOWN);
+        const Vector5d at = message().getPosition();
+        click(Spot{static_cast<int>(at.x_), static_cast<int>(at.y_)});
+        EXPECT_TRUE(framesUntil([] { return message().getStatus() == PopupMessage::HIDDEN; }));
     }
 };
 
@@ -310,15 +326,78 @@ TEST_F(DamageRoad, DamagedSettingsComeBackFromTheirLastGoodCopy)
     EXPECT_EQ(test::readWholeFile(settingsFile().string() + ".damaged"), damaged);
 }
 
-TEST_F(DamageRoad, SettingsLostWithoutACopyGiveBackEveryPlayerWithASave)
+// The settings file is gone between two runs, its good copy with it, while the saves stay.
+TEST_F(DamageRoad, MissingSettingsComeBackFromTheirLastGoodCopy)
+{
+    // Two players, the first with a game saved, the second without.
+    openMenu();
+    addPlayer("ann");
+    click(playerSlot(1));
+    ASSERT_EQ(chosen(), "Player");
+    click(NEW_GAME);
+    ASSERT_EQ(scene(), "cottage");
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    const std::string copy = settingsFile().string() + ".good";
+    ASSERT_TRUE(fs::exists(copy));
+    fs::remove(settingsFile());
+    // The warnings written from here on are kept in memory as well (the log file is the one
+    // the process opened first, perhaps in an earlier test's folder).
+    Logger& logger = Logger::instance();
+    const int threshold = logger.listThreshold();
+    logger.setListThreshold(LEVEL_WARNING);
+    const std::size_t logged = logger.records().size();
+
+    restart();
+    click(BEGIN);
+    ASSERT_EQ(scene(), "main_menu");
+    EXPECT_EQ(players(), (std::vector<std::string>{"Player", "ann"}));
+    ASSERT_EQ(chosen(), "Player");
+    EXPECT_EQ(look("continue"), "normal");
+    click(playerSlot(1));
+    EXPECT_EQ(chosen(), "ann");
+    EXPECT_EQ(look("continue"), "disabled");
+    // The copy still knows both players; nothing was damaged, so nothing is kept as such.
+    const std::string copied = test::readWholeFile(copy);
+    EXPECT_NE(copied.find("name=\"ann\""), std::string::npos) << copied;
+    EXPECT_NE(copied.find("name=\"Player\""), std::string::npos) << copied;
+    EXPECT_FALSE(fs::exists(settingsFile().string() + ".damaged"));
+    // One warning in the log says what happened.
+    std::vector<std::string> warnings;
+    for (auto record = logger.records().begin() + static_cast<std::ptrdiff_t>(logged); record != logger.records().end();
+         ++record)
+        if (record->text_.starts_with("WARNING: settings file"))
+            warnings.push_back(record->text_);
+    logger.setListThreshold(threshold);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+    EXPECT_TRUE(warnings[0].starts_with("WARNING: settings file \"" + settingsFile().string() +
+                                        "\" was missing and was replaced by its last good copy"))
+        << warnings[0];
+}
+
+// Settings damaged or missing, with no copy of them.
+struct SettingsLoss {
+    const char* name;
+    bool damaged; // else missing
+};
+
+void PrintTo(const SettingsLoss& loss, std::ostream* out)
+{
+    *out << loss.name;
+}
+
+class SettingsLost : public DamageRoad, public ::testing::WithParamInterface<SettingsLoss> {};
+
+TEST_P(SettingsLost, WithoutACopyGiveBackEveryPlayerWithASave)
 {
     // Two players' games from an earlier run: Player's in the garden, ann's, written later,
-    // in the cottage; the settings file is damaged and there is no copy of it.
+    // in the cottage; the settings file is damaged or gone, and there is no copy of it.
     fs::create_directories(dataFolder());
     fs::copy_file("garden.dat", save("Player"));
     fs::copy_file("start.dat", save("ann"));
     fs::last_write_time(save("Player"), fs::last_write_time(save("ann")) - std::chrono::hours(1));
-    test::writeWholeFile(settingsFile().string(), randomBytes(460));
+    if (GetParam().damaged)
+        test::writeWholeFile(settingsFile().string(), randomBytes(460));
     const std::string playerGame = test::readWholeFile(save("Player").string());
     const std::string annGame = test::readWholeFile(save("ann").string());
 
@@ -340,6 +419,11 @@ TEST_F(DamageRoad, SettingsLostWithoutACopyGiveBackEveryPlayerWithASave)
     click(CONTINUE);
     EXPECT_EQ(scene(), "garden");
 }
+
+const SettingsLoss SETTINGS_LOSSES[] = {{"Damaged", true}, {"Missing", false}};
+
+INSTANTIATE_TEST_SUITE_P(Losses, SettingsLost, ::testing::ValuesIn(SETTINGS_LOSSES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A save damaged in one of the ways found on disks.
 struct SaveDamage {
@@ -365,8 +449,9 @@ TEST_P(DamagedSave, IsRefusedOnTheScreenAndKept)
 
     click(CONTINUE);
     EXPECT_EQ(scene(), "main_menu");
-    expectTold("menu_popup", SAVE_NOT_LOADED_KEY);
+    expectTold(SAVE_NOT_LOADED_KEY);
     EXPECT_EQ(test::readWholeFile(save("Player").string()), damaged);
+    expectMessageStaysUntilClicked();
 
     // The menu is as it was: with the save mended, CONTINUE takes the next click.
     test::writeWholeFile(save("Player").string(), game);
@@ -389,20 +474,22 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedSave, ::testing::ValuesIn(SAVE_DAMAGES)
 
 // The data folder read-only while it lives. Permissions do not stop root, who may run the
 // tests, so a folder also takes the name of the save's temporary file: the save fails in the
-// same way for every user.
+// same way for every user, every time (a folder with something in it, which the failed
+// save's clean-up cannot remove).
 class ReadOnlyFolder {
 public:
     ReadOnlyFolder(fs::path folder, const fs::path& file)
         : folder_(std::move(folder)), obstacle_(file.string() + ".tmp")
     {
         fs::create_directory(obstacle_);
+        test::writeWholeFile((obstacle_ / "taken").string(), "");
         fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     }
     ~ReadOnlyFolder()
     {
         fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
-        fs::remove(obstacle_);
+        fs::remove_all(obstacle_);
     }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
@@ -428,7 +515,7 @@ TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)
         const ReadOnlyFolder readOnly(dataFolder(), save("Player"));
         click(MENU);
         EXPECT_EQ(scene(), "cottage");
-        expectTold("story_popup", SAVE_NOT_WRITTEN_KEY);
+        expectTold(SAVE_NOT_WRITTEN_KEY);
         EXPECT_EQ(test::readWholeFile(save("Player").string()), saved);
         // The game goes on where it was.
         EXPECT_EQ(variable("cottage.lamp"), "lit");
@@ -445,6 +532,42 @@ TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)
     click(MENU);
     EXPECT_EQ(scene(), "main_menu");
     EXPECT_NE(test::readWholeFile(save("Player").string()), saved);
+}
+
+// A folder that stays read-only must not hold the player in the level: told once, the player
+// leaves with MENU pressed again, and finds the last save as it was.
+TEST_F(DamageRoad, MenuPressedAgainAfterAFailedSaveLeavesWithoutSaving)
+{
+    saveANewGame();
+    if (HasFatalFailure())
+        return;
+    const std::string saved = test::readWholeFile(save("Player").string());
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "cottage");
+    click(LAMP);
+    ASSERT_EQ(variable("cottage.lamp"), "lit");
+
+    {
+        const ReadOnlyFolder readOnly(dataFolder(), save("Player"));
+        click(MENU);
+        ASSERT_EQ(scene(), "cottage");
+        expectTold(SAVE_NOT_WRITTEN_KEY);
+        const std::string told = message().block_.text_;
+        EXPECT_NE(told.find("MENU again"), std::string::npos) << "the message names the way out: " << told;
+        expectMessageStaysUntilClicked();
+
+        click(MENU);
+        EXPECT_EQ(scene(), "main_menu");
+        EXPECT_EQ(test::readWholeFile(save("Player").string()), saved);
+        // The way out is no habit: back in the game, the next failed save is told again.
+        click(CONTINUE);
+        ASSERT_EQ(scene(), "cottage");
+        EXPECT_EQ(variable("cottage.lamp"), "unlit") << "the game goes on from the last save";
+        click(MENU);
+        EXPECT_EQ(scene(), "cottage");
+        expectTold(SAVE_NOT_WRITTEN_KEY);
+    }
+    EXPECT_EQ(test::readWholeFile(save("Player").string()), saved);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "game/Program.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/win32/DataFolderLock.h"
 #include "scene/base/Configuration.h"
@@ -19,6 +24,7 @@
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/FontManager.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 #include "support/ZipWriter.h"
 
 namespace vantor {
@@ -265,6 +271,127 @@ TEST_F(GameStartUp, ASecondCopyOnTheSameDataFolderEndsAtOnce)
     EXPECT_EQ(logFile(), "the first copy's log\n");
     EXPECT_FALSE(fs::exists(dataFolder() / "Player.sav"));
     EXPECT_FALSE(fs::exists(dataFolder() / "profile.cfg"));
+}
+
+// ------------------------------------------------------------------ stop requests
+// A stop request (SIGTERM from a session's end, `kill` or `timeout`) ends the game within a
+// few seconds whatever it is doing: at any step of its start-up, at its title, with its
+// window minimised.
+
+// How long the program may take from the request to its end.
+constexpr auto STOP_LIMIT = std::chrono::seconds(3);
+
+// The started program, in a process of its own.
+class StartedProgram {
+public:
+    // Starts the program from the current folder; `beforeLoop` runs in it between its
+    // start-up and its frame loop.
+    explicit StartedProgram(const std::function<void()>& beforeLoop)
+    {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const std::vector<const char*> argv{"quillmoor"};
+            Program program{ProgramArguments(static_cast<int>(argv.size()), argv.data())};
+            program.startUp();
+            beforeLoop();
+            program.run();
+            _exit(99); // the program's run never returns
+        }
+    }
+    ~StartedProgram()
+    {
+        if (pid_ > 0 && !ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool hasEnded()
+    {
+        if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_)
+            ended_ = true;
+        return ended_;
+    }
+    void stop() const { kill(pid_, SIGTERM); }
+    // The exit code, or -1 for a process ended by a signal.
+    int exitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
+};
+
+class StopRequest : public GameStartUp {
+protected:
+    // The program is started, `reached` waited for, the request sent; it must end by itself,
+    // in order, within the limit.
+    void expectStopObeyed(const std::function<bool()>& reached, const std::function<void()>& beforeLoop)
+    {
+        StartedProgram program(beforeLoop);
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(test::waitUntil([&] { return reached() || program.hasEnded(); }));
+        ASSERT_FALSE(program.hasEnded()) << "the program ended before the request: exit code " << program.exitCode()
+                                         << ":\n"
+                                         << logFile();
+        program.stop();
+        const auto sent = std::chrono::steady_clock::now();
+        ASSERT_TRUE(test::waitUntil([&] { return program.hasEnded(); }))
+            << "the program did not end on a stop request:\n"
+            << logFile();
+        EXPECT_LE(std::chrono::steady_clock::now() - sent, STOP_LIMIT);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    // Whether the log holds the start-up's progress line.
+    bool logged(const std::string& line) const
+    {
+        return logFile().find("\"" + line + "\"\t (, :0)\n") != std::string::npos;
+    }
+
+    std::string marker() const { return (home_.path() / "looping").string(); }
+};
+
+TEST_F(StopRequest, EndsTheProgramAtEveryStepOfItsStartUp)
+{
+    makeGameFolder(true);
+    for (const char* step : PROGRESS) {
+        SCOPED_TRACE(step);
+        fs::remove_all(home_.path() / "Morvane");
+        expectStopObeyed([this, step] { return logged(step); }, [] {});
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(StopRequest, EndsTheProgramAtItsFirstScreen)
+{
+    makeGameFolder(true);
+    const std::string looping = marker();
+    expectStopObeyed([&looping] { return fs::exists(looping); }, [&looping] { test::writeWholeFile(looping, ""); });
+}
+
+// A minimised window, or one without the focus, leaves the game idle, where the window's own
+// events wait (a quit among them is dropped); a stop request is obeyed all the same.
+TEST_F(StopRequest, EndsTheProgramWithItsWindowMinimised)
+{
+    makeGameFolder(true);
+    const std::string minimised = marker();
+    const auto minimise = [&minimised] {
+        SDL_Event away{};
+        away.type = SDL_ACTIVEEVENT;
+        away.active.gain = 0;
+        away.active.state = SDL_APPACTIVE;
+        SDL_PushEvent(&away);
+        SceneManager::pollEvents();
+        if (!SceneManager::isSuspended())
+            _exit(12);
+        test::writeWholeFile(minimised, "");
+    };
+    expectStopObeyed([&minimised] { return fs::exists(minimised); }, minimise);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ PrivateXServer::PrivateXServer(int width, int height)
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string readyFd = std::to_string(ready[1]);
     const char* argv[] = {server.c_str(), "-displayfd", readyFd.c_str(), "-screen", "0", screen.c_str(),
-                          "-nolisten", "tcp", nullptr};
+                          "-nolisten", "tcp", "-noreset", nullptr};
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {

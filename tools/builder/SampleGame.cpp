@@ -75,6 +75,8 @@ std::vector<GameFile> buildSampleGame(const std::filesystem::path& folder, const
     // The story's pictures.
     for (const auto& [name, picture] : drawStoryPictures())
         textures.add(name, encodePng(picture));
+    for (const auto& [name, picture] : drawPopupPictures())
+        textures.add(name, encodePng(picture));
     writePack("textures.pak", textures);
 
     ZipWriter sounds;

@@ -315,9 +315,9 @@ Scene& addMainMenu(LevelBuilder& level)
     level.rule(CONTINUE.name, ObjectEvent::LDownOpened, {"$soundplay click=1", "$game_start", "$reset"});
     level.rule(QUIT.name, ObjectEvent::LDownOpened, {"$quit"});
     addSavedGameCheck(level, continueButton);
-    // What the engine tells the player here (a save that cannot be continued) shows under
-    // the game's buttons.
-    addTextPopup("menu_popup", MENU_POPUP.x, MENU_POPUP.y, 400, 84);
+    // What the engine tells the player here (a save that cannot be continued) shows over the
+    // game's buttons until it is clicked away.
+    addPlayerMessagePopup(MENU_MESSAGE.y);
     // The menu's music loops, faded in, from the moment the menu is loaded (the level-loaded
     // rule above); leaving the menu loads another level, whose clearing fades it out. Its
     // buttons click.

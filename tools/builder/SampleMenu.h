@@ -37,8 +37,8 @@ inline constexpr MenuSpot PLAYERS_DOWN{856, 458};
 inline constexpr MenuSpot NEW_PLAYER_NAME{856, 540};
 inline constexpr MenuSpot ADD_PLAYER{790, 605};
 inline constexpr MenuSpot DELETE_PLAYER{922, 605};
-// The pop-up message under the game's buttons.
-inline constexpr MenuSpot MENU_POPUP{512, 530};
+// The message the engine tells the player in, over the game's buttons.
+inline constexpr MenuSpot MENU_MESSAGE{512, 350};
 // The question NEW GAME asks when the player has a game in progress.
 inline constexpr MenuSpot NEW_GAME_YES{412, 470};
 inline constexpr MenuSpot NEW_GAME_NO{612, 470};

@@ -1,17 +1,29 @@
 #include "builder/SamplePopups.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include <SDL/SDL.h>
 
 #include "scene/core/FrameRequests.h"
 #include "scene/gui/PopupMessage.h"
+#include "scene/object/AnimationObject.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/StringManager.h"
 
 namespace vantor::tools {
+
+namespace {
+
+// The player's message: a band for three lines of letters 24 pixels high.
+constexpr int MESSAGE_W = 720;
+constexpr int MESSAGE_H = 150;
+constexpr double MESSAGE_X = 512.0;
+constexpr const char* MESSAGE_BAND = "message_band.png";
+
+} // namespace
 
 PopupMessage& addTextPopup(const std::string& name, double x, double y, int w, int h)
 {
@@ -40,10 +52,52 @@ PopupMessage& addTextPopup(const std::string& name, double x, double y, int w, i
     return *popup;
 }
 
+PopupMessage& addPlayerMessagePopup(double y)
+{
+    PopupMessage& popup = addTextPopup(PLAYER_MESSAGE_POPUP, MESSAGE_X, y, MESSAGE_W, MESSAGE_H);
+    // What was lost is read at leisure: the words stay until a click on them takes them away.
+    for (const auto& [property, value] : {std::pair<const char*, const char*>{"runTime", "0"},
+                                          {"revokeByClick", "true"},
+                                          {"fontHeight", "24"},
+                                          {"textAlignH", "center"},
+                                          {"fontColor", "0xFFE9A8FF"}})
+        popup.setParam(property, value);
+    popup.block_.interval_ = 1;
+    popup.setPosition(MESSAGE_X, y, 0.0);
+    // Hit, unlike the sample's other pop-ups: the click that dismisses it lands on it. A
+    // pop-up is hit where a child of it is, so its band is a child, not its own picture.
+    popup.transp_ = true;
+    auto* band = new AnimationObject(std::string(PLAYER_MESSAGE_POPUP) + "_band");
+    // Hit over its whole rectangle, the see-through corners too.
+    band->useCustomArea_ = false;
+    if (!band->loadTexture(MESSAGE_BAND)) {
+        delete band;
+        throw std::runtime_error("the player message's picture is not in the textures pack");
+    }
+    band->setPosition(MESSAGE_X, y, 0.0);
+    band->uid_ = "uid";
+    popup.addObject(band, true);
+    band->dismiss();
+    return popup;
+}
+
+std::vector<std::pair<std::string, Image>> drawPopupPictures()
+{
+    Image band(MESSAGE_W, MESSAGE_H, Rgba{0, 0, 0, 0});
+    paint::fillRoundedRect(band, 0, 0, MESSAGE_W, MESSAGE_H, 18, paint::rgb(0x140A0A));
+    paint::strokeRoundedRect(band, 0, 0, MESSAGE_W, MESSAGE_H, 18, 3, paint::rgb(0xE0B040));
+    std::vector<std::pair<std::string, Image>> pictures;
+    pictures.emplace_back(MESSAGE_BAND, std::move(band));
+    return pictures;
+}
+
 void addPlayerMessages()
 {
-    StringManager::instance().strings_[SAVE_NOT_LOADED_KEY] = "This saved game is damaged and cannot be continued.";
-    StringManager::instance().strings_[SAVE_NOT_WRITTEN_KEY] = "The game could not be saved.";
+    StringManager::instance().strings_[SAVE_NOT_LOADED_KEY] =
+        "This saved game is damaged and cannot be continued. The file is kept as it is. (Click to close.)";
+    StringManager::instance().strings_[SAVE_NOT_WRITTEN_KEY] =
+        "The game could not be saved: your last save is kept. Press MENU again to leave without saving. "
+        "(Click to close.)";
 }
 
 } // namespace vantor::tools

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "builder/Painter.h"
 
 namespace vantor {
 class PopupMessage;
@@ -15,6 +19,14 @@ namespace vantor::tools {
 // until shown; it lives among the panel's fixed objects of the level being built. A new
 // text replaces the one shown.
 PopupMessage& addTextPopup(const std::string& name, double x, double y, int w, int h);
+
+// The pop-up the engine tells the player in of a game that is lost or refused (a save that
+// cannot be loaded or written): large words on a dark band across the middle of the screen,
+// centred at height y, that stay until the player clicks them away. One per level.
+PopupMessage& addPlayerMessagePopup(double y);
+
+// The band of that pop-up.
+std::vector<std::pair<std::string, Image>> drawPopupPictures();
 
 // Into the string table: what the engine tells the player when a save cannot be loaded or
 // cannot be written.

@@ -51,6 +51,7 @@ constexpr double POPUP_X = 512.0;
 constexpr double POPUP_Y = 110.0;
 constexpr int POPUP_W = 600;
 constexpr int POPUP_H = 112;
+constexpr double PLAYER_MESSAGE_Y = 330.0;
 
 // A rune: the item a place hands over once its puzzles are done, the variable its arrival
 // in the inventory sets ("story.<area>" = "found") and the task it completes.
@@ -407,6 +408,8 @@ void addPopupAndTaskLines()
     if (!popup.loadTexture("popup_band.png"))
         throw std::runtime_error("the pop-up's picture is not in the textures pack");
     popup.setPosition(POPUP_X, POPUP_Y, 0.0);
+    // Below the story's pop-up and the MENU button, above the panel.
+    addPlayerMessagePopup(PLAYER_MESSAGE_Y);
 
     addTaskLines(static_cast<int>(std::size(TASKS)));
 }

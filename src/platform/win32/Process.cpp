@@ -1,7 +1,11 @@
 #include "platform/win32/Process.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
+
+#include <signal.h>
 
 #include "scene/base/Logger.h"
 
@@ -10,6 +14,15 @@ namespace vantor::platform {
 namespace {
 constexpr const char* FILE_NAME = "src/platform/win32/Process";
 ExitHandler exitHandler = nullptr;
+
+// Set by the signal handler, read by the game's thread.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch a lock-free flag");
+
+extern "C" void onStopSignal(int /*signal*/)
+{
+    stopRequested.store(true);
+}
 } // namespace
 
 int reportedExitStatus(std::uint64_t code)
@@ -38,6 +51,23 @@ void exitProcess(std::uint64_t code)
 void setExitHandler(ExitHandler handler)
 {
     exitHandler = handler;
+}
+
+void catchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = &onStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Once caught, the default comes back: a second request ends the process even when the
+    // first one's orderly end is stuck.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (const int signal : {SIGTERM, SIGINT})
+        sigaction(signal, &action, nullptr);
+}
+
+bool isStopRequested()
+{
+    return stopRequested.load();
 }
 
 } // namespace vantor::platform

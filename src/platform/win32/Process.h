@@ -20,4 +20,12 @@ int reportedExitStatus(std::uint64_t code);
 using ExitHandler = void (*)(int status);
 void setExitHandler(ExitHandler handler);
 
+// A stop request from outside the game: SIGTERM (a session's end, `kill`, `timeout`) or SIGINT
+// (Ctrl+C in the terminal). Caught from the moment the program starts, so that no stage of
+// the start-up or of play (a window minimised or without focus included) can lose it; the
+// program looks at it at each start-up step and in every pass of the frame loop. A second
+// request, should the first not end the program, ends it at once.
+void catchStopSignals();
+bool isStopRequested();
+
 } // namespace vantor::platform

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <iostream>
-#include <string_view>
 #include <utility>
 
 #include "platform/win32/Process.h"
@@ -34,9 +33,11 @@ struct Requests {
     std::string loadPath;
     bool keepJournal = true;
     bool keepInventory = false;
+    LoadOf loadOf = LoadOf::Level;
     bool mainMenuLoaded = false; // the main menu has been loaded once
     bool compilePending = false;
     std::string compilePath;
+    bool saveRefused = false; // a save of the running level failed and the player was told
     bool screenModePending = false;
     bool fullScreen = false;
     bool cursorPending = false;
@@ -50,8 +51,6 @@ Requests requests;
 
 constexpr const char* FILE_CONST = "src/scene/GameCore";
 constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
-// Saves are the files of this extension (the players' saves, the automatic save).
-constexpr std::string_view SAVE_EXTENSION = ".sav";
 
 // The player sees the string table's text of the key; a level without a pop-up message, or
 // a table without the text, leaves only the log.
@@ -123,6 +122,7 @@ void dropLoadRequest()
     requests.loadPath.clear();
     requests.keepJournal = true;
     requests.keepInventory = false;
+    requests.loadOf = LoadOf::Level;
 }
 
 void processCompileRequest()
@@ -134,8 +134,19 @@ void processCompileRequest()
     // A read-only folder or a full disk: the previous save is kept (logged), and the player
     // is told and stays in the game. The load that was to follow the save (the main menu
     // after MENU) would leave it as if saved, so it is dropped.
-    if (compileLevel(path))
+    if (compileLevel(path)) {
+        requests.saveRefused = false;
         return;
+    }
+    // Told once, the player who asks again to leave is let go: a game that can never be saved
+    // must not hold the player in the level.
+    if (requests.saveRefused && requests.loadPending) {
+        VLOG(CODE_WARNING, FILE_CONST, "vantor::processCompileRequest")
+            << "WARNING: the running level is left unsaved for \"" << requests.loadPath
+            << "\": its save failed again; the save on disk is kept as it was" << logEnd;
+        return;
+    }
+    requests.saveRefused = true;
     tell(SAVE_NOT_WRITTEN_KEY);
     if (requests.loadPending) {
         VLOG(1, FILE_CONST, "vantor::processCompileRequest")
@@ -168,6 +179,7 @@ void processLoadRequest()
     const std::string path = std::exchange(requests.loadPath, std::string());
     const bool keepJournal = std::exchange(requests.keepJournal, true);
     const bool keepInventory = std::exchange(requests.keepInventory, false);
+    const LoadOf loadOf = std::exchange(requests.loadOf, LoadOf::Level);
     requests.loadPending = false;
 
     SceneManager::drawCover(0.0f);
@@ -178,10 +190,12 @@ void processLoadRequest()
     // A missing or damaged file leaves the running level as it was (logged); the player is
     // told when it was a save, which stays as it is.
     if (!loadLevel(path, keepJournal, keepInventory, startUp)) {
-        if (path.ends_with(SAVE_EXTENSION))
+        if (loadOf == LoadOf::Save)
             tell(SAVE_NOT_LOADED_KEY);
         return;
     }
+    // A new level: its first failed save is told again.
+    requests.saveRefused = false;
     resetView();
     if (mainMenu) {
         requests.mainMenuLoaded = true;
@@ -209,7 +223,7 @@ void applySnapshotMode()
 
 } // namespace
 
-void requestLoad(const std::string& path, bool keepJournal, bool keepInventory)
+void requestLoad(const std::string& path, bool keepJournal, bool keepInventory, LoadOf what)
 {
     if (requests.loadPending)
         return;
@@ -217,6 +231,7 @@ void requestLoad(const std::string& path, bool keepJournal, bool keepInventory)
     requests.loadPath = path;
     requests.keepJournal = keepJournal;
     requests.keepInventory = keepInventory;
+    requests.loadOf = what;
 }
 
 void requestCompile(const std::string& path)

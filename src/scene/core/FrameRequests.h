@@ -19,8 +19,12 @@ struct QueuedRule {
     std::int32_t typeMod_ = 0;
 };
 
+// What a snapshot load reads: a level of the game (the main menu, a new level) or a player's
+// saved game. A save that cannot be loaded is told to the player; a level is only logged.
+enum class LoadOf { Level, Save };
+
 // A snapshot load; ignored while one is pending (the first of a frame wins).
-void requestLoad(const std::string& path, bool keepJournal, bool keepInventory);
+void requestLoad(const std::string& path, bool keepJournal, bool keepInventory, LoadOf what = LoadOf::Level);
 // Writing the running level to the path; ignored while one is pending (the first wins).
 void requestCompile(const std::string& path);
 // Full screen (true) or window; the last request of a frame wins.
@@ -45,7 +49,10 @@ bool isLoadPending();
 // load, snapshot mode. So a save requested with a load writes the old level first. A save
 // that cannot be written, or a save that cannot be loaded, is told to the player in a pop-up
 // message (the string table's texts of the keys below) and the game stays where it was: a
-// load asked for in the frame of a failed save is dropped with it.
+// load asked for in the frame of a failed save is dropped with it. Once told, the player is
+// not held there: the next save and load asked for together (MENU pressed again) leave the
+// level even when that save fails too, the save on disk as it was. A save written, or a level
+// loaded, tells of the next failure afresh.
 void processRequests();
 
 // The string-table keys of what the player is told.

@@ -199,11 +199,20 @@ std::vector<std::string> ProfileManager::savedProfiles() const
     return names;
 }
 
+bool ProfileManager::hasEarlierSaves() const
+{
+    const std::vector<std::string> saved = savedProfiles();
+    return std::any_of(saved.begin(), saved.end(),
+                       [this](const std::string& player) { return getSavePath(player) != firstSave_; });
+}
+
 void ProfileManager::scanProfiles()
 {
     profiles_ = savedProfiles();
-    if (profiles_.empty() && copyLevelToSave(START_LEVEL, getSavePath(FIRST_PROFILE), false))
+    if (profiles_.empty() && copyLevelToSave(START_LEVEL, getSavePath(FIRST_PROFILE), false)) {
+        firstSave_ = getSavePath(FIRST_PROFILE);
         profiles_ = savedProfiles();
+    }
     loadProfile(std::string());
 }
 
@@ -262,7 +271,7 @@ bool ProfileManager::loadGame()
 {
     if (currentProfile_.empty())
         return false;
-    requestLoad(getSavePath(currentProfile_), true, true);
+    requestLoad(getSavePath(currentProfile_), true, true, LoadOf::Save);
     return true;
 }
 

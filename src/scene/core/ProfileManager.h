@@ -44,6 +44,10 @@ public:
     // The players whose saves lie in the data folder, the most recently written first (saves
     // of the same second by name); the list is read from the folder, not kept.
     std::vector<std::string> savedProfiles() const;
+    // Whether the data folder holds a save other than the one this run made for the first
+    // player of an empty folder: a game was played there before. A settings file missing
+    // beside such a save was lost, not yet made.
+    bool hasEarlierSaves() const;
 
     // Makes a listed profile current and applies its options; false for any other name.
     bool selectProfile(const std::string& name);
@@ -87,6 +91,7 @@ private:
 
     std::string currentProfile_;
     std::vector<std::string> profiles_;
+    std::string firstSave_; // the save made for the first player of an empty folder; "" for none
 };
 
 // The longest profile name, in bytes.

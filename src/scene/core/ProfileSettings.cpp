@@ -575,10 +575,15 @@ void ProfileSettings::load()
     ParsedFile file(path);
     std::string damage;
     bool unreadable = false;
+    // A file that is not there is the first start's, unless a good copy or saves tell of a
+    // game played here before: then it was lost, and is mended as a damaged one is.
+    bool lost = false;
     if (file.doc_ == nullptr) {
         unreadable = file.original_.has_value();
         if (unreadable)
             damage = "it was no readable settings document (" + std::to_string(file.original_->size()) + " bytes)";
+        else
+            lost = readWholeFile(path + GOOD_COPY_SUFFIX).has_value() || ProfileManager::instance().hasEarlierSaves();
         if (!file.parse(SKELETON))
             return;
     }
@@ -593,13 +598,16 @@ void ProfileSettings::load()
         if (damaged && file.text() != before)
             damage = "its layout was broken";
     }
-    if (!damage.empty()) {
-        damage += recoverDamaged(*this, file, held, unreadable);
+    if (!damage.empty() || lost) {
+        damage += recoverDamaged(*this, file, held, unreadable || lost);
         root = file.root();
     }
     // Reading records the profile in the game element.
     readDocument(root);
-    if (!damage.empty())
+    if (lost)
+        VLOG(CODE_REPAIRED, FILE_CONST, "vantor::ProfileSettings::load")
+            << "WARNING: settings file \"" << path << "\" was missing" << damage << logEnd;
+    else if (!damage.empty())
         keepDamaged(path, *file.original_, damage);
     file.save();
 }

@@ -70,16 +70,25 @@ bool tellPlayer(const std::string& key)
     const std::string text = StringManager::instance().getString(key);
     if (text.empty())
         return false;
+    PopupMessage* chosen = nullptr;
     for (Serializable* object : SceneManager::getUI().getFixed()) {
         if (object == nullptr || object->getType() != scene_types::OT_POPUP)
             continue;
-        if (auto* popup = dynamic_cast<PopupMessage*>(object)) {
-            popup->invoke();
-            popup->setText(text);
-            return true;
+        auto* popup = dynamic_cast<PopupMessage*>(object);
+        if (popup == nullptr)
+            continue;
+        if (popup->getName() == PLAYER_MESSAGE_POPUP) {
+            chosen = popup;
+            break;
         }
+        if (chosen == nullptr)
+            chosen = popup;
     }
-    return false;
+    if (chosen == nullptr)
+        return false;
+    chosen->invoke();
+    chosen->setText(text);
+    return true;
 }
 
 PopupMessage::PopupMessage() = default;

@@ -68,10 +68,15 @@ public:
     bool revokeByClick_ = false;    // a left click revokes it
 };
 
+// The name of the pop-up a level keeps for what the engine tells the player.
+inline constexpr const char* PLAYER_MESSAGE_POPUP = "player_message";
+
 // Tells the player what the rules cannot, such as a save that could not be read or written:
-// the string table's text of the key in the level's first pop-up message (the first among the
-// panel's fixed objects), shown as "$message on" shows it. False, showing nothing, when the
-// level has no pop-up or the table no text for the key.
+// the string table's text of the key in the level's pop-up named PLAYER_MESSAGE_POPUP, or in
+// its first pop-up message (the first among the panel's fixed objects) when it has none of
+// that name, shown as "$message on" shows it. How long it stays and whether a click takes it
+// away are the pop-up's own settings. False, showing nothing, when the level has no pop-up or
+// the table no text for the key.
 bool tellPlayer(const std::string& key);
 
 } // namespace vantor

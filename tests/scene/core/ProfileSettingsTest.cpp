@@ -261,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsRepair, ::testing::ValuesIn(REPAIR_CASES
 
 // A damaged file starts again from the last good copy kept beside it; without a sound copy
 // the players whose saves lie in the data folder are given back, each with a game to go on
-// with. A missing file is no damage: it is made afresh.
+// with. A missing file beside a good copy or saves was lost and comes back the same way; only
+// a folder without either is a first start, whose file is made afresh.
 struct RecoveryCase {
     const char* name;
     std::optional<std::string> content; // nothing: no file
@@ -308,7 +309,10 @@ TEST_P(SettingsRecovery, DamagedFileStartsAgainFromWhatIsLeft)
     if (c.damage != nullptr) {
         ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(texts);
         EXPECT_THAT(warnings[0], ::testing::HasSubstr(c.damage));
-        EXPECT_EQ(test::readWholeFile(configPath() + ".damaged"), *c.content);
+        if (c.content)
+            EXPECT_EQ(test::readWholeFile(configPath() + ".damaged"), *c.content);
+        else
+            EXPECT_FALSE(std::filesystem::exists(configPath() + ".damaged"));
     } else {
         EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
     }
@@ -382,9 +386,19 @@ const RecoveryCase RECOVERY_CASES[] = {
     {"CopyAndAPlayerItDoesNotKnow", NOT_XML, file(game("Ann", profile("Ann", FULL_BODY))), {"Ann", "Cleo"},
      FULL_VALUES, {{"/gamedata/Quillmoor/profile:Cleo/advanced", TO_CONTINUE}}, {},
      "replaced by its last good copy \""},
-    // A file that is not there is a first start, not damage: the copy is not used, and a save
-    // (the first player's, made from the new-game level) has nothing to continue yet.
-    {"MissingFileIsAFirstStart", std::nullopt, ANN_AND_BOB, {"Ann"}, DEFAULTS,
+    // A file that is not there beside its copy was lost: the copy brings it back.
+    {"MissingFileFromItsCopy", std::nullopt, ANN_AND_BOB, {"Ann"}, FULL_VALUES,
+     {{"/gamedata/Quillmoor/profile:Bob/audio", FULL_AUDIO}}, {},
+     "was missing and was replaced by its last good copy"},
+    // Without a copy, the saves tell of the players it held.
+    {"MissingFileWithoutACopyGivesBackThePlayersWithASave", std::nullopt, std::nullopt, {"Ann", "Bob"},
+     SAVED_DEFAULTS,
+     {{"/gamedata/Quillmoor/profile:Ann/advanced", TO_CONTINUE},
+      {"/gamedata/Quillmoor/profile:Bob/advanced", TO_CONTINUE}},
+     {},
+     "was missing and was replaced by fresh settings; the players with a save were given back:"},
+    // Neither copy nor save: a first start, made afresh without a word.
+    {"MissingFileWithoutCopyOrSaveIsAFirstStart", std::nullopt, std::nullopt, {}, DEFAULTS,
      {{"/gamedata/Quillmoor/profile:Ann/advanced", NOT_STARTED}},
      {"/gamedata/Quillmoor/profile:Bob"},
      nullptr},

@@ -33,6 +33,9 @@ protected:
         SceneManager::instance();
         clearLevel();
         ObjectManager::ruleset_.clear();
+        // A save written: no refused save of an earlier test lets this one's load go.
+        requestCompile(dir_.file("earlier.sav"));
+        processRequests();
     }
     void TearDown() override { clearLevel(); }
 
@@ -118,7 +121,9 @@ struct TellCase {
     const char* name;
     bool failedSave;    // a save that cannot be written, with a load of the next level after it
     const char* loaded; // else the file whose load fails
+    LoadOf loadOf;      // what that load reads
     bool popups;        // the level has pop-up messages
+    bool messagePopup;  // the second of them is the level's pop-up for the player's messages
     const char* told;   // the key told; null for nothing
 };
 
@@ -144,7 +149,7 @@ TEST_P(PlayerTold, InTheLevelsFirstPopup)
     SceneManager::scenes_.push_back(running);
     SceneManager::setStarted(true);
     std::vector<PopupMessage*> popups;
-    for (const char* name : {"first", "second"}) {
+    for (const char* name : {"first", c.messagePopup ? PLAYER_MESSAGE_POPUP : "second"}) {
         if (!c.popups)
             break;
         auto* popup = new PopupMessage();
@@ -162,7 +167,7 @@ TEST_P(PlayerTold, InTheLevelsFirstPopup)
         requestCompile(save);
         requestLoad(next, true, false);
     } else {
-        requestLoad(dir_.file(c.loaded), true, false);
+        requestLoad(dir_.file(c.loaded), true, false, c.loadOf);
     }
     log_.take();
     processRequests();
@@ -170,11 +175,14 @@ TEST_P(PlayerTold, InTheLevelsFirstPopup)
     EXPECT_EQ(runningScene(), "running");
     EXPECT_FALSE(isLoadPending());
     if (c.popups) {
-        const bool shown = popups[0]->getStatus() == PopupMessage::APPEARING;
+        // The player's own pop-up tells when the level has one, else the first.
+        PopupMessage* teller = popups[c.messagePopup ? 1 : 0];
+        PopupMessage* other = popups[c.messagePopup ? 0 : 1];
+        const bool shown = teller->getStatus() == PopupMessage::APPEARING;
         EXPECT_EQ(shown, c.told != nullptr);
         if (c.told != nullptr)
-            EXPECT_EQ(popups[0]->block_.text_, StringManager::instance().getString(c.told));
-        EXPECT_EQ(popups[1]->getStatus(), PopupMessage::HIDDEN) << "only the first pop-up tells";
+            EXPECT_EQ(teller->block_.text_, StringManager::instance().getString(c.told));
+        EXPECT_EQ(other->getStatus(), PopupMessage::HIDDEN) << "only one pop-up tells";
     }
     const std::vector<std::string> texts = log_.takeTexts();
     const bool warned = std::any_of(texts.begin(), texts.end(), [](const std::string& text) {
@@ -186,12 +194,62 @@ TEST_P(PlayerTold, InTheLevelsFirstPopup)
 }
 
 const TellCase TELL_CASES[] = {
-    {"SaveNotWritten", true, "", true, SAVE_NOT_WRITTEN_KEY},
-    {"SaveNotWrittenWithoutAPopup", true, "", false, SAVE_NOT_WRITTEN_KEY},
-    {"SaveNotLoaded", false, "damaged.sav", true, SAVE_NOT_LOADED_KEY},
-    {"MissingSaveNotLoaded", false, "missing.sav", true, SAVE_NOT_LOADED_KEY},
-    {"LevelNotLoadedIsNoSave", false, "missing.dat", true, nullptr},
+    {"SaveNotWritten", true, "", LoadOf::Level, true, false, SAVE_NOT_WRITTEN_KEY},
+    {"SaveNotWrittenInThePlayersPopup", true, "", LoadOf::Level, true, true, SAVE_NOT_WRITTEN_KEY},
+    {"SaveNotWrittenWithoutAPopup", true, "", LoadOf::Level, false, false, SAVE_NOT_WRITTEN_KEY},
+    {"SaveNotLoaded", false, "damaged.sav", LoadOf::Save, true, false, SAVE_NOT_LOADED_KEY},
+    {"SaveNotLoadedInThePlayersPopup", false, "damaged.sav", LoadOf::Save, true, true, SAVE_NOT_LOADED_KEY},
+    {"MissingSaveNotLoaded", false, "missing.sav", LoadOf::Save, true, false, SAVE_NOT_LOADED_KEY},
+    // The request, not the file's name, says what is read.
+    {"SaveOfAnyNameNotLoaded", false, "missing.dat", LoadOf::Save, true, false, SAVE_NOT_LOADED_KEY},
+    {"LevelNotLoadedIsNoSave", false, "missing.dat", LoadOf::Level, true, false, nullptr},
+    {"LevelNamedLikeASaveIsNoSave", false, "damaged.sav", LoadOf::Level, true, false, nullptr},
 };
+
+// Told once that the level cannot be saved, the player is let go: the next save and load
+// asked for together leave the level, the failed save's file as it was. A save written, or a
+// level loaded, tells of the next failure afresh.
+TEST_F(RequestsTest, SaveRefusedOnceLetsTheNextLoadGo)
+{
+    const std::string next = writeLevel("next");
+    const std::string save = dir_.file("player.sav");
+    // Where the save's temporary file would go, a folder the failed save cannot clear away.
+    const auto blockSave = [&save] {
+        std::filesystem::create_directory(save + ".tmp");
+        test::writeWholeFile(save + ".tmp/taken", "");
+    };
+    blockSave();
+    const auto running = [] {
+        auto* scene = new Scene();
+        scene->setName("running");
+        SceneManager::scenes_.push_back(scene);
+        SceneManager::setStarted(true);
+    };
+    const auto saveAndLeave = [&] {
+        requestCompile(save);
+        requestLoad(next, true, false);
+        processRequests();
+        return runningScene();
+    };
+    running();
+    EXPECT_EQ(saveAndLeave(), "running");
+    EXPECT_EQ(saveAndLeave(), "next");
+    EXPECT_FALSE(std::filesystem::exists(save));
+
+    // A new level: held once again.
+    clearLevel();
+    running();
+    EXPECT_EQ(saveAndLeave(), "running");
+    // A save that succeeds in between: the next failure holds the player again.
+    std::filesystem::remove_all(save + ".tmp");
+    requestCompile(save);
+    processRequests();
+    ASSERT_TRUE(std::filesystem::exists(save));
+    std::filesystem::remove(save);
+    blockSave();
+    EXPECT_EQ(saveAndLeave(), "running");
+    EXPECT_EQ(saveAndLeave(), "next");
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerTold, ::testing::ValuesIn(TELL_CASES),
                          [](const auto& info) { return std::string(info.param.name); });

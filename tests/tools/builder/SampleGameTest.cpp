@@ -159,7 +159,7 @@ const std::vector<LevelCase>& levelCases()
          {"main_menu", "new_game", "continue", "quit", "__roster", "players_up", "players_down", "player_name",
           "add_player", "delete_player", "new_game_question", "new_game_yes", "new_game_no", "open_options", "options",
           "music_slider", "sound_slider", "system_pointer_box", "full_screen_box", "difficulty_easy",
-          "difficulty_medium", "difficulty_hard", "options_back", "menu_popup"},
+          "difficulty_medium", "difficulty_hard", "options_back", "player_message"},
          {"new_game", "continue", "quit", "__system", "players", "players_up", "players_down", "add_player",
           "delete_player", "new_game_yes", "new_game_no", "open_options", "music_slider", "sound_slider",
           "system_pointer_box", "system_pointer_box", "full_screen_box", "full_screen_box", "difficulty_easy",
@@ -172,7 +172,7 @@ const std::vector<LevelCase>& levelCases()
          {"cottage", "lamp", "glow", "shadow", "moth", "door", "cottage_menu", "garden", "gate", "signpost",
           "garden_menu", "note", "cottage_note", "butterfly", "hollow", "garden_hollow", "hollow_garden", "hollow_menu",
           // the story: the note's glasses, the runes, the pop-up
-          "glasses", "glasses_down", "vault_rune", "cellar_rune", "boards_rune", "mill_rune", "story_popup",
+          "glasses", "glasses_down", "vault_rune", "cellar_rune", "boards_rune", "mill_rune", "story_popup", "player_message",
           // the hint indicator and button
           "_hint_indicator", "_hint_button",
           // a thing to find, the hint stone and a firefly of the hollow
