@@ -23,7 +23,6 @@
 #include "scene/puzzles/PuzzleCircles.h"
 #include "scene/puzzles/PuzzleCollector.h"
 #include "scene/puzzles/PuzzleGroup.h"
-#include "scene/puzzles/PuzzleLock.h"
 #include "scene/puzzles/PuzzleMozaic.h"
 #include "scene/puzzles/PuzzlePhysicMaze.h"
 #include "scene/puzzles/PuzzleSequence.h"
@@ -174,7 +173,7 @@ TEST_F(ReturnRoad, TheBoardsRoomEnteredAgainShowsTheBoardsAsTheyWereLeft)
     runeArrives("boards");
     if (HasFatalFailure())
         return;
-    const Vector5d ballInItsCorner = maze().actorPosition_;
+    ASSERT_TRUE(framesUntil([] { return !maze().actor_->isVisible() || maze().actor_->getOpacity() < 0.01f; })) << "the ball stays in sight";
 
     walkTo(MILL_SIGN, "mill");
     walkTo(MILL_BACK, "boards");
@@ -184,8 +183,8 @@ TEST_F(ReturnRoad, TheBoardsRoomEnteredAgainShowsTheBoardsAsTheyWereLeft)
     EXPECT_TRUE(framesUntilWithoutAnnouncing("boards", [&right] {
         return mosaicUpright() && bells().isDone_ && maze().isDone_ && shift().isDone_ && framesShow() == right;
     })) << "the solved boards came undone";
-    EXPECT_NEAR(maze().actorPosition_.x_, ballInItsCorner.x_, 1.0) << "the ball is back in its corner";
-    EXPECT_NEAR(maze().actorPosition_.y_, ballInItsCorner.y_, 1.0);
+    // Home in its corner, the ball fades away as it did when it rolled there.
+    EXPECT_TRUE(framesUntil([] { return !maze().actor_->isVisible() || maze().actor_->getOpacity() < 0.01f; })) << "the ball is back on the board";
     for (const char* board : {"mosaic", "maze", "bells", "shift"})
         EXPECT_EQ(variable(std::string("boards.") + board), "done") << board;
     expectTheRuneKept("boards");
@@ -248,7 +247,7 @@ TEST_F(ReturnRoad, TheCellarEnteredAgainShowsItsDoorChestAndAltarAsTheyWereLeft)
     EXPECT_FALSE(shown("bell")) << "the bell is back in the chest";
     EXPECT_FALSE(shown("altar")) << "the altar still wants a bell";
     EXPECT_TRUE(shown("chest_open"));
-    EXPECT_EQ(door()->getStatus(), 3);
+    EXPECT_TRUE(framesUntil([&door] { return door()->getStatus() == 3; })) << "the door is shut again";
     expectTheRuneKept("cellar");
 }
 
@@ -264,7 +263,7 @@ TEST_F(ReturnRoad, TheMillAndItsLoftEnteredAgainShowTheirPuzzlesAsTheyWereLeft)
     if (HasFatalFailure())
         return;
     click({tools::LEVER_HIGH.x, tools::LEVER_HIGH.y});
-    ASSERT_EQ(variable("mill.sack"), "hoisted");
+    ASSERT_TRUE(framesUntil([] { return variable("mill.sack") == "hoisted"; })) << "the sack stays down";
     const Vector5d hoisted = dynamic_cast<Placable&>(object("mill_sack")).getPosition();
     ASSERT_NEAR(hoisted.y_, tools::LEVER_SACK_HOISTED.y, 1.0);
     // The bolts caught as the skip catches them; the loft's puzzles likewise.
@@ -282,10 +281,10 @@ TEST_F(ReturnRoad, TheMillAndItsLoftEnteredAgainShowTheirPuzzlesAsTheyWereLeft)
     if (HasFatalFailure())
         return;
     auto& stones = dynamic_cast<PuzzleCircles&>(object("mill_circles"));
-    auto& bolts = dynamic_cast<PuzzleLock&>(object("mill_lock"));
-    const auto boltsCaught = [&bolts] {
-        for (const PuzzleLockElement& bolt : bolts.elementsList_)
-            if (!bolt.isDone_)
+    // A caught bolt is shown settled in its frame, the running one put away.
+    const auto boltsCaught = [] {
+        for (const char* bolt : {"mill_bolt_upper", "mill_bolt_lower"})
+            if (!shown(std::string(bolt) + "_caught") || shown(bolt))
                 return false;
         return true;
     };

@@ -127,11 +127,11 @@ constexpr double RING_GROW = 1.1;
 constexpr const char* RING = "stones_ring";
 
 // The ending's times: the stones' light fades in (ms), they stand awake on the moor (ms,
-// from the last rune laid), the credits roll up (pixels a second) and their last line stays
-// (ms) before the menu.
+// from the last rune laid), the credits roll up (pixels a second, a line and a half) and
+// their last line stays (ms) before the menu.
 constexpr int WAKING_FADE_MS = 1500;
 constexpr int WAKING_MS = 4000;
-constexpr int CREDITS_SPEED = 72;
+constexpr int CREDITS_RISE = 72;
 constexpr int LAST_LINE_MS = 3000;
 
 // The banner by the stones: 3 by 4 tiles of 32 pixels hanging from its top edge.
@@ -690,9 +690,10 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
     // The last rune laid closes the ring: the stones light up on the moor with their sound
     // while the pop-up tells of it. Then the credits roll up over a screen of their own,
     // with neither the panel nor its buttons over them, and the menu follows once their last
-    // line has stood a while in the middle of the screen.
+    // line has stood a while in the middle of the screen. (A move's speed is half the pixels
+    // it covers a second.)
     const std::string roll = "$move credits_roll{x=512;y=" + std::to_string(static_cast<int>(creditsRollRestY()))
-                             + ";speed=" + std::to_string(CREDITS_SPEED) + "}";
+                             + ";speed=" + std::to_string(CREDITS_RISE / 2) + "}";
     level.rule(RING, ObjectEvent::Done,
                {"$done story_stones", popupLine("story_stones_wake"), "$vset story.ending=reached",
                 "$soundplay stones_wake=1", "$replacef stones_light{time=" + std::to_string(WAKING_FADE_MS) + "}",
