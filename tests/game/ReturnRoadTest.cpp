@@ -251,14 +251,34 @@ TEST_F(ReturnRoad, TheCellarEnteredAgainShowsItsDoorChestAndAltarAsTheyWereLeft)
     expectTheRuneKept("cellar");
 }
 
-// The mill's two floors entered again through the boards room: the millstones home, the
-// bolts caught, the sack hoisted; in the loft the lamps done and the groups gone.
+// The mill's two floors entered again through the boards room: first with the millstones
+// home alone, which the mill shows home with its sack still down (the game's own solving of
+// a board entered again is no skip, which would hoist it); then with all done, the bolts
+// caught, the sack hoisted, and in the loft the lamps done and the groups gone.
 TEST_F(ReturnRoad, TheMillAndItsLoftEnteredAgainShowTheirPuzzlesAsTheyWereLeft)
 {
     startNewGameInTheMill();
     if (HasFatalFailure())
         return;
+    auto stones = [] { return &dynamic_cast<PuzzleCircles&>(object("mill_circles")); };
+    const auto stonesHome = [&stones] {
+        for (const auto& stone : stones()->circles_)
+            if (!stone.second)
+                return false;
+        return true;
+    };
+    const Vector5d down = dynamic_cast<Placable&>(object("mill_sack")).getPosition();
     walk::turnTheMillstonesHome(*this);
+    walkTo(MILL_BACK, "boards");
+    walkTo(MILL_SIGN, "mill");
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(framesUntil(stonesHome)) << "the millstones turned away again";
+    frames(50);
+    EXPECT_NEAR(dynamic_cast<Placable&>(object("mill_sack")).getPosition().y_, down.y_, 1.0) << "the sack rose";
+    EXPECT_EQ(variable("mill.sack"), "down");
+    EXPECT_EQ(variable("mill.lock"), "unsolved");
+
     walk::carryTheLeverUp(*this);
     if (HasFatalFailure())
         return;
@@ -280,7 +300,6 @@ TEST_F(ReturnRoad, TheMillAndItsLoftEnteredAgainShowTheirPuzzlesAsTheyWereLeft)
     walkTo(MILL_SIGN, "mill");
     if (HasFatalFailure())
         return;
-    auto& stones = dynamic_cast<PuzzleCircles&>(object("mill_circles"));
     // A caught bolt is shown settled in its frame, the running one put away.
     const auto boltsCaught = [] {
         for (const char* bolt : {"mill_bolt_upper", "mill_bolt_lower"})
@@ -288,15 +307,13 @@ TEST_F(ReturnRoad, TheMillAndItsLoftEnteredAgainShowTheirPuzzlesAsTheyWereLeft)
                 return false;
         return true;
     };
-    EXPECT_TRUE(framesUntilWithoutAnnouncing("mill", [&stones, &boltsCaught] {
-        for (const auto& stone : stones.circles_)
-            if (!stone.second)
-                return false;
-        return boltsCaught();
+    const auto sackUp = [&hoisted] {
+        const Vector5d sack = dynamic_cast<Placable&>(object("mill_sack")).getPosition();
+        return std::abs(sack.x_ - hoisted.x_) < 1.0 && std::abs(sack.y_ - hoisted.y_) < 1.0;
+    };
+    EXPECT_TRUE(framesUntilWithoutAnnouncing("mill", [&stonesHome, &boltsCaught, &sackUp] {
+        return stonesHome() && boltsCaught() && sackUp();
     })) << "the mill's puzzles came undone";
-    const Vector5d sack = dynamic_cast<Placable&>(object("mill_sack")).getPosition();
-    EXPECT_NEAR(sack.x_, hoisted.x_, 1.0) << "the sack is down again";
-    EXPECT_NEAR(sack.y_, hoisted.y_, 1.0);
 
     walkTo(MILL_LADDER, "loft");
     if (HasFatalFailure())
@@ -345,6 +362,7 @@ TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
     EXPECT_EQ(variable("vault.pad"), "open");
     EXPECT_EQ(variable("vault.terminal"), "solved");
     EXPECT_EQ(variable("vault_terminal.answer"), "") << "the terminal waits for its word again";
+    EXPECT_EQ(variable("vault.skip"), "unused") << "the vault put back counts as skipped";
     expectTheRuneKept("vault");
 }
 

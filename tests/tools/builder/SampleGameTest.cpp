@@ -213,7 +213,9 @@ const std::vector<LevelCase>& levelCases()
                    {"moor_garden", "vault_up", "stones", "__game", "__game", "stones_ring", "credits", "__game",
                     // the rune handed over once, and the vault's lock, pad and terminal put back as
                     // they were left when the moor is loaded again
-                    "__game", "__game", "__game", "__game"})},
+                    "__game", "__game", "__game", "__game",
+                    // the skip button's answer noted in the vault: used or refused
+                    "__game", "__game"})},
         {"workshop.dat",
          {"workshop"},
          "workshop",
