@@ -75,7 +75,10 @@ TEST_F(EndingRoad, TheStonesWakeOnTheMoorWithTheirLightAndSound)
     })) << "the stones never lit up";
     EXPECT_TRUE(shown("stones_awake"));
     EXPECT_TRUE(shown("stones_light"));
+    // The pop-up, which hangs over the stones, goes while they stand awake on the moor.
+    EXPECT_TRUE(framesUntil([&popup] { return popup.getStatus() == PopupMessage::HIDDEN; }));
     EXPECT_EQ(scene(), "moor") << "the credits came before the stones had woken";
+    EXPECT_TRUE(shown("stones_awake"));
     movePointer(POINTER_AT_REST);
     frames(2);
     keepScreen("ending_stones_awake");

@@ -688,7 +688,7 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
     level.sound("chime", "chime.wav", 1);
     level.sound("stones_wake", "stones_wake.wav", 1);
     // The last rune laid closes the ring: the stones light up on the moor with their sound
-    // while the pop-up tells of it. Then the credits roll up over a screen of their own,
+    // while the pop-up tells of it, then stand clear of it a while. Then the credits roll up over a screen of their own,
     // with neither the panel nor its buttons over them, and the menu follows once their last
     // line has stood a while in the middle of the screen. (A move's speed is half the pixels
     // it covers a second.)
@@ -698,7 +698,8 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
                {"$done story_stones", popupLine("story_stones_wake"), "$vset story.ending=reached",
                 "$soundplay stones_wake=1", "$replacef stones_light{time=" + std::to_string(WAKING_FADE_MS) + "}",
                 "$replacef stones)stones_awake{time=" + std::to_string(WAKING_FADE_MS) + "}",
-                "$wait " + std::to_string(WAKING_MS), "$soundstopf wind", "$ui off", "$goto credits",
+                "$wait " + std::to_string(WAKING_FADE_MS), std::string("$message off{message=") + POPUP + "}",
+                "$wait " + std::to_string(WAKING_MS - WAKING_FADE_MS), "$soundstopf wind", "$ui off", "$goto credits",
                 "$soundplayf ending", "$vset story.ending=rolling", roll, "$vset story.ending=credits",
                 "$wait " + std::to_string(LAST_LINE_MS), "$game_main"});
     // A click on the credits goes to the menu at once.
