@@ -411,8 +411,8 @@ void wakeTheStones(MainRoad& road)
 
 void watchTheCredits(MainRoad& road)
 {
-    ASSERT_TRUE(road.framesUntil([] { return MainRoad::scene() == "credits"; }));
-    ASSERT_TRUE(road.framesUntil([] { return MainRoad::variable("story.ending") == "credits"; }));
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::scene() == "credits"; }, CREDITS_FRAMES));
+    ASSERT_TRUE(road.framesUntil([] { return MainRoad::variable("story.ending") == "credits"; }, CREDITS_FRAMES));
     MainRoad::expectAt("credits_roll", CREDITS_UP);
 }
 

@@ -31,9 +31,6 @@ struct ProgramEnded {
 constexpr Spot LOCK_FACE{250, 230};
 constexpr Spot WHEEL_ONE{190, 230};
 constexpr Spot WHEEL_TWO{310, 230};
-// The screen above the panel's edge, left of the SKIP caption and below the task list's
-// six lines (the task panel draws over every screen, the credits too).
-constexpr ScreenBox BELOW_THE_TASKS{0, 150, 860, 590};
 // The lock and the bare wall to its right, below the task list.
 constexpr ScreenBox VAULT_WALL{100, 150, 780, 310};
 
@@ -185,12 +182,12 @@ TEST_P(StoryEndToEnd, FromTheTitleToTheCreditsByClicks)
     walk::watchTheCredits(*this);
     if (HasFatalFailure())
         return;
-    // The credits as they stay up: the roll over its background (above the panel's edge,
-    // where the things still carried show, left of the SKIP button's caption, below the tasks).
+    // The credits as they stay up: the roll over its background and nothing else, neither
+    // the panel with its tasks and things nor the SKIP button.
     movePointer(POINTER_AT_REST);
     frames(1);
     expectScreenShows(screenshot(), expectedScreen("credits_bg.png", {{"credits_roll.png", CREDITS_UP}}),
-                      "the credits", BELOW_THE_TASKS);
+                      "the credits");
     walk::leaveTheCredits(*this);
     if (HasFatalFailure())
         return;

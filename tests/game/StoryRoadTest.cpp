@@ -583,13 +583,13 @@ TEST_F(StoryRoad, TheStonesRingTakesTheFourRunesThenTheCreditsRollIntoTheMainMen
     EXPECT_EQ(variable("story.ending"), "reached");
     expectPopup("story_stones_wake");
     EXPECT_EQ(activeTasks(), std::vector<std::string>{"story_note"});
-    framesUntil([] { return scene() == "credits"; });
+    framesUntil([] { return scene() == "credits"; }, CREDITS_FRAMES);
     ASSERT_EQ(scene(), "credits");
     EXPECT_TRUE(playing("ending"));
     const double start = dynamic_cast<Placable&>(object("credits_roll")).getPosition().y_;
-    framesUntil([] { return variable("story.ending") == "credits"; });
+    framesUntil([] { return variable("story.ending") == "credits"; }, CREDITS_FRAMES);
     EXPECT_EQ(variable("story.ending"), "credits") << "the roll has come up";
-    EXPECT_NEAR(dynamic_cast<Placable&>(object("credits_roll")).getPosition().y_, 384.0, 0.5);
+    EXPECT_NEAR(dynamic_cast<Placable&>(object("credits_roll")).getPosition().y_, CREDITS_UP.y, 0.5);
     EXPECT_GT(start, 768.0) << "it started below the screen";
     // A click ends the credits before their time.
     click(NOTHING_ON_THE_CREDITS);
@@ -732,7 +732,7 @@ TEST_F(StoryRoad, NoRuneLaidInTheRingIsLostBeforeTheStonesWake)
     for (std::size_t left = std::size(STONES_RING) - 1; left > 0; --left)
         ASSERT_FALSE(placeFirstRune().empty()) << left;
     EXPECT_TRUE(ring().isComplete());
-    framesUntil([] { return scene() == "credits"; });
+    framesUntil([] { return scene() == "credits"; }, CREDITS_FRAMES);
     EXPECT_EQ(scene(), "credits");
 }
 

@@ -307,7 +307,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
         EXPECT_TRUE(ring.isCollected(slot.rune)) << slot.rune;
     }
     EXPECT_EQ(variable("story.ending"), "reached");
-    framesUntil([] { return scene() == "credits"; });
+    framesUntil([] { return scene() == "credits"; }, CREDITS_FRAMES);
     ASSERT_EQ(scene(), "credits");
     click(NOTHING_ON_THE_CREDITS);
     EXPECT_EQ(scene(), "main_menu");

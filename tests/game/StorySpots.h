@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <iterator>
 
 #include "builder/SamplePanel.h"
+#include "builder/SampleStory.h"
 #include "builder/SampleVault.h"
 #include "game/MainRoad.h"
 
@@ -28,9 +30,10 @@ inline constexpr Spot MILL_BACK{90, 616};
 inline constexpr Spot NOTHING_ON_THE_CREDITS{100, 100};
 inline constexpr Spot BELLS[] = {{330, 600}, {430, 600}, {530, 600}};
 inline constexpr Spot FRAMES[] = {{700, 600}, {800, 600}, {900, 600}};
-// The bell stands in the chest, seen once its lid is open.
+// The bell stands in the chest, seen once its lid is open. The altar takes it anywhere on
+// its picture: here, on its body above the carved bell.
 inline constexpr Spot BELL{250, 368};
-inline constexpr Spot ALTAR{780, 380};
+inline constexpr Spot ALTAR{780, 460};
 // The panel's five slots, left to right, as the panel shows them slid in; the newest item
 // sits in the first.
 inline constexpr Spot PANEL_SLOTS[] = {
@@ -72,8 +75,11 @@ inline constexpr Spot OWL{400, 250};
 inline constexpr Spot GARDEN_GROUND{720, 180};
 inline constexpr Spot POOL{640, 560};
 inline constexpr Spot SECOND_HALF{420, 620};
-// Where the credits' roll comes to rest.
-inline constexpr Spot CREDITS_UP{512, 384};
+// Where the credits' roll comes to rest, its last line in the middle of the screen.
+inline const Spot CREDITS_UP{512, static_cast<int>(std::lround(tools::creditsRollRestY()))};
+// Frames from the last rune laid until the credits' roll comes to rest: the stones wake on
+// the moor for a few seconds, then the roll rises for twenty or so (frames of 20 ms).
+inline constexpr int CREDITS_FRAMES = 2000;
 
 } // namespace vantor
 

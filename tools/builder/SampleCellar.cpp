@@ -220,7 +220,8 @@ void addChest(LevelBuilder& level, Scene& cellar)
 }
 
 // The altar stone, and over it the put target whose one part is the ghost of the bell it
-// wants, standing in the hollow on its top.
+// wants, standing in the hollow on its top. The whole altar takes the bell: its picture is
+// the target's zone, and the pointer shows it as a thing to use while it is over it.
 void addAltar(LevelBuilder& level, Scene& cellar)
 {
     level.decoration(cellar, "altar_stone", "altar.png", ALTAR_X, ALTAR_Y);
@@ -232,10 +233,40 @@ void addAltar(LevelBuilder& level, Scene& cellar)
     ghost.setOwnOpacity(0.0f);
     altar->addObject(&ghost, false);
     altar->serializeCollection_ = {false};
+    // Shown only while the target is highlighted, over the stone that looks the same.
+    auto* zone = new Blitable("altar_zone");
+    if (!zone->loadTexture("altar.png"))
+        throw std::runtime_error("picture \"altar.png\" is not in the textures pack");
+    zone->setPosition(ALTAR_X, ALTAR_Y, 0.0);
+    zone->clearFlags(FLAG_VISIBLE);
+    altar->zone_ = zone;
     // The bell laid on it stays there to be seen.
     altar->setParam("parts", "true");
+    altar->setParam("hover", "true");
     level.add(cellar, altar);
     level.rule("altar", ObjectEvent::Done, {"$vset cellar.altar=done"});
+    // A put target leaves the pointer's look alone: its rules give it the look of a thing to
+    // use, the bell held or not, and take it back.
+    level.rule("altar", ObjectEvent::PointerEntered, {std::string("$option __system.cursor=") + USE_LOOK});
+    level.rule("altar", ObjectEvent::PointerLeft, {"$option __system.cursor=none"});
+    // The bell as a return to the cellar shows it on the altar.
+    level.decoration(cellar, "altar_bell", "cellar_bell.png", ALTAR_X, ALTAR_BELL_Y, false);
+}
+
+// A cellar entered again (the moor's sign loads it afresh) shows what the player did there:
+// the door unlocked or open with the key in its lock, the chest open, the bell in it or
+// on the altar.
+void restoreWhenEnteredAgain(LevelBuilder& level)
+{
+    level.variable("cellar.door", "locked");
+    level.rule("cellar_door", ObjectEvent::DoorUnlocked, {"$vset cellar.door=unlocked"});
+    level.rule("cellar_door", ObjectEvent::FullyOpen, {"$vset cellar.door=open"});
+    whenEnteredAgain(level, "cellar_door_again", "cellar.door=unlocked", {"$unlock cellar_door", "$revoke cellar_key"});
+    whenEnteredAgain(level, "cellar_door_open_again", "cellar.door=open",
+                     {"$unlock cellar_door", "$revoke cellar_key", "$click cellar_door"});
+    whenEnteredAgain(level, "cellar_chest_again", "cellar.chest=open", {"$lock chest", "$invoke chest_open"});
+    whenEnteredAgain(level, "cellar_bell_again", "cellar.chest=open|cellar.altar=bare", {"$invoke bell"});
+    whenEnteredAgain(level, "cellar_altar_again", "cellar.altar=done", {"$revoke altar", "$invoke altar_bell"});
 }
 
 } // namespace
@@ -262,6 +293,7 @@ bool writeCellarLevel(const std::string& path)
     addInventoryPanel(level);
     addMenuButton(level, cellar);
     addCellarStory(level, cellar);
+    restoreWhenEnteredAgain(level);
     givePointerLooks();
     return level.write(path);
 }

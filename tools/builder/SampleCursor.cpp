@@ -1,6 +1,9 @@
 #include "builder/SampleCursor.h"
 
 #include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
@@ -10,7 +13,9 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
 #include "scene/gui/UI.h"
+#include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/StringManager.h"
 
@@ -139,7 +144,13 @@ void addPuzzleSkip(LevelBuilder& level)
     // where "$skip" would only report them done. The button goes with its indicator, which
     // comes straight back to charge again.
     level.rule("_skip_button", ObjectEvent::LDownOpened,
-               {"$solve", "$skip off", "$invoke _skip_indicator", "$skip reset", "$reset"});
+               {std::string("$vset ") + SKIP_PRESSED + "=yes", "$solve", "$skip off", "$invoke _skip_indicator",
+                "$skip reset", "$reset"});
+}
+
+std::string skipAnswered()
+{
+    return std::string("$vset ") + SKIP_PRESSED + "=no";
 }
 
 void addVaultSkip(LevelBuilder& level)
@@ -153,8 +164,16 @@ void addVaultSkip(LevelBuilder& level)
 
     addPuzzleSkip(level);
     level.variable("vault.skip", "unused");
-    level.rule("__game", ObjectEvent::GameSolved, {"$vset vault.skip=used", "$reset"});
-    level.rule("__game", ObjectEvent::NothingSolved, {"$vset vault.skip=refused", "$reset"});
+    for (const auto& [answer, rule, line] :
+         {std::tuple{ObjectEvent::GameSolved, "vault_skip_used", "$vset vault.skip=used"},
+          std::tuple{ObjectEvent::NothingSolved, "vault_skip_refused", "$vset vault.skip=refused"}}) {
+        Rule noted("__game", ObjectEvent::CustomRule, 0, "");
+        noted.addAction(Action(line, "__game"));
+        noted.addAction(Action("$reset", "__game"));
+        ObjectManager::registerCustomRule(std::move(noted), rule);
+        level.rule("__game", answer,
+                   {std::string("$vtest ") + SKIP_PRESSED + "=yes{true=" + rule + "}", skipAnswered(), "$reset"});
+    }
 }
 
 } // namespace vantor::tools

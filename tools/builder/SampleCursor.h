@@ -29,6 +29,11 @@ inline constexpr CursorSpot SKIP_BUTTON{930, 700};
 // take the difficulty's "skip_delay_" setting.
 inline constexpr int SKIP_CHARGE_MS = 3000;
 inline constexpr const char* SKIP_CAPTION = "Skip the puzzle";
+// Set to "yes" by the skip button as it solves the screen's puzzles. The game solves puzzles
+// itself as well (a place entered again shows its solved ones solved), so a rule that
+// answers a skip ("$solve"'s report from "__game") acts only after the button, and sets it
+// back to "no".
+inline constexpr const char* SKIP_PRESSED = "skip.pressed";
 
 // hit.png, the caption box's three pieces, the skip button and the crate.
 std::vector<std::pair<std::string, Image>> drawCursorPictures();
@@ -42,5 +47,9 @@ void addPuzzleSkip(LevelBuilder& level);
 
 // The crate, the skip indicator and button, and their rules; the vault must exist.
 void addVaultSkip(LevelBuilder& level);
+
+// The line that sets the skip button's note back, for a rule that answers "$solve"'s report
+// once it has read the note.
+std::string skipAnswered();
 
 } // namespace vantor::tools

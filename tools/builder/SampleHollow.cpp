@@ -4,10 +4,12 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "builder/LevelBuilder.h"
 #include "builder/SampleLevels.h"
 #include "builder/SamplePointer.h"
+#include "builder/SampleStory.h"
 #include "builder/Painter.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
@@ -323,14 +325,18 @@ void addHollow(LevelBuilder& level, Scene& garden)
     level.rule("hollow_garden", ObjectEvent::LDownOpened, {"$hiddendeactivate", "$reset"});
     // The finished list turns its things back into scenery: what was found and did not go
     // into the panel is put away for good.
-    Rule done("__hidden_hollow", ObjectEvent::Done, 0, "");
-    for (const char* line : {"$vset garden.hollow=searched", "$disconnect garden:hollow"})
-        done.addAction(Action(line, "__hidden_hollow"));
+    std::vector<std::string> searched = {"$disconnect garden:hollow"};
     for (const HollowEntry& entry : HOLLOW_ENTRIES)
         if (!entry.inventory)
             for (const char* find : entry.finds)
-                done.addAction(Action(std::string("$revoke ") + find, "__hidden_hollow"));
+                searched.push_back(std::string("$revoke ") + find);
+    Rule done("__hidden_hollow", ObjectEvent::Done, 0, "");
+    done.addAction(Action("$vset garden.hollow=searched", "__hidden_hollow"));
+    for (const std::string& line : searched)
+        done.addAction(Action(line, "__hidden_hollow"));
     ObjectManager::addRule(std::move(done));
+    // The garden loaded again (the way back from the moor) keeps a searched hollow closed.
+    whenEnteredAgain(level, "hollow_searched_again", "garden.hollow=searched", searched);
 }
 
 std::vector<std::pair<std::string, Image>> drawHollowPictures()

@@ -6,6 +6,7 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
+#include "builder/SampleCursor.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
@@ -174,7 +175,9 @@ void addLeverSkip(LevelBuilder& level)
             skipped.addAction(action);
     skipped.addAction(Action("$reset", "__game"));
     ObjectManager::registerCustomRule(std::move(skipped), "mill_lever_skipped");
-    level.rule("__game", ObjectEvent::GameSolved, {"$vtest _system.scene=mill{true=mill_lever_skipped}", "$reset"});
+    level.rule("__game", ObjectEvent::GameSolved,
+               {std::string("$vtestand _system.scene=mill|") + SKIP_PRESSED + "=yes{true=mill_lever_skipped}",
+                skipAnswered(), "$reset"});
 }
 
 } // namespace vantor::tools

@@ -14,6 +14,7 @@
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
 #include "builder/SampleLevels.h"
+#include "builder/SampleLever.h"
 #include "builder/SamplePanel.h"
 #include "builder/SamplePopups.h"
 #include "builder/SampleSounds.h"
@@ -113,6 +114,9 @@ constexpr double STONES_X = 480.0;
 constexpr double STONES_Y = 170.0;
 constexpr int STONES_W = 304;
 constexpr int STONES_H = 150;
+// The light of the waking stones, centred on them.
+constexpr int STONES_LIGHT_W = 560;
+constexpr int STONES_LIGHT_H = 340;
 
 // The ring the stones open when clicked: a slot for every rune, fanned out below them
 // (the pop-up and the task list take the top of the screen). The ring's radius and the
@@ -122,6 +126,14 @@ constexpr double RING_FOCUS = 55.0;
 constexpr double RING_ITEM_RADIUS = 40.0;
 constexpr double RING_GROW = 1.1;
 constexpr const char* RING = "stones_ring";
+
+// The ending's times: the stones' light fades in (ms), they stand awake on the moor (ms,
+// from the last rune laid), the credits roll up (pixels a second, a line and a half) and
+// their last line stays (ms) before the menu.
+constexpr int WAKING_FADE_MS = 1500;
+constexpr int WAKING_MS = 4000;
+constexpr int CREDITS_RISE = 72;
+constexpr int LAST_LINE_MS = 3000;
 
 // The banner by the stones: 3 by 4 tiles of 32 pixels hanging from its top edge.
 constexpr double BANNER_LEFT = 640.0;
@@ -170,19 +182,39 @@ Image popupBand()
     return image;
 }
 
-// A stone for every rune, each with the rune's letter cut in it.
-Image stones()
+// A stone for every rune, each with the rune's letter cut in it; awake, the stones are lit
+// from within and each letter glows in gold.
+Image stones(bool awake)
 {
     Image image(STONES_W, STONES_H, CLEAR);
     const double tops[] = {40, 10, 24, 34};
     static_assert(std::size(tops) == std::size(RUNES));
     for (int i = 0; i < static_cast<int>(std::size(RUNES)); ++i) {
         const int x = 16 + i * 72;
-        paint::fillRoundedRect(image, x, static_cast<int>(tops[i]), 56, 150 - static_cast<int>(tops[i]), 14,
-                               rgb(0x6E6C72));
-        paint::fillRoundedRect(image, x + 4, static_cast<int>(tops[i]) + 4, 48, 142 - static_cast<int>(tops[i]), 12,
-                               rgb(0x8C8A90));
-        PixelFont::drawCentred(image, x + 28, 90, RUNES[i].letter, 3, rgb(0x3E3A44));
+        const int top = static_cast<int>(tops[i]);
+        paint::fillRoundedRect(image, x, top, 56, 150 - top, 14, rgb(0x6E6C72));
+        paint::fillRoundedRect(image, x + 4, top + 4, 48, 142 - top, 12, awake ? rgb(0xA8A4B0) : rgb(0x8C8A90));
+        if (awake) {
+            paint::radialGlow(image, x + 28, 90, 26, rgb(0xFFE080, 200));
+            PixelFont::drawCentred(image, x + 28, 90, RUNES[i].letter, 3, GOLD);
+        } else {
+            PixelFont::drawCentred(image, x + 28, 90, RUNES[i].letter, 3, rgb(0x3E3A44));
+        }
+    }
+    return image;
+}
+
+// The light the waking stones give: a wide glow about the ring and a shaft rising from it.
+Image stonesLight()
+{
+    Image image(STONES_LIGHT_W, STONES_LIGHT_H, CLEAR);
+    const double cx = STONES_LIGHT_W / 2.0;
+    const double cy = STONES_LIGHT_H / 2.0;
+    paint::radialGlow(image, cx, cy, STONES_LIGHT_H / 2.0, rgb(0xFFE8A0, 230));
+    for (int y = 0; y < static_cast<int>(cy); ++y) {
+        const double fade = static_cast<double>(y) / cy;
+        paint::fillRect(image, static_cast<int>(cx) - 60, y, 120, 1,
+                        rgb(0xFFF0C0, static_cast<std::uint8_t>(90 * fade)));
     }
     return image;
 }
@@ -251,15 +283,36 @@ Image creditsBackground()
     return image;
 }
 
-// The credits: lines of lettering that roll up from below the screen.
+// The credits: what made the adventure, in lines of lettering that roll up from below the
+// screen, large enough to read as they pass. A title line is gold and larger.
+struct CreditsLine {
+    const char* text;
+    bool title;
+};
+constexpr CreditsLine CREDITS[] = {
+    {"QUILLMOOR", true},  {"", false},          {"THE STONES ARE AWAKE", false},
+    {"", false},          {"THE ENGINE", true}, {"VANTOR", false},
+    {"", false},          {"BUILT WITH", true}, {"SDL", false},
+    {"SDL_IMAGE", false}, {"SDL_MIXER", false}, {"PHYSICSFS", false},
+    {"BOOST", false},     {"BOX2D", false},     {"OGG / VORBIS / THEORA", false},
+    {"OPENAL", false},    {"ZLIB", false},      {"LIBXML2", false},
+    {"", false},          {"", false},          {"THANK YOU FOR PLAYING", true},
+};
+constexpr int CREDITS_LINE = 48; // pixels from one line to the next
+constexpr int CREDITS_W = 760;
+constexpr int CREDITS_H = CREDITS_LINE * static_cast<int>(std::size(CREDITS));
+constexpr double SCREEN_H = 768.0;
+
 Image creditsRoll()
 {
-    constexpr const char* LINES[] = {"QUILLMOOR",     "",    "THE STONES ARE AWAKE", "", "MADE WITH THE VANTOR ENGINE",
-                                     "PICTURES AND SOUNDS DRAWN IN CODE", "", "THANK YOU FOR PLAYING"};
-    Image image(720, 40 * static_cast<int>(std::size(LINES)), CLEAR);
-    for (std::size_t i = 0; i < std::size(LINES); ++i)
-        PixelFont::drawCentred(image, 360, 20 + 40 * static_cast<int>(i), LINES[i], i == 0 ? 4 : 2,
-                               i == 0 ? GOLD : rgb(0xF4E9C8));
+    Image image(CREDITS_W, CREDITS_H, CLEAR);
+    for (std::size_t i = 0; i < std::size(CREDITS); ++i) {
+        const CreditsLine& line = CREDITS[i];
+        const int y = CREDITS_LINE / 2 + CREDITS_LINE * static_cast<int>(i);
+        PixelFont::drawCentred(image, CREDITS_W / 2 + 2, y + 2, line.text, line.title ? 5 : 4, rgb(0x000000, 140));
+        PixelFont::drawCentred(image, CREDITS_W / 2, y, line.text, line.title ? 5 : 4,
+                               line.title ? GOLD : rgb(0xF4E9C8));
+    }
     return image;
 }
 
@@ -331,6 +384,24 @@ std::vector<short> ending()
             out[n * static_cast<std::size_t>(beat) + static_cast<std::size_t>(i)] =
                 toSample(v * std::exp(-t * 2.0) * std::min(1.0, t * 300.0));
         }
+    return out;
+}
+
+// The stones waking: a low chord that swells and dies away under a rising shimmer, four
+// seconds.
+std::vector<short> stonesWaking()
+{
+    const double chord[] = {65.41, 98.00, 130.81, 196.00}; // C G C G, low
+    std::vector<short> out(static_cast<std::size_t>(RATE) * 4);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        const double swell = std::sin(PI * t / 4.0);
+        double v = 0.0;
+        for (double f : chord)
+            v += 0.1 * std::sin(2 * PI * f * t);
+        const double shimmer = 0.06 * std::sin(2 * PI * (880.0 + 220.0 * t) * t) * std::sin(PI * t * 3.0);
+        out[i] = toSample(swell * (v + shimmer));
+    }
     return out;
 }
 
@@ -582,7 +653,10 @@ std::vector<std::string> levelLoadingWays()
 // stones, and the credits roll up before the main menu.
 void addStonesAndCredits(LevelBuilder& level, Scene& moor)
 {
+    // The light the stones give when they wake lies behind them, their waking look over them.
+    level.decoration(moor, "stones_light", "stones_light.png", STONES_X, STONES_Y, false);
     level.clickable(moor, "stones", "stones.png", STONES_X, STONES_Y);
+    level.decoration(moor, "stones_awake", "stones_awake.png", STONES_X, STONES_Y, false);
     addStonesRing();
     auto* way = new WalkObject();
     way->setName("stones_way");
@@ -611,32 +685,61 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
     customRule("stones_open", open);
 
     Scene& credits = level.scene("credits", "credits_bg.png");
-    level.decoration(credits, "credits_roll", "credits_roll.png", 512, 1000);
+    level.decoration(credits, "credits_roll", "credits_roll.png", 512, creditsRollStartY());
     level.variable("story.ending", "waiting");
     level.sound("ending", "ending.wav", 3);
     level.sound("chime", "chime.wav", 1);
+    level.sound("stones_wake", "stones_wake.wav", 1);
+    // The last rune laid closes the ring: the stones light up on the moor with their sound
+    // while the pop-up tells of it, then stand clear of it a while. Then the credits roll up over a screen of their own,
+    // with neither the panel nor its buttons over them, and the menu follows once their last
+    // line has stood a while in the middle of the screen. (A move's speed is half the pixels
+    // it covers a second.)
+    const std::string roll = "$move credits_roll{x=512;y=" + std::to_string(static_cast<int>(creditsRollRestY()))
+                             + ";speed=" + std::to_string(CREDITS_RISE / 2) + "}";
     level.rule(RING, ObjectEvent::Done,
                {"$done story_stones", popupLine("story_stones_wake"), "$vset story.ending=reached",
-                "$soundplay chime=1", "$wait 1500", "$soundstopf wind", "$goto credits", "$soundplayf ending",
-                "$move credits_roll{x=512;y=384;speed=200}", "$vset story.ending=credits", "$wait 2500", "$game_main"});
+                "$soundplay stones_wake=1", "$replacef stones_light{time=" + std::to_string(WAKING_FADE_MS) + "}",
+                "$replacef stones)stones_awake{time=" + std::to_string(WAKING_FADE_MS) + "}",
+                "$wait " + std::to_string(WAKING_FADE_MS), std::string("$message off{message=") + POPUP + "}",
+                "$wait " + std::to_string(WAKING_MS - WAKING_FADE_MS), "$soundstopf wind", "$ui off", "$goto credits",
+                "$soundplayf ending", "$vset story.ending=rolling", roll, "$vset story.ending=credits",
+                "$wait " + std::to_string(LAST_LINE_MS), "$game_main"});
     // A click on the credits goes to the menu at once.
     level.rule("credits", ObjectEvent::ClickOnNothing, {"$game_main"});
 }
 
-// The three places' runes, handed over when their puzzles are done.
-std::string runeGift(const char* area)
+// The action that hands a place's rune over, with its pop-up, when the place's puzzles are
+// done. A place entered again finds its puzzles as they were left, solved ones reporting
+// themselves done once more, while the rune it gave is carried: it is not given again.
+std::string runeHandOver(const char* area)
 {
-    return std::string("$require ") + area + "_rune";
+    const std::string given = std::string(area) + "_rune_given";
+    customRule(given, {std::string("$require ") + area + "_rune", popupLine(std::string("story_rune_") + area)});
+    return std::string("$vtest story.") + area + "=found{false=" + given + "}";
 }
 
 } // namespace
+
+double creditsRollStartY()
+{
+    return SCREEN_H + CREDITS_H / 2.0 + 10.0;
+}
+
+double creditsRollRestY()
+{
+    // The last line's middle lies half a line above the roll's bottom edge.
+    return SCREEN_H / 2.0 - (CREDITS_H / 2.0 - CREDITS_LINE / 2.0);
+}
 
 std::vector<std::pair<std::string, Image>> drawStoryPictures()
 {
     std::vector<std::pair<std::string, Image>> pictures;
     pictures.emplace_back("glasses.png", glasses());
     pictures.emplace_back("glasses_down.png", glassesToPutDown());
-    pictures.emplace_back("stones.png", stones());
+    pictures.emplace_back("stones.png", stones(false));
+    pictures.emplace_back("stones_awake.png", stones(true));
+    pictures.emplace_back("stones_light.png", stonesLight());
     pictures.emplace_back("popup_band.png", popupBand());
     pictures.emplace_back("ring_frame.png", ringFrame());
     pictures.emplace_back("ring_cover.png", ringCover());
@@ -656,6 +759,7 @@ std::vector<std::pair<std::string, std::string>> synthesizeStorySounds()
         {"drip.wav", encodeWav(drip(), RATE)},
         {"hum.wav", encodeWav(hum(), RATE)},
         {"ending.wav", encodeWav(ending(), RATE)},
+        {"stones_wake.wav", encodeWav(stonesWaking(), RATE)},
     };
 }
 
@@ -688,10 +792,15 @@ void addMoorStory(LevelBuilder& level, Scene& moor)
     if (vault == nullptr)
         throw std::runtime_error("the moor level has no vault");
     addWay(level, *vault, "vault_up", "way_up.png", 700, 640, {"$goto moor", "$reset"});
-    customRule("vault_solved", {runeGift("vault"), popupLine("story_rune_vault")});
+    customRule("vault_solved", {runeHandOver("vault")});
     const std::string bothDone = "$vtestand vault.pad=open|vault.terminal=solved{true=vault_solved}";
     alsoOn("vault_pad", ObjectEvent::PanelUnlocked, {bothDone});
     alsoOn("vault_terminal", ObjectEvent::Done, {bothDone});
+    // The moor loaded again brings the vault back as it was left: the lock's wheels on their
+    // symbols, the key pad open, the terminal's word found.
+    whenEnteredAgain(level, "vault_lock_again", "vault.lock=open", {"$solve vault_lock"});
+    whenEnteredAgain(level, "vault_pad_again", "vault.pad=open", {"$unlock vault_pad"});
+    whenEnteredAgain(level, "vault_terminal_again", "vault.terminal=solved", {"$solve vault_terminal"});
 }
 
 void addWorkshopStory(LevelBuilder& level, Scene& workshop)
@@ -710,7 +819,7 @@ void addCellarStory(LevelBuilder& level, Scene& cellar)
     // On the steps up, at the right.
     addWay(level, cellar, "cellar_moor", "way_moor.png", 930, 450, {"$game_load moor"});
     addAmbience(level, "drips", "drip.wav");
-    alsoOn("altar", ObjectEvent::Done, {runeGift("cellar"), popupLine("story_rune_cellar")});
+    alsoOn("altar", ObjectEvent::Done, {runeHandOver("cellar")});
 }
 
 void addBoardsStory(LevelBuilder& level, Scene& boards)
@@ -721,10 +830,15 @@ void addBoardsStory(LevelBuilder& level, Scene& boards)
     addWay(level, boards, "boards_workshop", "way_workshop.png", 140, 616, {"$game_load workshop"});
     addAmbience(level, "machines", "hum.wav");
     // Whichever board is set right last hands over the rune.
-    customRule("boards_solved", {runeGift("boards"), popupLine("story_rune_boards")});
+    customRule("boards_solved", {runeHandOver("boards")});
     for (const char* puzzle : {"board_mosaic", "board_maze", "board_bells", "board_shift"})
-        alsoOn(puzzle, ObjectEvent::Done,
-               {"$vtestand boards.mosaic=done|boards.maze=done|boards.bells=done|boards.shift=done{true=boards_solved}"});
+        alsoOn(
+            puzzle, ObjectEvent::Done,
+            {"$vtestand boards.mosaic=done|boards.maze=done|boards.bells=done|boards.shift=done{true=boards_solved}"});
+    // Entered again, the room shows each board set right that was, over its shuffle.
+    for (const char* puzzle : {"mosaic", "maze", "bells", "shift"})
+        whenEnteredAgain(level, std::string("boards_") + puzzle + "_again", std::string("boards.") + puzzle + "=done",
+                         {std::string("$solve board_") + puzzle});
 }
 
 void addMillStory(LevelBuilder& level, Scene& mill)
@@ -756,9 +870,26 @@ void addMillStory(LevelBuilder& level, Scene& mill)
     }
     if (!hoist)
         throw std::runtime_error("the mill's lever has no hoisting rule");
-    customRule("mill_solved", {runeGift("mill"), popupLine("story_rune_mill")});
+    customRule("mill_solved", {runeHandOver("mill")});
     for (const char* puzzle : {"mill_circles", "mill_lock", "loft_collector", "loft_groups"})
         alsoOn(puzzle, ObjectEvent::Done, {allDone});
+    // Entered again, both floors show what was done there: the puzzles solved, the sack
+    // hoisted (placed at the top at once) and the lamp lit by the last pull.
+    whenEnteredAgain(level, "mill_circles_again", "mill.circles=done", {"$solve mill_circles"});
+    whenEnteredAgain(level, "mill_lock_again", "mill.lock=done", {"$solve mill_lock"});
+    whenEnteredAgain(level, "loft_collector_again", "loft.collector=done", {"$solve loft_collector"});
+    whenEnteredAgain(level, "loft_groups_again", "loft.groups=done", {"$solve loft_groups"});
+    whenEnteredAgain(level, "mill_sack_again", "mill.sack=hoisted",
+                     {"$move mill_sack{x=" + std::to_string(LEVER_SACK_HOISTED.x)
+                      + ";y=" + std::to_string(LEVER_SACK_HOISTED.y) + ";speed=0}"});
+    whenEnteredAgain(level, "mill_lamp_again", "mill.lever=lamp_on", {"$invoke mill_light"});
+}
+
+void whenEnteredAgain(LevelBuilder& level, const std::string& name, const std::string& test,
+                      const std::vector<std::string>& actions)
+{
+    customRule(name, actions);
+    level.firstLoad({"$vtestand " + test + "{true=" + name + "}"});
 }
 
 // --- the task list on every load ---
@@ -771,14 +902,16 @@ struct TaskDone {
     const char* test; // for "$vtestand"
 };
 constexpr TaskDone TASKS_DONE[] = {
-    {"story_note", "story.note=read"},       {"story_vault", "story.vault=found"},
-    {"story_cellar", "story.cellar=found"},  {"story_boards", "story.boards=found"},
-    {"story_mill", "story.mill=found"},      {"story_stones", "story.ending=reached"},
-    {"story_stones", "story.ending=credits"},
+    {"story_note", "story.note=read"},        {"story_vault", "story.vault=found"},
+    {"story_cellar", "story.cellar=found"},   {"story_boards", "story.boards=found"},
+    {"story_mill", "story.mill=found"},       {"story_stones", "story.ending=reached"},
+    {"story_stones", "story.ending=rolling"}, {"story_stones", "story.ending=credits"},
 };
 
-// The story's variable that no rune carries from level to level.
-constexpr const char* CARRIED = "story.note";
+// What the variables of one level tell the next: the story's turn that no rune carries (the
+// keeper's note read), and what the player did in each place a level holds (its puzzles,
+// its door and chest, its hollow searched), which a place entered again puts back.
+constexpr const char* CARRIED[] = {"story.note", "vault", "cellar", "boards", "mill", "loft", "garden.hollow"};
 
 } // namespace
 
@@ -791,10 +924,13 @@ void giveStoryTasksOnLoad(LevelBuilder& level)
     for (Rule& rule : ObjectManager::ruleset_)
         for (auto at = rule.actions_.begin(); at != rule.actions_.end(); ++at)
             if (at->type_ == load)
-                at = rule.actions_.insert(at, Action(std::string("$vpush ") + CARRIED, rule.source_)) + 1;
+                for (const char* carried : CARRIED)
+                    at = rule.actions_.insert(at, Action(std::string("$vpush ") + carried, rule.source_)) + 1;
     // A save's load finds nothing put aside (the stack is not saved, and the last level's
-    // load took it): its own variables stand.
-    level.everyLoad(Action(std::string("$vpop ") + CARRIED, "__system"));
+    // load took it): its own variables stand. A variable the level left never had is put
+    // aside as nothing and takes back nothing: the file's own value stands.
+    for (const char* carried : CARRIED)
+        level.everyLoad(Action(std::string("$vpop ") + carried, "__system"));
     for (const StoryTask& task : TASKS)
         level.everyLoad(Action(std::string("$todo ") + task.name, "__system"));
     for (const TaskDone& done : TASKS_DONE)

@@ -25,6 +25,11 @@ class LevelBuilder;
 std::vector<std::pair<std::string, Image>> drawStoryPictures();
 std::vector<std::pair<std::string, std::string>> synthesizeStorySounds();
 
+// Where the credits' roll stands (the height of its centre on the screen): first wholly
+// below the screen, at rest once its last line stands in the middle of it.
+double creditsRollStartY();
+double creditsRollRestY();
+
 // The task list and the texts of the pop-ups, into the game data of "core.dat".
 void addStoryCore();
 
@@ -38,6 +43,14 @@ void addWorkshopStory(LevelBuilder& level, Scene& workshop);
 void addCellarStory(LevelBuilder& level, Scene& cellar);
 void addBoardsStory(LevelBuilder& level, Scene& boards);
 void addMillStory(LevelBuilder& level, Scene& mill);
+
+// What a place entered again puts back as the player left it. Every way to another level
+// puts the places' variables aside, and the level it loads takes them back; when the level
+// comes from its own file (not from a save, which holds its state already) and the test
+// (pairs of variable=value, joined by "|") holds on them, the actions run after the level's
+// own first-load actions. `name` names the rule that runs them.
+void whenEnteredAgain(LevelBuilder& level, const std::string& name, const std::string& test,
+                      const std::vector<std::string>& actions);
 
 // The task list is kept in "core.dat", not in the saves: a level of the story (one that
 // holds the story's pop-up) gives the tasks again on every load, a continued game's too,

@@ -188,7 +188,9 @@ const std::vector<LevelCase>& levelCases()
                     // the amulet: the moor's half carried in, and the whole
                     "amulet#2", "amulet#"},
                    // the note's glasses, the ambience and the new game's tasks
-                   {"glasses", "glasses_down", "__system"})},
+                   {"glasses", "glasses_down", "__system",
+                    // the searched hollow kept closed when the garden is loaded again
+                    "__game"})},
         {"moor.dat",
          {"moor", "vault", "stones_ring", "credits"},
          "moor",
@@ -196,7 +198,7 @@ const std::vector<LevelCase>& levelCases()
                     "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
                     "vault_menu"},
                    {"story_popup", "moor_garden", "banner", "stones", "stones_way", "stones_ring", "credits",
-                    "credits_roll", "vault_up"}),
+                    "credits_roll", "vault_up", "stones_light", "stones_awake"}),
          withStoryRules({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
                     "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
                     // the panel's skip indicator and button, and what "$skip" tells
@@ -208,7 +210,12 @@ const std::vector<LevelCase>& levelCases()
                    // the ways back, the stones and their two answers (asleep, or the ways off the
                    // moor closed and the ring opened), the ring filled, the credits, and the
                    // vault's rune for its pad and terminal
-                   {"moor_garden", "vault_up", "stones", "__game", "__game", "stones_ring", "credits", "__game"})},
+                   {"moor_garden", "vault_up", "stones", "__game", "__game", "stones_ring", "credits", "__game",
+                    // the rune handed over once, and the vault's lock, pad and terminal put back as
+                    // they were left when the moor is loaded again
+                    "__game", "__game", "__game", "__game",
+                    // the skip button's answer noted in the vault: used or refused
+                    "__game", "__game"})},
         {"workshop.dat",
          {"workshop"},
          "workshop",
@@ -218,9 +225,15 @@ const std::vector<LevelCase>& levelCases()
         {"cellar.dat",
          {"cellar"},
          "cellar",
-         withStory({"cellar", "cellar_door", "chest", "altar", "cellar_key", "bell", "cellar_menu"},
+         withStory({"cellar", "cellar_door", "chest", "altar", "cellar_key", "bell", "cellar_menu", "altar_bell"},
                    withCarried({"story_popup", "cellar_moor"})),
-         withStoryRules({"chest", "altar", "cellar_menu"}, {"cellar_moor", "__system"})},
+         withStoryRules({"chest", "altar", "cellar_menu",
+                         // the pointer's look over the altar, and the door's state noted
+                         "altar", "altar", "cellar_door", "cellar_door"},
+                        {"cellar_moor", "__system",
+                         // the rune handed over once, and the door (unlocked, open), the chest, the
+                         // bell and the altar put back as they were left when entered again
+                         "__game", "__game", "__game", "__game", "__game", "__game"})},
         {"boards.dat",
          {"boards"},
          "boards",
@@ -231,7 +244,9 @@ const std::vector<LevelCase>& levelCases()
                    // the way back and the rune of the last board set right
                    {"boards_workshop", "__game",
                     // the panel's skip indicator and button
-                    "_skip_indicator", "_skip_button"})},
+                    "_skip_indicator", "_skip_button",
+                    // the rune handed over once, and each board set right again when entered again
+                    "__game", "__game", "__game", "__game", "__game"})},
         {"mill.dat",
          {"mill", "loft"},
          "mill",
@@ -254,7 +269,10 @@ const std::vector<LevelCase>& levelCases()
                    // the ambience and the rune of the last puzzle done
                    {"__system", "__game",
                     // the panel's skip indicator and button, and the lever's hoist when skipped
-                    "_skip_indicator", "_skip_button", "__game", "__game"})},
+                    "_skip_indicator", "_skip_button", "__game", "__game",
+                    // the rune handed over once, and the millstones, the bolts, the lamps, the
+                    // groups, the sack and the lamp put back as they were left when entered again
+                    "__game", "__game", "__game", "__game", "__game", "__game", "__game"})},
         };
         // The way back from the moor: the new game's screens and rules, opening on the garden.
         LevelCase garden = list[2];
