@@ -7,6 +7,7 @@
 #include "builder/Painter.h"
 #include "builder/SamplePanel.h"
 #include "builder/SampleLevels.h"
+#include "builder/SampleSounds.h"
 #include "builder/SampleStory.h"
 #include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
@@ -197,6 +198,7 @@ void addDoor(LevelBuilder& level, Scene& cellar)
     hole.clearFlags(FLAG_VISIBLE);
     door->keyholes_.push_back(&hole);
     level.add(cellar, door);
+    addDefaultSounds(level, "door");
 }
 
 // The chest has one part, its lid, which opens at once and only once: the open chest is
@@ -235,6 +237,7 @@ void addAltar(LevelBuilder& level, Scene& cellar)
     // The bell laid on it stays there to be seen.
     altar->setParam("parts", "true");
     level.add(cellar, altar);
+    addDefaultSounds(level, "put");
     level.rule("altar", ObjectEvent::Done, {"$vset cellar.altar=done"});
 }
 
