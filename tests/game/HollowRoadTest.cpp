@@ -113,5 +113,49 @@ TEST_F(HollowSearch, FirefliesSparkleOverTheHollow)
     sparkling();
 }
 
+bool overlap(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect rectOf(const VT_Rect& box)
+{
+    return SDL_Rect{static_cast<Sint16>(box.x), static_cast<Sint16>(box.y), static_cast<Uint16>(box.w),
+                    static_cast<Uint16>(box.h)};
+}
+
+// The HINT button and its indicator cover none of the list's names, nor, when the ring
+// flies in and the panel comes up for it, any of the panel's slots or arrows.
+TEST_F(HollowSearch, TheHintButtonCoversNeitherTheListNorThePanel)
+{
+    walkIntoTheHollow();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(framesUntil([] { return shown("_hint_button"); }));
+    const SDL_Rect button = object("_hint_button").getRect();
+    const SDL_Rect indicator = object("_hint_indicator").getRect();
+    ASSERT_GT(button.w, 0);
+    ASSERT_GT(indicator.w, 0);
+    for (const VT_Rect& line : list().lines_) {
+        EXPECT_FALSE(overlap(button, rectOf(line))) << "a name of the list at " << line.x;
+        EXPECT_FALSE(overlap(indicator, rectOf(line))) << "a name of the list at " << line.x;
+    }
+
+    const Entry& ring = entry("hollow_ring");
+    ASSERT_TRUE(findUntilListed(ring));
+    ASSERT_TRUE(findThing("hollow_ring"));
+    ASSERT_TRUE(framesUntil([] { return panel().getStatus() == UI::SHOWN; })) << "the panel never came up";
+    ASSERT_TRUE(shown("_hint_button"));
+    std::vector<std::pair<std::string, SDL_Rect>> parts;
+    for (const InventoryPosition* slot : panel().positions_)
+        parts.emplace_back(slot->getName(), slot->getRect());
+    for (const char* arrow : {"panel_back", "panel_forth"})
+        parts.emplace_back(arrow, object(arrow).getRect());
+    for (const auto& [name, rect] : parts) {
+        EXPECT_FALSE(overlap(button, rect)) << name;
+        EXPECT_FALSE(overlap(indicator, rect)) << name;
+    }
+}
+
 } // namespace
 } // namespace vantor

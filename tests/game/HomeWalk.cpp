@@ -286,11 +286,16 @@ void findTheRestOfTheList(MainRoad& road)
 
 void goToTheMoor(MainRoad& road)
 {
+    // Everything comes along in the order it was taken, but the hollow's key and ring, which
+    // the story leaves in the garden.
+    std::vector<std::string> carried = panel().getInventoryNames();
+    std::erase_if(carried, [](const std::string& name) { return name == "hollow_key" || name == "hollow_ring"; });
     road.click(SIGNPOST);
     ASSERT_EQ(MainRoad::scene(), "moor");
     road.frames(3);
-    for (const char* carried : {"acorn", "feather", "amulet#1"})
-        EXPECT_TRUE(panel().hasInInventory(carried)) << carried << " stayed behind";
+    for (const char* thing : {"acorn", "feather", "amulet#1"})
+        EXPECT_TRUE(panel().hasInInventory(thing)) << thing << " stayed behind";
+    EXPECT_EQ(panel().getInventoryNames(), carried);
 }
 
 void watchTheVision(MainRoad& road)
@@ -336,7 +341,6 @@ void typeTheCode(MainRoad& road)
         road.click(keySpot(key));
     road.click(keySpot("$enter"));
     ASSERT_TRUE(road.framesUntil([] { return MainRoad::variable("vault.pad") == "open"; }));
-    EXPECT_TRUE(MainRoad::shown("vault_way"));
 }
 
 Spot keySpot(const std::string& name)
@@ -379,7 +383,7 @@ void climbOutOfTheVault(MainRoad& road)
     ASSERT_TRUE(road.framesUntil([] { return panel().hasInInventory("vault_rune"); }));
     road.frames(2);
     EXPECT_EQ(MainRoad::variable("story.vault"), "found");
-    road.click(vaultSpot(tools::VAULT_WAY));
+    road.click(vaultSpot(tools::VAULT_UP));
     ASSERT_EQ(MainRoad::scene(), "moor");
 }
 

@@ -61,7 +61,8 @@ void askForAHint(MainRoad& road);
 // Finds what is left; the searched hollow's way back leads into the garden.
 void findTheRestOfTheList(MainRoad& road);
 
-// The garden's signpost: the moor, with the panel's things carried along.
+// The garden's signpost: the moor, with the panel's things carried along in their order
+// (the hollow's stay in the garden).
 void goToTheMoor(MainRoad& road);
 // The pool plays its vision to its end.
 void watchTheVision(MainRoad& road);
@@ -80,7 +81,7 @@ void enterTheVault(MainRoad& road);
 void turnTheFirstWheel(MainRoad& road);
 // The second wheel onto its symbol opens the lock and shows the key pad.
 void turnTheSecondWheel(MainRoad& road);
-// The key pad's code, then OK: the way up opens.
+// The key pad's code, then OK: the pad opens.
 void typeTheCode(MainRoad& road);
 // A wrong word of the terminal's grid costs a life; the password solves it.
 void solveTheTerminal(MainRoad& road);

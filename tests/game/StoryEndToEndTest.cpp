@@ -1,3 +1,4 @@
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,17 @@ protected:
             EXPECT_EQ(ended.status, 0);
         }
         platform::setExitHandler(nullptr);
+    }
+
+    // The lines of "work.log" that hold the text.
+    std::vector<std::string> logLinesWith(const std::string& text) const
+    {
+        std::ifstream log(dataFolder() / "work.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);)
+            if (line.find(text) != std::string::npos)
+                lines.push_back(line);
+        return lines;
     }
 
     // MENU, then CONTINUE: the game comes back as it was saved. The pointer rests out of
@@ -192,6 +204,8 @@ TEST_P(StoryEndToEnd, FromTheTitleToTheCreditsByClicks)
     if (HasFatalFailure())
         return;
     quit();
+    // Every sound the road named was there to be played.
+    EXPECT_EQ(logLinesWith("is not found"), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, StoryEndToEnd, ::testing::Values(false, true),

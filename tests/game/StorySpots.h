@@ -18,7 +18,7 @@ inline constexpr Spot GLASSES_UP_CLOSE{512, 668};
 inline constexpr Spot MOOR_TO_GARDEN{330, 515};
 inline constexpr Spot STONES{480, 170};
 inline constexpr Spot VAULT_HATCH{tools::VAULT_HATCH.x, tools::VAULT_HATCH.y};
-inline constexpr Spot VAULT_UP{700, 640};
+inline constexpr Spot VAULT_UP{tools::VAULT_UP.x, tools::VAULT_UP.y};
 inline constexpr Spot WORKSHOP_SIGN{900, 362};
 inline constexpr Spot WORKSHOP_TO_MOOR{131, 560};
 inline constexpr Spot CELLAR_SIGN{120, 352};

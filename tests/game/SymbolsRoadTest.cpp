@@ -30,11 +30,10 @@ protected:
     }
 };
 
-TEST_F(SymbolsRoad, TheWheelsThenTheKeyPadOpenTheWayUpAndTheTerminalTakesItsPassword)
+TEST_F(SymbolsRoad, TheWheelsThenTheKeyPadOpenAndTheTerminalTakesItsPassword)
 {
     enterTheVault();
     EXPECT_FALSE(shown("vault_pad"));
-    EXPECT_FALSE(shown("vault_way"));
 
     // The first wheel two symbols on, the second one back past its first symbol.
     click(spot(tools::WHEEL_ONE_NEXT));
@@ -48,7 +47,7 @@ TEST_F(SymbolsRoad, TheWheelsThenTheKeyPadOpenTheWayUpAndTheTerminalTakesItsPass
     EXPECT_EQ(variable("vault.lock"), "open");
     ASSERT_TRUE(shown("vault_pad"));
 
-    // A wrong code is cleared; the right one opens the way.
+    // A wrong code is cleared; the right one opens the pad.
     for (const char* key : {"1", "2", "3", "$enter"})
         click(walk::keySpot(key));
     frames(10);
@@ -59,7 +58,6 @@ TEST_F(SymbolsRoad, TheWheelsThenTheKeyPadOpenTheWayUpAndTheTerminalTakesItsPass
     click(walk::keySpot("$enter"));
     frames(10);
     EXPECT_EQ(variable("vault.pad"), "open");
-    EXPECT_TRUE(shown("vault_way"));
 
     // The terminal types the word under the pointer; a wrong word costs a life, the
     // password solves it.
@@ -77,11 +75,11 @@ TEST_F(SymbolsRoad, TheWheelsThenTheKeyPadOpenTheWayUpAndTheTerminalTakesItsPass
     EXPECT_EQ(variable("vault.terminal"), "solved");
     EXPECT_EQ(variable("vault_terminal.answer"), "");
 
-    click(spot(tools::VAULT_WAY));
+    click(spot(tools::VAULT_UP));
     EXPECT_EQ(scene(), "moor");
 }
 
-TEST_F(SymbolsRoad, SkippingTheLockAndSolvingTheKeyPadOpenTheWayAsWell)
+TEST_F(SymbolsRoad, ASkippedLockAndASolvedKeyPadOpenAsTheirCodesWould)
 {
     enterTheVault();
     ASSERT_TRUE(object("vault_lock").skip());
@@ -93,8 +91,7 @@ TEST_F(SymbolsRoad, SkippingTheLockAndSolvingTheKeyPadOpenTheWayAsWell)
     ASSERT_TRUE(object("vault_pad").solve());
     frames(100);
     EXPECT_EQ(variable("vault.pad"), "open");
-    EXPECT_TRUE(shown("vault_way"));
-    click(spot(tools::VAULT_WAY));
+    click(spot(tools::VAULT_UP));
     EXPECT_EQ(scene(), "moor");
 }
 

@@ -111,6 +111,7 @@ TEST_F(WidgetsRoad, APlayerTypedIntoTheNameFieldIsAddedChosenAndDeleted)
     click(spot(tools::ADD_PLAYER));
     ASSERT_EQ(players().size(), before + 1);
     EXPECT_EQ(dynamic_cast<Roster&>(object("__roster")).getSelectedName(), "zed");
+    EXPECT_EQ(object("player_name").getText(), "") << "the field is emptied for the next name";
     click(spot(tools::DELETE_PLAYER));
     EXPECT_EQ(players().size(), before);
     const std::vector<std::string> left = players();

@@ -7,6 +7,7 @@
 #include "builder/Painter.h"
 #include "builder/SamplePanel.h"
 #include "builder/SampleLevels.h"
+#include "builder/SampleSounds.h"
 #include "builder/SampleStory.h"
 #include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
@@ -197,6 +198,7 @@ void addDoor(LevelBuilder& level, Scene& cellar)
     hole.clearFlags(FLAG_VISIBLE);
     door->keyholes_.push_back(&hole);
     level.add(cellar, door);
+    addDefaultSounds(level, "door");
 }
 
 // The chest has one part, its lid, which opens at once and only once: the open chest is
@@ -244,6 +246,7 @@ void addAltar(LevelBuilder& level, Scene& cellar)
     altar->setParam("parts", "true");
     altar->setParam("hover", "true");
     level.add(cellar, altar);
+    addDefaultSounds(level, "put");
     level.rule("altar", ObjectEvent::Done, {"$vset cellar.altar=done"});
     // A put target leaves the pointer's look alone: its rules give it the look of a thing to
     // use, the bell held or not, and take it back.

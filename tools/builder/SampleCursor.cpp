@@ -9,6 +9,7 @@
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
 #include "builder/SamplePointer.h"
+#include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
@@ -159,6 +160,8 @@ void addVaultSkip(LevelBuilder& level)
     if (vault == nullptr)
         throw std::runtime_error("the vault must be built before its skip button");
     vault->drawHits_ = true;
+    // A click that leaves its mark is heard too.
+    addDefaultSounds(level, "cursor");
     // An old crate that nothing can be done with: clicking it is a misclick.
     level.clickable(*vault, "vault_crate", "vault_crate.png", VAULT_CRATE.x, VAULT_CRATE.y).disable();
 

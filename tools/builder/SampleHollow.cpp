@@ -9,6 +9,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/SampleLevels.h"
 #include "builder/SamplePointer.h"
+#include "builder/SampleSounds.h"
 #include "builder/SampleStory.h"
 #include "builder/Painter.h"
 #include "scene/gameplay/CollectObject.h"
@@ -307,6 +308,7 @@ void addHollow(LevelBuilder& level, Scene& garden)
     }
     Hidden& hidden = SceneManager::getHidden();
     hidden.setType(scene_types::OT_HIDDEN); // its sounds are the hidden-object list's
+    addDefaultSounds(level, "hidden");
     hidden.repo_[set.name_] = set;
     for (const VT_Rect& line : HOLLOW_LINES)
         hidden.lines_.push_back(line);

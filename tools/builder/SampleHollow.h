@@ -28,7 +28,7 @@ struct HollowSpot {
 };
 inline constexpr HollowSpot HOLLOW_WAY{60, 440};  // in the garden, between the trees at its left edge
 inline constexpr HollowSpot HOLLOW_BACK{50, 260}; // in the hollow, a gap of moonlight at its left edge
-inline constexpr HollowSpot HOLLOW_HINT{960, 620}; // the glowing stone
+inline constexpr HollowSpot HOLLOW_HINT{960, 540}; // the glowing stone, above the hint button
 // A thing lying in the hollow: the object a click finds.
 struct HollowFind {
     const char* name;

@@ -19,6 +19,7 @@
 #include "builder/SampleVideo.h"
 #include "builder/SampleVault.h"
 #include "builder/SampleCursor.h"
+#include "builder/SampleSounds.h"
 #include "builder/SampleStory.h"
 #include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
@@ -99,6 +100,7 @@ void addGlimmerHint(LevelBuilder& level, Scene& moor)
     Hidden& hidden = SceneManager::getHidden();
     hidden.repo_[set.name_] = set;
     hidden.currSet_ = set.name_;
+    addDefaultSounds(level, "hidden");
 }
 
 // ------------------------------------------------------------- items and the inventory

@@ -30,12 +30,15 @@ constexpr int EDGE_H = 768 - (PANEL_TOP + PANEL_SLIDE);
 constexpr int BODY_H = PANEL_SLIDE;
 // The body is cut in two where the task list ends and the row of slots begins.
 constexpr int ROW_LEFT = PANEL_BACK.x - 20;
-constexpr Rgba RIM = rgb(0x6A5230, 230);
-constexpr Rgba INSIDE = rgb(0x1E1826, 225);
+// Opaque, and dark: the engine writes the tasks in pure red, which reads well only on a
+// dark ground that no room shows through.
+constexpr Rgba RIM = rgb(0x6A5230);
+constexpr Rgba INSIDE = rgb(0x100C14);
 constexpr int ARROW_W = 28;
 constexpr int ARROW_H = 56;
 
-// The task lines: 14 pixels high, 16 apart, from the tray's top-left corner.
+// The task lines: 14 pixels high, 16 apart, from the tray's top-left corner (the longest
+// task just fits left of the row of slots at this height).
 constexpr int TASK_X = PANEL_LEFT + 12;
 constexpr int TASK_Y = PANEL_TOP + 8;
 constexpr int TASK_STEP = 16;

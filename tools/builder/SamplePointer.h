@@ -27,13 +27,14 @@ inline constexpr const char* GO_LOOK = "go";
 inline constexpr const char* USE_LOOK = "use";
 inline constexpr const char* TALK_LOOK = "talk";
 
-// Where the panel's hint button and indicator are (centres, in game pixels), for the
-// builder and the tests: beside the place of the skip button.
+// Where the panel's hint button is (its centre, in game pixels; its indicator lies above
+// it), for the builder and the tests: right of the raised panel's arrows and above the
+// hidden-object list's names, so that it covers none of them.
 struct PointerSpot {
     int x;
     int y;
 };
-inline constexpr PointerSpot HINT_BUTTON{800, 700};
+inline constexpr PointerSpot HINT_BUTTON{930, 660};
 // The hint indicator's first charge, in milliseconds from the first visit of the hidden-
 // object screen; later ones take the difficulty's "hint_delay_" setting.
 inline constexpr int HINT_CHARGE_MS = 1000;

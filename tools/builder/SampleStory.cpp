@@ -13,10 +13,12 @@
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
+#include "builder/SampleHollow.h"
 #include "builder/SampleLevels.h"
 #include "builder/SampleLever.h"
 #include "builder/SamplePanel.h"
 #include "builder/SamplePopups.h"
+#include "builder/SampleVault.h"
 #include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/gameplay/Collect.h"
@@ -96,6 +98,7 @@ constexpr std::pair<const char*, const char*> STRINGS[] = {
     {"story_rune_cellar", "The bell rings on the altar: the cellar's rune is yours."},
     {"story_rune_boards", "The boards are right: their rune is yours."},
     {"story_rune_mill", "The mill turns again: its rune is yours."},
+    {"story_hollow_keeps", "The key and the ring are the hollow's: they stay in the garden when you go on."},
     {"story_stones_sleep", "The stones sleep. They want four runes."},
     {"story_stones_wake", "The runes glow and the stones wake!"},
 };
@@ -778,6 +781,16 @@ void addHomeStory(LevelBuilder& level, Scene& cottage, Scene& garden)
     addNoteReading(level, cottage);
     addRoadCommon(level, garden);
     addAmbience(level, "birds", "birdsong.wav");
+    // What the hollow gives into the panel belongs to the garden: no other level holds it, so
+    // it stays behind when the player goes on, and the story says so as it is found.
+    std::vector<std::string> keeps;
+    for (const HollowEntry& entry : HOLLOW_ENTRIES)
+        if (entry.inventory)
+            for (const char* find : entry.finds)
+                if (std::find(keeps.begin(), keeps.end(), find) == keeps.end())
+                    keeps.push_back(find);
+    for (const std::string& find : keeps)
+        level.rule(find, MOVED_TO_INVENTORY, {popupLine("story_hollow_keeps")});
 }
 
 void addMoorStory(LevelBuilder& level, Scene& moor)
@@ -791,7 +804,7 @@ void addMoorStory(LevelBuilder& level, Scene& moor)
     Scene* vault = SceneManager::getScene("vault");
     if (vault == nullptr)
         throw std::runtime_error("the moor level has no vault");
-    addWay(level, *vault, "vault_up", "way_up.png", 700, 640, {"$goto moor", "$reset"});
+    addWay(level, *vault, "vault_up", "way_up.png", VAULT_UP.x, VAULT_UP.y, {"$goto moor", "$reset"});
     customRule("vault_solved", {runeHandOver("vault")});
     const std::string bothDone = "$vtestand vault.pad=open|vault.terminal=solved{true=vault_solved}";
     alsoOn("vault_pad", ObjectEvent::PanelUnlocked, {bothDone});

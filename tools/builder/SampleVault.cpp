@@ -7,6 +7,7 @@
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
 #include "builder/SamplePointer.h"
+#include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
 
 namespace vantor::tools {
@@ -196,6 +197,7 @@ void addKeyPad(LevelBuilder& level, Scene& vault)
     }
     pad->clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
     level.add(vault, pad);
+    addDefaultSounds(level, "lockpanelbutton");
 }
 
 // The terminal's word grid: two columns of five cells in "times" at its own size.
@@ -236,6 +238,34 @@ void addTerminal(LevelBuilder& level, Scene& vault)
     level.add(vault, grid);
 }
 
+// The keeper's reminder, cut into a slab on the wall right of the lock: the wheels'
+// symbols and the key pad's code, for a player who looks about the room.
+std::vector<std::string> clueLines()
+{
+    std::string code;
+    for (const std::string& digit : vaultCode())
+        code += digit + " ";
+    return {"THE WHEELS", std::string(WHEEL_LABELS[WHEEL_ONE_TARGET]) + " AND " + WHEEL_LABELS[WHEEL_TWO_TARGET],
+            "THE PAD", code + "OK"};
+}
+
+Image clueSlab()
+{
+    constexpr int W = 140;
+    constexpr int H = 118;
+    Image image(W, H, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, W, H, 6, rgb(0x1A1820));
+    paint::fillRoundedRect(image, 3, 3, W - 6, H - 6, 5, rgb(0x5A5462));
+    const std::vector<std::string> lines = clueLines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int y = 20 + static_cast<int>(i) * 26;
+        // Cut into the stone: a dark groove with a lit lower edge.
+        PixelFont::drawCentred(image, W / 2, y + 1, lines[i], 2, rgb(0xB8B0C0));
+        PixelFont::drawCentred(image, W / 2, y, lines[i], 2, rgb(0x141218));
+    }
+    return image;
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, Image>> drawVaultPictures()
@@ -257,6 +287,7 @@ std::vector<std::pair<std::string, Image>> drawVaultPictures()
                               labelled(28, 36, key.label, rgb(0x08140C), rgb(0x08140C), PHOSPHOR, 4));
     }
     pictures.emplace_back("vault_terminal.png", vaultTerminal());
+    pictures.emplace_back("vault_clue.png", clueSlab());
     return pictures;
 }
 
@@ -269,17 +300,15 @@ void addVault(LevelBuilder& level, Scene& moor)
     addLock(level, vault);
     addKeyPad(level, vault);
     addTerminal(level, vault);
-    AnimationObject& way = level.clickable(vault, "vault_way", "vault_way.png", VAULT_WAY.x, VAULT_WAY.y);
-    way.clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+    level.decoration(vault, "vault_clue", "vault_clue.png", VAULT_CLUE.x, VAULT_CLUE.y);
 
     level.variable("vault.lock", "shut");
     level.variable("vault.pad", "shut");
     level.variable("vault.terminal", "waiting");
-    // The lock opens onto the key pad, the key pad onto the way up.
+    // The lock opens onto the key pad; the pad open and the terminal solved give the rune.
     level.rule("vault_lock", ObjectEvent::Done, {"$vset vault.lock=open", "$invoke vault_pad"});
-    level.rule("vault_pad", ObjectEvent::PanelUnlocked, {"$vset vault.pad=open", "$invoke vault_way"});
+    level.rule("vault_pad", ObjectEvent::PanelUnlocked, {"$vset vault.pad=open"});
     level.rule("vault_terminal", ObjectEvent::Done, {"$vset vault.terminal=solved"});
-    level.rule("vault_way", ObjectEvent::LDownOpened, {"$goto moor"});
     // Like every room, the vault has its MENU button: a game can be saved down here too.
     addMenuButton(level, vault);
 }

@@ -15,7 +15,7 @@ namespace vantor::tools {
 class LevelBuilder;
 
 // The vault under the moor: a hatch on the moor leads down to it. A code lock of two symbol
-// wheels opens to show a key pad; the key pad's code opens the way back up. A terminal
+// wheels opens to show a key pad that takes a code; a slab on the wall tells both. A terminal
 // beside them hides a password among its words.
 
 // Where the vault's things are (centres, in game pixels), for the builder and the tests.
@@ -24,7 +24,8 @@ struct VaultSpot {
     int y;
 };
 inline constexpr VaultSpot VAULT_HATCH{850, 600}; // on the moor, clear of the panel's skip button
-inline constexpr VaultSpot VAULT_WAY{920, 540};
+inline constexpr VaultSpot VAULT_UP{700, 640};    // the way up to the moor, always there
+inline constexpr VaultSpot VAULT_CLUE{945, 430};  // the slab that tells the codes, right of the pad
 // The wheels' buttons: the upper one steps a wheel on, the lower one back.
 inline constexpr VaultSpot WHEEL_ONE_NEXT{190, 140};
 inline constexpr VaultSpot WHEEL_ONE_PREV{190, 320};

@@ -31,7 +31,6 @@ enum class Shape {
     Door,
     Gate,
     Hatch,   // a trapdoor in the ground
-    Passage, // an arch in the wall
     Ladder,  // a ladder going up
     Trapdoor // an opening in the floor with a ladder going down
 };
@@ -52,7 +51,6 @@ constexpr Way WAYS[] = {
     {"signpost_cellar.png", "TO THE CELLAR", Shape::SignpostLeft},
     {"vault_hatch.png", "TO THE VAULT", Shape::Hatch},
     {"way_up.png", "UP TO THE MOOR", Shape::Board},
-    {"vault_way.png", "UP TO|THE MOOR", Shape::Passage},
     {"way_moor.png", "TO THE MOOR", Shape::Board},
     {"way_workshop.png", "TO THE WORKSHOP", Shape::Board},
     {"way_boards.png", "TO THE BOARDS ROOM", Shape::Board},
@@ -196,18 +194,6 @@ Image hatch(std::string_view label)
     return image;
 }
 
-// An arch in the vault's wall, dark inside, with steps going up and the label in it.
-Image passage(std::string_view label)
-{
-    Image image(140, 200, CLEAR);
-    paint::fillRoundedRect(image, 0, 0, 140, 200, 40, rgb(0x6A5A4A));
-    paint::fillRoundedRect(image, 12, 12, 116, 188, 32, rgb(0x050408));
-    for (int step = 0; step < 4; ++step)
-        paint::fillRect(image, 20 + step * 6, 184 - step * 14, 100 - step * 12, 6, rgb(0x2A2420));
-    drawLabel(image, 70, 80, label, INK);
-    return image;
-}
-
 // Rails and rungs of a ladder going up, the plaque on its rungs.
 Image ladder(std::string_view label)
 {
@@ -249,7 +235,6 @@ Image draw(const Way& way)
     case Shape::Door: return door(way.label);
     case Shape::Gate: return gate(way.label);
     case Shape::Hatch: return hatch(way.label);
-    case Shape::Passage: return passage(way.label);
     case Shape::Ladder: return ladder(way.label);
     case Shape::Trapdoor: return trapdoor(way.label);
     }

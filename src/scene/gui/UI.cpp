@@ -88,6 +88,8 @@ bool UI::clearChildren()
     deleteAll(inventory_);
     deleteAll(positions_);
     deleteAll(usedUp_);
+    carried_.clear();
+    arriving_.clear();
     lines_.clear();
     cursor_ = 0;
     for (Blitable** object : {&collectCenter_, &collectItem_, &collectItemCover_, &collectFocus_}) {
@@ -452,17 +454,41 @@ bool UI::addToInventory(CollectObject* item, bool slide)
             return true;
         }
     }
-    inventory_.insert(inventory_.begin(), item);
+    // A thing carried in by a load takes its old place and leaves the row where it is: the
+    // newest thing stays in the first slot. Anything else comes first and is shown.
+    const auto arriving = std::find(arriving_.begin(), arriving_.end(), item->getName());
+    const bool carriedIn = arriving != arriving_.end();
+    if (carriedIn)
+        arriving_.erase(arriving);
+    inventory_.insert(carriedIn ? carriedPlace(*item) : inventory_.begin(), item);
     item->setOverlaysVisible(false);
-    scrollToEnd();
+    if (!carriedIn)
+        scrollToEnd();
     refreshInventory();
     item->setInventorized(true);
     item->hide();
     if (slide)
         status_ = SLIDING_IN;
     item->inEffectPending_ = slide;
-    scrollTo(item->getName());
+    if (!carriedIn)
+        scrollTo(item->getName());
     return true;
+}
+
+std::vector<CollectObject*>::iterator UI::carriedPlace(const CollectObject& item)
+{
+    // An item's place in the carried order; whatever was not carried in ranks last.
+    const auto rank = [this](const CollectObject* entry) {
+        return entry == nullptr ? carried_.end() : std::find(carried_.begin(), carried_.end(), entry->getName());
+    };
+    const auto mine = rank(&item);
+    // Behind what was taken since the load, and behind what was carried before it.
+    auto at = inventory_.begin();
+    while (at != inventory_.end() && rank(*at) == carried_.end())
+        ++at;
+    while (at != inventory_.end() && rank(*at) < mine)
+        ++at;
+    return at;
 }
 
 void UI::scrollToEnd()
@@ -516,6 +542,8 @@ bool UI::restoreInventory(const std::vector<std::string>& names)
     using scene_types::OT_COLLECTGROUP;
     using scene_types::OT_COLLECTOBJECT;
     bool passedOver = false;
+    carried_.clear();
+    arriving_.clear();
     for (const std::string& name : names) {
         if (name.empty())
             continue;
@@ -534,6 +562,8 @@ bool UI::restoreInventory(const std::vector<std::string>& names)
             object->addStep(Step(ST_TO_INVENTORY, {0.0f}, 0));
             object->addStep(Step(ST_SENSITIVE, 0));
             object->setOverlaysVisible(false);
+            carried_.push_back(name);
+            arriving_.push_back(name);
         }
     }
     return passedOver;

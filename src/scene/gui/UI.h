@@ -153,7 +153,9 @@ public:
     // In a freshly read level, sends every item registered under one of the names into the
     // inventory through its step queue (quietly: the panel does not slide). A null entry,
     // an object that is no item and an item already in the inventory are passed over.
-    // True when any such entry was met.
+    // True when any such entry was met. The names are in display order, and the items
+    // keep it: each takes its place among those carried in before it, whatever order their
+    // steps run in, behind anything taken since.
     bool restoreInventory(const std::vector<std::string>& names);
 
     // --- Serializable ---
@@ -236,6 +238,14 @@ public:
 private:
     std::int32_t itemCount() const;
     std::int32_t slotCount() const;
+    // Where an item carried in by the last load goes: behind what was taken since the load
+    // and what was carried before it.
+    std::vector<CollectObject*>::iterator carriedPlace(const CollectObject& item);
+
+    // Not persisted: the names carried in by the last load, in display order, and those
+    // of them still on their way into the inventory.
+    std::vector<std::string> carried_;
+    std::vector<std::string> arriving_;
 
     template <class Archive>
     void serializeFields(Archive& ar);

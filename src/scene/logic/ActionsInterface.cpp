@@ -262,6 +262,7 @@ bool funcMessage(Action& action, const std::string& /*source*/, const std::strin
 bool funcRosterAdd(Action& action, const std::string& /*source*/, const std::string& /*module*/)
 {
     std::string player = action.value_;
+    EditBox* typedInto = nullptr;
     if (!action.value_.empty() && action.value_.front() == '^') {
         // The name the player typed into the named edit box.
         const std::string boxName = action.value_.substr(1);
@@ -274,9 +275,13 @@ bool funcRosterAdd(Action& action, const std::string& /*source*/, const std::str
             return true;
         }
         player = box->getText();
+        typedInto = box;
     }
     for (Roster* roster : rosterTargets(action))
         roster->addName(player);
+    // The name is taken: the field is emptied for the next one.
+    if (typedInto != nullptr)
+        typedInto->text_.clear();
     return true;
 }
 

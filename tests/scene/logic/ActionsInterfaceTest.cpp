@@ -466,28 +466,33 @@ protected:
     EditBox box_;
 };
 
+// The edit box's text, once taken, is emptied for the next name; a name given in the line
+// leaves the box as it is.
 TEST_F(RosterCommands, AddingTakesTheNameOrTheEditBoxsText)
 {
     struct Case {
         const char* line;
         std::vector<std::string> names;
         std::size_t missing;
+        const char* boxAfter;
     };
     const Case cases[] = {
-        {"$roster_add ^nameEdit", {"Anna", "Bo", "Cy", "Di"}, 0},
-        {"$roster_add Eve", {"Eve", "Bo", "Cy", "Di"}, 0},
-        {"$roster_add Cy", {"Bo", "Cy", "Di"}, 0},           // listed already
-        {"$roster_add ^nobody", {"Bo", "Cy", "Di"}, 1},
-        {"$roster_add ^__roster", {"Bo", "Cy", "Di"}, 1},    // not an edit box
-        {"$roster_add ^", {"Bo", "Cy", "Di"}, 1},
+        {"$roster_add ^nameEdit", {"Anna", "Bo", "Cy", "Di"}, 0, ""},
+        {"$roster_add Eve", {"Eve", "Bo", "Cy", "Di"}, 0, "Anna"},
+        {"$roster_add Cy", {"Bo", "Cy", "Di"}, 0, "Anna"},           // listed already
+        {"$roster_add ^nobody", {"Bo", "Cy", "Di"}, 1, "Anna"},
+        {"$roster_add ^__roster", {"Bo", "Cy", "Di"}, 1, "Anna"},    // not an edit box
+        {"$roster_add ^", {"Bo", "Cy", "Di"}, 1, "Anna"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         roster_.names_ = {"Bo", "Cy", "Di"};
+        box_.text_ = "Anna";
         log_.take();
         EXPECT_TRUE(run(c.line));
         EXPECT_EQ(roster_.names_, c.names);
         EXPECT_EQ(missingTargets(log_).size(), c.missing);
+        EXPECT_EQ(box_.text_, c.boxAfter);
         if (c.names.size() == 4) {
             EXPECT_TRUE(std::filesystem::exists(savePath(c.names.front())));
             EXPECT_EQ(roster_.getSelectedName(), c.names.front());

@@ -186,7 +186,9 @@ const std::vector<LevelCase>& levelCases()
                     // the hollow's hint stone
                     "hollow_glowstone",
                     // the amulet: the moor's half carried in, and the whole
-                    "amulet#2", "amulet#"},
+                    "amulet#2", "amulet#",
+                    // what the hollow gives into the panel, told to stay in the garden
+                    "hollow_key", "hollow_ring"},
                    // the note's glasses, the ambience and the new game's tasks
                    {"glasses", "glasses_down", "__system",
                     // the searched hollow kept closed when the garden is loaded again
@@ -195,12 +197,12 @@ const std::vector<LevelCase>& levelCases()
          {"moor", "vault", "stones_ring", "credits"},
          "moor",
          withStory({"moor", "wisp", "moor_menu", "firefly", "lantern", "workshop_sign", "vault_hatch", "vault",
-                    "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
+                    "vault_lock", "vault_pad", "vault_terminal", "cellar_sign",
                     "vault_menu"},
                    {"story_popup", "moor_garden", "banner", "stones", "stones_way", "stones_ring", "credits",
                     "credits_roll", "vault_up", "stones_light", "stones_awake"}),
          withStoryRules({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
-                    "vault_lock", "vault_pad", "vault_terminal", "vault_way", "cellar_sign",
+                    "vault_lock", "vault_pad", "vault_terminal", "cellar_sign",
                     // the panel's skip indicator and button, and what "$skip" tells
                     "_skip_indicator", "_skip_button", "__game", "__game",
                     // the vault's MENU
