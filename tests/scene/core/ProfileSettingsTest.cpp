@@ -309,10 +309,11 @@ TEST_P(SettingsRecovery, DamagedFileStartsAgainFromWhatIsLeft)
     if (c.damage != nullptr) {
         ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(texts);
         EXPECT_THAT(warnings[0], ::testing::HasSubstr(c.damage));
-        if (c.content)
+        if (c.content) {
             EXPECT_EQ(test::readWholeFile(configPath() + ".damaged"), *c.content);
-        else
+        } else {
             EXPECT_FALSE(std::filesystem::exists(configPath() + ".damaged"));
+        }
     } else {
         EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
     }

@@ -180,8 +180,9 @@ TEST_P(PlayerTold, InTheLevelsFirstPopup)
         PopupMessage* other = popups[c.messagePopup ? 0 : 1];
         const bool shown = teller->getStatus() == PopupMessage::APPEARING;
         EXPECT_EQ(shown, c.told != nullptr);
-        if (c.told != nullptr)
+        if (c.told != nullptr) {
             EXPECT_EQ(teller->block_.text_, StringManager::instance().getString(c.told));
+        }
         EXPECT_EQ(other->getStatus(), PopupMessage::HIDDEN) << "only one pop-up tells";
     }
     const std::vector<std::string> texts = log_.takeTexts();
