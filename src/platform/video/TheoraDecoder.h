@@ -90,11 +90,11 @@ private:
     vorbis_comment soundComment_{};
     vorbis_dsp_state soundState_{};
     vorbis_block soundBlock_{};
-    bool soundReady_ = false; // dsp and block made
-    bool soundEnded_ = false; // the page that ends the sound stream was decoded
-    std::int64_t soundPosition_ = 0;            // sample frames from the clip's start to the end of the sound decoded
-    bool soundPlaced_ = false;                  // a page of sound has been decoded since the start
-    std::int64_t soundLimit_ = 0;               // the sound's last page ends here: no sample lies beyond
+    bool soundReady_ = false;        // dsp and block made
+    bool soundEnded_ = false;        // the page that ends the sound stream was decoded
+    std::int64_t soundPosition_ = 0; // sample frames from the clip's start to the end of the sound decoded
+    bool soundPlaced_ = false;       // a page of sound has been decoded since the start
+    std::int64_t soundLimit_ = 0;    // the sound's last page ends here: no sample lies beyond
     double length_ = 0.0;
     std::vector<std::vector<float>> pageSound_; // one page's samples, a plane per channel
     std::string soundProblem_;

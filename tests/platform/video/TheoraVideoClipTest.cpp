@@ -695,9 +695,9 @@ struct SoundLayout {
     SoundPages pages;
     int frames; // 25 a second
     float soundSeconds;
-    int lostPage;        // a page of sound cut out of the file; -1 none
-    int movedPage;       // a page of sound whose position says a year; -1 none
-    const char* kept;    // the file as kept under the fixtures instead of the one made
+    int lostPage;     // a page of sound cut out of the file; -1 none
+    int movedPage;    // a page of sound whose position says a year; -1 none
+    const char* kept; // the file as kept under the fixtures instead of the one made
 };
 
 const SoundLayout SOUND_LAYOUTS[] = {
@@ -721,9 +721,8 @@ class SoundLayouts : public VideoSound, public ::testing::WithParamInterface<Sou
 TEST_P(SoundLayouts, SoundStartsWithTheFirstPictureKeepsTheClockAndIsHeardToItsEnd)
 {
     const SoundLayout& c = GetParam();
-    std::vector<std::uint8_t> bytes = c.kept != nullptr
-                                          ? fixture(c.kept)
-                                          : vantor::tools::writeClip(muxedClip(c.pages, c.frames, c.soundSeconds));
+    std::vector<std::uint8_t> bytes =
+        c.kept != nullptr ? fixture(c.kept) : vantor::tools::writeClip(muxedClip(c.pages, c.frames, c.soundSeconds));
     if (c.lostPage >= 0)
         bytes = withoutSoundPage(bytes, c.lostPage);
     if (c.movedPage >= 0)
@@ -789,7 +788,7 @@ TEST_F(VideoSound, AnUnderrunReplaysNothingAndTheSoundKeepsWithTheClock)
     }));
 
     bool dry = false;
-    double heardEnd = 0.0;         // the device played everything it was given up to here
+    double heardEnd = 0.0;          // the device played everything it was given up to here
     std::vector<QueuedSound> after; // handed once it had run dry
     factory_.setQueueObserver([&](const QueuedSound& sound) {
         if (dry) {
@@ -823,8 +822,9 @@ TEST_F(VideoSound, AnUnderrunReplaysNothingAndTheSoundKeepsWithTheClock)
     for (const QueuedSound& sound : after) {
         // Silence stands in for what was heard before it ran dry.
         const double sounds = std::max(sound.soundTime, sound.soundFrom);
-        if (sounds < sound.soundTime + sound.length)
+        if (sounds < sound.soundTime + sound.length) {
             EXPECT_GE(sounds, heardEnd - 1e-6) << "sound at " << sound.soundTime << " heard twice";
+        }
         EXPECT_NEAR(sound.clipTime, sound.soundTime, SYNC) << "sound at " << sound.soundTime;
     }
 }
