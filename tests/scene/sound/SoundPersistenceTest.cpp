@@ -402,13 +402,7 @@ TEST_F(SoundsAcrossLevels, TheOldLevelsEndLeavesANewPlayOfItsSampleOnItsChannel)
     sounds().play("bell", 1, false, -1);
     ASSERT_EQ(channelsOf(get("bell")), std::vector<int>{channel}) << "the new bell takes the freed channel";
 
-    // The read succeeded: the new level steps aside while the old one comes back to be ended.
-    {
-        const std::unique_ptr<SetAsideItem> running = sounds().setAside();
-        old->putBack();
-        sounds().clear();
-        running->putBack();
-    }
+    old->end(); // the read succeeded: the old level is ended where it waits
     EXPECT_EQ(Mix_Playing(channel), 1);
     EXPECT_EQ(Mix_FadingChannel(channel), MIX_NO_FADING);
     EXPECT_EQ(Mix_Volume(channel, -1), 90);
