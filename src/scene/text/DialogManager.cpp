@@ -57,7 +57,7 @@ public:
     void putBack() override
     {
         manager_.clear();
-        manager_ = std::move(held_);
+        manager_ = std::exchange(held_, DialogManager());
     }
     // As clear ends a level's dialogs; the box shown went with the panel's objects.
     void end() override { held_.clear(); }
