@@ -172,8 +172,9 @@ TEST_P(PlayerTold, InTheLevelsFirstPopup)
     if (c.popups) {
         const bool shown = popups[0]->getStatus() == PopupMessage::APPEARING;
         EXPECT_EQ(shown, c.told != nullptr);
-        if (c.told != nullptr)
+        if (c.told != nullptr) {
             EXPECT_EQ(popups[0]->block_.text_, StringManager::instance().getString(c.told));
+        }
         EXPECT_EQ(popups[1]->getStatus(), PopupMessage::HIDDEN) << "only the first pop-up tells";
     }
     const std::vector<std::string> texts = log_.takeTexts();
