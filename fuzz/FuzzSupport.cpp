@@ -11,12 +11,12 @@
 #include <vector>
 
 #include <boost/iostreams/copy.hpp>
-#include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 
 #include "platform/win32/Process.h"
 #include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
+#include "scene/core/GzipFilters.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/TypeRegistration.h"

@@ -75,8 +75,9 @@ TEST_F(HiddenRoad, AHollowSearchedHalfwayIsFinishedAfterContinuing)
         EXPECT_FALSE(object(find.name).isEnabled()) << find.name;
     for (const Entry& entry : HOLLOW_ENTRIES)
         for (const char* find : entry.finds)
-            if (!entry.inventory)
+            if (!entry.inventory) {
                 EXPECT_FALSE(shown(find)) << find;
+            }
 
     // Searched: the way in is closed.
     click(WAY_BACK);

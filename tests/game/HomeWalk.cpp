@@ -235,8 +235,9 @@ void findListedLines(MainRoad& road, int lines)
         ASSERT_FALSE(named.empty()) << "the list closed early";
         const HollowRoad::Entry& first = *named.front();
         for (const char* find : first.finds)
-            if (!HollowRoad::collected(find))
+            if (!HollowRoad::collected(find)) {
                 ASSERT_TRUE(findThing(road, find)) << find;
+            }
         EXPECT_FALSE(HollowRoad::isListed(first)) << first.name << " stays named once found";
     }
     // The found things end their way out (into the panel or out of sight) before anything
@@ -250,8 +251,9 @@ void findListedLines(MainRoad& road, int lines)
         return true;
     }));
     for (const tools::HollowEntry& entry : tools::HOLLOW_ENTRIES)
-        if (entry.inventory && HollowRoad::collected(entry.finds.front()))
+        if (entry.inventory && HollowRoad::collected(entry.finds.front())) {
             EXPECT_TRUE(panel().hasInInventory(entry.finds.front())) << entry.name;
+        }
 }
 
 void askForAHint(MainRoad& road)

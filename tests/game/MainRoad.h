@@ -129,8 +129,9 @@ public:
             argv.push_back(argument.c_str());
         // The program brings SDL up once per process, and an earlier test here ended the
         // video: it comes up again as a fresh process would have it.
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        }
         program_ = std::make_unique<Program>(ProgramArguments(static_cast<int>(argv.size()), argv.data()));
         program_->startUp();
         loop_.start();

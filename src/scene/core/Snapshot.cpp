@@ -14,7 +14,6 @@
 #include <boost/archive/archive_exception.hpp>
 #include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
-#include <boost/iostreams/filter/gzip.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 #include <boost/serialization/nvp.hpp>
 
@@ -22,6 +21,7 @@
 #include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/FileReplacement.h"
+#include "scene/core/GzipFilters.h"
 #include "scene/core/LevelItems.h"
 #include "scene/core/SnapshotItems.h"
 #include "scene/core/TypeRegistration.h"

@@ -251,8 +251,9 @@ TEST_F(SoftwareDeviceSmallQuads, EachQuadMatchesTheGeneralTrianglePath)
             const std::vector<std::uint32_t> fast = picture(s, one, true);
             expectSamePictures(fast, general, WIDTH);
         }
-        if (s.texturing == Texturing::None || s.op == D3DTOP_SELECTARG2)
+        if (s.texturing == Texturing::None || s.op == D3DTOP_SELECTARG2) {
             EXPECT_GT(device_->rasterStats().flatPrimitives, flatBefore) << s.name << ": the flat fills drew";
+        }
     }
 }
 

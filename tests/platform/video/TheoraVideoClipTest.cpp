@@ -451,8 +451,9 @@ TEST_P(DamagedStreams, PlayToWhereTheDataEndsAsANormalEnd)
     EXPECT_TRUE(clip->isDone());
     ASSERT_FALSE(shown.empty());
     EXPECT_LE(shown.size(), 30u);
-    if (GetParam().losesFrames)
+    if (GetParam().losesFrames) {
         EXPECT_LT(shown.size(), 30u);
+    }
     EXPECT_EQ(shown.front(), 0);
     for (std::size_t i = 1; i < shown.size(); ++i)
         EXPECT_LT(shown[i - 1], shown[i]) << "frames keep their order";

@@ -138,8 +138,9 @@ TEST_F(EParticleLayerTest, EmitterKindsWithTheirSettingsAndTheNormalEmitterAsFal
         EXPECT_FLOAT_EQ(emitter->getForceMax(), 15.0f);
         ASSERT_EQ(layer->spkSystem_->getGroups().size(), 1u);
         EXPECT_EQ(layer->spkSystem_->getGroups()[0]->getCapacity(), 17u);
-        if (const auto* straight = dynamic_cast<const SPK::StraightEmitter*>(emitter))
+        if (const auto* straight = dynamic_cast<const SPK::StraightEmitter*>(emitter)) {
             EXPECT_EQ(straight->getDirection(), SPK::Vector3D(0, -1, 0));
+        }
     }
 }
 
@@ -175,8 +176,9 @@ TEST_F(EParticleLayerTest, ModifiersByKindWithTheirWordsSharedByEveryGroup)
         EXPECT_TRUE(built->isAnchor());
         const bool takesZone = c.kind >= 2 && c.kind <= 6;
         EXPECT_EQ(built->getZone() != nullptr, takesZone);
-        if (takesZone)
+        if (takesZone) {
             EXPECT_EQ(built->getTrigger(), c.expectedTrigger);
+        }
         for (SPK::Group* group : layer->spkSystem_->getGroups()) {
             // The group's own rotator first, then the layer's modifiers.
             ASSERT_EQ(group->getModifiers().size(), 2u);

@@ -274,8 +274,9 @@ TEST_F(ItemPlay, FlightStepsFollowTheMoveType)
         for (const Step& step : item_->stepper_->steps_) {
             texts.push_back(step.str_);
             EXPECT_EQ(step.timer_, 0);
-            if (step.getType() == ST_TO_INVENTORY)
+            if (step.getType() == ST_TO_INVENTORY) {
                 EXPECT_TRUE(step.argv_.empty()) << "the arrival is announced";
+            }
         }
         EXPECT_EQ(texts, c.texts);
         EXPECT_EQ(SceneManager::getUI().getStatus(), 4) << "the slid-out panel slides in for it";

@@ -159,8 +159,9 @@ TEST_F(SlotRing, GeometryFadingAndCover)
         EXPECT_FLOAT_EQ(quads[1].side, std::trunc(std::sqrt(2.0f) * c.frameSide / 2));
         EXPECT_NEAR(quads[0].alpha, c.alpha, 1e-3);
         EXPECT_NEAR(quads[1].alpha, c.alpha, 1e-3);
-        if (quads.size() > 2)
+        if (quads.size() > 2) {
             EXPECT_NEAR(quads[2].alpha, c.coverAlpha, 1e-3);
+        }
         EXPECT_FLOAT_EQ(SceneManager::getUI().collectItem_->getOpacity(), 1.0f) << "the shared frame is put back";
     }
 }

@@ -257,8 +257,9 @@ TEST_F(HiddenFinding, TheOutEffectMarksTheLineOfTheFoundItem)
             addItem(names[static_cast<std::size_t>(i)], {names[static_cast<std::size_t>(i)]});
         room().initted_ = true;
         ASSERT_TRUE(hidden_.activateSet("room"));
-        if (*c.foundBefore != '\0')
+        if (*c.foundBefore != '\0') {
             ASSERT_TRUE(hidden_.markFound(c.foundBefore));
+        }
         SceneManager::clearEffectObjects();
         ASSERT_TRUE(hidden_.markFound(c.found));
         ASSERT_EQ(SceneManager::globalEffectObjects_.size(), c.effect ? 1u : 0u);
@@ -325,8 +326,9 @@ TEST_F(HiddenFinding, AHintNeverDisturbsAFoundObject)
     EXPECT_FALSE(a.hasStep(ST_BLINK));
     // The others still to find blink.
     for (const HiddenItem& item : room().items_)
-        if (item.isOpen())
+        if (item.isOpen()) {
             EXPECT_TRUE(item.objects_[0].object_->hasStep(ST_BLINK)) << item.name_;
+        }
 }
 
 } // namespace

@@ -219,8 +219,9 @@ TEST_P(ZoomZone, QueuesTheViewMoveAndTheShowOnTheCurrentScene)
     const Step* show = stepOf(hall_, ST_SHOW_SCENE);
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->str_, c.target);
-    if (const Step* wait = stepOf(hall_, ST_WAIT_SNAPSHOT))
+    if (const Step* wait = stepOf(hall_, ST_WAIT_SNAPSHOT)) {
         EXPECT_EQ(wait->str_, "hall");
+    }
     if (c.emergesFromZoomPoint) {
         const Vector2d point = SceneManager::getScene(c.target)->getEmergingPoint();
         EXPECT_EQ(point.x_, 300.0);

@@ -94,8 +94,9 @@ TEST_P(ButtonPointer, ChangesStateAndPostsOnlyWhenItAnswers)
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(button_.getState(), c.stateAfter);
     EXPECT_EQ(test::takeEvents(), c.events);
-    if (c.pointer == Pointer::Out && c.result && c.state != Button::DISABLED)
+    if (c.pointer == Pointer::Out && c.result && c.state != Button::DISABLED) {
         EXPECT_EQ(button_.timer_, 0) << "leaving restarts the press time";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

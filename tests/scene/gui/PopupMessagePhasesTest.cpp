@@ -68,15 +68,17 @@ TEST_P(PopupTiming, FadesInStaysAndFadesOutFrameByFramePostingEachPhase)
         while (popup_.getStatus() == phase && frames < 10000) {
             popup_.updateState();
             ++frames;
-            if (popup_.getStatus() == phase)
+            if (popup_.getStatus() == phase) {
                 EXPECT_NEAR(popup_.getOpacity(), opacityAt(popup_.getAnimProgress()), 1e-5) << frames;
+            }
         }
         return frames;
     };
     const float step = c.start > 0 ? static_cast<float>(c.frameTime) / static_cast<float>(c.start) : 1.0f;
     popup_.updateState();
-    if (popup_.getStatus() == PopupMessage::APPEARING)
+    if (popup_.getStatus() == PopupMessage::APPEARING) {
         EXPECT_NEAR(popup_.getOpacity(), step, 1e-5) << "the first frame of the fade-in";
+    }
     const int appearing = 1 + framesOf(PopupMessage::APPEARING, [](float p) { return p; });
     EXPECT_EQ(appearing, c.appearingFrames);
     EXPECT_EQ(popup_.getStatus(), PopupMessage::SHOWN);

@@ -142,8 +142,9 @@ TEST_F(StateCommands, NamesThatFindNothingAreLoggedAndSkipped)
         const std::vector<std::string> lines = complaints();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("ghost"), std::string::npos);
-        if (std::string(line).find("lamp_b") != std::string::npos)
+        if (std::string(line).find("lamp_b") != std::string::npos) {
             EXPECT_EQ(calls_, Calls{"lamp_b show"}) << "the names that exist still act";
+        }
     }
 }
 

@@ -284,8 +284,9 @@ TEST_P(Pendulums, PivotBobJointAndTheLowestPoint)
     ASSERT_EQ(joint->GetType(), e_revoluteJoint);
     EXPECT_EQ(joint->GetBodyA(), physical.getBody());
     EXPECT_EQ(joint->IsMotorEnabled(), c.torque != 0.0f);
-    if (c.torque != 0.0f)
+    if (c.torque != 0.0f) {
         EXPECT_EQ(joint->GetMaxMotorTorque(), c.torque);
+    }
     EXPECT_EQ(physical.getBody()->GetUserData().pointer != 0, c.free);
     const bool ownListener =
         dynamic_cast<InfinitePendulumContactListener*>(world->GetContactManager().m_contactListener) != nullptr;

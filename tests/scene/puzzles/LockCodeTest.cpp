@@ -140,16 +140,19 @@ TEST_F(LockCodeTest, RandomizeKeepsOnlyTheFixedIndicesThatAreSet)
             wheel.isChanging_ = true;
             wheel.newIndex_ = 1;
             lock.randomize();
-            if (c.currentKept)
+            if (c.currentKept) {
                 EXPECT_EQ(wheel.currentIndex_, c.current);
-            if (c.resultKept)
+            }
+            if (c.resultKept) {
                 EXPECT_EQ(wheel.resultIndex_, c.result);
+            }
             EXPECT_GE(wheel.currentIndex_, 0);
             EXPECT_LT(wheel.currentIndex_, 4);
             EXPECT_GE(wheel.resultIndex_, 0);
             EXPECT_LT(wheel.resultIndex_, 4);
-            if (!c.resultKept)
+            if (!c.resultKept) {
                 EXPECT_NE(wheel.resultIndex_, wheel.currentIndex_);
+            }
             EXPECT_EQ(wheel.changeCounter_, 0);
             EXPECT_FALSE(wheel.isChanging_);
             EXPECT_EQ(wheel.newIndex_, -1);

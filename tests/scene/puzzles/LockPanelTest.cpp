@@ -322,8 +322,9 @@ TEST_F(LockPanelTest, SolveTypesTheCodeAtItsPaceThenPressesEnterAndIgnoresClicks
     EXPECT_TRUE(pad_.digits_.empty());
     std::vector<std::pair<int, int>> seen; // (ms, event)
     for (int ms = 100; ms <= 3000; ms += 100) {
-        if (ms == 700)
+        if (ms == 700) {
             EXPECT_FALSE(pad_.onLDown(230, 100)); // "4" while typing
+        }
         for (int kind : frames(1, 100))
             seen.emplace_back(ms, kind);
     }

@@ -219,8 +219,9 @@ TEST_F(PuzzleBACTest, AColumnTooNarrowForItsWordsGivesNoNegativeFiller)
         grid_.reset();
         ASSERT_FALSE(grid_.outputText_.empty());
         for (const PuzzleBAC::wordData& p : grid_.outputText_)
-            if (!p.isWord_ && p.groupIndex_ < 0)
+            if (!p.isWord_ && p.groupIndex_ < 0) {
                 EXPECT_LE(p.text_.size(), 3u) << p.text_;
+            }
         EXPECT_NE(part("CANDLE", true), nullptr);
     }
 }
@@ -268,8 +269,9 @@ TEST_F(PuzzleBACClickTest, AWrongWordShowsItsMatchesAndCostsALifeOnce)
         EXPECT_EQ(grid_.livesWord_.text_, std::to_string(c.lives));
         EXPECT_TRUE(word->isChecked_);
         for (const PuzzleBAC::wordData& p : grid_.outputText_)
-            if (!p.isWord_ && p.groupIndex_ == word->groupIndex_)
+            if (!p.isWord_ && p.groupIndex_ == word->groupIndex_) {
                 EXPECT_EQ(p.color, grid_.counterSelectedColor_);
+            }
     }
     // Out of lives: clicks are ignored until a reset refills them with a new grid.
     EXPECT_FALSE(grid_.onLDown(200, 100));
@@ -278,8 +280,9 @@ TEST_F(PuzzleBACClickTest, AWrongWordShowsItsMatchesAndCostsALifeOnce)
     EXPECT_EQ(grid_.currentLives_, 3);
     for (const PuzzleBAC::wordData& p : grid_.outputText_) {
         EXPECT_FALSE(p.isChecked_);
-        if (!p.isWord_ && p.groupIndex_ >= 0)
+        if (!p.isWord_ && p.groupIndex_ >= 0) {
             EXPECT_EQ(p.text_, "00");
+        }
     }
 }
 
@@ -304,8 +307,9 @@ TEST_F(PuzzleBACClickTest, TheLastLifeWithAutoResetBuildsANewGridAtOnce)
     ASSERT_EQ(grid_.outputText_.size(), before.size());
     for (const PuzzleBAC::wordData& p : grid_.outputText_) {
         EXPECT_FALSE(p.isChecked_);
-        if (!p.isWord_ && p.groupIndex_ >= 0)
+        if (!p.isWord_ && p.groupIndex_ >= 0) {
             EXPECT_EQ(p.text_, "00");
+        }
     }
     EXPECT_EQ(answer(), grid_.words_[0][static_cast<std::size_t>(grid_.trueWordIndex_)]);
 }

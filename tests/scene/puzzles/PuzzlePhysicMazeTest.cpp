@@ -122,8 +122,9 @@ TEST_F(PuzzlePhysicMazeTest, TheWorldStepsAtMostTwentyMillisecondsAFrameWhileAct
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dt) + (c.active ? " ms, active" : " ms, stopped"));
         auto maze = loadedMaze();
-        if (c.active)
+        if (c.active) {
             EXPECT_TRUE(maze->start());
+        }
         maze->update(c.dt);
         EXPECT_NEAR(maze->getActorBody()->GetLinearVelocity().y, c.speed, 1e-5);
     }
@@ -201,8 +202,9 @@ TEST_F(PuzzlePhysicMazeTest, NoDragBeforeStartAfterStopOrWhenDone)
         auto maze = loadedMaze();
         if (c.start)
             maze->start();
-        if (c.stop)
+        if (c.stop) {
             EXPECT_TRUE(maze->stop());
+        }
         maze->isDone_ = c.done;
         maze->onLDown(400, 300);
         EXPECT_FALSE(maze->isDrag_);

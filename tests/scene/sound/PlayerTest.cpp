@@ -135,8 +135,9 @@ TEST_P(PlayCounts, ClipLoopsAsAskedAndReportsTheLastEnd)
         step();
     EXPECT_EQ(doneEvents(), c.doneEvents);
     EXPECT_EQ(player_->isPlaying(), c.doneEvents == 0);
-    if (c.doneEvents > 0)
+    if (c.doneEvents > 0) {
         EXPECT_EQ(player_->playedCount_, c.endsToWatch);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, PlayCounts,
@@ -154,8 +155,9 @@ TEST_F(PlayerFixture, StartBeforeFramesAreReadyShowsTheFirstFrameFirst)
     TheoraVideoClip* clip = player_->getClip();
     std::vector<std::uint8_t> first;
     ASSERT_TRUE(stepUntil([&] {
-        if (clip->isPaused())
+        if (clip->isPaused()) {
             EXPECT_FLOAT_EQ(player_->msTime_, 0.0f) << "no motion before frames are buffered";
+        }
         first = player_->getFrameCopy();
         return !first.empty();
     }));

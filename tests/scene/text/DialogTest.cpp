@@ -315,10 +315,12 @@ TEST_F(DialogBox, EachPersonShowsTheEmotionTheRowGivesOrItsOwnName)
         const auto named = [&](const char* name) {
             return std::string(c.persons).find(name) != std::string::npos;
         };
-        if (named("captain"))
+        if (named("captain")) {
             EXPECT_EQ(visible(captain_), c.captainShows);
-        if (named("boy"))
+        }
+        if (named("boy")) {
             EXPECT_EQ(visible(boy_), c.boyShows);
+        }
     }
     // The persons are drawn with the pictures they show.
     showIn({0, 0, 50, 20}, {"captain:angry,boy", "Hi"});

@@ -470,18 +470,21 @@ TEST_F(SampleGameTest, ThePointerHasALookForEveryKindAndEveryClickTargetOfTheGam
             EXPECT_EQ(looks.count(look), 1u) << rule.source_ << " looks \"" << look << "\"";
             for (const Action& action : rule.actions_) {
                 const std::string_view command = Action::commandName(action.type_);
-                if (command == "$goto" || command == "$game_load")
+                if (command == "$goto" || command == "$game_load") {
                     EXPECT_EQ(look, tools::GO_LOOK) << rule.source_;
-                if (command == "$dialog_start")
+                }
+                if (command == "$dialog_start") {
                     EXPECT_EQ(look, tools::TALK_LOOK) << rule.source_;
+                }
             }
         }
         // Things to find give nothing away.
         for (const auto& [name, set] : SceneManager::getHidden().repo_)
             for (const HiddenItem& item : set.items_)
                 for (const HiddenObject& entry : item.objects_)
-                    if (auto* find = dynamic_cast<DynamicObject*>(entry.object_))
+                    if (auto* find = dynamic_cast<DynamicObject*>(entry.object_)) {
                         EXPECT_EQ(find->cursorAnimation_, "") << find->getName();
+                    }
     }
 }
 
@@ -505,8 +508,9 @@ TEST_F(SampleGameTest, EveryPictureTheLevelsNameIsInTheTexturesPackAtItsSize)
                 // An object is as large as its picture; a close-up's slot as its round frame.
                 const Blitable* frame = SceneManager::getUI().getCollectItem();
                 const bool slot = dynamic_cast<CollectSlot*>(&drawable) != nullptr;
-                if (slot)
+                if (slot) {
                     ASSERT_NE(frame, nullptr) << owner;
+                }
                 EXPECT_EQ(drawable.getPosition().w_, slot ? frame->texture_.width_ : image->w) << owner;
                 EXPECT_EQ(drawable.getPosition().h_, slot ? frame->texture_.height_ : image->h) << owner;
                 SDL_FreeSurface(image);
@@ -566,9 +570,10 @@ public:
                     continue;
                 EXPECT_NE(a->pixels, b->pixels) << kind_ << " " << a->key << " (" << a->picture << ") and " << b->key
                                                 << " (" << b->picture << ") look alike";
-                if (!a->label.empty())
+                if (!a->label.empty()) {
                     EXPECT_NE(a->label, b->label) << kind_ << " " << a->key << " and " << b->key << " both say "
                                                   << a->label;
+                }
             }
     }
 

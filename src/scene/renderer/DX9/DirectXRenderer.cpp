@@ -36,6 +36,9 @@ constexpr float Z = 0.5f;
 [[noreturn]] void endGame(std::uint64_t code)
 {
     RendererHost::current().endGame(code);
+    // A host's ending does not return, but not every compiler takes that from a call
+    // through the virtual function; should one return, the process ends here all the same.
+    platform::exitProcess(code);
 }
 
 // A record with no function, file or line, as the device-recovery messages are written.

@@ -34,8 +34,9 @@ namespace vantor::test {
 
 // SDL 1.2's X11 OpenGL set-up and libX11 keep a few blocks they never free (the chosen
 // visual of every video mode, some strings of the display connection). While one of these
-// lives, what the current thread allocates is left out of the leak check.
-class IgnoringSystemLeaks {
+// lives, what the current thread allocates is left out of the leak check. Without the leak
+// checker it does nothing: a guard that is only held for its scope, never read.
+class [[maybe_unused]] IgnoringSystemLeaks {
 public:
 #if VANTOR_ADDRESS_SANITIZER
     IgnoringSystemLeaks() { __lsan_disable(); }
