@@ -51,6 +51,10 @@ inline constexpr int WHEEL_SYMBOLS = 4;
 inline constexpr int WHEEL_ONE_TARGET = 2;
 inline constexpr int WHEEL_TWO_TARGET = 3;
 
+// What the slab on the vault's wall tells, line by line: the wheels' symbols and the key
+// pad's code, for a player who looks about the room.
+std::vector<std::string> vaultClueLines();
+
 // The vault's pictures, each a file name under "/textures/" and the picture.
 std::vector<std::pair<std::string, Image>> drawVaultPictures();
 
