@@ -241,7 +241,7 @@ void addTerminal(LevelBuilder& level, Scene& vault)
 // The keeper's reminder, cut into a slab on the wall right of the pad.
 Image clueSlab()
 {
-    constexpr int W = 140;
+    constexpr int W = 130;
     constexpr int H = 118;
     Image image(W, H, CLEAR);
     paint::fillRoundedRect(image, 0, 0, W, H, 6, rgb(0x1A1820));
