@@ -8,6 +8,9 @@
 #include "scene/puzzles/LockCode.h"
 #include "scene/puzzles/LockPanel.h"
 #include "scene/puzzles/PuzzleBAC.h"
+#include "scene/logic/Action.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
 
 namespace vantor {
 namespace {
@@ -91,6 +94,45 @@ TEST_F(SymbolsRoad, ASkippedLockAndASolvedKeyPadOpenAsTheirCodesWould)
     ASSERT_TRUE(object("vault_pad").solve());
     frames(100);
     EXPECT_EQ(variable("vault.pad"), "open");
+    click(spot(tools::VAULT_UP));
+    EXPECT_EQ(scene(), "moor");
+}
+
+// The room tells its codes on a slab by the pad, and once the pad is open there is still
+// one way up to the moor, not two.
+TEST_F(SymbolsRoad, ASlabTellsTheCodesAndOneWayLeadsUp)
+{
+    enterTheVault();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(shown("vault_clue"));
+    std::string told;
+    for (const std::string& line : tools::vaultClueLines())
+        told += line + " ";
+    for (const int target : {tools::WHEEL_ONE_TARGET, tools::WHEEL_TWO_TARGET})
+        EXPECT_NE(told.find(std::string(" ") + static_cast<char>('A' + target) + " "), std::string::npos) << told;
+    std::string code;
+    for (const std::string& digit : tools::vaultCode())
+        code += digit + " ";
+    EXPECT_NE(told.find(code), std::string::npos) << told;
+
+    ASSERT_TRUE(object("vault_lock").skip());
+    frames(2);
+    ASSERT_TRUE(object("vault_pad").solve());
+    ASSERT_TRUE(framesUntil([] { return variable("vault.pad") == "open"; }));
+    frames(2);
+    // The ways out of the vault: what is shown on it and goes to the moor when clicked.
+    const auto goTo = Action::commandFromName("$goto");
+    std::vector<std::string> waysUp;
+    for (const Rule& rule : ObjectManager::ruleset_) {
+        Serializable* way = ObjectManager::findObject(rule.source_);
+        if (rule.type_ != ObjectEvent::LDownOpened || way == nullptr || way->getOwner() != "vault" || !way->isVisible())
+            continue;
+        for (const Action& action : rule.actions_)
+            if (action.type_ == goTo && action.value_ == "moor")
+                waysUp.push_back(rule.source_);
+    }
+    EXPECT_EQ(waysUp, std::vector<std::string>{"vault_up"});
     click(spot(tools::VAULT_UP));
     EXPECT_EQ(scene(), "moor");
 }

@@ -238,25 +238,15 @@ void addTerminal(LevelBuilder& level, Scene& vault)
     level.add(vault, grid);
 }
 
-// The keeper's reminder, cut into a slab on the wall right of the lock: the wheels'
-// symbols and the key pad's code, for a player who looks about the room.
-std::vector<std::string> clueLines()
-{
-    std::string code;
-    for (const std::string& digit : vaultCode())
-        code += digit + " ";
-    return {"THE WHEELS", std::string(WHEEL_LABELS[WHEEL_ONE_TARGET]) + " AND " + WHEEL_LABELS[WHEEL_TWO_TARGET],
-            "THE PAD", code + "OK"};
-}
-
+// The keeper's reminder, cut into a slab on the wall right of the pad.
 Image clueSlab()
 {
-    constexpr int W = 140;
+    constexpr int W = 130;
     constexpr int H = 118;
     Image image(W, H, CLEAR);
     paint::fillRoundedRect(image, 0, 0, W, H, 6, rgb(0x1A1820));
     paint::fillRoundedRect(image, 3, 3, W - 6, H - 6, 5, rgb(0x5A5462));
-    const std::vector<std::string> lines = clueLines();
+    const std::vector<std::string> lines = vaultClueLines();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int y = 20 + static_cast<int>(i) * 26;
         // Cut into the stone: a dark groove with a lit lower edge.
@@ -267,6 +257,15 @@ Image clueSlab()
 }
 
 } // namespace
+
+std::vector<std::string> vaultClueLines()
+{
+    std::string code;
+    for (const std::string& digit : vaultCode())
+        code += digit + " ";
+    return {"THE WHEELS", std::string(WHEEL_LABELS[WHEEL_ONE_TARGET]) + " AND " + WHEEL_LABELS[WHEEL_TWO_TARGET],
+            "THE PAD", code + "OK"};
+}
 
 std::vector<std::pair<std::string, Image>> drawVaultPictures()
 {

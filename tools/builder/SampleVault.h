@@ -25,7 +25,7 @@ struct VaultSpot {
 };
 inline constexpr VaultSpot VAULT_HATCH{850, 600}; // on the moor, clear of the panel's skip button
 inline constexpr VaultSpot VAULT_UP{700, 640};    // the way up to the moor, always there
-inline constexpr VaultSpot VAULT_CLUE{945, 430};  // the slab that tells the codes, right of the pad
+inline constexpr VaultSpot VAULT_CLUE{952, 430};  // the slab that tells the codes, at the right edge
 // The wheels' buttons: the upper one steps a wheel on, the lower one back.
 inline constexpr VaultSpot WHEEL_ONE_NEXT{190, 140};
 inline constexpr VaultSpot WHEEL_ONE_PREV{190, 320};
@@ -50,6 +50,10 @@ inline const std::vector<std::string>& vaultCode()
 inline constexpr int WHEEL_SYMBOLS = 4;
 inline constexpr int WHEEL_ONE_TARGET = 2;
 inline constexpr int WHEEL_TWO_TARGET = 3;
+
+// What the slab on the vault's wall tells, line by line: the wheels' symbols and the key
+// pad's code, for a player who looks about the room.
+std::vector<std::string> vaultClueLines();
 
 // The vault's pictures, each a file name under "/textures/" and the picture.
 std::vector<std::pair<std::string, Image>> drawVaultPictures();

@@ -368,7 +368,9 @@ TEST_F(Panel, CarriedItemsArriveInTheirSlotsWithoutASlide)
         fresh->updateStepper();
         fresh->updateStepper();
     }
-    EXPECT_EQ(ui().getInventoryNames(), (std::vector<std::string>{"a", "b"}));
+    // In the order they were carried in, the newest first.
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(ui().getInventoryNames(), names);
     EXPECT_EQ(ui().getStatus(), 2);
 }
 

@@ -117,6 +117,34 @@ TEST_F(UIInventoryTest, RestoreQueuesTheHandOverOfEveryItemWaitingToBeCollected)
     EXPECT_TRUE(ui_.inventory_.empty()) << "the items arrive through their steps, not at once";
 }
 
+// Carried items arrive through their steps in whatever order the level updates them; each
+// takes its place in the carried order, behind a thing taken meanwhile, which comes first.
+TEST_F(UIInventoryTest, RestoredItemsKeepTheCarriedOrderWhateverOrderTheyArriveIn)
+{
+    const std::vector<std::string> carried = {"rune", "key", "map"}; // newest first
+    for (const std::string& name : carried)
+        add<CollectObject>(name, 6);
+    add<CollectObject>("coin", 6);
+    const std::vector<std::vector<std::string>> arrivals = {
+        {"map", "key", "coin", "rune"}, {"rune", "coin", "map", "key"}, {"coin", "key", "rune", "map"}};
+    for (const std::vector<std::string>& arrival : arrivals) {
+        SCOPED_TRACE(::testing::PrintToString(arrival));
+        ui_.inventory_.clear();
+        for (const auto& object : owned_)
+            dynamic_cast<CollectObject&>(*object).setInventorized(false);
+        ui_.restoreInventory(carried);
+        for (const std::string& name : arrival)
+            ASSERT_TRUE(ui_.addToInventory(dynamic_cast<CollectObject*>(ObjectManager::findObject(name)), false));
+        EXPECT_EQ(ui_.getInventoryNames(), (std::vector<std::string>{"coin", "rune", "key", "map"}));
+    }
+    // Once all have arrived, a carried thing that leaves and is taken again is the newest.
+    auto* map = dynamic_cast<CollectObject*>(ObjectManager::findObject("map"));
+    ui_.removeFromInventory(map);
+    map->setInventorized(false);
+    ui_.addToInventory(map, false);
+    EXPECT_EQ(ui_.getInventoryNames(), (std::vector<std::string>{"map", "coin", "rune", "key"}));
+}
+
 // A panel whose fixed objects are: a button "_hint_button", a frame overlay "zoomFrame"
 // holding "_zoom_close_a" and "_hint_indicator", a null entry, and a second overlay
 // "_zoom_close_frame" holding "_zoom_close_b".
