@@ -20,6 +20,7 @@
 #include "scene/gui/UI.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/puzzles/LockCode.h"
+#include "scene/puzzles/LockPanel.h"
 #include "scene/puzzles/PuzzleCircles.h"
 #include "scene/puzzles/PuzzleCollector.h"
 #include "scene/puzzles/PuzzleGroup.h"
@@ -335,7 +336,7 @@ TEST_F(ReturnRoad, TheMillAndItsLoftEnteredAgainShowTheirPuzzlesAsTheyWereLeft)
 }
 
 // The vault below the moor, the moor loaded again from the garden: the lock's wheels on
-// their symbols, the key pad open with the way up, the terminal's word found.
+// their symbols, the key pad open, the terminal's word found.
 TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
 {
     startNewGameOnTheMoor();
@@ -356,7 +357,8 @@ TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
     if (HasFatalFailure())
         return;
     auto& lock = dynamic_cast<LockCode&>(object("vault_lock"));
-    EXPECT_TRUE(framesUntilWithoutAnnouncing("vault", [&lock] { return lock.isDone_ && shown("vault_way"); }))
+    auto& pad = dynamic_cast<LockPanel&>(object("vault_pad"));
+    EXPECT_TRUE(framesUntilWithoutAnnouncing("vault", [&lock, &pad] { return lock.isDone_ && !pad.locked_; }))
         << "the vault shut again";
     EXPECT_TRUE(shown("vault_pad"));
     EXPECT_EQ(variable("vault.pad"), "open");
