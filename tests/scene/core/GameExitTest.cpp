@@ -47,8 +47,11 @@ TEST_F(Shutdown, OtherCodesAreLoggedAndBecomeTheExitStatus)
             },
             ::testing::ExitedWithCode(platform::reportedExitStatus(code & 0xFFFFFFFFULL)), "");
         const std::string log = logFile();
-        const std::string line =
-            "\"" + writeLogPrefix(code) + "\"\tvantor::Game::game_exit (src/scene/GameExceptionHandler, :40)";
+        // Appended piece by piece: gcc 12 warns of an overflow in a string built by "+" from a
+        // literal (a false alarm in its standard library).
+        std::string line = "\"";
+        line += writeLogPrefix(code);
+        line += "\"\tvantor::Game::game_exit (src/scene/GameExceptionHandler, :40)";
         EXPECT_NE(log.find(line), std::string::npos) << log;
     }
 }
