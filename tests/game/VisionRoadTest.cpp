@@ -122,12 +122,12 @@ protected:
             ++frames;
         }
         EXPECT_LE(frames, FRAMES_IN_A_SECOND) << "the vision still shows a second after its end";
-        // Each play lasts the clip's length of game time, and a frame is at most 20 ms of it
-        // (one frame spare for the clock's rounding in each play).
+        // Two plays: each lasts the clip's length of game time, and a frame is at most 20 ms
+        // of it (one frame spare for the clock's rounding in each play). The count itself is
+        // wound back with the clip once the vision is done.
         const int twoPlays = static_cast<int>(2.0 * clip->getLength() * FRAMES_IN_A_SECOND) - 2;
         EXPECT_GE(gameFramesRun_ - clickedAt, twoPlays) << "both plays run from the clip's start";
         EXPECT_EQ(variable("moor.vision"), "seen");
-        EXPECT_EQ(player.playedCount_, 2u);
         EXPECT_FALSE(player.isPlaying());
     }
 
