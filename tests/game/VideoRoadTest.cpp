@@ -68,8 +68,9 @@ TEST_F(VideoRoad, ThePoolsVisionPlaysTwiceOnThePoolAndGoesWhenItEnds)
         << "the vision's picture reaches the screen";
     EXPECT_EQ(variable("moor.vision"), "unseen");
 
+    ASSERT_TRUE(framesUntilWithinHangLimit([&] { return player.playedCount_ == 1; })) << "a first play ends";
+    EXPECT_EQ(variable("moor.vision"), "unseen") << "and a second follows";
     ASSERT_TRUE(framesUntilWithinHangLimit([&] { return variable("moor.vision") == "seen"; }));
-    EXPECT_EQ(player.playedCount_, 2u);
     EXPECT_FALSE(player.isPlaying());
 
     // Played out, the vision leaves the pool as it was: its last frame stays neither now,

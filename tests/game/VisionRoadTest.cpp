@@ -60,7 +60,11 @@ protected:
     }
     // One frame as the program runs it: it waits out the rest of its 20 ms and advances the
     // game by the time that passed, at most 20 ms.
-    void gameFrame() { ASSERT_EQ(gameLoop_.runPass(), FrameLoop::Pass::Frame); }
+    void gameFrame()
+    {
+        ASSERT_EQ(gameLoop_.runPass(), FrameLoop::Pass::Frame);
+        ++gameFramesRun_;
+    }
     // Game frames until `done` holds; only the wall clock bounds the wait (the video's
     // decoder and the sound device run beside the frames).
     bool gameFramesUntil(const std::function<bool()>& done)
@@ -96,8 +100,40 @@ protected:
         std::ofstream(std::filesystem::path(folder) / name, std::ios::binary) << tools::encodePng(screenshot());
     }
 
+    // A click on the pool: the vision shows from that click, plays twice from the clip's
+    // start and is gone within a second of its end.
+    void callUpTheVision()
+    {
+        Player& player = vision();
+        const int clickedAt = gameFramesRun_;
+        gameClick(POOL);
+        ASSERT_TRUE(player.isPlaying());
+        ASSERT_TRUE(gameFramesUntil([&] { return tealPoints() >= 4; })) << "the first play shows on the pool";
+        ASSERT_TRUE(gameFramesUntil([&] { return player.playedCount_ == 1; }));
+        ASSERT_TRUE(gameFramesUntil([&] { return tealPoints() >= 4; })) << "the second play shows on the pool";
+
+        // The end: the second play's clock at its last picture, or the vision gone already.
+        TheoraVideoClip* clip = player.getClip();
+        const double lastPicture = clip->getLength() - 1.0 / clip->getFPS();
+        ASSERT_TRUE(gameFramesUntil([&] { return !shown("vision") || clip->getTimePosition() >= lastPicture; }));
+        int frames = 0;
+        while ((shown("vision") || tealPoints() > 0) && frames <= FRAMES_IN_A_SECOND && !HasFatalFailure()) {
+            gameFrame();
+            ++frames;
+        }
+        EXPECT_LE(frames, FRAMES_IN_A_SECOND) << "the vision still shows a second after its end";
+        // Two plays: each lasts the clip's length of game time, and a frame is at most 20 ms
+        // of it (one frame spare for the clock's rounding in each play). The count itself is
+        // wound back with the clip once the vision is done.
+        const int twoPlays = static_cast<int>(2.0 * clip->getLength() * FRAMES_IN_A_SECOND) - 2;
+        EXPECT_GE(gameFramesRun_ - clickedAt, twoPlays) << "both plays run from the clip's start";
+        EXPECT_EQ(variable("moor.vision"), "seen");
+        EXPECT_FALSE(player.isPlaying());
+    }
+
     SdlFrameClock gameClock_;
     FrameLoop gameLoop_{gameClock_, work_};
+    int gameFramesRun_ = 0;
 };
 
 TEST_P(VisionRoad, ThePoolsVisionPlaysTwiceFromTheFirstClickAndIsGoneWithinASecondOfItsEnd)
@@ -106,31 +142,13 @@ TEST_P(VisionRoad, ThePoolsVisionPlaysTwiceFromTheFirstClickAndIsGoneWithinASeco
     if (IsSkipped() || HasFatalFailure())
         return;
     gameLoop_.start();
-    Player& player = vision();
-    ASSERT_NE(player.getClip(), nullptr);
+    ASSERT_NE(vision().getClip(), nullptr);
     gameFrames(FRAMES_IN_A_SECOND);
     EXPECT_EQ(tealPoints(), 0) << "nothing is shown before the click";
-
-    gameClick(POOL);
-    ASSERT_TRUE(player.isPlaying());
-    ASSERT_TRUE(gameFramesUntil([&] { return tealPoints() >= 4; })) << "the first play shows on the pool";
-    ASSERT_TRUE(gameFramesUntil([&] { return player.playedCount_ == 1; }));
-    ASSERT_TRUE(gameFramesUntil([&] { return tealPoints() >= 4; })) << "the second play shows on the pool";
     EXPECT_EQ(variable("moor.vision"), "unseen");
-
-    // The end: the second play's clock at its last picture, or the vision gone already.
-    TheoraVideoClip* clip = player.getClip();
-    const double lastPicture = clip->getLength() - 1.0 / clip->getFPS();
-    ASSERT_TRUE(gameFramesUntil([&] { return !shown("vision") || clip->getTimePosition() >= lastPicture; }));
-    int frames = 0;
-    while ((shown("vision") || tealPoints() > 0) && frames <= FRAMES_IN_A_SECOND && !HasFatalFailure()) {
-        gameFrame();
-        ++frames;
-    }
-    EXPECT_LE(frames, FRAMES_IN_A_SECOND) << "the vision still shows a second after its end";
-    EXPECT_EQ(variable("moor.vision"), "seen");
-    EXPECT_EQ(player.playedCount_, 2u);
-    EXPECT_FALSE(player.isPlaying());
+    callUpTheVision();
+    if (HasFatalFailure())
+        return;
 
     // Gone for good: seconds later, and after a visit to the vault.
     gameFrames(5 * FRAMES_IN_A_SECOND);
@@ -144,6 +162,16 @@ TEST_P(VisionRoad, ThePoolsVisionPlaysTwiceFromTheFirstClickAndIsGoneWithinASeco
     ASSERT_EQ(scene(), "moor");
     gameFrames(FRAMES_IN_A_SECOND);
     EXPECT_EQ(tealPoints(), 0) << "back from the vault";
+
+    // Called up again, it goes again: each call-up ends as the first did.
+    callUpTheVision();
+    if (HasFatalFailure())
+        return;
+    gameFrames(5 * FRAMES_IN_A_SECOND);
+    EXPECT_FALSE(shown("vision"));
+    EXPECT_EQ(tealPoints(), 0) << "seconds after the second call-up";
+    settlePointer(POINTER_AT_REST);
+    keepScreen(GetParam() ? "moor-after-the-second-vision-opengl.png" : "moor-after-the-second-vision.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, VisionRoad, ::testing::Values(false, true),

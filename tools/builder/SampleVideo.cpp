@@ -81,7 +81,10 @@ void addMoorVision(LevelBuilder& level, Scene& moor)
     // The pool's rule re-arms itself: the vision can be called up again, also after a load.
     level.rule("pool", ObjectEvent::LDownOpened, {"$start vision", "$reset"});
     // Played out, the vision goes: a player keeps its last frame only while it is shown.
-    level.rule("vision", ObjectEvent::Done, {"$vset moor.vision=seen", "$revoke vision"});
+    // It is wound back to its start for the next call-up (a start plays on from where the
+    // clip stands), and the rule re-arms itself like the pool's: every call-up ends the
+    // same way, not only the first.
+    level.rule("vision", ObjectEvent::Done, {"$vset moor.vision=seen", "$revoke vision", "$init vision", "$reset"});
 }
 
 } // namespace vantor::tools
