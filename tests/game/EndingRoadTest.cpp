@@ -39,16 +39,6 @@ protected:
             framesUntil([] { return variable("story.mill") == "found" && variable("story.vault") == "found"; }));
         walk::wakeTheStones(*this);
     }
-    static bool playing(const std::string& name)
-    {
-        const auto found = SoundManager::instance().sounds_.find(name);
-        if (found == SoundManager::instance().sounds_.end())
-            return false;
-        for (const SoundSchedule& schedule : found->second.channels_)
-            if (Mix_Playing(schedule.channel_) == 1)
-                return true;
-        return false;
-    }
     static double rollY() { return dynamic_cast<Placable&>(object("credits_roll")).getPosition().y_; }
     // The credits screen as the builder drew it, with the roll where it is now.
     static tools::Image creditsWithTheRollAt(double y)

@@ -30,6 +30,7 @@
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/sound/SoundManager.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 #include "vfs/PhysFS.h"
@@ -318,6 +319,17 @@ public:
         return *found;
     }
     static bool shown(const std::string& name) { return object(name).isVisible(); }
+    // The level's sound of that name plays on some channel of the mixer.
+    static bool playing(const std::string& name)
+    {
+        const auto found = SoundManager::instance().sounds_.find(name);
+        if (found == SoundManager::instance().sounds_.end())
+            return false;
+        for (const SoundSchedule& schedule : found->second.channels_)
+            if (Mix_Playing(schedule.channel_) == 1)
+                return true;
+        return false;
+    }
     // The object's centre is within half a pixel of the spot (a motion may end a little
     // short of its target in floating point).
     static void expectAt(const std::string& name, Spot spot)

@@ -81,17 +81,6 @@ protected:
         queueRule(lines, "story_test", static_cast<std::int32_t>(ObjectEvent::LDownOpened), lineRuns_++);
         frames(2);
     }
-    // The level's sound of that name plays on some channel of the mixer.
-    static bool playing(const std::string& name)
-    {
-        const auto found = SoundManager::instance().sounds_.find(name);
-        if (found == SoundManager::instance().sounds_.end())
-            return false;
-        for (const SoundSchedule& schedule : found->second.channels_)
-            if (Mix_Playing(schedule.channel_) == 1)
-                return true;
-        return false;
-    }
     static Vector4d view(const std::string& screen) { return SceneManager::getScene(screen)->getViewRect(); }
     std::int32_t lineRuns_ = 0;
     // Brings the panel in, when it has slid out, and takes the item in its first slot onto
