@@ -44,6 +44,7 @@
 #include "scene/text/StringManager.h"
 #include "support/DynamicType.h"
 #include "support/LogCapture.h"
+#include "support/SampleGamePacks.h"
 #include "support/TempDir.h"
 #include "vfs/PhysFS.h"
 #include "vfs/PhysFSRWops.h"
@@ -52,11 +53,7 @@ namespace vantor {
 namespace {
 
 // The game folder the build made with the sample builder.
-std::filesystem::path sampleGameFolder()
-{
-    const char* folder = std::getenv("VANTOR_SAMPLE_GAME");
-    return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
-}
+using test::sampleGameFolder;
 
 // Every drawable part of an object that names a picture: the object, its frames and
 // layers, the children of a composite, the looks of a widget and of a player-list slot.
@@ -286,35 +283,10 @@ const std::vector<LevelCase>& levelCases()
     return cases;
 }
 
-class SampleGameTest : public ::testing::Test {
+class SampleGameTest : public test::SampleGamePacks {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(folder_.empty()) << "VANTOR_SAMPLE_GAME names no game folder";
-        SceneManager::instance();
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
-        PhysFS::init(nullptr, false);
-        PhysFS::mount("sounds.pak", "/sounds", true);
-        PhysFS::mount("textures.pak", "/textures", true);
-        ImageManager::instance();
-    }
-    void TearDown() override
-    {
-        clearLevel();
-        // The cursor owns the pictures the core gave it.
-        Cursor::dispose();
-        // Click masks are read from decoded pictures the image manager keeps.
-        ImageManager::freeSurfaces();
-        if (PhysFS::isInit())
-            PhysFS::deinit();
-        std::filesystem::current_path(previous_);
-    }
-
     static std::string path(const std::string& file) { return (sampleGameFolder() / file).string(); }
 
-    const std::filesystem::path folder_ = sampleGameFolder();
-    std::filesystem::path previous_;
     test::LogCapture log_;
 };
 

@@ -25,6 +25,7 @@
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "support/LogCapture.h"
+#include "support/SampleGamePacks.h"
 #include "vfs/PhysFS.h"
 
 // Every sound a level of the sample names is one of the level's sounds, and every sound of
@@ -130,34 +131,8 @@ std::vector<std::string> missingSounds()
     return missing;
 }
 
-class SampleSounds : public ::testing::Test {
+class SampleSounds : public test::SampleGamePacks {
 protected:
-    void SetUp() override
-    {
-        const char* game = std::getenv("VANTOR_SAMPLE_GAME");
-        ASSERT_NE(game, nullptr) << "VANTOR_SAMPLE_GAME names no game folder";
-        folder_ = game;
-        SceneManager::instance();
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
-        PhysFS::init(nullptr, false);
-        PhysFS::mount("sounds.pak", "/sounds", true);
-        PhysFS::mount("textures.pak", "/textures", true);
-        ImageManager::instance();
-    }
-    void TearDown() override
-    {
-        clearLevel();
-        Cursor::dispose();
-        ImageManager::freeSurfaces();
-        if (PhysFS::isInit())
-            PhysFS::deinit();
-        if (!previous_.empty())
-            std::filesystem::current_path(previous_);
-    }
-
-    std::filesystem::path folder_;
-    std::filesystem::path previous_;
     test::LogCapture log_;
 };
 
