@@ -273,6 +273,20 @@ protected:
         ASSERT_EQ(scene(), "main_menu");
     }
 
+    // A new game saved, continued and changed since (the cottage's lamp lit): the save's bytes
+    // as they stand on disk.
+    void playOnFromASave(std::string& saved)
+    {
+        saveANewGame();
+        if (HasFatalFailure())
+            return;
+        saved = test::readWholeFile(save("Player").string());
+        click(CONTINUE);
+        ASSERT_EQ(scene(), "cottage");
+        click(LAMP);
+        ASSERT_EQ(variable("cottage.lamp"), "lit");
+    }
+
     static PopupMessage& message() { return dynamic_cast<PopupMessage&>(object(PLAYER_MESSAGE_POPUP)); }
     static bool messageShown()
     {
@@ -501,14 +515,10 @@ private:
 
 TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)
 {
-    saveANewGame();
+    std::string saved;
+    playOnFromASave(saved);
     if (HasFatalFailure())
         return;
-    const std::string saved = test::readWholeFile(save("Player").string());
-    click(CONTINUE);
-    ASSERT_EQ(scene(), "cottage");
-    click(LAMP);
-    ASSERT_EQ(variable("cottage.lamp"), "lit");
 
     const std::size_t logged = Logger::instance().records().size();
     {
@@ -538,14 +548,10 @@ TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)
 // leaves with MENU pressed again, and finds the last save as it was.
 TEST_F(DamageRoad, MenuPressedAgainAfterAFailedSaveLeavesWithoutSaving)
 {
-    saveANewGame();
+    std::string saved;
+    playOnFromASave(saved);
     if (HasFatalFailure())
         return;
-    const std::string saved = test::readWholeFile(save("Player").string());
-    click(CONTINUE);
-    ASSERT_EQ(scene(), "cottage");
-    click(LAMP);
-    ASSERT_EQ(variable("cottage.lamp"), "lit");
 
     {
         const ReadOnlyFolder readOnly(dataFolder(), save("Player"));

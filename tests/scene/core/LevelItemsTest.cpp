@@ -117,6 +117,27 @@ void fillEveryItem()
     }
 }
 
+// The objects that make the running level what it is: the very screens, the panel, the
+// hidden-object list, the journal and the physics world. Equal when they are the same objects.
+struct RunningLevel {
+    std::vector<Serializable*> scenes = SceneManager::scenes_;
+    const UI* panel = &SceneManager::getUI();
+    const Hidden* hidden = &SceneManager::getHidden();
+    const Journal* journal = &SceneManager::getJournal();
+    const b2World* world = SceneManager::getWorld();
+
+    bool operator==(const RunningLevel&) const = default;
+};
+
+// Every row holds what it was filled with.
+void expectEveryRowHolds()
+{
+    for (const LevelItem& item : levelItems()) {
+        SCOPED_TRACE(item.name);
+        EXPECT_TRUE(heldState(item).holds());
+    }
+}
+
 TEST_F(LevelItemsTest, ClearingALevelRunsTheClearOfEveryRowThatHasOne)
 {
     fillEveryItem();
@@ -133,33 +154,22 @@ TEST_F(LevelItemsTest, ClearingALevelRunsTheClearOfEveryRowThatHasOne)
 TEST_F(LevelItemsTest, SettingALevelAsideEmptiesEveryRowAndPutsTheSameBack)
 {
     fillEveryItem();
-    const std::vector<Serializable*> scenes = SceneManager::scenes_;
-    UI* const panel = &SceneManager::getUI();
-    Hidden* const hidden = &SceneManager::getHidden();
-    Journal* const journal = &SceneManager::getJournal();
-    b2World* const world = SceneManager::getWorld();
+    const RunningLevel before;
 
     SetAsideLevel aside;
     for (const LevelItem& item : levelItems()) {
         SCOPED_TRACE(item.name);
         EXPECT_EQ(heldState(item).holds(), item.clear == nullptr);
     }
-    EXPECT_NE(&SceneManager::getUI(), panel);
-    EXPECT_NE(SceneManager::getWorld(), world);
+    EXPECT_NE(&SceneManager::getUI(), before.panel);
+    EXPECT_NE(SceneManager::getWorld(), before.world);
 
     // A level read meanwhile and refused is cleared before the set-aside one comes back.
     SceneManager::scenes_.push_back(new Scene());
     clearLevel();
     aside.putBack();
-    for (const LevelItem& item : levelItems()) {
-        SCOPED_TRACE(item.name);
-        EXPECT_TRUE(heldState(item).holds());
-    }
-    EXPECT_EQ(SceneManager::scenes_, scenes);
-    EXPECT_EQ(&SceneManager::getUI(), panel);
-    EXPECT_EQ(&SceneManager::getHidden(), hidden);
-    EXPECT_EQ(&SceneManager::getJournal(), journal);
-    EXPECT_EQ(SceneManager::getWorld(), world);
+    expectEveryRowHolds();
+    EXPECT_TRUE(RunningLevel() == before);
 }
 
 // A level set aside and never put back ends as clearing ends a level, among its own
@@ -210,23 +220,12 @@ TEST_F(LevelItemsTest, EndingALevelSetAsideBuildsNothingAndLeavesTheRunningLevel
     SceneManager::getUI().addFixed(new test::Counted<DynamicObject>(ended), false);
     SetAsideLevel aside;
     fillEveryItem();
-    const std::vector<Serializable*> scenes = SceneManager::scenes_;
-    const UI* const panel = &SceneManager::getUI();
-    const Hidden* const hidden = &SceneManager::getHidden();
-    const Journal* const journal = &SceneManager::getJournal();
-    const b2World* const world = SceneManager::getWorld();
+    const RunningLevel before;
 
     aside.end();
     EXPECT_EQ(ended, 2);
-    for (const LevelItem& item : levelItems()) {
-        SCOPED_TRACE(item.name);
-        EXPECT_TRUE(heldState(item).holds());
-    }
-    EXPECT_EQ(SceneManager::scenes_, scenes);
-    EXPECT_EQ(&SceneManager::getUI(), panel);
-    EXPECT_EQ(&SceneManager::getHidden(), hidden);
-    EXPECT_EQ(&SceneManager::getJournal(), journal);
-    EXPECT_EQ(SceneManager::getWorld(), world);
+    expectEveryRowHolds();
+    EXPECT_TRUE(RunningLevel() == before);
 }
 
 // A row that cannot be set aside leaves the level running as it was: the rows set aside
@@ -238,19 +237,12 @@ TEST_F(LevelItemsTest, ARowThatFailsToGoAsidePutsBackTheRowsBeforeIt)
                 LevelItem{"Failing", "", nullptr, nullptr, nullptr,
                           []() -> std::unique_ptr<SetAsideItem> { throw std::runtime_error("cannot be set aside"); }});
     fillEveryItem();
-    const std::vector<Serializable*> scenes = SceneManager::scenes_;
-    const UI* const panel = &SceneManager::getUI();
-    const b2World* const world = SceneManager::getWorld();
+    const RunningLevel before;
     const std::vector<Rule> rules = ObjectManager::ruleset_;
 
     EXPECT_THROW(SetAsideLevel aside(rows), std::runtime_error);
-    for (const LevelItem& item : levelItems()) {
-        SCOPED_TRACE(item.name);
-        EXPECT_TRUE(heldState(item).holds());
-    }
-    EXPECT_EQ(SceneManager::scenes_, scenes);
-    EXPECT_EQ(&SceneManager::getUI(), panel);
-    EXPECT_EQ(SceneManager::getWorld(), world);
+    expectEveryRowHolds();
+    EXPECT_TRUE(RunningLevel() == before);
     EXPECT_EQ(ObjectManager::ruleset_.size(), rules.size());
 }
 
