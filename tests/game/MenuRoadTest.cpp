@@ -273,6 +273,19 @@ protected:
         ASSERT_EQ(scene(), "main_menu");
     }
 
+    // Two players, "Player" and "ann": the first starts a new game and stands in the cottage.
+    void startTheFirstOfTwoPlayers()
+    {
+        openMenu();
+        if (HasFatalFailure())
+            return;
+        addPlayer("ann");
+        click(playerSlot(1));
+        ASSERT_EQ(chosen(), "Player");
+        click(NEW_GAME);
+        ASSERT_EQ(scene(), "cottage");
+    }
+
     // A new game saved, continued and changed since (the cottage's lamp lit): the save's bytes
     // as they stand on disk.
     void playOnFromASave(std::string& saved)
@@ -318,12 +331,9 @@ protected:
 TEST_F(DamageRoad, DamagedSettingsComeBackFromTheirLastGoodCopy)
 {
     // Two players, the first with a game in progress, the second without.
-    openMenu();
-    addPlayer("ann");
-    click(playerSlot(1));
-    ASSERT_EQ(chosen(), "Player");
-    click(NEW_GAME);
-    ASSERT_EQ(scene(), "cottage");
+    startTheFirstOfTwoPlayers();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(fs::exists(settingsFile().string() + ".good"));
 
     // The settings file is damaged while the game runs; MENU saves and reads it again.
@@ -344,12 +354,9 @@ TEST_F(DamageRoad, DamagedSettingsComeBackFromTheirLastGoodCopy)
 TEST_F(DamageRoad, MissingSettingsComeBackFromTheirLastGoodCopy)
 {
     // Two players, the first with a game saved, the second without.
-    openMenu();
-    addPlayer("ann");
-    click(playerSlot(1));
-    ASSERT_EQ(chosen(), "Player");
-    click(NEW_GAME);
-    ASSERT_EQ(scene(), "cottage");
+    startTheFirstOfTwoPlayers();
+    if (HasFatalFailure())
+        return;
     click(MENU);
     ASSERT_EQ(scene(), "main_menu");
     const std::string copy = settingsFile().string() + ".good";
