@@ -1,6 +1,7 @@
 #include "platform/video/TheoraDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -205,31 +206,61 @@ void TheoraDecoder::open()
 
 void TheoraDecoder::measure()
 {
+    // What the file holds, counted packet by packet, bounds the clip: a page's granule
+    // position is only a claim, and a damaged one may say anything. Each picture packet is a
+    // picture (a damaged one too: decodeNext numbers it all the same); each sound packet after
+    // the first adds the overlap of its block with the one before, as the decoder gives them.
     PageReader reader;
     ogg_sync_init(&reader.sync);
-    ogg_int64_t lastPicture = -1;
+    ogg_stream_state pictures;
+    ogg_stream_init(&pictures, video_.serialno);
+    ogg_stream_state sound;
+    ogg_stream_init(&sound, sound_.serialno); // only fed while the sound plays
+    std::int64_t picturePackets = 0;
+    std::int64_t soundPackets = 0;
+    std::int64_t soundSamples = 0;
+    long lastBlock = 0;
     ogg_int64_t lastSound = -1;
     ogg_page page;
+    ogg_packet packet;
     while (nextPage(reader, page)) {
-        const ogg_int64_t granule = ogg_page_granulepos(&page);
-        if (granule < 0)
-            continue;
-        const int serial = ogg_page_serialno(&page);
-        if (serial == video_.serialno)
-            lastPicture = granule;
-        else if (soundReady_ && serial == sound_.serialno)
-            lastSound = granule;
+        if (ogg_stream_pagein(&pictures, &page) == 0) {
+            for (int result = 0; (result = ogg_stream_packetout(&pictures, &packet)) != 0;)
+                picturePackets += result > 0 ? 1 : 0;
+        } else if (soundReady_ && ogg_stream_pagein(&sound, &page) == 0) {
+            for (int result = 0; (result = ogg_stream_packetout(&sound, &packet)) != 0;) {
+                // The headers come first; a packet that is no sound block adds nothing.
+                if (result < 0 || ++soundPackets <= 3)
+                    continue;
+                const long block = vorbis_packet_blocksize(&soundInfo_, &packet);
+                if (block <= 0)
+                    continue;
+                if (lastBlock > 0)
+                    soundSamples += lastBlock / 4 + block / 4;
+                lastBlock = block;
+            }
+            if (ogg_page_granulepos(&page) >= 0)
+                lastSound = ogg_page_granulepos(&page);
+        }
     }
+    ogg_stream_clear(&sound);
+    ogg_stream_clear(&pictures);
     ogg_sync_clear(&reader.sync);
-    length_ = 0.0;
-    if (lastPicture >= 0) {
-        const ogg_int64_t frame = th_granule_frame(decoder_, lastPicture);
-        if (frame >= 0)
-            length_ = static_cast<double>(frame + 1) * info_.fps_denominator / info_.fps_numerator;
-    }
-    soundLimit_ = std::max<ogg_int64_t>(lastSound, 0);
-    if (soundReady_)
-        length_ = std::max(length_, static_cast<double>(soundLimit_) / static_cast<double>(soundInfo_.rate));
+
+    const double picturesLength = static_cast<double>(std::max<std::int64_t>(picturePackets - 3, 0))
+                                  * info_.fps_denominator / info_.fps_numerator;
+    length_ = picturesLength;
+    soundLimit_ = 0;
+    if (!soundReady_)
+        return;
+    // The sound may begin after the pictures or leave a gap where pages were lost, as its
+    // positions say, but it ends within the clip the file holds: the later of the pictures and
+    // the sound's own samples. Its last page, cutting the padding of the last block, may end
+    // it sooner.
+    const auto rate = static_cast<double>(soundInfo_.rate);
+    const std::int64_t held = std::max(soundSamples, static_cast<std::int64_t>(std::ceil(picturesLength * rate)));
+    soundLimit_ = std::min<std::int64_t>(std::max<ogg_int64_t>(lastSound, 0), held);
+    length_ = std::max(length_, static_cast<double>(soundLimit_) / rate);
 }
 
 void TheoraDecoder::rewind()
@@ -262,7 +293,7 @@ double TheoraDecoder::getSoundTime() const
 
 std::int64_t TheoraDecoder::placeSound(std::int64_t granule, std::int64_t count, bool lost) const
 {
-    // The sound ends where its last page says: a page placed beyond it is damaged.
+    // No sound lies past the limit: a page placed beyond it is damaged.
     if (granule < 0 || granule > soundLimit_)
         return soundPosition_;
     // Where nothing was lost, a page's samples follow those of the page before, whatever its

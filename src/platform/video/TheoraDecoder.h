@@ -41,7 +41,8 @@ public:
     // Seconds of sound decoded so far, from the clip's start.
     double getSoundTime() const;
     // Seconds from the clip's start to the end of its pictures or of its sound, whichever is
-    // later, as the last pages of the file say.
+    // later: the pictures the file holds, and its sound as far as its last page puts the end
+    // without going past what the file holds.
     double getLength() const { return length_; }
 
     int getWidth() const { return static_cast<int>(info_.pic_width); }
@@ -69,7 +70,7 @@ private:
     void readSoundHeaders(int headers);
     void dropSound(const std::string& reason);
     void release();
-    // Walks every page of the file once: where the pictures and the sound end.
+    // Walks every packet of the file once: how long the pictures and the sound it holds last.
     void measure();
     // Where the samples of a page of sound begin on the clip's clock, `count` samples ending
     // at `granule` (negative: the page gives none); `lost` when packets were missing before them.
@@ -94,7 +95,7 @@ private:
     bool soundEnded_ = false;        // the page that ends the sound stream was decoded
     std::int64_t soundPosition_ = 0; // sample frames from the clip's start to the end of the sound decoded
     bool soundPlaced_ = false;       // a page of sound has been decoded since the start
-    std::int64_t soundLimit_ = 0;    // the sound's last page ends here: no sample lies beyond
+    std::int64_t soundLimit_ = 0;    // the sound ends here at the latest: a page placed beyond it is damaged
     double length_ = 0.0;
     std::vector<std::vector<float>> pageSound_; // one page's samples, a plane per channel
     std::string soundProblem_;

@@ -16,8 +16,8 @@ constexpr float DUE_MARGIN = 0.0001f;
 // Seconds of sound decoded ahead of the clock: more than the device holds queued, so the
 // device never waits for a page; a page is about a second at most as muxers write them.
 constexpr double SOUND_LEAD = 1.0;
-// However damaged the file, a clip whose pictures have ended is done this long after its
-// length: a cut-scene waiting for it goes on.
+// However damaged the file, a clip is done this long after the end of what it decoded,
+// even should the device never play its sound out: a cut-scene waiting for it goes on.
 constexpr double END_GRACE = 1.0;
 
 } // namespace
@@ -97,15 +97,19 @@ bool TheoraVideoClip::isBuffered(int frames) const
 bool TheoraVideoClip::isDone() const
 {
     bool shown = false;
-    double length = length_;
+    bool allDecoded = false;
+    double end = 0.0;
     {
         const std::lock_guard<std::mutex> queue(queueMutex_);
         if (!endOfFile_)
             return false;
         shown = ready_.empty();
-        length = std::max(length, picturesEnd_);
+        // Where the content decoded ends on the clock: the last picture and the last sound,
+        // whatever the file's positions claimed about them.
+        allDecoded = audio_ == nullptr || soundEnded_;
+        end = audio_ != nullptr ? std::max(picturesEnd_, soundDecoded_) : picturesEnd_;
     }
-    if (static_cast<double>(time_) >= length + END_GRACE)
+    if (allDecoded && static_cast<double>(time_) >= end + END_GRACE)
         return true;
     // Sound that outlasts the pictures is heard to its end.
     return shown && (audio_ == nullptr || audio_->isDone());

@@ -42,9 +42,10 @@ public:
     bool isBuffered(int frames) const;
     // The end of the pictures was reached and no frame is left to show, and the sound (when
     // a device plays it) has been heard to its end; or, however damaged the file, the clock
-    // has passed its length by a second since the pictures ended.
+    // is a second past the later of the last picture and the last sound decoded.
     bool isDone() const;
-    // Seconds to the end of the pictures or the sound, whichever is later, as the file says.
+    // Seconds to the end of the pictures or the sound, whichever is later, as far as the file
+    // holds them.
     double getLength() const { return length_; }
     // The frame whose time has come, dropping those already late; null when the next
     // frame is not due yet or not decoded yet. Valid until popFrame.
@@ -99,7 +100,7 @@ private:
     double picturesEnd_ = 0.0; // where the last frame decoded ends
     int skippedPackets_ = 0;
     bool soundEnded_ = false;
-    double soundDecoded_ = 0.0; // seconds of sound given to the sound side
+    double soundDecoded_ = 0.0; // where the sound given to the sound side ends on the clock (seconds)
     double soundWanted_ = 0.0;  // the sound should be decoded this far: the clock and a lead
     bool busy_ = false; // guarded by the manager's mutex: the worker is decoding this clip
 };

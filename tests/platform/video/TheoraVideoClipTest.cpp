@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -650,13 +651,27 @@ INSTANTIATE_TEST_SUITE_P(Sound, SilentClips,
                                            SilentCase{"brokenVorbisHeaders", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The file with its `moved`th page of sound samples placed a year after the clip's start.
-std::vector<std::uint8_t> withSoundPageAYearOn(const std::vector<std::uint8_t>& bytes, int moved)
+enum class Stream { Pictures, Sound };
+
+// A year after the clip's start as each stream's pages count it: sound samples at 44.1 kHz,
+// pictures at 25 a second (a key frame, with the keyframe shift the clip writer uses).
+std::int64_t aYearOn(Stream stream)
+{
+    constexpr std::int64_t YEAR = 365 * 24 * 3600;
+    return stream == Stream::Sound ? 44100 * YEAR : (25 * YEAR) << 4;
+}
+
+// The file with the given pages of one stream placed a year after the clip's start, their
+// checksums made right again. Pages are counted among those that end a packet after the
+// headers, from 0; a negative number counts from the last (-1).
+std::vector<std::uint8_t> withPagesAYearOn(const std::vector<std::uint8_t>& bytes, Stream stream,
+                                           const std::vector<int>& moved)
 {
     std::vector<std::uint8_t> out = bytes;
+    // Where each page of the stream lies, in order.
+    std::vector<ogg_page> pages;
     int firstPages = 0;
-    int soundSerial = 0;
-    int soundPages = 0;
+    int serial = 0;
     for (std::size_t at = 0; at + 27 <= out.size();) {
         ogg_page page;
         page.header = out.data() + at;
@@ -666,18 +681,27 @@ std::vector<std::uint8_t> withSoundPageAYearOn(const std::vector<std::uint8_t>& 
             body += out[at + 27 + static_cast<std::size_t>(i)];
         page.body = out.data() + at + page.header_len;
         page.body_len = body;
-        if (ogg_page_bos(&page) != 0 && ++firstPages == 2)
-            soundSerial = ogg_page_serialno(&page);
-        if (firstPages == 2 && ogg_page_serialno(&page) == soundSerial && ogg_page_granulepos(&page) > 0
-            && soundPages++ == moved) {
-            const std::int64_t year = std::int64_t{44100} * 365 * 24 * 3600;
-            for (int i = 0; i < 8; ++i)
-                out[at + 6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(year >> (8 * i));
-            ogg_page_checksum_set(&page);
-        }
+        // The picture stream's first page comes first, the sound's second.
+        if (ogg_page_bos(&page) != 0 && ++firstPages == (stream == Stream::Pictures ? 1 : 2))
+            serial = ogg_page_serialno(&page);
+        // The headers' pages are at granule position 0.
+        if (ogg_page_bos(&page) == 0 && ogg_page_serialno(&page) == serial && ogg_page_granulepos(&page) > 0)
+            pages.push_back(page);
         at += static_cast<std::size_t>(page.header_len + page.body_len);
     }
-    EXPECT_GT(soundPages, moved) << "the clip has that page";
+    const auto count = static_cast<int>(pages.size());
+    for (int index : moved) {
+        const int at = index < 0 ? count + index : index;
+        if (at < 0 || at >= count) {
+            ADD_FAILURE() << "the clip has no page " << index << " of " << count;
+            continue;
+        }
+        ogg_page& page = pages[static_cast<std::size_t>(at)];
+        const std::int64_t granule = aYearOn(stream);
+        for (int i = 0; i < 8; ++i)
+            page.header[6 + i] = static_cast<unsigned char>(granule >> (8 * i));
+        ogg_page_checksum_set(&page);
+    }
     return out;
 }
 
@@ -691,30 +715,49 @@ std::vector<std::uint8_t> fixture(const std::string& name)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Where the last sound heard ends, from the sound's length: on the sample when the last page
+// cuts the padding of its last block, within that block when the page's position is damaged.
+constexpr double EXACT_END = 1e-4;
+constexpr double PADDED_END = 0.05;
+
+// Clips kept from fuzzing: a second of 25 pictures with stereo sound at 44.1 kHz, the fifth
+// page of sound, or the first and the last, saying they lie a year on.
+constexpr const char* KEPT_PAGE_FAR = "damaged/clip/never-done-far-sound-granule.ogv";
+constexpr const char* KEPT_ENDS_FAR = "damaged/clip/never-done-first-and-last-sound-granules-far.ogv";
+
 struct SoundLayout {
     const char* name;
     SoundPages pages;
     int frames; // 25 a second
     float soundSeconds;
-    int lostPage;     // a page of sound cut out of the file; -1 none
-    int movedPage;    // a page of sound whose position says a year; -1 none
-    const char* kept; // the file as kept under the fixtures instead of the one made
+    int lostPage;                // a page of sound cut out of the file; -1 none
+    std::vector<int> movedPages; // pages of sound whose position says a year (as withPagesAYearOn counts them)
+    const char* kept;            // the file as kept under the fixtures instead of the one made
+    double endTolerance;
 };
 
+void PrintTo(const SoundLayout& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const SoundLayout SOUND_LAYOUTS[] = {
-    {"pageAfterEachPicture", SoundPages::EachPicture, 75, 3.0f, -1, -1, nullptr},
-    {"pageEverySecond", SoundPages::EverySecond, 75, 3.0f, -1, -1, nullptr},
-    {"allAfterThePictures", SoundPages::AfterPictures, 75, 3.0f, -1, -1, nullptr},
-    {"longSoundPageEverySecond", SoundPages::EverySecond, 25, 2.5f, -1, -1, nullptr},
-    {"longSoundAfterThePictures", SoundPages::AfterPictures, 25, 2.5f, -1, -1, nullptr},
+    {"pageAfterEachPicture", SoundPages::EachPicture, 75, 3.0f, -1, {}, nullptr, EXACT_END},
+    {"pageEverySecond", SoundPages::EverySecond, 75, 3.0f, -1, {}, nullptr, EXACT_END},
+    {"allAfterThePictures", SoundPages::AfterPictures, 75, 3.0f, -1, {}, nullptr, EXACT_END},
+    {"longSoundPageEverySecond", SoundPages::EverySecond, 25, 2.5f, -1, {}, nullptr, EXACT_END},
+    {"longSoundAfterThePictures", SoundPages::AfterPictures, 25, 2.5f, -1, {}, nullptr, EXACT_END},
     // Silence fills the lost second, and the sound after it keeps its time.
-    {"lostPageOfSound", SoundPages::EverySecond, 75, 3.0f, 1, -1, nullptr},
-    // A damaged position: the page's sound follows on from the page before, and the clip ends
-    // with its sound, not a year later.
-    {"pageOfSoundAYearOn", SoundPages::EachPicture, 25, 1.0f, -1, 2, nullptr},
-    {"lastPageOfSoundAYearOn", SoundPages::EverySecond, 75, 3.0f, -1, 2, nullptr},
-    {"pageOfSoundAYearOnKept", SoundPages::EachPicture, 25, 1.0f, -1, -1,
-     "damaged/clip/never-done-far-sound-granule.ogv"},
+    {"lostPageOfSound", SoundPages::EverySecond, 75, 3.0f, 1, {}, nullptr, EXACT_END},
+    // Damaged positions: the sound starts with the pictures and each page follows on from the
+    // page before, and the clip ends with its sound, not a year later.
+    {"firstPageOfSoundAYearOn", SoundPages::EachPicture, 25, 1.0f, -1, {0}, nullptr, EXACT_END},
+    {"pageOfSoundAYearOn", SoundPages::EachPicture, 25, 1.0f, -1, {2}, nullptr, EXACT_END},
+    {"lastPageOfSoundAYearOn", SoundPages::EverySecond, 75, 3.0f, -1, {-1}, nullptr, PADDED_END},
+    {"firstAndLastPagesOfSoundAYearOn", SoundPages::EachPicture, 25, 1.0f, -1, {0, -1}, nullptr, PADDED_END},
+    {"firstAndLastPagesOfLongSoundAYearOn", SoundPages::EverySecond, 25, 2.5f, -1, {0, -1}, nullptr, PADDED_END},
+    {"pageOfSoundAYearOnKept", SoundPages::EachPicture, 25, 1.0f, -1, {}, KEPT_PAGE_FAR, EXACT_END},
+    {"firstAndLastPagesOfSoundAYearOnKept", SoundPages::EachPicture, 25, 1.0f, -1, {}, KEPT_ENDS_FAR, PADDED_END},
 };
 
 class SoundLayouts : public VideoSound, public ::testing::WithParamInterface<SoundLayout> {};
@@ -726,8 +769,8 @@ TEST_P(SoundLayouts, SoundStartsWithTheFirstPictureKeepsTheClockAndIsHeardToItsE
         c.kept != nullptr ? fixture(c.kept) : vantor::tools::writeClip(muxedClip(c.pages, c.frames, c.soundSeconds));
     if (c.lostPage >= 0)
         bytes = withoutSoundPage(bytes, c.lostPage);
-    if (c.movedPage >= 0)
-        bytes = withSoundPageAYearOn(bytes, c.movedPage);
+    if (!c.movedPages.empty())
+        bytes = withPagesAYearOn(bytes, Stream::Sound, c.movedPages);
     TheoraVideoClip* clip = openWithSound(bytes);
     auto* audio = dynamic_cast<OpenAL_AudioInterface*>(clip->getAudioInterface());
     ASSERT_NE(audio, nullptr);
@@ -743,12 +786,11 @@ TEST_P(SoundLayouts, SoundStartsWithTheFirstPictureKeepsTheClockAndIsHeardToItsE
         return clip->isDone();
     }));
     EXPECT_NEAR(clip->getTimePosition(), c.soundSeconds, SYNC) << "the clip ends with its sound";
+    EXPECT_NEAR(clip->getLength(), std::max(c.frames / 25.0, static_cast<double>(c.soundSeconds)), c.endTolerance);
     for (const QueuedSound& sound : queued_)
         EXPECT_NEAR(sound.clipTime, sound.soundTime, SYNC) << "sound at " << sound.soundTime;
     const QueuedSound& last = queued_.back();
-    // A last page whose position is damaged no longer cuts the padding of its last block.
-    const double endTolerance = c.movedPage >= 0 ? 0.05 : 1e-4;
-    EXPECT_NEAR(last.soundTime + last.length, c.soundSeconds, endTolerance) << "heard to its end";
+    EXPECT_NEAR(last.soundTime + last.length, c.soundSeconds, c.endTolerance) << "heard to its end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, SoundLayouts, ::testing::ValuesIn(SOUND_LAYOUTS),
@@ -831,12 +873,36 @@ TEST_F(VideoSound, AnUnderrunReplaysNothingAndTheSoundKeepsWithTheClock)
 }
 
 // Whatever keeps the device from playing the sound out (here a game that stays suspended
-// while its clock runs on), a clip is done a second after its length at the latest.
-TEST_F(VideoSound, AClipWhoseSoundIsNeverPlayedOutIsDoneASecondAfterItsLength)
+// while its clock runs on), a clip is done a second after the later of its last picture and
+// its last sound at the latest, whatever positions its pages give.
+struct UnheardCase {
+    const char* name;
+    Stream stream;
+    std::vector<int> movedPages; // pages of the stream whose position says a year
+    double endTolerance;         // of the clip's length, from its second
+};
+
+void PrintTo(const UnheardCase& c, std::ostream* out)
 {
-    TheoraVideoClip* clip = openWithSound(vantor::tools::writeClip(muxedClip(SoundPages::EachPicture, 25, 1.0f)));
+    *out << c.name;
+}
+
+const UnheardCase UNHEARD_CASES[] = {
+    {"intact", Stream::Sound, {}, EXACT_END},
+    {"firstAndLastPagesOfSoundAYearOn", Stream::Sound, {0, -1}, PADDED_END},
+    {"lastPageOfPicturesAYearOn", Stream::Pictures, {-1}, EXACT_END},
+};
+
+class UnheardSound : public VideoSound, public ::testing::WithParamInterface<UnheardCase> {};
+
+TEST_P(UnheardSound, ClipIsDoneASecondAfterItsContent)
+{
+    const UnheardCase& c = GetParam();
+    const std::vector<std::uint8_t> bytes = withPagesAYearOn(
+        vantor::tools::writeClip(muxedClip(SoundPages::EachPicture, 25, 1.0f)), c.stream, c.movedPages);
+    TheoraVideoClip* clip = openWithSound(bytes);
     ASSERT_NE(clip->getAudioInterface(), nullptr);
-    EXPECT_NEAR(clip->getLength(), 1.0, 1e-6);
+    EXPECT_NEAR(clip->getLength(), 1.0, c.endTolerance);
     factory_.setSuspended(true);
     fill(clip, 2);
     clip->play();
@@ -848,7 +914,11 @@ TEST_F(VideoSound, AClipWhoseSoundIsNeverPlayedOutIsDoneASecondAfterItsLength)
         kit_.update(0.01f);
     }
     EXPECT_TRUE(clip->isDone());
-    EXPECT_NEAR(clip->getTimePosition(), 2.0, 0.02);
+    // At the first step a second past the sound's end (the last picture ends at 1.0).
+    EXPECT_NEAR(clip->getTimePosition(), clip->getLength() + 1.0, 0.02);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sound, UnheardSound, ::testing::ValuesIn(UNHEARD_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
