@@ -259,8 +259,7 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bo
     progress() << "Loading level file " << path << logEnd;
 
     try {
-        for (const LevelItem& item : levelItems())
-            item.read(*archive, item.name);
+        readLevelItems(*archive);
     } catch (const std::exception& e) {
         // The item has logged the failure.
         if (!running)
