@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "scene/base/Logger.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/SnapshotItems.h"
@@ -21,8 +20,7 @@ namespace vantor {
 
 namespace {
 
-constexpr const char* FILE_CONST = "src/scene/GameCore";
-
+using snapshot::logError;
 using snapshot::progress;
 using snapshot::readInPlace;
 using snapshot::readIntoCopy;
@@ -44,15 +42,6 @@ constexpr LevelItem LEVEL_ITEMS[] = {
      [] { DialogManager::instance().clear(); }, [] { return DialogManager::instance().setAside(); },
      [](const SnapshotIArchive& archive) { DialogManager::instance().checkSharedBoxes(archive); }},
 };
-
-void logError(const char* function, const std::string& text) noexcept
-{
-    try {
-        VLOG(1, FILE_CONST, function) << "ERROR: " << text << logEnd;
-    } catch (...) {
-        // Nothing is left to tell it with.
-    }
-}
 
 } // namespace
 

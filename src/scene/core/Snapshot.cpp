@@ -41,14 +41,8 @@ namespace vantor {
 
 namespace {
 
-constexpr const char* FILE_CONST = "src/scene/GameCore";
-
+using snapshot::logError;
 using snapshot::progress;
-
-void logError(const char* function, const std::string& text)
-{
-    VLOG(1, FILE_CONST, function) << "ERROR: " << text << logEnd;
-}
 
 } // namespace
 

@@ -177,6 +177,19 @@ TEST_F(LevelItemsTest, SettingALevelAsideEmptiesEveryRowAndPutsTheSameBack)
     EXPECT_TRUE(RunningLevel() == before);
 }
 
+// Puts into the running level a scene holding the ring, registered by the name "ring" and
+// the id "ring-1", with the scene observing its name, as a level read from a file holds it.
+void addSceneWithRing(Scene* scene, CollectObject* ring)
+{
+    ring->setName("ring");
+    ring->uid_ = "ring-1";
+    scene->addObject(ring, false);
+    SceneManager::scenes_.push_back(scene);
+    ObjectManager::registerObject(ring);
+    ObjectManager::registerUid(ring, ring->uid_);
+    ObjectManager::addObserver("ring", scene);
+}
+
 // A level set aside and never put back ends as clearing ends a level, among its own
 // registry: an item that ends takes its name, its id and the observers of its name out of
 // the registry it was read with, not out of the level running by then, which holds an item
@@ -184,15 +197,8 @@ TEST_F(LevelItemsTest, SettingALevelAsideEmptiesEveryRowAndPutsTheSameBack)
 TEST_F(LevelItemsTest, ALevelThatEndsAsideLeavesTheRunningLevelsRegistryAlone)
 {
     const auto level = [](int& destroyed) {
-        auto* scene = new Scene();
         auto* item = new test::Counted<CollectObject>(destroyed);
-        item->setName("ring");
-        item->uid_ = "ring-1";
-        scene->addObject(item, false);
-        SceneManager::scenes_.push_back(scene);
-        ObjectManager::registerObject(item);
-        ObjectManager::registerUid(item, item->uid_);
-        ObjectManager::addObserver("ring", scene);
+        addSceneWithRing(new Scene(), item);
         return static_cast<Serializable*>(item);
     };
     int endedBefore = 0;
@@ -294,14 +300,7 @@ TEST_P(ARowThatFailsToEnd, EveryOtherRowEndsOnceAndTheGameGoesOn)
 
     // The old level: a scene holding a registered ring, a dialog person and endless rain.
     int ended = 0;
-    auto* scene = new test::Counted<Scene>(ended);
-    auto* ring = new test::Counted<CollectObject>(ended);
-    ring->setName("ring");
-    ring->uid_ = "ring-1";
-    scene->addObject(ring, false);
-    SceneManager::scenes_.push_back(scene);
-    ObjectManager::registerObject(ring);
-    ObjectManager::registerUid(ring, ring->uid_);
+    addSceneWithRing(new test::Counted<Scene>(ended), new test::Counted<CollectObject>(ended));
     auto* keeper = new test::Counted<DialogPerson>(ended);
     keeper->setName("keeper");
     DialogManager::instance().addPerson(keeper);
@@ -317,13 +316,8 @@ TEST_P(ARowThatFailsToEnd, EveryOtherRowEndsOnceAndTheGameGoesOn)
 
     std::optional<SetAsideLevel> aside(std::in_place, rows);
     // The new level holds a ring of the same name and id.
-    auto* newRing = new CollectObject("ring");
-    newRing->uid_ = "ring-1";
-    auto* newScene = new Scene();
-    newScene->addObject(newRing, false);
-    SceneManager::scenes_.push_back(newScene);
-    ObjectManager::registerObject(newRing);
-    ObjectManager::registerUid(newRing, newRing->uid_);
+    auto* newRing = new CollectObject();
+    addSceneWithRing(new Scene(), newRing);
     const std::string newLevel = test::levelBytes();
     log_.take();
 
@@ -337,6 +331,7 @@ TEST_P(ARowThatFailsToEnd, EveryOtherRowEndsOnceAndTheGameGoesOn)
         << "the old level's rain plays on";
     EXPECT_EQ(ObjectManager::findObject("ring"), newRing);
     EXPECT_EQ(ObjectManager::uid_["ring-1"], newRing);
+    EXPECT_EQ(ObjectManager::observers_["ring"], std::vector<Serializable*>{SceneManager::scenes_.at(0)});
     EXPECT_EQ(test::levelBytes(), newLevel);
     std::vector<std::string> errors;
     for (const LogRecord& record : log_.take())
