@@ -51,8 +51,7 @@ void readInput(const std::string& bytes)
     SnapshotIArchive archive(bytes, 0);
     registerTypes(archive);
     try {
-        for (const LevelItem& item : levelItems())
-            item.read(archive, item.name);
+        readLevelItems(archive);
     } catch (const std::exception&) {
         clearLevel();
         archive.deleteUnclaimed();

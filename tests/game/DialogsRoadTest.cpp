@@ -6,6 +6,7 @@
 
 #include "game/MainRoad.h"
 #include "game/ScreenCompare.h"
+#include "scene/core/ProfileManager.h"
 #include "scene/gui/UI.h"
 #include "scene/text/DialogManager.h"
 #include "scene/text/Journal.h"
@@ -116,6 +117,42 @@ TEST_F(DialogsRoad, TheRowsFollowTheClicksAndTheirRulesChangeTheGarden)
     // Clicks reach the garden again.
     click(GATE);
     EXPECT_EQ(scene(), "cottage");
+}
+
+// A game saved while a row is shown holds its box both on the panel and among the dialog
+// manager's boxes: continued, it shows that row in that box again, and the talk plays on to
+// its end.
+TEST_F(DialogsRoad, AGameSavedDuringTheTalkContinuesWithTheRowShown)
+{
+    startNewGameInTheGarden();
+    click(OWL);
+    frames(FADE_FRAMES);
+    click(GATE);
+    frames(FADE_FRAMES);
+    expectRow(1, "dlg_perch");
+    const Dialog* const saved = dialogs().findDialog("dlg_perch");
+
+    // The box takes every click, the menu's too: the save and the continue are asked for as
+    // the menu and the main menu ask for them.
+    ASSERT_TRUE(ProfileManager::instance().saveGame());
+    frames(1);
+    ASSERT_TRUE(ProfileManager::instance().loadGame());
+    frames(FADE_FRAMES);
+    EXPECT_NE(dialogs().findDialog("dlg_perch"), saved) << "the save was not loaded";
+    expectRow(1, "dlg_perch");
+    EXPECT_EQ(variable("garden.talk"), "answered");
+    EXPECT_TRUE(lightAt(OWL_PLATE)) << "the owl's portrait and name show";
+
+    click(GATE);
+    frames(FADE_FRAMES);
+    expectRow(2, "dlg_cabin");
+    click(GATE);
+    frames(FADE_FRAMES);
+    EXPECT_EQ(dialogs().index_, -1);
+    EXPECT_EQ(SceneManager::getUI().getDialogAt(GATE.x, GATE.y), nullptr);
+    EXPECT_EQ(variable("garden.talk"), "over");
+    EXPECT_TRUE(shown("garden_glow"));
+    ASSERT_EQ(journal().activePages_.size(), 2u);
 }
 
 TEST_F(DialogsRoad, TheJKeyOpensTheJournalAtTheLastPageGiven)

@@ -1,5 +1,9 @@
 #include "scene/core/LevelItems.h"
 
+#include <exception>
+#include <string>
+#include <utility>
+
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/SnapshotItems.h"
@@ -16,6 +20,8 @@ namespace vantor {
 
 namespace {
 
+using snapshot::logError;
+using snapshot::progress;
 using snapshot::readInPlace;
 using snapshot::readIntoCopy;
 using snapshot::writeCopy;
@@ -23,16 +29,18 @@ using snapshot::writeInPlace;
 
 constexpr LevelItem LEVEL_ITEMS[] = {
     {"SceneManager", "COMPILING SCENEMANAGER", &readIntoCopy<SceneManager>, &writeCopy<SceneManager>,
-     &SceneManager::clear, &SceneManager::setAside},
+     &SceneManager::clear, &SceneManager::setAside, nullptr},
     {"ObjectManager", "COMPILING OBJECTMANAGER", &readInPlace<ObjectManager>, &writeInPlace<ObjectManager>,
-     &ObjectManager::clear, &ObjectManager::setAside},
+     &ObjectManager::clear, &ObjectManager::setAside, nullptr},
     {"SoundManager", "COMPILING SOUNDMANAGER", &readIntoCopy<SoundManager>, &writeCopy<SoundManager>,
-     [] { SoundManager::instance().clear(); }, [] { return SoundManager::instance().setAside(); }},
+     [] { SoundManager::instance().clear(); }, [] { return SoundManager::instance().setAside(); }, nullptr},
     // Logic variables are not cleared: the next snapshot's item replaces them whole.
     {"LogicManager", "COMPILING LOGICMANAGER", &readIntoCopy<LogicManager>, &writeCopy<LogicManager>, nullptr,
-     [] { return LogicManager::instance().setAside(); }},
+     [] { return LogicManager::instance().setAside(); }, nullptr},
+    // The box showing a row is the panel's as well.
     {"DialogManager", "COMPILING DIALOGMANAGER", &readIntoCopy<DialogManager>, &writeCopy<DialogManager>,
-     [] { DialogManager::instance().clear(); }, [] { return DialogManager::instance().setAside(); }},
+     [] { DialogManager::instance().clear(); }, [] { return DialogManager::instance().setAside(); },
+     [](const SnapshotIArchive& archive) { DialogManager::instance().checkSharedBoxes(archive); }},
 };
 
 } // namespace
@@ -42,12 +50,51 @@ std::span<const LevelItem> levelItems()
     return LEVEL_ITEMS;
 }
 
+void readLevelItems(SnapshotIArchive& archive, std::span<const LevelItem> rows)
+{
+    for (const LevelItem& item : rows)
+        item.read(archive, item.name);
+    for (const LevelItem& item : rows) {
+        if (item.checkShared == nullptr)
+            continue;
+        try {
+            item.checkShared(archive);
+        } catch (const std::exception& e) {
+            progress() << "Exception " << e.what() << logEnd;
+            throw;
+        }
+    }
+}
+
+void SetAsideItem::putBack()
+{
+    if (!std::exchange(settled_, true))
+        moveBack();
+}
+
+void SetAsideItem::end()
+{
+    if (!std::exchange(settled_, true))
+        endContents();
+}
+
+void SetAsideItem::endUnlessSettled() noexcept
+{
+    try {
+        end();
+    } catch (const std::exception& e) {
+        logError("vantor::SetAsideItem::~SetAsideItem", std::string("contents set aside did not end: ") + e.what());
+    } catch (...) {
+        logError("vantor::SetAsideItem::~SetAsideItem", "contents set aside did not end");
+    }
+}
+
 SetAsideLevel::SetAsideLevel(std::span<const LevelItem> rows)
 {
-    items_.reserve(rows.size());
+    rows_.reserve(rows.size());
     try {
         for (const LevelItem& item : rows)
-            items_.push_back(item.setAside());
+            rows_.push_back(Row{item.name, item.setAside()});
     } catch (...) {
         // The rows set aside left the engine as their clear does: it is so again for them.
         putBack();
@@ -60,32 +107,39 @@ SetAsideLevel::~SetAsideLevel()
     end();
 }
 
-void SetAsideLevel::end()
+void SetAsideLevel::end() noexcept
 {
-    if (items_.empty())
+    if (rows_.empty())
         return;
-    // Taken first: a row whose end fails does not end again with the level.
-    const std::vector<std::unique_ptr<SetAsideItem>> items = std::move(items_);
-    items_.clear();
-    for (const std::unique_ptr<SetAsideItem>& item : items)
-        item->lend();
-    struct Return {
-        const std::vector<std::unique_ptr<SetAsideItem>>& items;
-        ~Return()
-        {
-            for (const std::unique_ptr<SetAsideItem>& item : items)
-                item->lend();
+    // Taken first: the level is ended, or tried, only once.
+    const std::vector<Row> rows = std::move(rows_);
+    rows_.clear();
+    // Every row ends among the registry its objects were read with, a failing row or not;
+    // the running level's comes back before anything is said or destroyed.
+    for (const Row& row : rows)
+        row.item->lend();
+    std::vector<std::string> failures;
+    for (const Row& row : rows) {
+        try {
+            row.item->end();
+        } catch (const std::exception& e) {
+            failures.push_back(std::string(row.name) + ": " + e.what());
+        } catch (...) {
+            failures.push_back(std::string(row.name) + ": an unknown failure");
         }
-    } giveBack{items};
-    for (const std::unique_ptr<SetAsideItem>& item : items)
-        item->end();
+    }
+    for (const Row& row : rows)
+        row.item->lend();
+    // What a failing row left of the old level stays where it waited; the new level plays on.
+    for (const std::string& failure : failures)
+        logError("vantor::SetAsideLevel::end", "the level set aside did not end whole: " + failure);
 }
 
 void SetAsideLevel::putBack()
 {
-    for (const std::unique_ptr<SetAsideItem>& item : items_)
-        item->putBack();
-    items_.clear();
+    for (const Row& row : rows_)
+        row.item->putBack();
+    rows_.clear();
 }
 
 } // namespace vantor

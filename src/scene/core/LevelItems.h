@@ -16,16 +16,29 @@ class SnapshotIArchive;
 // the item's clear leaves it (an item without a clear keeps its state, and a copy goes
 // aside). Nothing is written or read: the very objects wait here. putBack moves them back
 // into an engine left that way again, ending what it holds instead; end ends them where
-// they wait, as the item's clear would, leaving the running engine's own alone.
+// they wait, as the item's clear would, leaving the running engine's own alone. Either
+// happens once: a later call of either does nothing, even after a call that failed part
+// way, so no contents end twice or come back after ending.
 class SetAsideItem {
 public:
     virtual ~SetAsideItem() = default;
-    virtual void putBack() = 0;
-    virtual void end() = 0;
+    void putBack();
+    void end();
     // Exchanges what the other items' contents consult as they end (the registry their
     // objects leave) with the running engine's, without building or clearing anything; a
     // second call exchanges them back. Most items have nothing of the kind.
     virtual void lend() noexcept {}
+
+protected:
+    // For the destructor of an item whose contents end with it when neither putBack nor end
+    // came: a destructor cannot pass a failure on, so it is logged.
+    void endUnlessSettled() noexcept;
+
+private:
+    virtual void moveBack() = 0;
+    virtual void endContents() = 0;
+
+    bool settled_ = false; // put back or ended (or tried to)
 };
 
 // One thing a level holds: a manager stored as one item of every level and save snapshot.
@@ -38,11 +51,21 @@ struct LevelItem {
     void (*write)(boost::archive::binary_oarchive& archive, const char* name, const char* announcement);
     void (*clear)(); // null: the next snapshot's item replaces the state as it is
     std::unique_ptr<SetAsideItem> (*setAside)(); // the row's contents moved out (see SetAsideItem)
+    // Run once every row has been read: what the row's objects share with another row's, the
+    // archive knows whole only then, whichever row is read first. Throws SnapshotError for a
+    // sharing the engine never makes, leaving the row as its clear ends it whole. Null: the
+    // row shares nothing.
+    void (*checkShared)(const SnapshotIArchive& archive);
 };
 
 // The rows in file order, which is also the order a level is cleared in. Saves written
 // earlier rely on the order: rows are only ever added at the end.
 std::span<const LevelItem> levelItems();
+
+// Reads the rows from the archive in their order, then has each check what it shares. A
+// failure is logged as "Exception " and its text and passed on; what was read so far is
+// left for the rows' clear (and the archive's deleteUnclaimed).
+void readLevelItems(SnapshotIArchive& archive, std::span<const LevelItem> rows = levelItems());
 
 // The running level moved out of the engine, every row's contents set aside, so that a
 // snapshot can be read into the emptied engine while the level waits to come back if the
@@ -61,10 +84,16 @@ public:
     SetAsideLevel& operator=(const SetAsideLevel&) = delete;
 
     void putBack();
-    void end();
+    // Ends every row once, each whether or not another failed; a row that fails is logged
+    // with an "ERROR: " line that names it, and the game goes on with the level it loaded.
+    void end() noexcept;
 
 private:
-    std::vector<std::unique_ptr<SetAsideItem>> items_; // in table order; empty once put back
+    struct Row {
+        const char* name;
+        std::unique_ptr<SetAsideItem> item;
+    };
+    std::vector<Row> rows_; // in table order; empty once put back or ended
 };
 
 } // namespace vantor

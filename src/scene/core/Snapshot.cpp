@@ -41,14 +41,8 @@ namespace vantor {
 
 namespace {
 
-constexpr const char* FILE_CONST = "src/scene/GameCore";
-
+using snapshot::logError;
 using snapshot::progress;
-
-void logError(const char* function, const std::string& text)
-{
-    VLOG(1, FILE_CONST, function) << "ERROR: " << text << logEnd;
-}
 
 } // namespace
 
@@ -259,8 +253,7 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bo
     progress() << "Loading level file " << path << logEnd;
 
     try {
-        for (const LevelItem& item : levelItems())
-            item.read(*archive, item.name);
+        readLevelItems(*archive);
     } catch (const std::exception& e) {
         // The item has logged the failure.
         if (!running)

@@ -18,6 +18,13 @@ inline LogRecord progress()
     return LogRecord(std::string(), LOG_DEBUG, std::string(), std::string(), 0);
 }
 
+// A snapshot that cannot be read or written, or a level that does not end whole: an
+// "ERROR: " line, after which the game goes on.
+inline void logError(const char* function, const std::string& text)
+{
+    VLOG(1, "src/scene/GameCore", function) << "ERROR: " << text << logEnd;
+}
+
 // Reads one item of a checked file. A failure is logged as "Exception " and the text (plus
 // `suffix`) and passed on: the caller decides whether the game can go on without the file.
 template <class Item>

@@ -204,15 +204,16 @@ public:
     explicit SetAsideVariables(LogicManager& manager) : manager_(manager), root_(manager.root_), stack_(manager.stack_)
     {
     }
-    void putBack() override
+
+private:
+    void moveBack() override
     {
         manager_.root_ = std::move(root_);
         manager_.stack_ = std::move(stack_);
     }
     // Nothing to end: the copy goes with the item.
-    void end() override {}
+    void endContents() override {}
 
-private:
     LogicManager& manager_;
     LogicVarBucket root_;
     LogicVarBucket stack_;

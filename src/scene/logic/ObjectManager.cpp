@@ -205,15 +205,6 @@ public:
         swapWithEngine();
         ObjectManager::clear();
     }
-    void putBack() override
-    {
-        ObjectManager::clear();
-        swapWithEngine();
-        ObjectManager::invalidateRuleIndex();
-        ObjectManager::invalidateBusIndex();
-    }
-    // Nothing to end: the registry owns none of its objects.
-    void end() override {}
     // The names and ids the level's objects leave as they end.
     void lend() noexcept override
     {
@@ -223,6 +214,16 @@ public:
     }
 
 private:
+    void moveBack() override
+    {
+        ObjectManager::clear();
+        swapWithEngine();
+        ObjectManager::invalidateRuleIndex();
+        ObjectManager::invalidateBusIndex();
+    }
+    // Nothing to end: the registry owns none of its objects.
+    void endContents() override {}
+
     void swapWithEngine()
     {
         uidModuleName_.swap(ObjectManager::uidModuleName_);

@@ -112,11 +112,14 @@ public:
         try {
             SceneManager::clear();
         } catch (...) {
-            SetAsideScreens::putBack();
+            SetAsideScreens::moveBack();
             throw;
         }
     }
-    void putBack() override
+    ~SetAsideScreens() override { endUnlessSettled(); }
+
+private:
+    void moveBack() override
     {
         delete std::exchange(SceneManager::ui_, ui_);
         delete std::exchange(SceneManager::hidden_, hidden_);
@@ -133,7 +136,7 @@ public:
     // As clear ends a level's screens: the objects of the panel, the list and the journal,
     // the effects, the screens; then the emptied panel, list and journal, and the world
     // with the bodies left in it.
-    void end() override
+    void endContents() override
     {
         for (CompositeObject* holder : std::initializer_list<CompositeObject*>{ui_, hidden_, journal_})
             if (holder != nullptr)
@@ -145,9 +148,7 @@ public:
         delete std::exchange(journal_, nullptr);
         delete std::exchange(world_, nullptr);
     }
-    ~SetAsideScreens() override { end(); }
 
-private:
     UI* ui_;
     Hidden* hidden_;
     Journal* journal_;

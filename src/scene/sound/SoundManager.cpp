@@ -107,14 +107,18 @@ public:
             sound.dropFinishedChannels();
         sounds_.swap(manager_.sounds_);
     }
-    void putBack() override
+    // A level's looping sounds would play on with nothing left to stop them.
+    ~SetAsideSounds() override { endUnlessSettled(); }
+
+private:
+    void moveBack() override
     {
         manager_.clear();
         dropPlaysEndedMeanwhile();
         sounds_.swap(manager_.sounds_);
     }
     // As clear ends a level's sounds: what still plays of them stops.
-    void end() override
+    void endContents() override
     {
         dropPlaysEndedMeanwhile();
         for (auto& [name, sound] : sounds_)
@@ -122,7 +126,6 @@ public:
         sounds_.clear();
     }
 
-private:
     // A play that ended meanwhile left its channel to others: whatever plays there now,
     // this sample again or another, is not this level's to stop.
     void dropPlaysEndedMeanwhile()

@@ -1,5 +1,6 @@
 #include "scene/text/DialogManager.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -12,8 +13,11 @@
 #include "scene/base/TextHelpers.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/core/LevelItems.h"
+#include "scene/gui/UI.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
+#include "scene/object/SnapshotError.h"
+#include "scene/object/SnapshotIArchive.h"
 #include "scene/scenes/SceneManager.h"
 #include "vfs/PhysFS.h"
 
@@ -54,16 +58,17 @@ public:
     {
         manager_.clear();
     }
-    void putBack() override
+    ~SetAsideDialogs() override { endUnlessSettled(); }
+
+private:
+    void moveBack() override
     {
         manager_.clear();
         manager_ = std::exchange(held_, DialogManager());
     }
     // As clear ends a level's dialogs; the box shown went with the panel's objects.
-    void end() override { held_.clear(); }
-    ~SetAsideDialogs() override { held_.clear(); }
+    void endContents() override { held_.clear(); }
 
-private:
     DialogManager& manager_;
     DialogManager held_;
 };
@@ -367,38 +372,46 @@ void DialogManager::save(Archive& ar, const unsigned int /*version*/) const
     serializeFields(ar, *this);
 }
 
-void DialogManager::leaveSharedBoxes(const SnapshotIArchive& ar, const std::string& keptName)
+void DialogManager::leaveSharedBoxes(const SnapshotIArchive& ar)
 {
     std::erase_if(dialogs_, [&](const auto& entry) {
-        return entry.first != keptName && entry.second != nullptr
-               && ar.heldByAnother(dynamic_cast<const void*>(entry.second));
+        return entry.second != nullptr && ar.heldByAnother(dynamic_cast<const void*>(entry.second));
     });
 }
 
 template <class Archive>
 void DialogManager::load(Archive& ar, const unsigned int /*version*/)
 {
-    // The panel holds the box showing the current row as well, and deletes it (see clear):
-    // any other box held twice (a damaged file) would be deleted twice, so the read is
-    // refused. A refused read leaves the shared boxes to the panel and the others, all of
-    // them, to clear.
-    const auto leaveToClear = [this, &ar] {
-        leaveSharedBoxes(ar, std::string());
-        activeDialog_.clear();
-    };
     try {
         serializeFields(ar, *this);
     } catch (...) {
-        leaveToClear();
+        // A refused read leaves the boxes the panel holds as well to the panel, and all the
+        // others to clear.
+        leaveSharedBoxes(ar);
+        activeDialog_.clear();
         throw;
     }
-    const std::size_t boxes = dialogs_.size();
-    leaveSharedBoxes(ar, activeDialog_);
-    if (dialogs_.size() != boxes) {
-        leaveToClear();
-        throw SnapshotError("damaged archive: a dialog box that is not shown held by the panel as well");
-    }
     init();
+}
+
+void DialogManager::checkSharedBoxes(const SnapshotIArchive& ar)
+{
+    // The panel shows the box of the current row and deletes it (see clear): any other box
+    // it holds as well would be deleted twice, and a shown box it does not hold never.
+    const Dialog* shown = findDialog(activeDialog_);
+    const std::vector<Serializable*>& panel = SceneManager::getUI().getFixed();
+    const bool shownOffThePanel = shown != nullptr && std::find(panel.begin(), panel.end(), shown) == panel.end();
+    const bool anotherShared = std::any_of(dialogs_.begin(), dialogs_.end(), [&](const auto& entry) {
+        return entry.first != activeDialog_ && entry.second != nullptr
+               && ar.heldByAnother(dynamic_cast<const void*>(entry.second));
+    });
+    if (!shownOffThePanel && !anotherShared)
+        return;
+    // Refused: what is shared is left to its other holder, the rest (the shown box too) to clear.
+    leaveSharedBoxes(ar);
+    activeDialog_.clear();
+    throw SnapshotError(shownOffThePanel ? "damaged archive: the dialog box shown is not on the panel"
+                                         : "damaged archive: a dialog box that is not shown held by the panel as well");
 }
 
 } // namespace vantor

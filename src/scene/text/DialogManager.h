@@ -49,6 +49,10 @@ public:
     std::unique_ptr<SetAsideItem> setAside();
     // After a snapshot has been read: releases the textures of the running table.
     void init();
+    // Once the whole level has been read: the panel holds the box shown, and only that one,
+    // as the engine leaves them. Otherwise throws SnapshotError, leaving the boxes for the
+    // level's clear to end each once.
+    void checkSharedBoxes(const SnapshotIArchive& ar);
     // The textures of the boxes and persons of the running table: given back, taken again.
     void sleep();
     void wakeUp();
@@ -107,8 +111,8 @@ private:
     static void serializeFields(Archive& ar, Self& self);
 
     // Drops from the boxes those the archive's other owners hold as well, leaving them to
-    // the panel; with `keptName`, all but that one.
-    void leaveSharedBoxes(const SnapshotIArchive& ar, const std::string& keptName);
+    // the panel.
+    void leaveSharedBoxes(const SnapshotIArchive& ar);
 
     // Calls f on the box and the registered persons of every row of the running table.
     template <class F>

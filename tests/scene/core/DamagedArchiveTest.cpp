@@ -70,6 +70,7 @@ struct DamagedFile {
 const DamagedFile DAMAGED_FILES[] = {
     {"level/abort-tiny-physics-scale.sav", "physScale_ is 1.83671e-38, outside 0.1 to 10000 pixels per metre"},
     {"level/bad-free-object-owned-twice.sav", "an object owned by a pointer read inside it"},
+    {"level/leak-dialog-box-shown-but-not-on-panel.sav", "the dialog box shown is not on the panel"},
     {"level/leak-stray-object.sav", "object 0 was read as N6vantor5SceneE, not as N6vantor13DynamicObjectE"},
     {"level/oom-string-length.sav", "object 0 was read as N6vantor5SceneE, not as N6vantor8BlitableE"},
     {"level/oom-vector-count.sav", "a collection of 4223680 elements, but only 589 bytes are left"},

@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
+#include "scene/core/LevelItems.h"
 #include "scene/core/Snapshot.h"
+#include "scene/core/TypeRegistration.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Button.h"
 #include "scene/gui/CheckBox.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/SnapshotIArchive.h"
 #include "scene/object/EffectObject.h"
 #include "scene/puzzles/LockPanel.h"
 #include "scene/puzzles/PuzzleCollector.h"
@@ -221,13 +225,14 @@ LockPanelButton* key(const char* name)
     return dynamic_cast<LockPanelButton*>(room().findObject(name));
 }
 
-void showBox(const char* shown)
+void showBox(const char* shown, bool onThePanel = true)
 {
     auto* box = named<Dialog>("box");
     DialogManager& dialogs = DialogManager::instance();
     dialogs.addDialog(box);
     dialogs.addDialog(named<Dialog>("other"));
-    SceneManager::getUI().addFixed(box, false);
+    if (onThePanel)
+        SceneManager::getUI().addFixed(box, false);
     dialogs.activePhrases_ = "talk";
     dialogs.index_ = 0;
     dialogs.activeDialog_ = shown;
@@ -266,6 +271,9 @@ const std::vector<SharingCase>& sharingCases()
          }},
         {"DialogBoxOnThePanelWhileAnotherIsShown", [] { showBox("other"); },
          [] { DialogManager::instance().activeDialog_ = "box"; }, nullptr},
+        // The manager leaves the shown box to the panel: off the panel, nothing would free it.
+        {"ShownDialogBoxOffThePanel", [] { showBox("box", false); },
+         [] { DialogManager::instance().activeDialog_.clear(); }, nullptr},
     };
     return cases;
 }
@@ -288,6 +296,43 @@ TEST_P(SharedObjects, WhatTheEngineSharesLoadsAndMoreIsRefused)
     buildLevel();
     ASSERT_TRUE(loadLevel(path, true, true));
     c.expect();
+}
+
+// What the panel and the dialog manager share is judged once the whole level is read: the
+// same with the dialogs stored and read before the screens.
+TEST_P(SharedObjects, TheSameIsJudgedWithTheDialogsReadBeforeThePanel)
+{
+    const SharingCase& c = GetParam();
+    std::vector<LevelItem> rows(levelItems().begin(), levelItems().end());
+    const auto dialogs = std::find_if(rows.begin(), rows.end(),
+                                      [](const LevelItem& row) { return std::string(row.name) == "DialogManager"; });
+    ASSERT_NE(dialogs, rows.end());
+    std::rotate(rows.begin(), dialogs, dialogs + 1);
+    buildLevel();
+    c.share();
+    const std::string path = dir_.file("dialogs-first.sav");
+    ASSERT_TRUE(writeSnapshotFile(path, [&rows](boost::archive::binary_oarchive& archive) {
+        for (const LevelItem& row : rows)
+            row.write(archive, row.name, row.announcement);
+    }));
+    c.letGo();
+    clearLevel();
+
+    SnapshotReader reader(path);
+    SnapshotIArchive& archive = reader.openArchive();
+    registerTypes(archive);
+    bool read = true;
+    try {
+        readLevelItems(archive, rows);
+    } catch (const SnapshotError& e) {
+        read = false;
+        EXPECT_NE(std::string(e.what()).find("damaged archive"), std::string::npos) << e.what();
+        clearLevel();
+        archive.deleteUnclaimed();
+    }
+    EXPECT_EQ(read, c.expect != nullptr);
+    if (read)
+        c.expect();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SharedObjects, ::testing::ValuesIn(sharingCases()),

@@ -1,12 +1,15 @@
 #include "scene/core/LevelItems.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "scene/core/EngineClasses.h"
@@ -21,8 +24,10 @@
 #include "scene/sound/SoundManager.h"
 #include "scene/text/DialogManager.h"
 #include "scene/text/Journal.h"
+#include "support/LevelBytes.h"
 #include "support/LogCapture.h"
 #include "support/OwnershipCase.h"
+#include "support/SoundFolder.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -172,6 +177,19 @@ TEST_F(LevelItemsTest, SettingALevelAsideEmptiesEveryRowAndPutsTheSameBack)
     EXPECT_TRUE(RunningLevel() == before);
 }
 
+// Puts into the running level a scene holding the ring, registered by the name "ring" and
+// the id "ring-1", with the scene observing its name, as a level read from a file holds it.
+void addSceneWithRing(Scene* scene, CollectObject* ring)
+{
+    ring->setName("ring");
+    ring->uid_ = "ring-1";
+    scene->addObject(ring, false);
+    SceneManager::scenes_.push_back(scene);
+    ObjectManager::registerObject(ring);
+    ObjectManager::registerUid(ring, ring->uid_);
+    ObjectManager::addObserver("ring", scene);
+}
+
 // A level set aside and never put back ends as clearing ends a level, among its own
 // registry: an item that ends takes its name, its id and the observers of its name out of
 // the registry it was read with, not out of the level running by then, which holds an item
@@ -179,15 +197,8 @@ TEST_F(LevelItemsTest, SettingALevelAsideEmptiesEveryRowAndPutsTheSameBack)
 TEST_F(LevelItemsTest, ALevelThatEndsAsideLeavesTheRunningLevelsRegistryAlone)
 {
     const auto level = [](int& destroyed) {
-        auto* scene = new Scene();
         auto* item = new test::Counted<CollectObject>(destroyed);
-        item->setName("ring");
-        item->uid_ = "ring-1";
-        scene->addObject(item, false);
-        SceneManager::scenes_.push_back(scene);
-        ObjectManager::registerObject(item);
-        ObjectManager::registerUid(item, item->uid_);
-        ObjectManager::addObserver("ring", scene);
+        addSceneWithRing(new Scene(), item);
         return static_cast<Serializable*>(item);
     };
     int endedBefore = 0;
@@ -235,7 +246,8 @@ TEST_F(LevelItemsTest, ARowThatFailsToGoAsidePutsBackTheRowsBeforeIt)
     std::vector<LevelItem> rows(levelItems().begin(), levelItems().end());
     rows.insert(rows.begin() + 2,
                 LevelItem{"Failing", "", nullptr, nullptr, nullptr,
-                          []() -> std::unique_ptr<SetAsideItem> { throw std::runtime_error("cannot be set aside"); }});
+                          []() -> std::unique_ptr<SetAsideItem> { throw std::runtime_error("cannot be set aside"); },
+                          nullptr});
     fillEveryItem();
     const RunningLevel before;
     const std::vector<Rule> rules = ObjectManager::ruleset_;
@@ -245,6 +257,101 @@ TEST_F(LevelItemsTest, ARowThatFailsToGoAsidePutsBackTheRowsBeforeIt)
     EXPECT_TRUE(RunningLevel() == before);
     EXPECT_EQ(ObjectManager::ruleset_.size(), rules.size());
 }
+
+// A row whose contents fail to end, placed among the level's rows.
+int failingEnds = 0;
+
+class FailsToEnd final : public SetAsideItem {
+    void moveBack() override {}
+    void endContents() override
+    {
+        ++failingEnds;
+        throw std::runtime_error("its contents cannot end");
+    }
+};
+
+struct FailingEndCase {
+    const char* name;
+    std::size_t at;         // the failing row's place among the level's rows
+    bool endedByDestructor; // the level set aside is ended by its destructor, not by end
+};
+
+void PrintTo(const FailingEndCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ARowThatFailsToEnd : public LevelItemsTest, public ::testing::WithParamInterface<FailingEndCase> {};
+
+// One row that cannot end does not keep the others from ending, each once, among the old
+// level's registry: the old level's objects end and leave the new level's names and ids
+// alone, its looping sound stops, and the failure is an "ERROR: " line that names the row
+// while the game goes on with the new level.
+TEST_P(ARowThatFailsToEnd, EveryOtherRowEndsOnceAndTheGameGoesOn)
+{
+    const FailingEndCase& c = GetParam();
+    const test::SoundFolder sounds;
+    sounds.writeSample("rain.wav", test::SoundFolder::tone(2000));
+    std::vector<LevelItem> rows(levelItems().begin(), levelItems().end());
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(c.at),
+                LevelItem{"Failing", "", nullptr, nullptr, nullptr,
+                          []() -> std::unique_ptr<SetAsideItem> { return std::make_unique<FailsToEnd>(); }, nullptr});
+    failingEnds = 0;
+
+    // The old level: a scene holding a registered ring, a dialog person and endless rain.
+    int ended = 0;
+    addSceneWithRing(new test::Counted<Scene>(ended), new test::Counted<CollectObject>(ended));
+    auto* keeper = new test::Counted<DialogPerson>(ended);
+    keeper->setName("keeper");
+    DialogManager::instance().addPerson(keeper);
+    Sound rain;
+    rain.name_ = "rain.wav";
+    rain.path_ = "/sounds/";
+    rain.load();
+    SoundManager::instance().sounds_["rain"] = rain;
+    SoundManager::instance().play("rain", 0, false, -1);
+    ASSERT_EQ(SoundManager::instance().sounds_.at("rain").channels_.size(), 1u);
+    const int channel = SoundManager::instance().sounds_.at("rain").channels_.at(0).channel_;
+    ASSERT_EQ(Mix_Playing(channel), 1);
+
+    std::optional<SetAsideLevel> aside(std::in_place, rows);
+    // The new level holds a ring of the same name and id.
+    auto* newRing = new CollectObject();
+    addSceneWithRing(new Scene(), newRing);
+    const std::string newLevel = test::levelBytes();
+    log_.take();
+
+    if (c.endedByDestructor)
+        aside.reset();
+    else
+        aside->end();
+    EXPECT_EQ(failingEnds, 1);
+    EXPECT_EQ(ended, 3) << "the old scene, its ring and the dialog person";
+    EXPECT_TRUE(Mix_Playing(channel) == 0 || Mix_FadingChannel(channel) == MIX_FADING_OUT)
+        << "the old level's rain plays on";
+    EXPECT_EQ(ObjectManager::findObject("ring"), newRing);
+    EXPECT_EQ(ObjectManager::uid_["ring-1"], newRing);
+    EXPECT_EQ(ObjectManager::observers_["ring"], std::vector<Serializable*>{SceneManager::scenes_.at(0)});
+    EXPECT_EQ(test::levelBytes(), newLevel);
+    std::vector<std::string> errors;
+    for (const LogRecord& record : log_.take())
+        if (record.text_.rfind("ERROR: ", 0) == 0)
+            errors.push_back(record.text_);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Failing: its contents cannot end"), std::string::npos) << errors[0];
+
+    // Ending again ends nothing twice.
+    if (aside)
+        aside->end();
+    EXPECT_EQ(failingEnds, 1);
+    EXPECT_EQ(ended, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ARowThatFailsToEnd,
+                         ::testing::Values(FailingEndCase{"First", 0, false}, FailingEndCase{"AmongThem", 3, false},
+                                           FailingEndCase{"Last", 5, false},
+                                           FailingEndCase{"FirstEndedByTheDestructor", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vantor

@@ -386,6 +386,18 @@ TEST_F(SoundsAcrossLevels, SoundsPutBackLeaveTheChannelsOthersTookMeanwhile)
     EXPECT_EQ(Mix_Playing(bell), 1) << "the music fading out on the bell's old channel";
 }
 
+// Sounds set aside and dropped, neither put back nor ended, stop all the same: the endless
+// rain would play on with nothing left to stop it.
+TEST_F(SoundsAcrossLevels, SoundsSetAsideStopWhenDroppedUnended)
+{
+    add("rain", "rain.wav", 2);
+    sounds().play("rain", 0, false, -1);
+    const int rain = get("rain").channels_.at(0).channel_;
+    sounds().setAside().reset();
+    EXPECT_TRUE(Mix_Playing(rain) == 0 || Mix_FadingChannel(rain) == MIX_FADING_OUT);
+    EXPECT_TRUE(sounds().sounds_.empty());
+}
+
 // The old level's sound ends while the next file is read, and the next level starts the same
 // sample on the channel it left: when the old level then ends, that play is not the old
 // level's to fade, and goes on at its own volume.
