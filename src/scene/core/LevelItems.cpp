@@ -52,8 +52,24 @@ std::span<const LevelItem> levelItems()
 
 void readLevelItems(SnapshotIArchive& archive, std::span<const LevelItem> rows)
 {
-    for (const LevelItem& item : rows)
-        item.read(archive, item.name);
+    std::size_t read = 0;
+    try {
+        for (; read < rows.size(); ++read)
+            rows[read].read(archive, rows[read].name);
+    } catch (...) {
+        // What the rows read whole share with the rest is settled as after a whole read, so
+        // that clearing the level frees each shared object once: a row read before the one
+        // refused may hold an object that its sharer never took.
+        for (const LevelItem& item : rows.first(read)) {
+            if (item.checkShared == nullptr)
+                continue;
+            try {
+                item.checkShared(archive);
+            } catch (const std::exception&) { // the refusal already on its way is the one told
+            }
+        }
+        throw;
+    }
     for (const LevelItem& item : rows) {
         if (item.checkShared == nullptr)
             continue;

@@ -859,7 +859,10 @@ void UI::serializeFields(Archive& ar)
     ar& make_nvp("offsetX_", offsetX_);
     ar& make_nvp("offsetY_", offsetY_);
     ar& make_nvp("shifted_", shifted_);
-    serializeOwners(ar, "fixed_", fixed_, &SHOWN_DIALOG_BOX_OWNERS);
+    // Only the game's own panel shares the shown dialog box with the dialog manager: a panel
+    // a damaged file puts in a room would delete that box a second time.
+    const bool thePanel = this == &SceneManager::getUI();
+    serializeOwners(ar, "fixed_", fixed_, thePanel ? &SHOWN_DIALOG_BOX_OWNERS : nullptr);
     ar& make_nvp("inventoryAcceptor_", inventoryAcceptor_);
     serializeOwners(ar, "inventory_", inventory_);
     serializeOwners(ar, "positions_", positions_);

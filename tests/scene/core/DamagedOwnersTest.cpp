@@ -274,6 +274,15 @@ const std::vector<SharingCase>& sharingCases()
         // The manager leaves the shown box to the panel: off the panel, nothing would free it.
         {"ShownDialogBoxOffThePanel", [] { showBox("box", false); },
          [] { DialogManager::instance().activeDialog_.clear(); }, nullptr},
+        // Only the panel shares the shown box: a second panel in a room would delete it again.
+        {"ShownDialogBoxOnASecondPanel",
+         [] {
+             showBox("box");
+             auto* second = named<UI>("second_panel");
+             second->addFixed(DialogManager::instance().findDialog("box"), false);
+             room().addObject(second, false);
+         },
+         [] { dynamic_cast<UI*>(room().findObject("second_panel"))->fixed_.clear(); }, nullptr},
     };
     return cases;
 }
