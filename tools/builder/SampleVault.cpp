@@ -293,7 +293,8 @@ std::vector<std::pair<std::string, Image>> drawVaultPictures()
 void addVault(LevelBuilder& level, Scene& moor)
 {
     level.clickable(moor, "vault_hatch", "vault_hatch.png", VAULT_HATCH.x, VAULT_HATCH.y);
-    level.rule("vault_hatch", ObjectEvent::LDownOpened, {"$goto vault"});
+    // Re-armed, like every way within a level: the hatch is there each time the moor is.
+    level.rule("vault_hatch", ObjectEvent::LDownOpened, {"$goto vault", "$reset"});
 
     Scene& vault = level.scene("vault", "vault_bg.png");
     addLock(level, vault);
