@@ -90,6 +90,7 @@ std::string PuzzleBAC::answerWord() const
 void PuzzleBAC::holdSolved(bool whole)
 {
     // Only the answer stays lit, and framed where the puzzle frames words.
+    isSelected_ = false;
     for (wordData& part : outputText_) {
         if (!part.isWord_)
             continue;
@@ -98,8 +99,8 @@ void PuzzleBAC::holdSolved(bool whole)
         if (found && isHint_ && selector_ != nullptr)
             selector_->setPlacement(Vector5d(part.position_.x_, part.position_.y_, part.position_.w_,
                                              part.position_.h_, 0.0));
+        isSelected_ = isSelected_ || found;
     }
-    isSelected_ = true;
     const std::string answer = answerWord();
     if (printableText_.getText() != answer)
         printableText_.setText(answer);
