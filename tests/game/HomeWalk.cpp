@@ -83,6 +83,20 @@ PuzzleBAC& terminal()
     return dynamic_cast<PuzzleBAC&>(MainRoad::object("vault_terminal"));
 }
 
+LockPanel& keyPad()
+{
+    return dynamic_cast<LockPanel&>(MainRoad::object("vault_pad"));
+}
+
+// The texts of the terminal's grid, counters included, in its order.
+std::vector<std::string> gridTexts()
+{
+    std::vector<std::string> texts;
+    for (const PuzzleBAC::wordData& part : terminal().outputText_)
+        texts.push_back(part.text_);
+    return texts;
+}
+
 // The wheel's step has ended on its symbol.
 bool restsOn(std::size_t wheel, int symbol)
 {
@@ -343,6 +357,11 @@ void typeTheCode(MainRoad& road)
         road.click(keySpot(key));
     road.click(keySpot("$enter"));
     ASSERT_TRUE(road.framesUntil([] { return MainRoad::variable("vault.pad") == "open"; }));
+    // Its display says so and goes on saying it: the open pad takes no more keys.
+    EXPECT_TRUE(MainRoad::shown("vault_pad_open"));
+    road.click(keySpot(tools::vaultCode().front()));
+    EXPECT_TRUE(keyPad().digits_.empty()) << "the open pad took a key";
+    EXPECT_TRUE(MainRoad::shown("vault_pad_open"));
 }
 
 Spot keySpot(const std::string& name)
@@ -374,10 +393,23 @@ void solveTheTerminal(MainRoad& road)
     const std::string answer = MainRoad::variable("vault_terminal.answer");
     ASSERT_FALSE(answer.empty());
     const int lives = terminal().currentLives_;
-    road.click(terminalWord(wrongTerminalWord()));
+    const std::string tried = wrongTerminalWord();
+    road.click(terminalWord(tried));
     EXPECT_EQ(terminal().currentLives_, lives - 1);
     road.click(terminalWord(answer));
     ASSERT_EQ(MainRoad::variable("vault.terminal"), "solved");
+    // Solved, it shows its word typed out, and a word not tried yet costs nothing.
+    EXPECT_TRUE(road.framesUntil([&answer] { return terminal().printableText_.drawable_ == answer; }));
+    const std::vector<std::string> grid = gridTexts();
+    for (const PuzzleBAC::wordData& part : terminal().outputText_)
+        if (part.isWord_ && part.text_ != answer && part.text_ != tried) {
+            road.click(terminalWord(part.text_));
+            break;
+        }
+    EXPECT_EQ(terminal().currentLives_, lives - 1);
+    EXPECT_EQ(gridTexts(), grid) << "the solved terminal judged a word";
+    road.frames(10);
+    EXPECT_EQ(terminal().printableText_.drawable_, answer);
 }
 
 void climbOutOfTheVault(MainRoad& road)

@@ -21,6 +21,7 @@
 #include "scene/logic/TaskManager.h"
 #include "scene/puzzles/LockCode.h"
 #include "scene/puzzles/LockPanel.h"
+#include "scene/puzzles/PuzzleBAC.h"
 #include "scene/puzzles/PuzzleCircles.h"
 #include "scene/puzzles/PuzzleCollector.h"
 #include "scene/puzzles/PuzzleGroup.h"
@@ -193,6 +194,20 @@ TEST_F(ReturnRoad, TheBoardsRoomEnteredAgainShowsTheBoardsAsTheyWereLeft)
     movePointer(POINTER_AT_REST);
     frames(2);
     keepScreen("boards_entered_again");
+
+    // The finished picture is locked, as it is when the player finishes it: a click of either
+    // button on a tile turns nothing, and the board stays ticked with its rune carried.
+    click(mosaicTile(4));
+    press(mosaicTile(7), true, SDL_BUTTON_RIGHT);
+    frames(1);
+    press(mosaicTile(7), false, SDL_BUTTON_RIGHT);
+    frames(5);
+    EXPECT_TRUE(mosaicUpright()) << "a click turned a tile of the finished mosaic";
+    EXPECT_EQ(variable("boards.mosaic"), "done");
+    EXPECT_TRUE(panel().hasInInventory("boards_rune"));
+    movePointer(POINTER_AT_REST);
+    frames(2);
+    keepScreen("boards_after_a_click_on_the_solved_mosaic");
 }
 
 // The cellar entered again from the moor: the door left open stays open with the key in its
@@ -335,17 +350,23 @@ TEST_F(ReturnRoad, TheMillAndItsLoftEnteredAgainShowTheirPuzzlesAsTheyWereLeft)
     expectTheRuneKept("mill");
 }
 
-// The vault below the moor, the moor loaded again from the garden: the lock's wheels on
-// their symbols, the key pad open, the terminal's word found.
+// The vault below the moor played by clicks, then entered again once the moor is loaded
+// afresh from the garden: the lock's wheels on their symbols, the key pad shown open and
+// taking no key, the terminal showing its word and judging none; and the hatch leads down
+// each time it is taken.
 TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
 {
     startNewGameOnTheMoor();
     if (HasFatalFailure())
         return;
-    walkTo(VAULT_HATCH, "vault");
-    runLines({"$solve vault_lock"});
-    ASSERT_TRUE(framesUntil([] { return variable("vault.lock") == "open"; }));
-    runLines({"$unlock vault_pad", "$solve vault_terminal"});
+    walk::enterTheVault(*this);
+    walk::turnTheFirstWheel(*this);
+    walk::turnTheSecondWheel(*this);
+    walk::typeTheCode(*this);
+    if (HasFatalFailure())
+        return;
+    const std::string word = variable("vault_terminal.answer");
+    walk::solveTheTerminal(*this);
     runeArrives("vault");
     if (HasFatalFailure())
         return;
@@ -358,14 +379,57 @@ TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
         return;
     auto& lock = dynamic_cast<LockCode&>(object("vault_lock"));
     auto& pad = dynamic_cast<LockPanel&>(object("vault_pad"));
+    auto& terminal = dynamic_cast<PuzzleBAC&>(object("vault_terminal"));
     EXPECT_TRUE(framesUntilWithoutAnnouncing("vault", [&lock, &pad] { return lock.isDone_ && !pad.locked_; }))
         << "the vault shut again";
-    EXPECT_TRUE(shown("vault_pad"));
+    EXPECT_TRUE(framesUntil([] { return shown("vault_pad"); }));
+    EXPECT_TRUE(shown("vault_pad_open")) << "the pad does not show that it is open";
     EXPECT_EQ(variable("vault.pad"), "open");
     EXPECT_EQ(variable("vault.terminal"), "solved");
     EXPECT_EQ(variable("vault_terminal.answer"), "") << "the terminal waits for its word again";
     EXPECT_EQ(variable("vault.skip"), "unused") << "the vault put back counts as skipped";
+    // The terminal shows the word found, lit in its grid and typed out below it.
+    EXPECT_EQ(terminal.printableText_.drawable_, word);
+    EXPECT_TRUE(terminal.printableText_.isVisible());
+    for (const PuzzleBAC::wordData& part : terminal.outputText_)
+        if (part.isWord_ && part.text_ == word) {
+            EXPECT_EQ(part.color, terminal.wordSelectedColor_);
+        }
+    movePointer(POINTER_AT_REST);
+    frames(2);
+    keepScreen("vault_entered_again");
+
+    // Neither the pad nor the terminal takes anything now.
+    click(walk::keySpot(tools::vaultCode().front()));
+    EXPECT_TRUE(pad.digits_.empty()) << "the open pad took a key";
+    const auto gridTexts = [&terminal] {
+        std::vector<std::string> texts;
+        for (const PuzzleBAC::wordData& part : terminal.outputText_)
+            texts.push_back(part.text_);
+        return texts;
+    };
+    const std::vector<std::string> grid = gridTexts();
+    const int lives = terminal.currentLives_;
+    for (const PuzzleBAC::wordData& part : terminal.outputText_)
+        if (part.isWord_ && part.text_ != word) {
+            click(walk::terminalWord(part.text_));
+            break;
+        }
+    frames(10);
+    EXPECT_EQ(terminal.currentLives_, lives) << "the solved terminal took a try";
+    EXPECT_EQ(gridTexts(), grid) << "the solved terminal judged a word";
+    EXPECT_EQ(terminal.printableText_.drawable_, word);
     expectTheRuneKept("vault");
+
+    // Up and down again, as often as the player likes.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        walkTo(VAULT_UP, "moor");
+        walkTo(VAULT_HATCH, "vault");
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_TRUE(shown("vault_pad_open"));
 }
 
 // The garden loaded again from the moor keeps the searched hollow closed.

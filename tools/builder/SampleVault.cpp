@@ -9,6 +9,7 @@
 #include "builder/SamplePointer.h"
 #include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
+#include "scene/logic/ObjectManager.h"
 
 namespace vantor::tools {
 
@@ -87,6 +88,8 @@ Image lockFace()
 
 // Where the key pad shows the digits typed (screen pixels): a dark display along its top.
 constexpr SDL_Rect PAD_DISPLAY{610, 118, 220, 36};
+// The picture over that display once the pad is open, a part of the pad.
+constexpr const char* PAD_OPEN = "vault_pad_open";
 
 // The key pad's face: a grey plate with the display the typed digits appear on.
 Image keyPadFace()
@@ -96,6 +99,14 @@ Image keyPadFace()
     const int top = PAD_DISPLAY.y - (PAD_AT.y - 160);
     paint::fillRoundedRect(image, left - 4, top - 4, PAD_DISPLAY.w + 8, PAD_DISPLAY.h + 8, 6, rgb(0x15151A));
     paint::fillRect(image, left, top, PAD_DISPLAY.w, PAD_DISPLAY.h, rgb(0x08140C));
+    return image;
+}
+
+// What the pad's display shows once the pad is open, over the dark of the display.
+Image padOpenDisplay()
+{
+    Image image(PAD_DISPLAY.w, PAD_DISPLAY.h, rgb(0x08140C));
+    PixelFont::drawCentred(image, PAD_DISPLAY.w / 2, PAD_DISPLAY.h / 2, "OPEN", 4, PHOSPHOR);
     return image;
 }
 
@@ -195,8 +206,17 @@ void addKeyPad(LevelBuilder& level, Scene& vault)
         button->setPanel(pad);
         pad->addObject(button, false);
     }
+    // The display of an open pad says so, and keeps saying it: the open pad takes no keys.
+    Blitable* open = vaultPicture(PAD_OPEN, "vault_pad_open.png", PAD_DISPLAY.x + PAD_DISPLAY.w / 2.0,
+                                  PAD_DISPLAY.y + PAD_DISPLAY.h / 2.0);
+    open->hide();
+    pad->addObject(open, false);
     pad->clearFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
     level.add(vault, pad);
+    // Known to the rules by its name, as every part a rule shows is.
+    open->uid_ = "uid";
+    if (!ObjectManager::registerObject(open, PAD_OPEN))
+        throw std::runtime_error(std::string("two objects are named \"") + PAD_OPEN + "\"");
     addDefaultSounds(level, "lockpanelbutton");
 }
 
@@ -278,6 +298,7 @@ std::vector<std::pair<std::string, Image>> drawVaultPictures()
         pictures.emplace_back(std::string("vault_symbol_") + label + ".png",
                               labelled(56, 56, label, rgb(0xE8DCC0), rgb(0x3A2E1E), rgb(0x2A1B10), 5));
     pictures.emplace_back("vault_pad.png", keyPadFace());
+    pictures.emplace_back("vault_pad_open.png", padOpenDisplay());
     for (const VaultKey& key : VAULT_KEYS) {
         const std::string stem = std::string("vault_key_") + key.label;
         pictures.emplace_back(stem + "_off.png", labelled(60, 50, key.label, rgb(0x6A6A78), rgb(0x202028), KEY_INK, 3));
@@ -293,7 +314,8 @@ std::vector<std::pair<std::string, Image>> drawVaultPictures()
 void addVault(LevelBuilder& level, Scene& moor)
 {
     level.clickable(moor, "vault_hatch", "vault_hatch.png", VAULT_HATCH.x, VAULT_HATCH.y);
-    level.rule("vault_hatch", ObjectEvent::LDownOpened, {"$goto vault"});
+    // Re-armed, like every way within a level: the hatch is there each time the moor is.
+    level.rule("vault_hatch", ObjectEvent::LDownOpened, {"$goto vault", "$reset"});
 
     Scene& vault = level.scene("vault", "vault_bg.png");
     addLock(level, vault);
@@ -306,7 +328,7 @@ void addVault(LevelBuilder& level, Scene& moor)
     level.variable("vault.terminal", "waiting");
     // The lock opens onto the key pad; the pad open and the terminal solved give the rune.
     level.rule("vault_lock", ObjectEvent::Done, {"$vset vault.lock=open", "$invoke vault_pad"});
-    level.rule("vault_pad", ObjectEvent::PanelUnlocked, {"$vset vault.pad=open"});
+    level.rule("vault_pad", ObjectEvent::PanelUnlocked, {"$vset vault.pad=open", std::string("$invoke ") + PAD_OPEN});
     level.rule("vault_terminal", ObjectEvent::Done, {"$vset vault.terminal=solved"});
     // Like every room, the vault has its MENU button: a game can be saved down here too.
     addMenuButton(level, vault);

@@ -214,6 +214,8 @@ bool LockCode::onLDown(int x, int y)
         return false;
     if (!isEnabled())
         return true;
+    if (isDone_)
+        return false;
     for (LockCodeGroup& group : groupList_) {
         if (group.nextButton_ != nullptr && group.nextButton_->isInside(x, y)) {
             ++group.changeCounter_;

@@ -40,7 +40,8 @@ public:
     bool isInside(int x, int y) const override;
     // The wheels (each through its mask), then the lock's own picture over them.
     bool draw(const SDL_Rect* clip) override;
-    // A click on a wheel's button queues one step; steps run one after another.
+    // A click on a wheel's button queues one step; steps run one after another. An open lock
+    // takes no click: its wheels stay on their symbols.
     bool onLDown(int x, int y) override;
     bool start() override;
     bool stop() override;

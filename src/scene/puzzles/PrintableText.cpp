@@ -56,6 +56,13 @@ bool PrintableText::update(int dt)
     return true;
 }
 
+void PrintableText::finishTyping()
+{
+    drawable_ = target_;
+    lastAddIndex_ = static_cast<std::int32_t>(target_.size()) - 1;
+    waitingTime_ = 0;
+}
+
 bool PrintableText::draw()
 {
     if (!isVisible_)

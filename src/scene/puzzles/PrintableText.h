@@ -56,6 +56,8 @@ public:
     virtual bool isVisible() const;
     // True once after the last character was typed.
     virtual bool takePrintDone();
+    // The rest of the text at once, as if it had been typed; nothing is reported done.
+    void finishTyping();
 
     // Stored as a member of its owner, without a base part. A text saved half-typed
     // resumes where it stopped.

@@ -77,6 +77,39 @@ std::string PuzzleBAC::answerVariable() const
     return getName() + ".answer";
 }
 
+std::string PuzzleBAC::answerWord() const
+{
+    if (gropuIndex_ < 0 || static_cast<std::size_t>(gropuIndex_) >= words_.size())
+        return {};
+    const std::vector<std::string>& group = words_[static_cast<std::size_t>(gropuIndex_)];
+    if (trueWordIndex_ < 0 || static_cast<std::size_t>(trueWordIndex_) >= group.size())
+        return {};
+    return group[static_cast<std::size_t>(trueWordIndex_)];
+}
+
+void PuzzleBAC::holdSolved(bool whole)
+{
+    // Only the answer stays lit, and framed where the puzzle frames words.
+    isSelected_ = false;
+    for (wordData& part : outputText_) {
+        if (!part.isWord_)
+            continue;
+        const bool found = part.groupIndex_ == trueWordIndex_;
+        part.color = found ? wordSelectedColor_ : wordColor_;
+        if (found && isHint_ && selector_ != nullptr)
+            selector_->setPlacement(Vector5d(part.position_.x_, part.position_.y_, part.position_.w_,
+                                             part.position_.h_, 0.0));
+        isSelected_ = isSelected_ || found;
+    }
+    const std::string answer = answerWord();
+    if (printableText_.getText() != answer)
+        printableText_.setText(answer);
+    if (whole)
+        printableText_.finishTyping();
+    printableText_.show();
+    disable();
+}
+
 std::string PuzzleBAC::filler(int count) const
 {
     // The last filler character is never drawn.
@@ -298,15 +331,11 @@ bool PuzzleBAC::onMouseOut()
 
 bool PuzzleBAC::onLDown(int x, int y)
 {
-    if (currentLives_ <= 0)
+    // A solved puzzle judges no more words.
+    if (!isEnabled() || currentLives_ <= 0)
         return false;
     bool hit = false;
-    const std::vector<std::string>* group = static_cast<std::size_t>(gropuIndex_) < words_.size()
-                                                ? &words_[static_cast<std::size_t>(gropuIndex_)]
-                                                : nullptr;
-    const std::string answer = group != nullptr && static_cast<std::size_t>(trueWordIndex_) < group->size()
-                                   ? (*group)[static_cast<std::size_t>(trueWordIndex_)]
-                                   : std::string();
+    const std::string answer = answerWord();
     for (std::size_t i = 0; i < outputText_.size(); ++i) {
         wordData& part = outputText_[i];
         if (!part.isWord_ || part.groupIndex_ < 0 || !part.position_.contains(x, y))
@@ -314,8 +343,10 @@ bool PuzzleBAC::onLDown(int x, int y)
         hit = true;
         if (part.groupIndex_ == trueWordIndex_) {
             LogicManager::instance().unset(answerVariable());
+            // The word under the pointer types on to its end.
+            holdSolved(false);
             postEvent(ObjectEvent::Done);
-            continue;
+            return true;
         }
         int matches = 0;
         if (part.text_.size() == answer.size())
@@ -352,6 +383,11 @@ bool PuzzleBAC::reset()
 {
     currentLives_ = totalLives_;
     buildGrid();
+    // A grid dealt anew is played afresh, a solved one's word gone from the input line.
+    printableText_.hide();
+    printableText_.clear();
+    isSelected_ = false;
+    enable();
     return true;
 }
 
@@ -383,6 +419,7 @@ bool PuzzleBAC::skip()
 
 bool PuzzleBAC::solve()
 {
+    holdSolved(true);
     return skip();
 }
 

@@ -95,7 +95,8 @@ bool PuzzleLockElement::trackObject(int dt)
 
 void PuzzleLockElement::onEvent(Event event)
 {
-    if (event.type_ != ObjectEvent::LDownOpened)
+    // A locked element is done with its part: a click neither counts nor locks it again.
+    if (event.type_ != ObjectEvent::LDownOpened || isDone_)
         return;
     if (isActive_)
         ++currentAttemptCount_;
@@ -173,7 +174,19 @@ bool PuzzleLock::skip()
 
 bool PuzzleLock::solve()
 {
-    return skip();
+    if (!isVisible() || !isSensitive() || isDone_)
+        return false;
+    // Every part counts as caught, as if clicked in its zone: none is kicked or counted
+    // any more, and the lock is done once.
+    for (PuzzleLockElement& element : elementsList_) {
+        if (element.isDone())
+            continue;
+        element.isDone_ = true;
+        postFrom(element.getName(), ObjectEvent::Done);
+    }
+    isDone_ = true;
+    postFrom(getName(), ObjectEvent::Done);
+    return true;
 }
 
 template <class Archive>

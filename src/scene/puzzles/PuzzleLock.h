@@ -45,7 +45,7 @@ public:
     // --- Serializable ---
     // A click on the part (event 7): costs an attempt while the part moves, locks the
     // element (13) when the part lies wholly in the fix zone, and kicks the part back
-    // (47 and a push of -1) once the attempts are used up.
+    // (47 and a push of -1) once the attempts are used up. A locked element hears none.
     void onEvent(Event event) override;
 
     // --- not virtual ---
@@ -93,6 +93,8 @@ public:
     // Reports every free element and the lock done, changing nothing; refused while the
     // lock is hidden or takes no clicks.
     bool skip() override;
+    // Locks every free element and the lock, each reported done once; refused as skip is,
+    // and by a lock already done.
     bool solve() override;
 
     // Elements are read in place; each then observes its part, as every element in a lock

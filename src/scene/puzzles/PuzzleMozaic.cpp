@@ -141,6 +141,20 @@ void PuzzleMozaic::postDone() const
     ObjectManager::postEvent(Event(getName(), ObjectEvent::Done, 0, "", "", ""));
 }
 
+void PuzzleMozaic::enableTiles(bool enabled)
+{
+    if (enabled)
+        enable();
+    else
+        disable();
+    for (PuzzleMozaicTile* tile : tiles()) {
+        if (enabled)
+            tile->enable();
+        else
+            tile->disable();
+    }
+}
+
 void PuzzleMozaic::shuffle()
 {
     const std::vector<PuzzleMozaicTile*> all = tiles();
@@ -149,6 +163,8 @@ void PuzzleMozaic::shuffle()
         tile->tileStatus_ = PuzzleMozaicTile::TILE_RESTING;
         tile->setAnimProgress(0.0f);
     }
+    // A picture solved before is played afresh.
+    enableTiles(true);
     std::vector<PuzzleMozaicTile*> left = all;
     std::size_t upright = std::max<std::size_t>(1, static_cast<std::size_t>(0.05 * static_cast<double>(all.size())));
     upright = std::min(upright, all.size());
@@ -223,6 +239,8 @@ bool PuzzleMozaic::solve()
         tile->setAnimProgress(0.0f);
     }
     active_ = false;
+    // Put right by the game, the picture is as finished as one the player put right.
+    enableTiles(false);
     return skip();
 }
 
@@ -237,9 +255,7 @@ bool PuzzleMozaic::updateState()
     if (isSolved()) {
         playSound(ObjectEvent::Done);
         postDone();
-        clearFlags(FLAG_ENABLED);
-        for (PuzzleMozaicTile* tile : tiles())
-            tile->clearFlags(FLAG_ENABLED);
+        enableTiles(false);
     }
     return Blitable::updateState();
 }

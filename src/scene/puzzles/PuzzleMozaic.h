@@ -59,7 +59,7 @@ public:
     ~PuzzleMozaic() override;
 
     // Every tile a quarter, half or three-quarter turn away from upright, then about one
-    // tile in twenty (at least one) put right; the puzzle runs.
+    // tile in twenty (at least one) put right; the puzzle runs and takes clicks again.
     void shuffle();
     // Every tile rests upright while the puzzle runs. Passing stops the puzzle, so the
     // test passes once.
@@ -74,7 +74,8 @@ public:
     bool reset() override;
     // Stopping puts the picture right.
     bool stop() override;
-    // Every tile upright and resting, the puzzle stopped, then the done event.
+    // Every tile upright and resting, the puzzle stopped and locked as a picture the player
+    // finished is, then the done event.
     bool solve() override;
     // The done event only: the tiles stay as they are.
     bool skip() override;
@@ -106,6 +107,8 @@ public:
 private:
     std::vector<PuzzleMozaicTile*> tiles() const;
     void postDone() const;
+    // The puzzle and its tiles take clicks, or none (a finished picture).
+    void enableTiles(bool enabled);
 };
 
 } // namespace vantor

@@ -333,13 +333,51 @@ TEST_F(LockCodeTest, TheDoneEventComesOnceWhenTheLastStepEnds)
             seen.push_back(kind);
     EXPECT_THAT(seen, ElementsAre(STEP_STARTED, STEP_STARTED, DONE));
     EXPECT_TRUE(lock_.isDone_);
-    // Turning away and back again reports nothing more.
-    clickNext(0);
-    clickPrev(0);
-    for (int i = 0; i < 3 * FRAMES_PER_STEP; ++i)
-        for (int kind : frame())
-            EXPECT_NE(kind, DONE);
-    EXPECT_TRUE(lock_.isDone_);
+}
+
+// Opened by the player's clicks or by "$solve", the lock takes no click on its buttons: its
+// wheels stay on their symbols and it reports nothing more.
+TEST_F(LockCodeTest, AnOpenLockTakesNoClickAndKeepsItsWheelsOnTheirSymbols)
+{
+    for (bool bySolve : {false, true}) {
+        SCOPED_TRACE(bySolve ? "opened by $solve" : "opened by clicks");
+        LockCode lock;
+        lock.setName("safe");
+        lock.setFlags(FLAG_SENSITIVE);
+        lock.groupList_.push_back(makeWheel("w", 4, 0, 2));
+        lock.groupList_.push_back(makeWheel("v", 4, 3, 1, 200));
+        const auto click = [&lock](std::size_t wheel, bool next) {
+            const LockCodeGroup& group = lock.groupList_[wheel];
+            const Vector5d at = (next ? group.nextButton_ : group.prevButton_)->getPosition();
+            return lock.onLDown(static_cast<int>(at.x_), static_cast<int>(at.y_));
+        };
+        if (bySolve) {
+            ASSERT_TRUE(lock.solve());
+        } else {
+            ASSERT_TRUE(click(0, true));
+            ASSERT_TRUE(click(0, true));
+            ASSERT_TRUE(click(1, false));
+            ASSERT_TRUE(click(1, false));
+        }
+        for (int i = 0; i < 4 * FRAMES_PER_STEP; ++i)
+            lock.updateState();
+        ASSERT_TRUE(lock.isDone_);
+        test::takeEvents("safe");
+
+        for (const bool next : {true, false}) {
+            EXPECT_FALSE(click(0, next));
+            EXPECT_FALSE(click(1, next));
+        }
+        for (int i = 0; i < 3 * FRAMES_PER_STEP; ++i)
+            lock.updateState();
+        for (const LockCodeGroup& wheel : lock.groupList_) {
+            EXPECT_EQ(wheel.changeCounter_, 0);
+            EXPECT_FALSE(wheel.isChanging_);
+            EXPECT_EQ(wheel.currentIndex_, wheel.resultIndex_);
+        }
+        EXPECT_TRUE(test::takeEvents("safe").empty());
+        EXPECT_TRUE(lock.isDone_);
+    }
 }
 
 TEST_F(LockCodeTest, SkipReportsDoneWithoutSolvingSoARealSolutionReportsItAgain)

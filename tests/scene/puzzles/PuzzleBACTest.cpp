@@ -314,24 +314,104 @@ TEST_F(PuzzleBACClickTest, TheLastLifeWithAutoResetBuildsANewGridAtOnce)
     EXPECT_EQ(answer(), grid_.words_[0][static_cast<std::size_t>(grid_.trueWordIndex_)]);
 }
 
-TEST_F(PuzzleBACClickTest, TheAnswerSolvesThePuzzleAndClearsItsVariableButTheGridPlaysOn)
+// Found by a click or by "$solve", the answer stays lit and typed out on the input line, and
+// the puzzle judges no more words nor types the word under the pointer, also after a save.
+TEST_F(PuzzleBACClickTest, ASolvedPuzzleShowsItsWordAndTakesNoMoreInput)
 {
-    EXPECT_EQ(answer(), "ABCDEFGH");
-    EXPECT_THAT(click("ABCDEFGH"), ElementsAre(DONE));
+    for (bool bySolve : {false, true}) {
+        SCOPED_TRACE(bySolve ? "by $solve" : "by a click on the answer");
+        grid_.reset();
+        grid_.trueWordIndex_ = 1;
+        grid_.printableText_.printDelay_ = 20;
+        const PuzzleBAC::wordData* found = part("ABCDEFGH", true);
+        const PuzzleBAC::wordData* wrong = part("ABCDEXYZ", true);
+        ASSERT_NE(found, nullptr);
+        ASSERT_NE(wrong, nullptr);
+        // The pointer rests on a wrong word, which is being typed.
+        grid_.onMouseOut();
+        EXPECT_TRUE(grid_.onMouseOver());
+        Cursor::mouseX_ = static_cast<int>(wrong->position_.x_);
+        Cursor::mouseY_ = static_cast<int>(wrong->position_.y_);
+        grid_.updateState();
+        test::takeEvents("terminal");
+        LogicManager::instance().set("terminal.answer", "ABCDEFGH");
+
+        if (bySolve) {
+            EXPECT_TRUE(grid_.solve());
+            EXPECT_THAT(test::takeEvents("terminal"), ElementsAre(DONE));
+            EXPECT_EQ(grid_.printableText_.drawable_, "ABCDEFGH") << "the whole word at once";
+        } else {
+            EXPECT_THAT(click("ABCDEFGH"), ElementsAre(DONE));
+            for (int i = 0; i < 8; ++i)
+                grid_.update(20);
+            EXPECT_EQ(grid_.printableText_.drawable_, "ABCDEFGH") << "the answer types on to its end";
+            EXPECT_THAT(test::takeEvents("terminal"), ElementsAre(WORD_TYPED));
+        }
+        EXPECT_EQ(answer(), "");
+        EXPECT_EQ(grid_.printableText_.getText(), "ABCDEFGH");
+        EXPECT_TRUE(grid_.printableText_.isVisible());
+        EXPECT_EQ(found->color, grid_.wordSelectedColor_);
+        EXPECT_EQ(wrong->color, grid_.wordColor_);
+        EXPECT_FALSE(grid_.isHintable(9));
+
+        const auto expectUnmoved = [&](PuzzleBAC& solved) {
+            const std::vector<PuzzleBAC::wordData> before = solved.outputText_;
+            for (const PuzzleBAC::wordData& word : before) {
+                if (!word.isWord_)
+                    continue;
+                SCOPED_TRACE(word.text_);
+                EXPECT_FALSE(solved.onLDown(static_cast<int>(word.position_.x_),
+                                            static_cast<int>(word.position_.y_)));
+                // Pointing at it types nothing else.
+                Cursor::mouseX_ = static_cast<int>(word.position_.x_);
+                Cursor::mouseY_ = static_cast<int>(word.position_.y_);
+                solved.onMouseOver();
+                solved.updateState();
+                solved.update(20);
+            }
+            EXPECT_TRUE(test::takeEvents("terminal").empty());
+            EXPECT_EQ(solved.currentLives_, 3);
+            EXPECT_EQ(solved.printableText_.drawable_, "ABCDEFGH");
+            ASSERT_EQ(solved.outputText_.size(), before.size());
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                EXPECT_EQ(solved.outputText_[i].text_, before[i].text_);
+                EXPECT_EQ(solved.outputText_[i].color, before[i].color);
+            }
+        };
+        expectUnmoved(grid_);
+        std::unique_ptr<Serializable> read(test::readThroughPointer(test::writeThroughPointer(&grid_)));
+        auto* back = dynamic_cast<PuzzleBAC*>(read.get());
+        ASSERT_NE(back, nullptr);
+        back->setName("terminal");
+        expectUnmoved(*back);
+    }
+}
+
+TEST_F(PuzzleBACClickTest, SkipReportsDoneAndForgetsTheAnswerButLeavesTheGridInPlay)
+{
+    EXPECT_TRUE(grid_.skip());
+    EXPECT_THAT(test::takeEvents("terminal"), ElementsAre(DONE));
     EXPECT_EQ(answer(), "");
-    EXPECT_EQ(grid_.currentLives_, 3);
+    EXPECT_FALSE(grid_.printableText_.isVisible());
     EXPECT_THAT(click("ABCDEXYZ"), ElementsAre(LIFE_LOST));
     EXPECT_THAT(click("ABCDEFGH"), ElementsAre(DONE));
 }
 
-TEST_F(PuzzleBACClickTest, SkipAndSolveReportDoneAndForgetTheAnswer)
+TEST_F(PuzzleBACClickTest, AResetAfterTheAnswerDealsAGridThatIsPlayedAfresh)
 {
-    for (bool solve : {false, true}) {
-        LogicManager::instance().set("terminal.answer", "ABCDEFGH");
-        EXPECT_TRUE(solve ? grid_.solve() : grid_.skip());
-        EXPECT_THAT(test::takeEvents("terminal"), ElementsAre(DONE));
-        EXPECT_EQ(answer(), "");
-    }
+    ASSERT_THAT(click("ABCDEFGH"), ElementsAre(DONE));
+    EXPECT_TRUE(grid_.reset());
+    EXPECT_FALSE(grid_.printableText_.isVisible());
+    EXPECT_EQ(grid_.printableText_.getText(), "");
+    EXPECT_EQ(answer(), grid_.words_[0][static_cast<std::size_t>(grid_.trueWordIndex_)]);
+    EXPECT_TRUE(grid_.onMouseOver());
+    // A wrong word of the new grid costs a life again.
+    for (const PuzzleBAC::wordData& word : grid_.outputText_)
+        if (word.isWord_ && word.groupIndex_ != grid_.trueWordIndex_) {
+            EXPECT_THAT(click(word.text_), ElementsAre(LIFE_LOST));
+            break;
+        }
+    EXPECT_EQ(grid_.currentLives_, 2);
 }
 
 // ---------------------------------------------------------------- hover typing

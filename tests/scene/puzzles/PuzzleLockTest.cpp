@@ -300,8 +300,6 @@ TEST_F(PuzzleLockTest, SkipReportsEveryFreeElementAndTheLockAgainAndAgain)
     }
     EXPECT_FALSE(lock_.isDone_);
     EXPECT_FALSE(element(1).isDone_);
-    EXPECT_TRUE(lock_.solve());
-    EXPECT_THAT(bus_.take(), ElementsAre("latch_catch 13 0", "lock 13 0"));
     struct Case {
         const char* what;
         std::uint64_t cleared;
@@ -310,9 +308,37 @@ TEST_F(PuzzleLockTest, SkipReportsEveryFreeElementAndTheLockAgainAndAgain)
         SCOPED_TRACE(c.what);
         lock_.clearFlags(c.cleared);
         EXPECT_FALSE(lock_.skip());
+        EXPECT_FALSE(lock_.solve());
         EXPECT_THAT(bus_.take(), IsEmpty());
         lock_.setFlags(c.cleared);
     }
+}
+
+// Solved by the game, every part counts as caught: the lock is done once, and a click on a
+// part that is still free to move neither counts, nor catches it again, nor kicks it.
+TEST_F(PuzzleLockTest, SolveLocksEveryFreeElementAndNoClickMovesAPartAfterwards)
+{
+    addPart("bolt", 200, 3);
+    DynamicObject& latch = addPart("latch", 120, 0);
+    click(0);
+    bus_.take();
+    EXPECT_TRUE(lock_.solve());
+    EXPECT_THAT(bus_.take(), ElementsAre("latch_catch 13 0", "lock 13 0"));
+    EXPECT_TRUE(lock_.isDone_);
+    EXPECT_TRUE(element(1).isDone_);
+
+    body(latch).SetAwake(true);
+    lock_.update(20);
+    const b2Vec2 before = body(latch).GetLinearVelocity();
+    for (std::size_t k = 0; k < 2; ++k)
+        click(k);
+    latch.update(20);
+    EXPECT_EQ(element(1).currentAttemptCount_, 0);
+    EXPECT_GE(body(latch).GetLinearVelocity().x, before.x - 0.1f) << "a caught part was kicked";
+    lock_.update(20);
+    EXPECT_THAT(bus_.take(), IsEmpty());
+    EXPECT_FALSE(lock_.solve()) << "nothing is left to solve";
+    EXPECT_THAT(bus_.take(), IsEmpty());
 }
 
 TEST_F(PuzzleLockTest, AttemptsAreReadUnderEitherSpellingAndWrittenWithACapital)

@@ -267,7 +267,9 @@ TEST_F(PuzzleMozaicTest, NotRunningIsNeverSolved)
     EXPECT_TRUE(mozaic_.isEnabled());
 }
 
-TEST_F(PuzzleMozaicTest, SolveAndStopPutEveryTileRightAndPostDoneWithoutLocking)
+// Put right by "$solve" or "$stop", the picture is locked as one the player finished: no
+// click turns a tile of it, until a reset shuffles it into play again.
+TEST_F(PuzzleMozaicTest, SolveAndStopPutEveryTileRightAndLockThePicture)
 {
     for (bool viaStop : {false, true}) {
         SCOPED_TRACE(viaStop ? "$stop" : "$solve");
@@ -284,11 +286,26 @@ TEST_F(PuzzleMozaicTest, SolveAndStopPutEveryTileRightAndPostDoneWithoutLocking)
             EXPECT_EQ(angle(i), 0.0);
             EXPECT_EQ(tile(i).tileStatus_, PuzzleMozaicTile::TILE_RESTING);
             EXPECT_EQ(tile(i).getAnimProgress(), 0.0f);
-            EXPECT_TRUE(tile(i).isEnabled());
+            EXPECT_FALSE(tile(i).isEnabled());
         }
         EXPECT_FALSE(mozaic_.active_);
-        frames(1);
+        EXPECT_FALSE(mozaic_.isEnabled());
+        EXPECT_FALSE(mozaic_.isHintable(9));
+        // Clicks of either button, through the puzzle or on a tile itself.
+        mozaic_.onLDown(100, 0);
+        tile(3).onRDown(0, 0);
+        frames(12);
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(angle(i), 0.0) << i;
+            EXPECT_EQ(tile(i).tileStatus_, PuzzleMozaicTile::TILE_RESTING) << i;
+        }
         EXPECT_THAT(test::takeEvents("picture"), IsEmpty()) << "solving does not pass the test again";
+
+        std::srand(5);
+        EXPECT_TRUE(mozaic_.reset());
+        EXPECT_TRUE(mozaic_.isEnabled());
+        tile(2).onLDown(0, 0);
+        EXPECT_EQ(tile(2).tileStatus_, PuzzleMozaicTile::TILE_TURNING_UP) << "the shuffled picture is in play";
     }
 }
 
