@@ -289,9 +289,7 @@ bool LockPanel::draw(const SDL_Rect* clip)
 
 bool LockPanel::onLDown(int x, int y)
 {
-    // Neither while typing by itself nor once open: an open pad keeps its display as the
-    // opening left it.
-    if (autoSolveTimer_ >= 0 || !locked_)
+    if (autoSolveTimer_ >= 0)
         return false;
     Serializable* key = CompositeObject::getObjectAt(x, y);
     if (key == nullptr || key->getType() != LockPanelButton::OT_LOCKPANELBUTTON)

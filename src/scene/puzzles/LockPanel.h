@@ -106,8 +106,6 @@ public:
     bool update(int dt) override;
     // The children, then the entered symbols in a row from the indicator's top-left.
     bool draw(const SDL_Rect* clip) override;
-    // A key clicked while the pad waits for its code; an open pad, or one typing by itself,
-    // takes none.
     bool onLDown(int x, int y) override;
     std::string getXmlAttributes() const override;
     bool isHintable(int level) const override;

@@ -1,6 +1,5 @@
 #include "scene/puzzles/LockPanel.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,46 +242,14 @@ TEST_F(LockPanelTest, TheEnterKeyChecksTheEntryWhenItPopsUp)
     }
 }
 
-// However the pad came open, its keys no longer go down nor fill its display; locked
-// again, it takes them as before.
-TEST_F(LockPanelTest, AnOpenPadTakesNoKeyUntilItIsLockedAgain)
+TEST_F(LockPanelTest, AnUnlockedPadTakesKeysButChecksNothing)
 {
-    struct Case {
-        const char* what;
-        std::function<void()> open;
-    };
-    const Case cases[] = {
-        {"by its code",
-         [this] {
-             for (const char* name : {"1", "2", "3", "$enter"})
-                 press(name);
-         }},
-        {"by $unlock", [this] { pad_.unlock(); }},
-        {"by $skip", [this] { pad_.skip(); }},
-        {"by $solve", [this] { pad_.solve(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        pad_.lock();
-        frames(10);
-        c.open();
-        frames(30, 100);
-        ASSERT_FALSE(pad_.locked_);
-        ASSERT_TRUE(pad_.digits_.empty());
-        test::takeEvents("pad");
-
-        for (const char* name : {"3", "2", "$reset", "$enter"}) {
-            const Vector5d at = key(name).getPosition();
-            EXPECT_FALSE(pad_.onLDown(static_cast<int>(at.x_), static_cast<int>(at.y_))) << name;
-            EXPECT_EQ(key(name).status_, UP) << name;
-        }
-        EXPECT_TRUE(pad_.digits_.empty());
-        EXPECT_TRUE(pad_.enter());
-        EXPECT_TRUE(test::takeEvents("pad").empty());
-    }
-    pad_.lock();
-    test::takeEvents("pad");
-    EXPECT_THAT(press("3"), ElementsAre(KEY_ACCEPTED));
+    pad_.locked_ = false;
+    press("3");
+    press("2");
+    EXPECT_TRUE(pad_.enter());
+    EXPECT_TRUE(test::takeEvents("pad").empty());
+    EXPECT_THAT(entry(), ElementsAre("3", "2"));
 }
 
 TEST_F(LockPanelTest, CheckingByLengthRunsOnTheLastDigit)
