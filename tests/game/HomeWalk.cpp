@@ -357,10 +357,14 @@ void typeTheCode(MainRoad& road)
         road.click(keySpot(key));
     road.click(keySpot("$enter"));
     ASSERT_TRUE(road.framesUntil([] { return MainRoad::variable("vault.pad") == "open"; }));
-    // Its display says so and goes on saying it: the open pad takes no more keys.
+    // Its display says so and goes on saying it: a key pressed on the open pad checks nothing
+    // and leaves it open.
     EXPECT_TRUE(MainRoad::shown("vault_pad_open"));
     road.click(keySpot(tools::vaultCode().front()));
-    EXPECT_TRUE(keyPad().digits_.empty()) << "the open pad took a key";
+    road.click(keySpot("$enter"));
+    road.frames(30);
+    EXPECT_FALSE(keyPad().locked_) << "a key locked the open pad";
+    EXPECT_EQ(MainRoad::variable("vault.pad"), "open");
     EXPECT_TRUE(MainRoad::shown("vault_pad_open"));
 }
 

@@ -399,9 +399,12 @@ TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
     frames(2);
     keepScreen("vault_entered_again");
 
-    // Neither the pad nor the terminal takes anything now.
+    // The pad stays open whatever is pressed on it, and the terminal takes nothing now.
     click(walk::keySpot(tools::vaultCode().front()));
-    EXPECT_TRUE(pad.digits_.empty()) << "the open pad took a key";
+    click(walk::keySpot("$enter"));
+    frames(30);
+    EXPECT_FALSE(pad.locked_) << "a key locked the open pad";
+    EXPECT_TRUE(shown("vault_pad_open"));
     const auto gridTexts = [&terminal] {
         std::vector<std::string> texts;
         for (const PuzzleBAC::wordData& part : terminal.outputText_)
