@@ -1,5 +1,6 @@
 #include "platform/win32/StopWatchdog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -19,18 +20,22 @@ namespace {
 
 constexpr const char* FILE_NAME = "src/platform/win32/StopWatchdog";
 constexpr std::uint64_t CODE_ENDED_WITHOUT_SHUTDOWN = 0x1000000080000000ULL; // a warning
+using Clock = std::chrono::steady_clock;
 // How long a request waits for the main thread, and an orderly end between two of its steps.
-constexpr std::chrono::seconds PATIENCE{1};
+constexpr Clock::duration PATIENCE = std::chrono::seconds(1);
+// How often the watchdog looks, once a request has come.
+constexpr Clock::duration LOOK_EVERY = std::chrono::milliseconds(50);
 
 // Who ends the process. Like everything the watchdog looks at, constant-initialised with
 // nothing to destroy: it may look while the process's exit destroys the rest.
 enum Ender : int { NOBODY, RUNTIME_EXIT, WATCHDOG };
 std::atomic<int> ender{NOBODY};
-std::atomic<std::uint32_t> orderlySteps{0};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<std::uint32_t>::is_always_lock_free);
+// When the orderly end took its last step, on the steady clock.
+std::atomic<Clock::rep> lastOrderlyStep{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<Clock::rep>::is_always_lock_free);
 
 // Posted by the signal handler (sem_post is safe there), waited on by the watchdog.
-sem_t requested;
+sem_t requestCame;
 pid_t startedIn = 0;
 
 // Ends the process from the watchdog's thread while the main thread is somewhere else
@@ -46,7 +51,7 @@ pid_t startedIn = 0;
 //   a last line that says why, then it is flushed and closed.
 // - the data folder's lock is held by an open file: it goes with the process's descriptors,
 //   as it does however the process ends.
-[[noreturn]] void endInsteadOfTheMainThread(std::chrono::steady_clock::duration waited)
+[[noreturn]] void endInsteadOfTheMainThread(Clock::duration waited)
 {
     LogRecord last(std::string(), CODE_ENDED_WITHOUT_SHUTDOWN, FILE_NAME, "vantor::platform::StopWatchdog", __LINE__);
     last << "WARNING: a stop request waited " << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()
@@ -57,20 +62,23 @@ pid_t startedIn = 0;
 
 void watch()
 {
-    while (sem_wait(&requested) != 0) {
+    while (sem_wait(&requestCame) != 0) {
         if (errno != EINTR)
             return;
     }
-    const auto since = std::chrono::steady_clock::now();
+    const Clock::time_point requested = Clock::now();
     for (;;) {
-        const std::uint32_t steps = orderlySteps.load();
-        std::this_thread::sleep_for(PATIENCE);
-        if (orderlySteps.load() != steps)
+        std::this_thread::sleep_for(LOOK_EVERY);
+        if (ender.load() == RUNTIME_EXIT)
+            return;
+        const Clock::time_point lastStep{Clock::duration(lastOrderlyStep.load())};
+        const Clock::time_point now = Clock::now();
+        if (now - std::max(requested, lastStep) < PATIENCE)
             continue;
         int nobody = NOBODY;
         if (!ender.compare_exchange_strong(nobody, WATCHDOG))
             return; // the runtime's exit is under way
-        endInsteadOfTheMainThread(std::chrono::steady_clock::now() - since);
+        endInsteadOfTheMainThread(now - requested);
     }
 }
 
@@ -80,7 +88,7 @@ void startStopWatchdog()
 {
     if (startedIn == getpid())
         return;
-    if (sem_init(&requested, 0, 0) != 0)
+    if (sem_init(&requestCame, 0, 0) != 0)
         return;
     try {
         std::thread(watch).detach();
@@ -93,12 +101,12 @@ void startStopWatchdog()
 
 void wakeStopWatchdog() noexcept
 {
-    sem_post(&requested);
+    sem_post(&requestCame);
 }
 
 void markOrderlyEndStep()
 {
-    orderlySteps.fetch_add(1);
+    lastOrderlyStep.store(Clock::now().time_since_epoch().count());
     if (ender.load() == WATCHDOG)
         waitForTheEnd();
 }

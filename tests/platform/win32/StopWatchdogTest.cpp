@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -72,6 +73,11 @@ struct AfterRequestCase {
     int exitCode;
     bool endedByTheWatchdog;
 };
+
+void PrintTo(const AfterRequestCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class StopWatchdog : public ::testing::TestWithParam<AfterRequestCase> {
 protected:

@@ -38,6 +38,11 @@ struct ReplaceCase {
     After temporary;
 };
 
+void PrintTo(const ReplaceCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 constexpr const char* OLD = "the previous file";
 constexpr const char* NEW = "the new file";
 
