@@ -494,26 +494,28 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedSave, ::testing::ValuesIn(SAVE_DAMAGES)
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The data folder read-only while it lives. Permissions do not stop root, who may run the
-// tests, so a folder also takes the name of the save's temporary file: the save fails in the
-// same way for every user, every time (a folder with something in it, which the failed
-// save's clean-up cannot remove).
+// tests, so an empty folder also takes the name of the save's temporary file: the save fails
+// in the same way for every user, every time, since a failed save removes only a temporary
+// file of its own.
 class ReadOnlyFolder {
 public:
     ReadOnlyFolder(fs::path folder, const fs::path& file)
         : folder_(std::move(folder)), obstacle_(file.string() + ".tmp")
     {
         fs::create_directory(obstacle_);
-        test::writeWholeFile((obstacle_ / "taken").string(), "");
         fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     }
     ~ReadOnlyFolder()
     {
         fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
-        fs::remove_all(obstacle_);
+        fs::remove(obstacle_);
     }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // The folder at the temporary name is still there.
+    bool obstacleStays() const { return fs::is_directory(obstacle_); }
 
 private:
     fs::path folder_;
@@ -534,6 +536,7 @@ TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)
         EXPECT_EQ(scene(), "cottage");
         expectTold(SAVE_NOT_WRITTEN_KEY);
         EXPECT_EQ(test::readWholeFile(save("Player").string()), saved);
+        EXPECT_TRUE(readOnly.obstacleStays());
         // The game goes on where it was.
         EXPECT_EQ(variable("cottage.lamp"), "lit");
         click(DOOR);
@@ -579,6 +582,7 @@ TEST_F(DamageRoad, MenuPressedAgainAfterAFailedSaveLeavesWithoutSaving)
         click(MENU);
         EXPECT_EQ(scene(), "cottage");
         expectTold(SAVE_NOT_WRITTEN_KEY);
+        EXPECT_TRUE(readOnly.obstacleStays()) << "every failed save leaves it";
     }
     EXPECT_EQ(test::readWholeFile(save("Player").string()), saved);
 }

@@ -23,8 +23,10 @@
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/FontManager.h"
+#include "support/PrivateXServer.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
+#include "support/XPointer.h"
 #include "support/ZipWriter.h"
 
 namespace vantor {
@@ -284,12 +286,13 @@ constexpr auto STOP_LIMIT = std::chrono::seconds(3);
 // The started program, in a process of its own.
 class StartedProgram {
 public:
-    // Starts the program from the current folder; `beforeLoop` runs in it between its
-    // start-up and its frame loop.
-    explicit StartedProgram(const std::function<void()>& beforeLoop)
+    // Starts the program from the current folder; `beforeStart` runs in its process first,
+    // `beforeLoop` between its start-up and its frame loop.
+    StartedProgram(const std::function<void()>& beforeLoop, const std::function<void()>& beforeStart)
     {
         pid_ = fork();
         if (pid_ == 0) {
+            beforeStart();
             const std::vector<const char*> argv{"quillmoor"};
             Program program{ProgramArguments(static_cast<int>(argv.size()), argv.data())};
             program.startUp();
@@ -329,9 +332,11 @@ class StopRequest : public GameStartUp {
 protected:
     // The program is started, `reached` waited for, the request sent; it must end by itself,
     // in order, within the limit.
-    void expectStopObeyed(const std::function<bool()>& reached, const std::function<void()>& beforeLoop)
+    void expectStopObeyed(
+        const std::function<bool()>& reached, const std::function<void()>& beforeLoop,
+        const std::function<void()>& beforeStart = [] {})
     {
-        StartedProgram program(beforeLoop);
+        StartedProgram program(beforeLoop, beforeStart);
         ASSERT_TRUE(program.started());
         ASSERT_TRUE(test::waitUntil([&] { return reached() || program.hasEnded(); }));
         ASSERT_FALSE(program.hasEnded()) << "the program ended before the request: exit code " << program.exitCode()
@@ -353,6 +358,16 @@ protected:
     }
 
     std::string marker() const { return (home_.path() / "looping").string(); }
+
+    // The program did not come back to its orderly end, and the watchdog ended it: the
+    // log's last line says so.
+    bool endedWithoutItsShutdown() const
+    {
+        const std::string log = logFile();
+        const std::size_t lastLine = log.size() > 1 ? log.rfind('\n', log.size() - 2) : std::string::npos;
+        return lastLine != std::string::npos
+               && log.find("WARNING: a stop request waited ", lastLine) != std::string::npos;
+    }
 };
 
 TEST_F(StopRequest, EndsTheProgramAtEveryStepOfItsStartUp)
@@ -372,6 +387,7 @@ TEST_F(StopRequest, EndsTheProgramAtItsFirstScreen)
     makeGameFolder(true);
     const std::string looping = marker();
     expectStopObeyed([&looping] { return fs::exists(looping); }, [&looping] { test::writeWholeFile(looping, ""); });
+    EXPECT_FALSE(endedWithoutItsShutdown()) << logFile();
 }
 
 // A minimised window, or one without the focus, leaves the game idle, where the window's own
@@ -392,6 +408,27 @@ TEST_F(StopRequest, EndsTheProgramWithItsWindowMinimised)
         test::writeWholeFile(minimised, "");
     };
     expectStopObeyed([&minimised] { return fs::exists(minimised); }, minimise);
+    EXPECT_FALSE(endedWithoutItsShutdown()) << logFile();
+}
+
+// Another program holding the pointer (another copy of the game in full screen, an open
+// menu, a screen lock) keeps SDL's X11 driver retrying its own grab inside the start of the
+// full screen, a call that does not come back while the grab is held: the request is obeyed
+// all the same, and the next copy finds the data folder free.
+TEST_F(StopRequest, EndsTheProgramWhoseFullScreenWaitsForAnotherProgramsPointerGrab)
+{
+    makeGameFolder(true);
+    const test::PrivateXServer display(640, 480);
+    ASSERT_TRUE(display.ready()) << display.failure();
+    const test::XPointerGrab grab;
+    ASSERT_TRUE(grab.held()) << grab.failure();
+    // A new player's profile plays in full screen.
+    expectStopObeyed([this] { return logged("Init screen"); }, [] {}, [] { setenv("SDL_VIDEODRIVER", "x11", 1); });
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(endedWithoutItsShutdown()) << logFile();
+    const platform::DataFolderLock next(dataFolder().string());
+    EXPECT_TRUE(next.held()) << next.failure();
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "platform/win32/Process.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 
 #include <signal.h>
 
+#include "platform/win32/StopWatchdog.h"
 #include "scene/base/Logger.h"
 
 namespace vantor::platform {
@@ -21,7 +23,10 @@ static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only
 
 extern "C" void onStopSignal(int /*signal*/)
 {
+    const int interrupted = errno;
     stopRequested.store(true);
+    wakeStopWatchdog();
+    errno = interrupted;
 }
 } // namespace
 
@@ -37,6 +42,10 @@ int reportedExitStatus(std::uint64_t code)
 void exitProcess(std::uint64_t code)
 {
     const int status = reportedExitStatus(code);
+    // A replaced exit does not end the process; otherwise the end is this thread's, unless a
+    // stop request's watchdog is ending the process already.
+    if (exitHandler == nullptr && !takeProcessEnd())
+        waitForTheEnd();
     if (static_cast<std::uint64_t>(status) != code) {
         VLOG(LOG_DEBUG, FILE_NAME, "vantor::platform::exitProcess")
             << "exit code " << code << " is reported as " << status << logEnd;
@@ -55,6 +64,7 @@ void setExitHandler(ExitHandler handler)
 
 void catchStopSignals()
 {
+    startStopWatchdog();
     struct sigaction action {};
     action.sa_handler = &onStopSignal;
     sigemptyset(&action.sa_mask);

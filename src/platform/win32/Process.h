@@ -10,7 +10,9 @@ namespace vantor::platform {
 int reportedExitStatus(std::uint64_t code);
 
 // Ends the process with an engine exit code: flushes the standard streams, logs the full
-// code when the system cannot report it as it is, and runs the exit-time destructors.
+// code when the system cannot report it as it is, and runs the exit-time destructors. A
+// thread that comes here while a stop request's watchdog is ending the process waits for
+// that end instead.
 [[noreturn]] void exitProcess(std::uint64_t code);
 
 // What ends the process once the streams are flushed: std::exit, unless replaced. A program
@@ -23,8 +25,10 @@ void setExitHandler(ExitHandler handler);
 // A stop request from outside the game: SIGTERM (a session's end, `kill`, `timeout`) or SIGINT
 // (Ctrl+C in the terminal). Caught from the moment the program starts, so that no stage of
 // the start-up or of play (a window minimised or without focus included) can lose it; the
-// program looks at it at each start-up step and in every pass of the frame loop. A second
-// request, should the first not end the program, ends it at once.
+// program looks at it at each start-up step and in every pass of the frame loop. A request
+// the program cannot come back to obey (held up in a library call) is obeyed by a watchdog
+// of its own within about a second (see StopWatchdog.h). A second request, should the first
+// not end the program, ends it at once.
 void catchStopSignals();
 bool isStopRequested();
 

@@ -1,10 +1,13 @@
 #include "scene/base/Logger.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "scene/base/LogLocation.h"
@@ -12,6 +15,15 @@
 namespace vantor {
 
 namespace {
+
+// Whatever writes into the log file holds this: the logger's records, the console streams
+// sent into the log, and a thread that ends the process while the main thread is held up
+// elsewhere (see Logger::endFromAnyThread). Constant-initialised and with nothing to destroy,
+// so that it is still there for such a thread while the process's exit tears down the rest.
+std::mutex fileLock;
+// The logger while its file is open and its own, under fileLock; nothing before it opens
+// and once it is being destroyed.
+Logger* openLogger = nullptr;
 
 // A console stream's buffer while the console goes into the log: everything goes to the
 // log, and the lines that end the program are also copied to the terminal.
@@ -24,27 +36,33 @@ protected:
     {
         if (traits_type::eq_int_type(c, traits_type::eof()))
             return traits_type::not_eof(c);
-        const char ch = traits_type::to_char_type(c);
-        line_ += ch;
-        if (ch == '\n')
-            endLine();
-        return log_->sputc(ch);
+        const std::lock_guard<std::mutex> writing(fileLock);
+        return put(traits_type::to_char_type(c));
     }
     std::streamsize xsputn(const char* text, std::streamsize count) override
     {
+        const std::lock_guard<std::mutex> writing(fileLock);
         for (std::streamsize i = 0; i < count; ++i)
-            if (traits_type::eq_int_type(overflow(traits_type::to_int_type(text[i])), traits_type::eof()))
+            if (traits_type::eq_int_type(put(text[i]), traits_type::eof()))
                 return i;
         return count;
     }
     int sync() override
     {
+        const std::lock_guard<std::mutex> writing(fileLock);
         if (terminal_ != nullptr)
             terminal_->pubsync();
         return log_->pubsync();
     }
 
 private:
+    int_type put(char ch)
+    {
+        line_ += ch;
+        if (ch == '\n')
+            endLine();
+        return log_->sputc(ch);
+    }
     void endLine()
     {
         if (terminal_ != nullptr && isFatalLine(line_)) {
@@ -171,14 +189,19 @@ void Logger::open(const std::string& path)
     }
     setListThreshold(LEVEL_ERROR);
     setFileThreshold(LEVEL_DEBUG);
+    const std::lock_guard<std::mutex> writing(fileLock);
     std::ostream& early = file_.is_open() ? static_cast<std::ostream&>(file_) : std::cerr;
     for (const LogRecord& record : std::exchange(state.early, {}))
         early << formatLine(record);
     early.flush();
+    if (file_.is_open())
+        openLogger = this;
 }
 
 Logger::~Logger()
 {
+    const std::lock_guard<std::mutex> writing(fileLock);
+    openLogger = nullptr;
     if (file_.is_open())
         file_.flush();
     if (savedOut_ != nullptr)
@@ -187,6 +210,27 @@ Logger::~Logger()
         std::cerr.rdbuf(savedErr_);
     if (file_.is_open())
         file_.close();
+}
+
+void Logger::endFromAnyThread(const LogRecord& last)
+{
+    const std::string line = formatLine(last);
+    // A thread held up inside a write (a file system that does not answer) keeps the lock;
+    // the process then ends without the line rather than not at all.
+    constexpr auto PATIENCE = std::chrono::milliseconds(500);
+    const auto end = std::chrono::steady_clock::now() + PATIENCE;
+    while (!fileLock.try_lock()) {
+        if (std::chrono::steady_clock::now() > end)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Kept locked for good: a line from another thread after this one would be cut off by the
+    // end, or written into a closed file.
+    if (openLogger == nullptr)
+        return;
+    openLogger->file_ << line;
+    openLogger->file_.flush();
+    openLogger->file_.close();
 }
 
 std::string Logger::formatLine(const LogRecord& record)
@@ -205,6 +249,7 @@ std::string Logger::formatLine(const LogRecord& record)
 
 void Logger::write(const LogRecord& record)
 {
+    const std::lock_guard<std::mutex> writing(fileLock);
     if (record.level_ >= fileThreshold_ && file_.is_open()) {
         file_ << formatLine(record);
         file_.flush();

@@ -84,6 +84,12 @@ public:
     // One line of the log file for a record, line end included.
     static std::string formatLine(const LogRecord& record);
 
+    // For a process that ends at once (_exit) from a thread other than the one writing the
+    // log: writes `last` as the log's last line, flushes and closes the file, and keeps any
+    // later line from being written. Safe at any moment from any thread, before the log opens
+    // (nothing to write then) and while the process's exit destroys the logger included.
+    static void endFromAnyThread(const LogRecord& last);
+
 private:
     Logger() = default;
     void open(const std::string& path);

@@ -14,19 +14,21 @@ bool replaceFile(const std::string& path, const std::function<void(std::ostream&
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         if (!file.is_open()) {
+            // Something else holds the name (a folder, a file that cannot be written): it is
+            // not this call's to remove.
             failure = "cannot create \"" + temporary + "\"";
-        } else {
-            try {
-                write(file);
-                file.flush();
-                file.close();
-                if (file.fail())
-                    failure = "cannot write \"" + temporary + "\"";
-                else
-                    written = true;
-            } catch (const std::exception& e) {
-                failure = e.what();
-            }
+            return false;
+        }
+        try {
+            write(file);
+            file.flush();
+            file.close();
+            if (file.fail())
+                failure = "cannot write \"" + temporary + "\"";
+            else
+                written = true;
+        } catch (const std::exception& e) {
+            failure = e.what();
         }
     }
     if (written) {
@@ -36,6 +38,8 @@ bool replaceFile(const std::string& path, const std::function<void(std::ostream&
             return true;
         failure = "cannot replace \"" + path + "\": " + error.message();
     }
+    // The file this call opened and filled (a leftover of a program killed while writing,
+    // which it overwrote, included).
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     return false;

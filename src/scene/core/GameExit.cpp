@@ -4,6 +4,7 @@
 #include <SDL/SDL_mixer.h>
 
 #include "platform/win32/Process.h"
+#include "platform/win32/StopWatchdog.h"
 #include "scene/base/Logger.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
@@ -26,21 +27,32 @@ namespace Game {
 
 void game_exit(std::uint64_t code)
 {
-    // Every channel starts fading out (the process ends before the fade does), then the
-    // samples go, which silences whatever still uses them, and audio closes.
-    SoundManager& sounds = SoundManager::instance();
-    sounds.clear();
-    sounds.freeChunks();
-    Mix_CloseAudio();
-    ObjectManager::clear();
-    DialogManager::instance().clear();
-    Cursor::dispose();
-    SceneManager::instance().shutdown();
-    // The video worker is joined and the video sound device closed before SDL goes.
-    VideoManager::shutdownIfMade();
-    // A virtual file system that refuses to stop is logged; the exit goes on regardless.
-    deinitForExit();
-    SDL_Quit();
+    // Each step tells a stop request's watchdog that the end goes on, so that it waits for
+    // an end that takes its time and acts only on one that is held up.
+    using Step = void (*)();
+    static constexpr Step STEPS[] = {
+        [] {
+            // Every channel starts fading out (the process ends before the fade does), then
+            // the samples go, which silences whatever still uses them, and audio closes.
+            SoundManager& sounds = SoundManager::instance();
+            sounds.clear();
+            sounds.freeChunks();
+            Mix_CloseAudio();
+        },
+        [] { ObjectManager::clear(); },
+        [] { DialogManager::instance().clear(); },
+        [] { Cursor::dispose(); },
+        [] { SceneManager::instance().shutdown(); },
+        // The video worker is joined and the video sound device closed before SDL goes.
+        [] { VideoManager::shutdownIfMade(); },
+        // A virtual file system that refuses to stop is logged; the exit goes on regardless.
+        [] { deinitForExit(); },
+        [] { SDL_Quit(); },
+    };
+    for (const Step step : STEPS) {
+        platform::markOrderlyEndStep();
+        step();
+    }
     if (code != 0) {
         LogRecord(std::string(), code, FILE_CONST, "vantor::Game::game_exit", EXIT_RECORD_LINE)
             << writeLogPrefix(code) << logEnd;

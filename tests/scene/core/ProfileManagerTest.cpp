@@ -269,11 +269,13 @@ TEST_F(Profiles, NewGameReplacesTheSaveThroughARenameOrKeepsIt)
     EXPECT_EQ(test::readWholeFile(savePath("Ann")), "chapter two");
     EXPECT_FALSE(fs::exists(savePath("Ann") + ".tmp"));
 
-    // A folder where the temporary file would go: the write fails as in a read-only folder.
+    // A folder where the temporary file would go: the write fails as in a read-only folder,
+    // and the folder, none of the write's own, stays.
     fs::create_directory(savePath("Ann") + ".tmp");
     test::writeWholeFile(game_.file("chapter3.dat"), "chapter three");
     EXPECT_FALSE(manager().newGame("chapter3"));
     EXPECT_EQ(test::readWholeFile(savePath("Ann")), "chapter two");
+    EXPECT_TRUE(fs::is_directory(savePath("Ann") + ".tmp"));
     const auto& records = Logger::instance().records();
     EXPECT_TRUE(std::any_of(records.begin(), records.end(), [this](const LogRecord& record) {
         return record.text_.starts_with("ERROR: save \"" + savePath("Ann") + "\" not written from \"chapter3.dat\"");

@@ -476,19 +476,36 @@ TEST_F(SettingsFile, FileIsReplacedWholeAndOnlyWhenItsTextChanges)
     }
 }
 
+// A folder where a temporary file would go: the write fails as in a read-only folder, and
+// the folder, which is none of the write's own, stays where it is.
 TEST_F(SettingsFile, SettingsThatCannotBeWrittenAreLoggedAndTheFileIsKept)
 {
+    const struct {
+        const char* blocked; // the written file whose temporary name is taken
+        const char* logged;  // how the error line begins
+        bool fileWritten;
+    } cases[] = {
+        {"", "ERROR: settings file \"", false},
+        {".good", "ERROR: good copy \"", true},
+    };
     const std::string content = file(game("Ann", profile("Ann", FULL_BODY)));
-    writeConfig(content);
-    // A folder where the temporary file would go: the write fails as in a read-only folder.
-    std::filesystem::create_directory(configPath() + ".tmp");
-    log_.takeTexts();
-    ProfileSettings("Bob");
-    EXPECT_EQ(config(), content);
-    const std::vector<std::string> texts = log_.takeTexts();
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [this](const std::string& text) {
-        return text.starts_with("ERROR: settings file \"" + configPath() + "\" not written");
-    })) << ::testing::PrintToString(texts);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        writeConfig(content);
+        std::filesystem::remove(goodCopyPath());
+        const std::string blocked = configPath() + c.blocked;
+        std::filesystem::create_directory(blocked + ".tmp");
+        log_.takeTexts();
+        ProfileSettings("Bob");
+        EXPECT_EQ(config() != content, c.fileWritten);
+        EXPECT_FALSE(std::filesystem::exists(goodCopyPath()));
+        const std::vector<std::string> texts = log_.takeTexts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            return text.starts_with(c.logged + blocked + "\"");
+        })) << ::testing::PrintToString(texts);
+        EXPECT_TRUE(std::filesystem::is_directory(blocked + ".tmp"));
+        std::filesystem::remove(blocked + ".tmp");
+    }
 }
 
 TEST_F(SettingsFile, DuplicateProfileLosesItsSecondElement)

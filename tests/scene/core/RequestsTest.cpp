@@ -214,11 +214,9 @@ TEST_F(RequestsTest, SaveRefusedOnceLetsTheNextLoadGo)
 {
     const std::string next = writeLevel("next");
     const std::string save = dir_.file("player.sav");
-    // Where the save's temporary file would go, a folder the failed save cannot clear away.
-    const auto blockSave = [&save] {
-        std::filesystem::create_directory(save + ".tmp");
-        test::writeWholeFile(save + ".tmp/taken", "");
-    };
+    // Where the save's temporary file would go, a folder: every save fails until it goes,
+    // since a failed save removes only a temporary file of its own.
+    const auto blockSave = [&save] { std::filesystem::create_directory(save + ".tmp"); };
     blockSave();
     const auto running = [] {
         auto* scene = new Scene();
