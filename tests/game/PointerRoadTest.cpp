@@ -195,6 +195,40 @@ TEST_F(PointerRoad, TheHintButtonWaitsForItsChargeMakesAThingBlinkAndStaysInTheH
     EXPECT_FALSE(shown("_hint_button"));
 }
 
+// Arriving on another screen or in another level, the pointer at rest takes at once the look
+// of what lies under it there, not the look of the way it was clicked on.
+TEST_F(PointerRoad, OnArrivalTheRestingPointerTakesTheLookOfWhatLiesUnderIt)
+{
+    struct Arrival {
+        const char* what;
+        Spot way; // clicked, and the pointer rests there afterwards
+        const char* screen;
+        const char* look; // of what lies under the pointer on the screen reached
+    };
+    const Arrival road[] = {
+        {"the garden's way into the hollow", WAY_TO_THE_HOLLOW, "hollow", ""},
+        {"the hollow's way back into the garden", WAY_BACK, "garden", ""},
+        // the moor's lantern, whose click asks for a hint
+        {"the garden's signpost to the moor", SIGNPOST, "moor", tools::USE_LOOK},
+        {"the moor's sign to the cellar", CELLAR_SIGN, "cellar", ""},
+        // the moor's signpost to the workshop
+        {"the cellar's way back to the moor", CELLAR_TO_MOOR, "moor", tools::GO_LOOK},
+    };
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    for (const Arrival& arrival : road) {
+        SCOPED_TRACE(arrival.what);
+        pointAt(arrival.way);
+        ASSERT_EQ(Cursor::getAnimationName(), tools::GO_LOOK);
+        click(arrival.way);
+        ASSERT_TRUE(reaches(arrival.screen));
+        frames(2);
+        EXPECT_EQ(Cursor::getMouseX(), arrival.way.x) << "the pointer moved";
+        EXPECT_EQ(Cursor::getAnimationName(), arrival.look);
+    }
+}
+
 // A device that reports absolute positions (a tablet, a touch screen, the pointer of a
 // virtual machine), in full screen with the drawn pointer: SDL's X11 driver grabs the input
 // then. The drawn pointer is where the device puts it, also after a stop at an edge of the
