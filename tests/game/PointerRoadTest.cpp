@@ -8,6 +8,7 @@
 #include "builder/SamplePointer.h"
 #include "builder/SampleVault.h"
 #include "game/MainRoad.h"
+#include "game/ScreenCompare.h"
 #include "game/StorySpots.h"
 #include "scene/base/Configuration.h"
 #include "scene/gameplay/Hidden.h"
@@ -193,6 +194,28 @@ TEST_F(PointerRoad, TheHintButtonWaitsForItsChargeMakesAThingBlinkAndStaysInTheH
     frames(1);
     EXPECT_FALSE(shown("_hint_indicator"));
     EXPECT_FALSE(shown("_hint_button"));
+}
+
+// The hint's indicator charges on the screen but draws nothing of its own: no caption names
+// the button while the button is not there. The same frame drawn again with the indicator
+// out of sight must look the same where the indicator lies.
+TEST_F(PointerRoad, NothingNamesTheHintButtonWhileItIsNotThere)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(WAY_TO_THE_HOLLOW);
+    ASSERT_TRUE(reaches("hollow"));
+    settlePointer(POINTER_AT_REST);
+    ASSERT_TRUE(shown("_hint_indicator"));
+    ASSERT_FALSE(shown("_hint_button"));
+    Serializable& indicator = object("_hint_indicator");
+    const SDL_Rect at = indicator.getRect();
+    const tools::Image charging = screenshot();
+    indicator.hide();
+    work_.draw();
+    indicator.show();
+    expectScreenShows(screenshot(), charging, "the charging indicator's place", ScreenBox{at.x, at.y, at.w, at.h});
 }
 
 // Arriving on another screen or in another level, the pointer at rest takes at once the look

@@ -386,10 +386,7 @@ TEST_F(ReturnRoad, TheSearchedHollowStaysClosedWhenTheGardenIsLoadedAgain)
         return;
     frames(10);
     EXPECT_EQ(variable("garden.hollow"), "searched");
-    click(WAY_TO_THE_HOLLOW);
-    frames(10);
-    EXPECT_EQ(scene(), "garden") << "the searched hollow opened again";
-    EXPECT_FALSE(SceneManager::isHiddenActive());
+    walk::expectTheHollowClosed(*this);
 }
 
 } // namespace
