@@ -384,7 +384,7 @@ std::vector<std::pair<std::string, Image>> drawHollowPictures()
             {"hollow_shell.png", shell()},         {"hollow_mushroom.png", mushroom()},
             {"hollow_bell.png", bell()},           {"hollow_ring.png", ring()},
             {"hollow_candle.png", candle()},       {"hollow_leaf.png", leaf()},
-            {"hollow_glowstone.png", glowstone()},   {"hollow_closed.png", closedHollow()}};
+            {"hollow_glowstone.png", glowstone()}, {"hollow_closed.png", closedHollow()}};
 }
 
 } // namespace vantor::tools

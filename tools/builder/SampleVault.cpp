@@ -277,8 +277,9 @@ std::vector<std::string> vaultClueLines()
     std::string code;
     for (const std::string& digit : vaultCode())
         code += digit + " ";
-    return {"THE WHEELS", std::string(WHEEL_LABELS[WHEEL_ONE_TARGET]) + " AND " + WHEEL_LABELS[WHEEL_TWO_TARGET],
-            "THE PAD", code + "OK"};
+    // Short lines: the slab stands at the screen's right edge, as narrow as its widest line.
+    return {"WHEELS", std::string(WHEEL_LABELS[WHEEL_ONE_TARGET]) + " AND " + WHEEL_LABELS[WHEEL_TWO_TARGET],
+            "KEY PAD", code + "OK"};
 }
 
 std::vector<std::pair<std::string, Image>> drawVaultPictures()

@@ -25,7 +25,7 @@ struct VaultSpot {
 };
 inline constexpr VaultSpot VAULT_HATCH{850, 600}; // on the moor, clear of the panel's skip button
 inline constexpr VaultSpot VAULT_UP{700, 640};    // the way up to the moor, always there
-inline constexpr VaultSpot VAULT_CLUE{940, 430};  // the slab that tells the codes, at the right edge
+inline constexpr VaultSpot VAULT_CLUE{952, 430};  // the slab that tells the codes, at the right edge
 // The wheels' buttons: the upper one steps a wheel on, the lower one back.
 inline constexpr VaultSpot WHEEL_ONE_NEXT{190, 140};
 inline constexpr VaultSpot WHEEL_ONE_PREV{190, 320};
