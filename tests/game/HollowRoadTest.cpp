@@ -1,10 +1,14 @@
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/HollowRoad.h"
+#include "game/ScreenCompare.h"
 #include "scene/gameplay/CollectObject.h"
+#include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/object/StaticObject.h"
 
@@ -89,6 +93,59 @@ TEST_F(HollowSearch, TheGlowingStoneMakesOneThingToFindBlink)
         frames(1);
     EXPECT_FALSE(object(blinking.front()).hasStep(ST_BLINK));
     EXPECT_FLOAT_EQ(object(blinking.front()).getOpacity(), 1.0f);
+}
+
+// What hangs from the canopy hangs by a cord of its own: found, it takes its cord along,
+// and nothing is left hanging where it was. A cord stands out from the dark beside it.
+TEST_F(HollowSearch, WhatHangsFromTheCanopyGoesWithItsCord)
+{
+    struct Hanging {
+        const char* find;
+        Spot onItsCord; // above the thing, below the canopy
+    };
+    const Hanging things[] = {{"hollow_lamp", {430, 150}}, {"hollow_bell", {560, 112}}};
+    constexpr int BESIDE = 8; // pixels to the right of the cord
+    const auto standsOut = [](const tools::Image& screen, Spot at) {
+        const tools::Rgba a = screen.at(at.x, at.y);
+        const tools::Rgba b = screen.at(at.x + BESIDE, at.y);
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    };
+    // Seen whole: the hollow makes its things blink now and then, and the story's pop-up
+    // (for the key, when it is found on the way) lies across the top of the screen for a while.
+    const auto seenWhole = [this, &things] {
+        settlePointer(POINTER_AT_REST);
+        return framesUntil([&things] {
+            for (const Hanging& thing : things)
+                if (object(thing.find).hasStep(ST_BLINK))
+                    return false;
+            return object("story_popup").getStatus() == PopupMessage::HIDDEN;
+        });
+    };
+    walkIntoTheHollow();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(seenWhole());
+    const tools::Image before = screenshot();
+    for (const Hanging& thing : things)
+        ASSERT_GT(standsOut(before, thing.onItsCord), 24) << thing.find << " hangs by no cord";
+
+    // Finding one line may find the other thing on the way: the list names lines in an
+    // order of its own.
+    for (const Hanging& thing : things)
+        if (!collected(thing.find)) {
+            ASSERT_TRUE(findUntilListed(entry(thing.find))) << thing.find;
+            ASSERT_TRUE(findThing(thing.find)) << thing.find;
+        }
+    ASSERT_TRUE(framesUntil([&things] {
+        for (const Hanging& thing : things)
+            if (shown(thing.find))
+                return false;
+        return true;
+    })) << "a found thing stays";
+    ASSERT_TRUE(seenWhole());
+    const tools::Image after = screenshot();
+    for (const Hanging& thing : things)
+        EXPECT_LE(standsOut(after, thing.onItsCord), 6) << "the cord of " << thing.find << " still hangs";
 }
 
 // Fireflies sparkle over the hollow while it is shown, through a save and a continue.

@@ -296,8 +296,25 @@ void findTheRestOfTheList(MainRoad& road)
     EXPECT_EQ(MainRoad::variable("garden.hollow"), "searched");
     for (const char* kept : {"hollow_key", "hollow_ring"})
         EXPECT_TRUE(panel().hasInInventory(kept)) << kept;
+    // Nothing is left to hint at: neither the button nor its charging indicator stays.
+    road.frames(2);
+    EXPECT_FALSE(MainRoad::shown("_hint_button"));
+    EXPECT_FALSE(MainRoad::shown("_hint_indicator"));
     road.click(WAY_BACK);
     ASSERT_TRUE(road.framesUntil([] { return MainRoad::scene() == "garden"; }));
+    expectTheHollowClosed(road);
+}
+
+void expectTheHollowClosed(MainRoad& road)
+{
+    ASSERT_EQ(MainRoad::scene(), "garden");
+    EXPECT_TRUE(MainRoad::shown("garden_hollow_closed")) << "the way in still looks open";
+    MainRoad::movePointer(WAY_TO_THE_HOLLOW);
+    road.frames(1);
+    EXPECT_EQ(Cursor::getAnimationName(), "") << "the pointer shows a way into the searched hollow";
+    road.click(WAY_TO_THE_HOLLOW);
+    EXPECT_EQ(MainRoad::scene(), "garden") << "the searched hollow opened again";
+    EXPECT_FALSE(SceneManager::isHiddenActive());
 }
 
 void goToTheMoor(MainRoad& road)

@@ -58,8 +58,12 @@ void enterTheHollow(MainRoad& road);
 void findListedLines(MainRoad& road, int lines);
 // Waits for the HINT button, whose click makes one thing still to find blink.
 void askForAHint(MainRoad& road);
-// Finds what is left; the searched hollow's way back leads into the garden.
+// Finds what is left: the hint goes for good; the searched hollow's way back leads into the
+// garden, where the way in is closed.
 void findTheRestOfTheList(MainRoad& road);
+// In the garden: the searched hollow's way in is overgrown, the pointer over it shows no
+// way, and a click there leads nowhere.
+void expectTheHollowClosed(MainRoad& road);
 
 // The garden's signpost: the moor, with the panel's things carried along in their order
 // (the hollow's stay in the garden).

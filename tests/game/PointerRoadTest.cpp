@@ -8,6 +8,7 @@
 #include "builder/SamplePointer.h"
 #include "builder/SampleVault.h"
 #include "game/MainRoad.h"
+#include "game/ScreenCompare.h"
 #include "game/StorySpots.h"
 #include "scene/base/Configuration.h"
 #include "scene/gameplay/Hidden.h"
@@ -193,6 +194,62 @@ TEST_F(PointerRoad, TheHintButtonWaitsForItsChargeMakesAThingBlinkAndStaysInTheH
     frames(1);
     EXPECT_FALSE(shown("_hint_indicator"));
     EXPECT_FALSE(shown("_hint_button"));
+}
+
+// The hint's indicator charges on the screen but draws nothing of its own: no caption names
+// the button while the button is not there. The same frame drawn again with the indicator
+// out of sight must look the same where the indicator lies.
+TEST_F(PointerRoad, NothingNamesTheHintButtonWhileItIsNotThere)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    click(WAY_TO_THE_HOLLOW);
+    ASSERT_TRUE(reaches("hollow"));
+    settlePointer(POINTER_AT_REST);
+    ASSERT_TRUE(shown("_hint_indicator"));
+    ASSERT_FALSE(shown("_hint_button"));
+    Serializable& indicator = object("_hint_indicator");
+    const SDL_Rect at = indicator.getRect();
+    const tools::Image charging = screenshot();
+    indicator.hide();
+    work_.draw();
+    indicator.show();
+    expectScreenShows(screenshot(), charging, "the charging indicator's place", ScreenBox{at.x, at.y, at.w, at.h});
+}
+
+// Arriving on another screen or in another level, the pointer at rest takes at once the look
+// of what lies under it there, not the look of the way it was clicked on.
+TEST_F(PointerRoad, OnArrivalTheRestingPointerTakesTheLookOfWhatLiesUnderIt)
+{
+    struct Arrival {
+        const char* what;
+        Spot way; // clicked, and the pointer rests there afterwards
+        const char* screen;
+        const char* look; // of what lies under the pointer on the screen reached
+    };
+    const Arrival road[] = {
+        {"the garden's way into the hollow", WAY_TO_THE_HOLLOW, "hollow", ""},
+        {"the hollow's way back into the garden", WAY_BACK, "garden", ""},
+        // the moor's lantern, whose click asks for a hint
+        {"the garden's signpost to the moor", SIGNPOST, "moor", tools::USE_LOOK},
+        {"the moor's sign to the cellar", CELLAR_SIGN, "cellar", ""},
+        // the moor's signpost to the workshop
+        {"the cellar's way back to the moor", CELLAR_TO_MOOR, "moor", tools::GO_LOOK},
+    };
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    for (const Arrival& arrival : road) {
+        SCOPED_TRACE(arrival.what);
+        pointAt(arrival.way);
+        ASSERT_EQ(Cursor::getAnimationName(), tools::GO_LOOK);
+        click(arrival.way);
+        ASSERT_TRUE(reaches(arrival.screen));
+        frames(2);
+        EXPECT_EQ(Cursor::getMouseX(), arrival.way.x) << "the pointer moved";
+        EXPECT_EQ(Cursor::getAnimationName(), arrival.look);
+    }
 }
 
 // A device that reports absolute positions (a tablet, a touch screen, the pointer of a

@@ -453,10 +453,32 @@ TEST_F(ReturnRoad, TheSearchedHollowStaysClosedWhenTheGardenIsLoadedAgain)
         return;
     frames(10);
     EXPECT_EQ(variable("garden.hollow"), "searched");
-    click(WAY_TO_THE_HOLLOW);
-    frames(10);
-    EXPECT_EQ(scene(), "garden") << "the searched hollow opened again";
-    EXPECT_FALSE(SceneManager::isHiddenActive());
+    walk::expectTheHollowClosed(*this);
+}
+
+// The garden loaded again from the moor is as the owl's talk left it: dark while the owl
+// has not been spoken to, lit once the talk is over.
+TEST_F(ReturnRoad, TheGardenLoadedAgainStaysLitOnceTheOwlHasTalked)
+{
+    startNewGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    for (const bool talked : {false, true}) {
+        SCOPED_TRACE(talked ? "after the talk" : "before the talk");
+        if (talked) {
+            walk::talkWithTheOwl(*this);
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(shown("garden_glow")) << "the talk lights the garden";
+        }
+        walkTo(SIGNPOST, "moor");
+        walkTo(MOOR_TO_GARDEN, "garden");
+        if (HasFatalFailure())
+            return;
+        frames(10);
+        EXPECT_EQ(variable("garden.talk"), talked ? "over" : "none");
+        EXPECT_EQ(shown("garden_glow"), talked) << "the garden's light";
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
 #include "builder/PixelFont.h"
+#include "builder/SampleStory.h"
 #include "scene/object/StaticObject.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/DialogManager.h"
@@ -319,6 +320,8 @@ void addOwlTalk(LevelBuilder& level, Scene& garden)
     };
     dialogs.index_ = -1;
     fillJournal();
+    // The garden loaded again (the way back from the moor) stays lit once the talk is over.
+    whenEnteredAgain(level, "garden_glow_again", "garden.talk=over", {"$invoke garden_glow"});
 }
 
 } // namespace vantor::tools

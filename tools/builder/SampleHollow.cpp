@@ -30,10 +30,14 @@ namespace {
 using paint::rgb;
 
 constexpr double ZONE_SIZE = 100.0;
+// The brambles over the searched hollow's way in: a little larger than its dark opening.
+constexpr int HOLLOW_CLOSED_W = 96;
+constexpr int HOLLOW_CLOSED_H = 124;
 // The list's four lines along the bottom of the screen, where the panel would be.
 const VT_Rect HOLLOW_LINES[] = {
     {82.0, 700.0, 200.0, 40.0}, {302.0, 700.0, 200.0, 40.0}, {522.0, 700.0, 200.0, 40.0}, {742.0, 700.0, 200.0, 40.0}};
 constexpr Rgba CLEAR{0, 0, 0, 0};
+constexpr Rgba CORD = rgb(0x6A5A40);
 
 // A square walk zone about the spot, leading to the target; the walk is not dimmed.
 WalkObject& addWalkZone(Scene& owner, const std::string& name, const std::string& target, HollowSpot at)
@@ -110,11 +114,10 @@ Image hollowBackground()
     paint::fillEllipse(image, HOLLOW_BACK.x, HOLLOW_BACK.y, 34, 56, rgb(0x2A3C5A));
     paint::fillEllipse(image, HOLLOW_BACK.x, HOLLOW_BACK.y + 30, 30, 22, rgb(0x2E5A34));
     paint::fillDisc(image, HOLLOW_BACK.x + 10, HOLLOW_BACK.y - 28, 8, rgb(0xF3F0DC));
-    // The low branch, the cords from the canopy, the stump, the puddle and the knot.
+    // The low branch, the stump, the puddle and the knot. (What hangs from the canopy brings
+    // its own cord: found, it takes the cord along.)
     paint::line(image, 80, 350, 310, 334, 10, rgb(0x3A2A1A));
     paint::line(image, 200, 342, 250, 310, 5, rgb(0x3A2A1A));
-    paint::line(image, 430, 100, 430, 278, 2, rgb(0x6A5A40));
-    paint::line(image, 560, 108, 560, 118, 2, rgb(0x6A5A40));
     paint::fillRoundedRect(image, 606, 450, 68, 44, 8, rgb(0x4A3522));
     paint::fillEllipse(image, 640, 452, 34, 8, rgb(0x8A6A44));
     paint::fillEllipse(image, 400, 646, 70, 14, rgb(0x2A3A4A, 200));
@@ -185,12 +188,21 @@ Image mushroom()
     return image;
 }
 
+// The cord a thing hangs by from the canopy, down the middle of its picture to `length`.
+void hangingCord(Image& image, int length)
+{
+    paint::line(image, image.width / 2.0, 0, image.width / 2.0, length, 2, CORD);
+}
+
+// A bell on its short cord.
 Image bell()
 {
-    Image image(44, 48, CLEAR);
-    paint::fillTriangle(image, 22, 4, 4, 40, 40, 40, rgb(0xB8862A));
-    paint::fillDisc(image, 22, 14, 11, rgb(0xB8862A));
-    paint::fillDisc(image, 22, 42, 5, rgb(0x6A4A18));
+    constexpr int C = 12; // the cord above the bell
+    Image image(44, 48 + C, CLEAR);
+    hangingCord(image, C + 6);
+    paint::fillTriangle(image, 22, C + 4, 4, C + 40, 40, C + 40, rgb(0xB8862A));
+    paint::fillDisc(image, 22, C + 14, 11, rgb(0xB8862A));
+    paint::fillDisc(image, 22, C + 42, 5, rgb(0x6A4A18));
     return image;
 }
 
@@ -234,16 +246,18 @@ Image moth()
     return image;
 }
 
-// An old iron lantern on its hook, its glass dim.
+// An old iron lantern on its hook at the end of a long cord, its glass dim.
 Image lantern()
 {
-    Image image(30, 50, CLEAR);
-    paint::strokeRoundedRect(image, 10, 0, 10, 10, 5, 2, rgb(0x4A4440));
-    paint::fillTriangle(image, 3, 16, 27, 16, 15, 7, rgb(0x3A3430));
-    paint::fillRect(image, 5, 16, 20, 26, rgb(0x3A3430));
-    paint::fillRect(image, 8, 19, 14, 20, rgb(0xC89A4A, 200));
-    paint::fillRect(image, 14, 19, 2, 20, rgb(0x3A3430));
-    paint::fillRect(image, 3, 42, 24, 6, rgb(0x3A3430));
+    constexpr int C = 176; // the cord above the hook
+    Image image(30, 50 + C, CLEAR);
+    hangingCord(image, C + 2);
+    paint::strokeRoundedRect(image, 10, C, 10, 10, 5, 2, rgb(0x4A4440));
+    paint::fillTriangle(image, 3, C + 16, 27, C + 16, 15, C + 7, rgb(0x3A3430));
+    paint::fillRect(image, 5, C + 16, 20, 26, rgb(0x3A3430));
+    paint::fillRect(image, 8, C + 19, 14, 20, rgb(0xC89A4A, 200));
+    paint::fillRect(image, 14, C + 19, 2, 20, rgb(0x3A3430));
+    paint::fillRect(image, 3, C + 42, 24, 6, rgb(0x3A3430));
     return image;
 }
 
@@ -268,6 +282,22 @@ Image oldSign()
     return image;
 }
 
+// The way in once the hollow is searched: brambles and fallen branches grown over the dark
+// opening between the trees, so that it no longer reads as a way.
+Image closedHollow()
+{
+    Image image(HOLLOW_CLOSED_W, HOLLOW_CLOSED_H, CLEAR);
+    const double cx = HOLLOW_CLOSED_W / 2.0;
+    const double cy = HOLLOW_CLOSED_H / 2.0;
+    paint::fillEllipse(image, cx, cy, cx - 4, cy - 4, rgb(0x1E2C16));
+    paint::speckle(image, 8, 6, HOLLOW_CLOSED_W - 16, HOLLOW_CLOSED_H - 12, 260, 53, rgb(0x3E5A2A, 210));
+    const double branches[][4] = {{10, 34, 86, 54}, {8, 80, 88, 62}, {16, 106, 80, 94}, {22, 14, 74, 40}};
+    for (const auto& b : branches)
+        paint::line(image, b[0], b[1], b[2], b[3], 6.0, rgb(0x4A3522));
+    paint::speckle(image, 10, 10, HOLLOW_CLOSED_W - 20, HOLLOW_CLOSED_H - 20, 40, 59, rgb(0x8A2A3A, 220));
+    return image;
+}
+
 Image glowstone()
 {
     Image image(64, 56, CLEAR);
@@ -282,6 +312,7 @@ Image glowstone()
 void addHollow(LevelBuilder& level, Scene& garden)
 {
     addWalkZone(garden, "garden_hollow", "hollow", HOLLOW_WAY);
+    level.decoration(garden, "garden_hollow_closed", "hollow_closed.png", HOLLOW_WAY.x, HOLLOW_WAY.y + 4, false);
     Scene& hollow = level.scene("hollow", "hollow_bg.png");
     addWalkZone(hollow, "hollow_garden", "garden", HOLLOW_BACK);
     addMenuButton(level, hollow);
@@ -326,14 +357,17 @@ void addHollow(LevelBuilder& level, Scene& garden)
     level.rule("garden_hollow", ObjectEvent::LDownOpened, {init, "$hiddenactivate hollow", "$reset"});
     level.rule("hollow_garden", ObjectEvent::LDownOpened, {"$hiddendeactivate", "$reset"});
     // The finished list turns its things back into scenery: what was found and did not go
-    // into the panel is put away for good.
-    std::vector<std::string> searched = {"$disconnect garden:hollow"};
+    // into the panel is put away for good. The way in is overgrown.
+    std::vector<std::string> searched = {"$disconnect garden:hollow", "$invoke garden_hollow_closed"};
     for (const HollowEntry& entry : HOLLOW_ENTRIES)
         if (!entry.inventory)
             for (const char* find : entry.finds)
                 searched.push_back(std::string("$revoke ") + find);
     Rule done("__hidden_hollow", ObjectEvent::Done, 0, "");
     done.addAction(Action("$vset garden.hollow=searched", "__hidden_hollow"));
+    // Nothing is left for a hint to show: its button and indicator go for good.
+    done.addAction(Action("$hint off", "__hidden_hollow"));
+    done.addAction(Action(std::string("$vset ") + HINT_READY + "=no", "__hidden_hollow"));
     for (const std::string& line : searched)
         done.addAction(Action(line, "__hidden_hollow"));
     ObjectManager::addRule(std::move(done));
@@ -350,7 +384,7 @@ std::vector<std::pair<std::string, Image>> drawHollowPictures()
             {"hollow_shell.png", shell()},         {"hollow_mushroom.png", mushroom()},
             {"hollow_bell.png", bell()},           {"hollow_ring.png", ring()},
             {"hollow_candle.png", candle()},       {"hollow_leaf.png", leaf()},
-            {"hollow_glowstone.png", glowstone()}};
+            {"hollow_glowstone.png", glowstone()}, {"hollow_closed.png", closedHollow()}};
 }
 
 } // namespace vantor::tools

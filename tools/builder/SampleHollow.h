@@ -37,7 +37,7 @@ struct HollowFind {
 };
 inline constexpr HollowFind HOLLOW_FINDS[] = {
     {"hollow_moth", "hollow_moth.png", {232, 322}},       // resting on the low branch
-    {"hollow_lamp", "hollow_lantern.png", {430, 300}},    // hanging from the canopy
+    {"hollow_lamp", "hollow_lantern.png", {430, 212}},    // hanging from the canopy by its long cord
     {"hollow_wisp", "hollow_wisp.png", {650, 260}},       // drifting under the trees
     {"hollow_sign", "hollow_sign.png", {850, 466}},       // an old sign stuck in the ground
     {"hollow_key", "hollow_key.png", {300, 520}},         // among the roots
@@ -46,7 +46,7 @@ inline constexpr HollowFind HOLLOW_FINDS[] = {
     {"hollow_coin", "hollow_coin.png", {540, 520}},
     {"hollow_shell", "hollow_shell.png", {380, 628}},     // by the puddle
     {"hollow_mushroom", "hollow_mushroom.png", {130, 600}}, // at the foot of the left trunk
-    {"hollow_bell", "hollow_bell.png", {560, 140}},       // hanging from the canopy
+    {"hollow_bell", "hollow_bell.png", {560, 134}},       // hanging from the canopy by its cord
     {"hollow_ring", "hollow_ring.png", {972, 230}},       // in a knot of the right trunk
     {"hollow_candle", "hollow_candle.png", {640, 420}},   // on the stump
     {"hollow_leaf", "hollow_leaf.png", {330, 585}},

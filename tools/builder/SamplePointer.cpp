@@ -390,7 +390,9 @@ void addHintButton(LevelBuilder& level)
     indicator->setParam("time", std::to_string(HINT_CHARGE_MS));
     indicator->setParam("timeOn", "true");
     indicator->setRect(SDL_Rect{HINT_BUTTON.x - 50, HINT_BUTTON.y - 40, 100, 16});
-    indicator->str_ = "hint";
+    // No text: it stays on the screen to charge, and a caption of its own would name a
+    // button that is not there.
+    indicator->str_.clear();
     // Only the hidden-object screen shows it; it charges only while it is shown.
     indicator->hide();
     Button& button = panelButton(HINT_BUTTON_NAME, "hint_button", HINT_BUTTON.x, HINT_BUTTON.y);

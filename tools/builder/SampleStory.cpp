@@ -923,8 +923,10 @@ constexpr TaskDone TASKS_DONE[] = {
 
 // What the variables of one level tell the next: the story's turn that no rune carries (the
 // keeper's note read), and what the player did in each place a level holds (its puzzles,
-// its door and chest, its hollow searched), which a place entered again puts back.
-constexpr const char* CARRIED[] = {"story.note", "vault", "cellar", "boards", "mill", "loft", "garden.hollow"};
+// its door and chest, its hollow searched, the owl's talk that lit the garden), which a place
+// entered again puts back.
+constexpr const char* CARRIED[] = {"story.note", "vault", "cellar", "boards", "mill", "loft", "garden.hollow",
+                                   "garden.talk"};
 
 } // namespace
 

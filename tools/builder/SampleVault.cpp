@@ -1,5 +1,6 @@
 #include "builder/SampleVault.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -258,20 +259,33 @@ void addTerminal(LevelBuilder& level, Scene& vault)
     level.add(vault, grid);
 }
 
-// The keeper's reminder, cut into a slab on the wall right of the pad.
+// The keeper's reminder, cut into a slab on the wall right of the pad. The slab is as large
+// as its lines and a margin of plain stone all round them: lettering that runs up to the
+// frame reads as cut off.
 Image clueSlab()
 {
-    constexpr int W = 130;
-    constexpr int H = 118;
-    Image image(W, H, CLEAR);
-    paint::fillRoundedRect(image, 0, 0, W, H, 6, rgb(0x1A1820));
-    paint::fillRoundedRect(image, 3, 3, W - 6, H - 6, 5, rgb(0x5A5462));
+    constexpr int FRAME = 3;
+    constexpr int MARGIN = 12;
+    constexpr int SCALE = 2;
+    constexpr int LINE_GAP = 12;
     const std::vector<std::string> lines = vaultClueLines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int y = 20 + static_cast<int>(i) * 26;
+    int widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, PixelFont::textWidth(line, SCALE));
+    const int pitch = PixelFont::textHeight(SCALE) + LINE_GAP;
+    const int count = static_cast<int>(lines.size());
+    const int w = widest + 2 * (FRAME + MARGIN);
+    // The lit lower edge of the last line's groove lies one pixel below its letters.
+    const int h = count * pitch - LINE_GAP + 1 + 2 * (FRAME + MARGIN);
+    Image image(w, h, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, w, h, 6, rgb(0x1A1820));
+    paint::fillRoundedRect(image, FRAME, FRAME, w - 2 * FRAME, h - 2 * FRAME, 5, rgb(0x5A5462));
+    for (int i = 0; i < count; ++i) {
+        const int top = FRAME + MARGIN + i * pitch;
         // Cut into the stone: a dark groove with a lit lower edge.
-        PixelFont::drawCentred(image, W / 2, y + 1, lines[i], 2, rgb(0xB8B0C0));
-        PixelFont::drawCentred(image, W / 2, y, lines[i], 2, rgb(0x141218));
+        const int x = (w - PixelFont::textWidth(lines[i], SCALE)) / 2;
+        PixelFont::draw(image, x, top + 1, lines[i], SCALE, rgb(0xB8B0C0));
+        PixelFont::draw(image, x, top, lines[i], SCALE, rgb(0x141218));
     }
     return image;
 }
@@ -283,8 +297,9 @@ std::vector<std::string> vaultClueLines()
     std::string code;
     for (const std::string& digit : vaultCode())
         code += digit + " ";
-    return {"THE WHEELS", std::string(WHEEL_LABELS[WHEEL_ONE_TARGET]) + " AND " + WHEEL_LABELS[WHEEL_TWO_TARGET],
-            "THE PAD", code + "OK"};
+    // Short lines: the slab stands at the screen's right edge, as narrow as its widest line.
+    return {"WHEELS", std::string(WHEEL_LABELS[WHEEL_ONE_TARGET]) + " AND " + WHEEL_LABELS[WHEEL_TWO_TARGET],
+            "KEY PAD", code + "OK"};
 }
 
 std::vector<std::pair<std::string, Image>> drawVaultPictures()

@@ -295,6 +295,8 @@ void Cursor::clear()
     reset();
     enteredBefore_.clear();
     heldObject_ = nullptr;
+    setAnimation("");
+    hoverAgain();
 }
 
 void Cursor::dispose()
@@ -337,6 +339,7 @@ void Cursor::enter(Serializable* object)
 void Cursor::updateHover()
 {
     if (!leftButtonDown_) {
+        hoverPending_ = false;
         std::vector<Serializable*> left = enteredBefore_;
         std::vector<Serializable*> entered = enteredNow_;
         // Objects in both lists stay entered and hear nothing.

@@ -37,8 +37,14 @@ public:
     // Forgets the hovered object and this event's entered list; releases the left button.
     static void reset();
     // reset, forgets the previous entered list and lets the held object go without telling
-    // it (it goes with its level).
+    // it (it goes with its level); the look those objects gave goes with them, and the
+    // hover waits to be taken again where the pointer rests.
     static void clear();
+    // What lies under the resting pointer changed without a motion (another screen shown, a
+    // level loaded): the scene manager hovers the pointer's point again in its next update
+    // (SceneManager::followPointer). Any hover taken since answers it.
+    static void hoverAgain() { hoverPending_ = true; }
+    static bool isHoverPending() { return hoverPending_; }
 
     static Vector2d getScreenCenterOffset() { return screenCenterOffset_; }
     static int getMouseX() { return mouseX_; }
@@ -122,6 +128,7 @@ public:
     static inline int mouseX_ = 0; // game coordinates
     static inline int mouseY_ = 0;
     static inline bool leftButtonDown_ = false; // freezes the hover lists
+    static inline bool hoverPending_ = false;   // see hoverAgain
     static inline unsigned int penaltySize_ = 0; // misclicks that trigger a penalty
     static inline double penaltyTime_ = 0.0;     // ms in which they must fall
     static inline std::vector<Serializable*> enteredNow_;    // under the pointer in this event

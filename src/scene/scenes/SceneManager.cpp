@@ -308,6 +308,8 @@ bool SceneManager::showScene(const std::string& name, const SDL_Rect& rect)
     }
     walkHintDelay_ = 0;
     Cursor::reset();
+    // The pointer rests over another screen now.
+    Cursor::hoverAgain();
     return true;
 }
 

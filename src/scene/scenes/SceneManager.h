@@ -254,6 +254,10 @@ public:
     // The object under the point in the inventory panel, else in the topmost screen.
     static Serializable* getTopObjectAt(int x, int y);
     static bool onMouseMotion();
+    // Hovers the point where the pointer rests, as a motion there would, when the cursor
+    // waits for it (another screen shown, a level loaded) and input is enabled: the
+    // pointer's look and caption follow what now lies under it. Run by the update.
+    static void followPointer();
     static bool onMouseButtonDown();
     static bool onMouseButtonUp();
     // Closes the close-ups that stand open or are opening.

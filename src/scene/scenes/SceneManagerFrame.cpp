@@ -117,6 +117,9 @@ bool SceneManager::update(int dt)
         getUI().update(dt);
         getJournal().update(dt);
     }
+    // Before the cursor's own update, so that its caption already fades towards what lies
+    // under the pointer.
+    followPointer();
     Cursor::update(dt);
     // Videos advance last, by the frame's time, once a player has opened one.
     if (VideoManager* videos = VideoManager::ifMade())

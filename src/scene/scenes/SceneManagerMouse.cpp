@@ -138,6 +138,13 @@ bool SceneManager::onMouseMotion()
     return true;
 }
 
+void SceneManager::followPointer()
+{
+    if (!Cursor::isHoverPending() || !inputsEnabled_)
+        return;
+    hover(IntPoint{Cursor::getMouseX(), Cursor::getMouseY()});
+}
+
 // A new interface layer is one entry here, at its height.
 std::span<InputLayer* const> sceneInputLayers()
 {

@@ -6,6 +6,7 @@
 
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
+#include "scene/object/DynamicObject.h"
 #include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManagerFixture.h"
 
@@ -330,6 +331,120 @@ TEST_F(SceneManagerMouseTest, ActiveGuiHookTakesTheButtonsFromTheScenes)
     EXPECT_THAT(probeLog(), IsEmpty());
     EXPECT_THAT(postedEvents(), IsEmpty());
     GUIManager::instance().reset();
+}
+
+// ------------------------------------------------------------------ the pointer at rest
+
+// Screens with a thing under the resting pointer or none, each thing giving the pointer a
+// look of its own.
+class PointerAtRestTest : public SceneManagerMouseTest {
+protected:
+    static constexpr int X = 50;
+    static constexpr int Y = 50;
+
+    void SetUp() override
+    {
+        SceneManagerMouseTest::SetUp();
+        for (const char* look : LOOKS)
+            Cursor::animation_[look] = {nullptr, Vector2d()};
+    }
+    void TearDown() override
+    {
+        Cursor::clear();
+        for (const char* look : LOOKS)
+            Cursor::animation_.erase(look);
+        SceneManagerMouseTest::TearDown();
+    }
+
+    // A room, shown or not, with a thing of that look over the resting point ("" for none).
+    ProbeScene* addRoom(const std::string& name, const std::string& look, bool shown)
+    {
+        ProbeScene* room = addScreen(name, Scene::OT_SCENE);
+        if (!shown)
+            room->clearFlags(FLAG_VISIBLE);
+        if (!look.empty()) {
+            auto* thing = new DynamicObject(name + "_thing");
+            thing->useCustomArea_ = false;
+            thing->setPlacement(Vector5d(X, Y, 40.0, 40.0, 0.0));
+            thing->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+            thing->setCursorAnimation(look);
+            room->addObject(thing, true);
+        }
+        return room;
+    }
+    static void restThePointerOnTheThing()
+    {
+        pushMotion(X, Y);
+        ASSERT_TRUE(SceneManager::pollEvents());
+        ASSERT_EQ(Cursor::getAnimationName(), "go");
+    }
+    static std::string hovered()
+    {
+        return Cursor::hoveredObject_ != nullptr ? Cursor::hoveredObject_->getName() : "none";
+    }
+
+    static constexpr const char* LOOKS[] = {"go", "use"};
+};
+
+// The pointer rests where a way was when another screen is shown, or another level loaded:
+// the look and the hovered object follow what lies there now in the next update, without a
+// motion, and that thing hears that the pointer is over it.
+TEST_F(PointerAtRestTest, TheLookFollowsWhatLiesUnderTheRestingPointerWhenTheScreenChanges)
+{
+    struct Case {
+        const char* name;
+        const char* lookThere; // of what lies under the pointer afterwards, "" for nothing
+        bool newLevel;         // the level is cleared and another one built, as a load does
+    };
+    const Case cases[] = {
+        {"another screen with a thing to use there", "use", false},
+        {"another screen with nothing there", "", false},
+        {"another level with a thing to use there", "use", true},
+        {"another level with nothing there", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLevel();
+        ObjectManager::clear();
+        addRoom("moor", "go", true);
+        restThePointerOnTheThing();
+        if (HasFatalFailure())
+            return;
+        if (c.newLevel) {
+            clearLevel();
+            addRoom("cellar", c.lookThere, true);
+        } else {
+            addRoom("cellar", c.lookThere, false);
+            ASSERT_TRUE(SceneManager::showScene("cellar", SDL_Rect{}));
+        }
+        SceneManager::update(20);
+        EXPECT_EQ(Cursor::getAnimationName(), c.lookThere);
+        const bool thingThere = *c.lookThere != '\0';
+        EXPECT_EQ(hovered(), thingThere ? "cellar_thing" : "none");
+        if (thingThere) {
+            EXPECT_TRUE(dynamic_cast<Clickable&>(*Cursor::hoveredObject_).isEntered());
+        }
+        // Nothing is asked again while the pointer rests.
+        EXPECT_FALSE(Cursor::isHoverPending());
+    }
+}
+
+// While input is off the pointer's look waits; it follows once input is on again.
+TEST_F(PointerAtRestTest, WhileInputIsOffTheLookWaitsForIt)
+{
+    addRoom("moor", "go", true);
+    restThePointerOnTheThing();
+    if (HasFatalFailure())
+        return;
+    addRoom("cellar", "use", false);
+    SceneManager::setInputsEnabled(false);
+    ASSERT_TRUE(SceneManager::showScene("cellar", SDL_Rect{}));
+    SceneManager::update(20);
+    EXPECT_EQ(hovered(), "none");
+    SceneManager::setInputsEnabled(true);
+    SceneManager::update(20);
+    EXPECT_EQ(Cursor::getAnimationName(), "use");
+    EXPECT_EQ(hovered(), "cellar_thing");
 }
 
 // ------------------------------------------------------------------ dragging and dropping

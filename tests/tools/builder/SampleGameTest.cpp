@@ -188,8 +188,9 @@ const std::vector<LevelCase>& levelCases()
                     "hollow_key", "hollow_ring"},
                    // the note's glasses, the ambience and the new game's tasks
                    {"glasses", "glasses_down", "__system",
-                    // the searched hollow kept closed when the garden is loaded again
-                    "__game"})},
+                    // the searched hollow kept closed and the garden kept lit by the owl's talk
+                    // when the garden is loaded again
+                    "__game", "__game"})},
         {"moor.dat",
          {"moor", "vault", "stones_ring", "credits"},
          "moor",
