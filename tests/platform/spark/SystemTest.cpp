@@ -2,6 +2,7 @@
 // with shared parts, the owners the particle callbacks reach, the step settings and equal
 // runs from equal seeds.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,24 @@ TEST_F(SparkWorld, StepSettingsClampAndSplitLongStepsAndGatherShortOnes)
         for (const float step : c.steps)
             s->update(step);
         EXPECT_NEAR(group->getParticle(0).position().x, c.travelled, 1e-5f) << c.name;
+    }
+}
+
+TEST_F(SparkWorld, StepsSplitFinerThanCanBeCountedTakeTheMostPartsAndTravelTheWholeWay)
+{
+    for (const float longest : {1.0e-30f, std::numeric_limits<float>::denorm_min()}) {
+        SCOPED_TRACE(longest);
+        Emitter* e = StraightEmitter::create(Vector3D(1.0f, 0.0f, 0.0f));
+        e->setForce(1.0f, 1.0f);
+        e->setFlow(-1.0f);
+        e->setTank(1);
+        Group* group = groupWith(e);
+        System* s = system(group);
+        s->update(0.0f);
+        System::useAdaptiveStep(0.0f, longest);
+        s->update(2.0f);
+        System::useRealStep();
+        EXPECT_NEAR(group->getParticle(0).position().x, 2.0f, 1e-3f);
     }
 }
 

@@ -3,6 +3,8 @@
 // its particle texture's use count through texture changes, copies and device resets.
 #include "scene/renderer/DX9/DirectXWindow.h"
 
+#include <array>
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -131,6 +133,43 @@ TEST_F(DirectXParticles, TextureCoordinatesMapAtlasCellsIntoTheTexturesRectangle
     particle.setParamCurrentValue(SPK::PARAM_SIZE, 0.0f);
     EXPECT_FALSE(effects->computeQuad(particle, atlas, RendererEffectsBase::CornerOrder::LeftTopFirst, quad))
         << "a particle of size 0 has no quad";
+}
+
+TEST_F(DirectXParticles, FrameNumbersOutsideTheGridTakeItsNearestCell)
+{
+    auto effects = makeEffects();
+    Texture grid = cached("quadrants.png");
+    grid.txo_ = 0.0f;
+    grid.tyo_ = 0.0f;
+    grid.txc_ = 1.0f;
+    grid.tyc_ = 1.0f;
+    grid.atlasRows_ = 2;
+    grid.atlasCols_ = 2;
+    effects->setTexture(grid);
+    const SPK::Model atlas(SPK::FLAG_SIZE | SPK::FLAG_TEXTURE_INDEX);
+    SPK::Particle particle;
+    particle.setParamCurrentValue(SPK::PARAM_SIZE, 2.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float frame;
+        std::array<float, 4> u; // the first cell's or the last one's
+        std::array<float, 4> v;
+    } cases[] = {
+        {3.5f, {0.5f, 1.0f, 1.0f, 0.5f}, {0.5f, 0.5f, 1.0f, 1.0f}},
+        {7.4e20f, {0.5f, 1.0f, 1.0f, 0.5f}, {0.5f, 0.5f, 1.0f, 1.0f}},
+        {inf, {0.5f, 1.0f, 1.0f, 0.5f}, {0.5f, 0.5f, 1.0f, 1.0f}},
+        {-7.4e20f, {0.0f, 0.5f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.5f, 0.5f}},
+        {-inf, {0.0f, 0.5f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.5f, 0.5f}},
+        {std::numeric_limits<float>::quiet_NaN(), {0.0f, 0.5f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.5f, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        particle.setParamCurrentValue(SPK::PARAM_TEXTURE_INDEX, c.frame);
+        RendererEffectsBase::Quad quad;
+        ASSERT_TRUE(effects->computeQuad(particle, atlas, RendererEffectsBase::CornerOrder::LeftTopFirst, quad));
+        EXPECT_EQ(quad.u, c.u);
+        EXPECT_EQ(quad.v, c.v);
+    }
 }
 
 TEST_F(DirectXParticles, ATextureChangeGivesTheOldTextureBackAndACopyHoldsItsOwnUse)
