@@ -85,6 +85,9 @@ private:
     bool spawnOne(bool applyGenerate);
     // |(u * var + mean) * 1000| ms with u uniform in [-1, 1].
     void drawDelay();
+    // Refuses (ValueRangeError) stored numbers out of their range: the count of effects to
+    // make, the delays and the spawn point.
+    void checkStored(std::int32_t count) const;
     bool pickZonePoint(double& x, double& y) const;
 };
 
