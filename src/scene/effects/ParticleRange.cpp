@@ -30,12 +30,11 @@ public:
         range.check(value.x_, name + ".x");
         range.check(value.y_, name + ".y");
     }
+    // The third number of a Vector3d is z here.
     void vector(const ValueRange& range, const Vector3d& value, const char* field) const
     {
-        const std::string name = place_ + field;
-        range.check(value.x_, name + ".x");
-        range.check(value.y_, name + ".y");
-        range.check(value.rho_, name + ".z");
+        point(range, Vector2d(value.x_, value.y_), field);
+        range.check(value.rho_, place_ + field + ".z");
     }
 
 private:

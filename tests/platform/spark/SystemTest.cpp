@@ -357,22 +357,11 @@ TEST_F(SparkWorld, StepSettingsClampAndSplitLongStepsAndGatherShortOnes)
     };
     for (const Case& c : cases) {
         System::setClampStep(c.clamp, 0.1f);
-        if (c.adaptive)
-            System::useAdaptiveStep(0.01f, 0.1f);
-        else
-            System::useRealStep();
-        Emitter* e = StraightEmitter::create(Vector3D(1.0f, 0.0f, 0.0f));
-        e->setForce(1.0f, 1.0f);
-        e->setFlow(-1.0f);
-        e->setTank(1);
-        Group* group = groupWith(e);
-        System* s = system(group);
-        System::useRealStep();
-        s->update(0.0f);
+        Group* group = launchedAlongX();
         if (c.adaptive)
             System::useAdaptiveStep(0.01f, 0.1f);
         for (const float step : c.steps)
-            s->update(step);
+            steppedSystem_->update(step);
         EXPECT_NEAR(group->getParticle(0).position().x, c.travelled, 1e-5f) << c.name;
     }
 }
@@ -381,15 +370,9 @@ TEST_F(SparkWorld, StepsSplitFinerThanCanBeCountedTakeTheMostPartsAndTravelTheWh
 {
     for (const float longest : {1.0e-30f, std::numeric_limits<float>::denorm_min()}) {
         SCOPED_TRACE(longest);
-        Emitter* e = StraightEmitter::create(Vector3D(1.0f, 0.0f, 0.0f));
-        e->setForce(1.0f, 1.0f);
-        e->setFlow(-1.0f);
-        e->setTank(1);
-        Group* group = groupWith(e);
-        System* s = system(group);
-        s->update(0.0f);
+        Group* group = launchedAlongX();
         System::useAdaptiveStep(0.0f, longest);
-        s->update(2.0f);
+        steppedSystem_->update(2.0f);
         System::useRealStep();
         EXPECT_NEAR(group->getParticle(0).position().x, 2.0f, 1e-3f);
     }

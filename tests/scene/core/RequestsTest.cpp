@@ -40,14 +40,20 @@ protected:
     }
     void TearDown() override { clearLevel(); }
 
-    // Writes a started level whose only scene has that name.
-    std::string writeLevel(const std::string& sceneName)
+    // A started level whose only scene has that name runs (not written anywhere).
+    static void runLevel(const std::string& sceneName)
     {
-        clearLevel();
         auto* scene = new Scene();
         scene->setName(sceneName);
         SceneManager::scenes_.push_back(scene);
         SceneManager::setStarted(true);
+    }
+
+    // Writes a started level whose only scene has that name.
+    std::string writeLevel(const std::string& sceneName)
+    {
+        clearLevel();
+        runLevel(sceneName);
         const std::string path = dir_.file(sceneName + ".dat");
         EXPECT_TRUE(compileLevel(path));
         clearLevel();
@@ -84,10 +90,7 @@ TEST_F(RequestsTest, FirstLoadOfAFrameWinsWithItsFlags)
 TEST_F(RequestsTest, SaveAndLoadInOneFrameSaveTheOldLevelFirst)
 {
     const std::string next = writeLevel("next");
-    auto* old = new Scene();
-    old->setName("old");
-    SceneManager::scenes_.push_back(old);
-    SceneManager::setStarted(true);
+    runLevel("old");
 
     const std::string save = dir_.file("player.sav");
     requestLoad(next, true, false);
@@ -283,10 +286,7 @@ TEST_F(RequestsTest, QueuedRuleSkipsBlankLinesAndPostsItsEvent)
 TEST_F(RequestsTest, QueuedRulesOnlyAreCarriedOutAndEveryOtherRequestIsForgotten)
 {
     const std::string next = writeLevel("next");
-    auto* old = new Scene();
-    old->setName("old");
-    SceneManager::scenes_.push_back(old);
-    SceneManager::setStarted(true);
+    runLevel("old");
     ObjectManager::clear();
     const bool fullScreen = getRenderer().isFullScreen();
     const bool requestedFullScreen = getRenderer().getRequestedMode().fullScreen;
@@ -339,10 +339,7 @@ TEST_F(RequestsTest, SnapshotModeStaysUntilDisabled)
 TEST_F(RequestsTest, OneFrameRunsRulesThenSaveThenLoadThenSnapshotMode)
 {
     const std::string next = writeLevel("next");
-    auto* old = new Scene();
-    old->setName("old");
-    SceneManager::scenes_.push_back(old);
-    SceneManager::setStarted(true);
+    runLevel("old");
 
     // Requested in the reverse of the order they are carried out.
     enableSnapshot();

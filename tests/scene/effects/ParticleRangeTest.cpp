@@ -19,6 +19,7 @@
 #include "scene/effects/ParticleManager.h"
 #include "scene/object/SnapshotIArchive.h"
 #include "support/CaseNames.h"
+#include "support/RangeCase.h"
 #include "support/ParticleTestRenderer.h"
 
 namespace vantor {
@@ -230,22 +231,7 @@ void expectFinite(EParticleLayer& layer)
             expectFinite(*started);
 }
 
-struct RangeCase {
-    const char* place;
-    const char* label;
-    double number;
-    bool refused;
-};
-
-std::string nameOf(const RangeCase& c)
-{
-    return test::caseName(c.place, c.label);
-}
-
-void PrintTo(const RangeCase& c, std::ostream* out)
-{
-    *out << nameOf(c);
-}
+using test::RangeCase;
 
 class EffectNumber : public ::testing::TestWithParam<RangeCase> {
 protected:
@@ -266,7 +252,7 @@ TEST_P(EffectNumber, IsRefusedOutOfRangeAndKeepsTheParticlesFiniteAtItsEdge)
 {
     const RangeCase& c = GetParam();
     EParticleDef def = fullEffect();
-    field(c.place).set(def, c.number);
+    field(c.value).set(def, c.number);
     ParticleManager manager;
     manager.lib_["before"] = EParticleDef();
     const std::string bytes = storedLibrary(def);
@@ -275,7 +261,7 @@ TEST_P(EffectNumber, IsRefusedOutOfRangeAndKeepsTheParticlesFiniteAtItsEdge)
             readLibrary(manager, bytes);
             ADD_FAILURE() << "read without an error";
         } catch (const ValueRangeError& e) {
-            EXPECT_THAT(e.what(), ::testing::StartsWith(std::string("effect \"sparkle\": ") + c.place + " is "));
+            EXPECT_THAT(e.what(), ::testing::StartsWith(std::string("effect \"sparkle\": ") + c.value + " is "));
         }
         ASSERT_EQ(manager.lib_.size(), 1u);
         EXPECT_EQ(manager.lib_.count("before"), 1u);

@@ -48,6 +48,18 @@ protected:
     }
 
     static Texture cached(const std::string& name) { return ImageManager::getTexture(name, "/textures/"); }
+    // "quadrants.png" shown through the rectangle (texture coordinates), cut in 2 x 2 cells.
+    static Texture quadrants(float left, float top, float right, float bottom)
+    {
+        Texture region = cached("quadrants.png");
+        region.txo_ = left;
+        region.tyo_ = top;
+        region.txc_ = right;
+        region.tyc_ = bottom;
+        region.atlasRows_ = 2;
+        region.atlasCols_ = 2;
+        return region;
+    }
     static int uses(const Texture& t) { return ImageManager::getUseCount(t.getHandle()); }
     // The use count of a texture given back by its last holder: the cache deleted it.
     static constexpr int GONE = -1;
@@ -99,14 +111,7 @@ TEST_F(DirectXParticles, EngineQuadsDrawnAfterTheParticlesAreBlendedAsBefore)
 TEST_F(DirectXParticles, TextureCoordinatesMapAtlasCellsIntoTheTexturesRectangle)
 {
     auto effects = makeEffects();
-    Texture region = cached("quadrants.png");
-    region.txo_ = 0.25f;
-    region.tyo_ = 0.5f;
-    region.txc_ = 0.5f;
-    region.tyc_ = 0.75f;
-    region.atlasRows_ = 2;
-    region.atlasCols_ = 2;
-    effects->setTexture(region);
+    effects->setTexture(quadrants(0.25f, 0.5f, 0.5f, 0.75f));
     SPK::Particle particle;
     particle.setParamCurrentValue(SPK::PARAM_SIZE, 2.0f);
     particle.setParamCurrentValue(SPK::PARAM_TEXTURE_INDEX, 1.0f); // cell across 0.5 to 1, down 0 to 0.5
@@ -138,14 +143,7 @@ TEST_F(DirectXParticles, TextureCoordinatesMapAtlasCellsIntoTheTexturesRectangle
 TEST_F(DirectXParticles, FrameNumbersOutsideTheGridTakeItsNearestCell)
 {
     auto effects = makeEffects();
-    Texture grid = cached("quadrants.png");
-    grid.txo_ = 0.0f;
-    grid.tyo_ = 0.0f;
-    grid.txc_ = 1.0f;
-    grid.tyc_ = 1.0f;
-    grid.atlasRows_ = 2;
-    grid.atlasCols_ = 2;
-    effects->setTexture(grid);
+    effects->setTexture(quadrants(0.0f, 0.0f, 1.0f, 1.0f));
     const SPK::Model atlas(SPK::FLAG_SIZE | SPK::FLAG_TEXTURE_INDEX);
     SPK::Particle particle;
     particle.setParamCurrentValue(SPK::PARAM_SIZE, 2.0f);
