@@ -1,5 +1,6 @@
 #include "scene/object/EffectGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -21,10 +22,14 @@ constexpr const char* FILE_CONST = "src/scene/effects/EffectGenerator";
 // many refused candidates the effect starts at the zone's centre.
 constexpr int ZONE_POINT_TRIES = 64;
 
+// The most effects a generator keeps at once, whatever its maximum says: without one, a
+// generator without delays and without an end would spawn for ever within one frame.
+constexpr std::size_t MOST_KEPT = 1000;
+
 // The ranges of the numbers a stored generator hands its effects, far beyond what a level
 // needs: as many effects as a load makes at once, the delays (whose milliseconds must fit
 // the delay counter) and the point the effects start at.
-constexpr ValueRange RUNNING{"effects", 0.0, 1000.0};
+constexpr ValueRange RUNNING{"effects", 0.0, static_cast<double>(MOST_KEPT)};
 constexpr ValueRange DELAY{"seconds", -1.0e5, 1.0e5};
 constexpr ValueRange POSITION{"pixels", -1.0e6, 1.0e6};
 
@@ -77,7 +82,8 @@ bool EffectGenerator::generate(int dt)
             return true;
     }
     // A zero delay lets several effects start in one frame, up to maxCount_.
-    while (totalCount_ != 0 && particles.size() < static_cast<std::uint32_t>(maxCount_) && delayUntilNext_ == 0) {
+    const std::size_t most = std::min<std::size_t>(static_cast<std::uint32_t>(maxCount_), MOST_KEPT);
+    while (totalCount_ != 0 && particles.size() < most && delayUntilNext_ == 0) {
         if (!spawnOne(false))
             return false;
         if (totalCount_ > 0)

@@ -69,7 +69,8 @@ public:
     std::int32_t genType_ = GEN_POINT;
     std::string effectName_;
     std::vector<std::unique_ptr<IEffects>> particles; // owned, oldest first
-    // Most effects kept at once, compared unsigned: a negative value sets no limit.
+    // Most effects kept at once, compared unsigned: a negative value sets no limit but the
+    // generator's own (a thousand).
     std::int32_t maxCount_ = 1;
     // Effects still to spawn; negative: no end. Counts down while positive.
     std::int32_t totalCount_ = -1;

@@ -125,6 +125,8 @@ TEST_F(EffectContainerTest, SpawnCountsFollowTotalAndMaximumAlive)
         {"a negative maximum sets no limit", 4, -1, 4},
         {"the total stops spawning", 2, 10, 2},
         {"a total of 0 never spawns", 0, 10, 0},
+        {"no limit and no end stop at the most a generator keeps", -1, -1, 1000},
+        {"no limit stops a larger total there too", 5000, -1, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
