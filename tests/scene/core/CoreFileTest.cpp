@@ -18,13 +18,11 @@
 #include "scene/core/CoreFile.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/Snapshot.h"
-#include "scene/core/TypeRegistration.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/math/SplineManager.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/SnapshotIArchive.h"
 #include "scene/object/StaticObject.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/text/FontManager.h"
@@ -337,9 +335,9 @@ TEST_F(CoreFileTest, MissingOrDamagedCoreFileEndsStartUpWithCode42)
     }
 }
 
-// Every damaged core file kept, read as start-up reads "core.dat": refused for its reason (a
-// part of the error text), which start-up turns into its ending with code 42. A file kept
-// among them must say here what it is refused for.
+// Every damaged core file kept, read as start-up reads "core.dat": start-up ends with code
+// 42 and a line that names the file and the reason it is refused for. A file kept among them
+// must say here what it is refused for.
 TEST_F(CoreFileTest, EveryDamagedCoreFileIsRefusedForItsReason)
 {
     const struct {
@@ -362,23 +360,21 @@ TEST_F(CoreFileTest, EveryDamagedCoreFileIsRefusedForItsReason)
         EXPECT_EQ(listed.count(entry.path().filename().string()), 1u)
             << entry.path() << " is kept without the reason it is refused for";
 
+    // The dying children end without the fixture's clean-up; they must hold nothing on the heap.
+    Cursor::dispose();
     for (const auto& file : damaged) {
         SCOPED_TRACE(file.name);
-        try {
-            SnapshotReader reader((folder / file.name).string());
-            SnapshotIArchive& archive = reader.openArchive();
-            registerTypes(archive);
-            try {
-                readCore(archive);
-            } catch (...) {
-                archive.deleteUnclaimed();
-                throw;
-            }
-            ADD_FAILURE() << "read without an error";
-        } catch (const std::exception& e) {
-            EXPECT_THAT(e.what(), ::testing::HasSubstr(file.reason));
-        }
-        Cursor::dispose();
+        std::filesystem::copy_file(folder / file.name, CORE_FILE_NAME,
+                                   std::filesystem::copy_options::overwrite_existing);
+        // The program copies its critical lines to the terminal it was started from.
+        EXPECT_EXIT(
+            {
+                loadCore();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(42),
+            ::testing::AllOf(::testing::HasSubstr("CRITICAL ERROR: cannot read the game's core file: core.dat: "),
+                             ::testing::HasSubstr(file.reason)));
     }
 }
 
