@@ -17,9 +17,9 @@
 #include "platform/win32/Process.h"
 #include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/core/GzipFilters.h"
 #include "scene/core/ProfileManager.h"
-#include "scene/core/FrameRequests.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/StartUpSteps.h"
 #include "scene/core/TypeRegistration.h"
@@ -148,8 +148,8 @@ void useSampleGame()
             // An ending of the program while the level starts: not loaded either.
         }
         if (!loaded)
-            failSetUp("the sample level " + level.string() + " does not load: are the game's packs in " + folder.string()
-                 + "?");
+            failSetUp("the sample level " + level.string() + " does not load: are the game's packs in "
+                      + folder.string() + "?");
         clearLevel();
         ObjectManager::ruleset_.clear();
     }

@@ -1,5 +1,10 @@
 #include "scene/effects/ParticleRange.h"
 
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "scene/effects/EParticleDef.h"
 
 namespace vantor {
