@@ -13,13 +13,18 @@
 #include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 
+#include "platform/spark/System.h"
 #include "platform/win32/Process.h"
 #include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/core/GzipFilters.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/Snapshot.h"
+#include "scene/core/StartUpSteps.h"
 #include "scene/core/TypeRegistration.h"
+#include "scene/effects/EParticle.h"
+#include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/SnapshotIArchive.h"
@@ -77,22 +82,47 @@ void useScratchUserFolder()
     logger.setListThreshold(std::numeric_limits<int>::max());
 }
 
-void useSampleGame()
+namespace {
+
+[[noreturn]] void failSetUp(const std::string& why)
 {
-    const auto fail = [](const std::string& why) {
-        // The engine's own output goes to the log, which is thrown away here.
-        std::clog << "fuzz: " << why << std::endl;
-        std::_Exit(1);
-    };
+    // The engine's own output goes to the log, which is thrown away here.
+    std::clog << "fuzz: " << why << std::endl;
+    std::_Exit(1);
+}
+
+fs::path sampleGameFolder()
+{
     const char* game = std::getenv("VANTOR_FUZZ_GAME");
     if (game == nullptr || *game == '\0')
-        fail("VANTOR_FUZZ_GAME must name the sample game's folder");
+        failSetUp("VANTOR_FUZZ_GAME must name the sample game's folder");
     const fs::path folder = fs::absolute(game);
     if (!fs::is_directory(folder))
-        fail("VANTOR_FUZZ_GAME names no folder: " + folder.string());
+        failSetUp("VANTOR_FUZZ_GAME names no folder: " + folder.string());
+    return folder;
+}
+
+void mountGame(const fs::path& folder)
+{
     PhysFS::init(nullptr, false);
     mountPacks(folder.string());
     SceneManager::instance();
+    // The program's particle steps: 10 to 100 ms, whatever the frame's length.
+    SPK::System::setClampStep(true, 0.1f);
+    SPK::System::useAdaptiveStep(0.01f, 0.1f);
+}
+
+} // namespace
+
+void mountSampleGame()
+{
+    mountGame(sampleGameFolder());
+}
+
+void useSampleGame()
+{
+    const fs::path folder = sampleGameFolder();
+    mountGame(folder);
     // The core file, as the program reads it before its first level: without it every
     // effect, string and font a level asks for is missing and the input ends there.
     const fs::path core = folder / CORE_FILE_NAME;
@@ -102,14 +132,14 @@ void useSampleGame()
         registerTypes(archive);
         readCore(archive);
     } catch (const std::exception& e) {
-        fail("the sample's core file " + core.string() + " does not load: " + e.what());
+        failSetUp("the sample's core file " + core.string() + " does not load: " + e.what());
     }
     std::vector<fs::path> levels;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".dat" && entry.path().filename() != CORE_FILE_NAME)
             levels.push_back(entry.path());
     if (levels.empty())
-        fail("no level of the sample game in " + folder.string());
+        failSetUp("no level of the sample game in " + folder.string());
     for (const fs::path& level : levels) {
         bool loaded = false;
         try {
@@ -118,8 +148,8 @@ void useSampleGame()
             // An ending of the program while the level starts: not loaded either.
         }
         if (!loaded)
-            fail("the sample level " + level.string() + " does not load: are the game's packs in " + folder.string()
-                 + "?");
+            failSetUp("the sample level " + level.string() + " does not load: are the game's packs in "
+                      + folder.string() + "?");
         clearLevel();
         ObjectManager::ruleset_.clear();
     }
@@ -131,6 +161,41 @@ void useSampleGame()
         ImageManager::freeSurfaces();
         Cursor::dispose();
     });
+}
+
+void playLoadedLevel()
+{
+    // The first level and the main menu have no origin: the program starts them by name.
+    if (!SceneManager::getOriginSceneName().empty())
+        startLevel();
+    for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
+        ObjectManager::resetProcessed();
+        ObjectManager::processEvents(true);
+        SceneManager::update(FRAME_MS);
+        ObjectManager::processEvents(false);
+        SceneManager::draw();
+        processQueuedRulesOnly();
+    }
+}
+
+void playEveryEffect()
+{
+    for (const auto& [name, def] : ParticleManager::instance().lib_) {
+        std::unique_ptr<IEffects> effect;
+        try {
+            effect = ParticleManager::instance().createEffect(name);
+        } catch (const ProcessEnded&) {
+            throw;
+        } catch (const std::exception&) {
+            // An effect that cannot be built: a generator skips the spawn (logged).
+            continue;
+        }
+        if (effect == nullptr)
+            continue;
+        effect->setPosition(400.0, 300.0);
+        for (int frame = 0; frame < PLAY_FRAMES && effect->update(FRAME_MS); ++frame)
+            effect->doDraw();
+    }
 }
 
 std::string scratchFile(const std::string& name)

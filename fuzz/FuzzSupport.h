@@ -37,6 +37,31 @@ void useScratchUserFolder();
 // core file or a level does not load.
 void useSampleGame();
 
+// Prepares the core target: the game's packs of the folder that VANTOR_FUZZ_GAME names,
+// mounted as useSampleGame mounts them, so that the effects a core file defines find their
+// pictures, and the particle steps the program takes. Ends the process with a message on
+// standard log when the folder is not named.
+void mountSampleGame();
+
+// The frames a target plays of what it loaded, each of FRAME_MS: counted, not timed, so
+// that a run replays the same. Enough for the level-loaded rules to run, effects to spawn
+// and their particles to launch, move and die.
+inline constexpr int PLAY_FRAMES = 8;
+inline constexpr int FRAME_MS = 20;
+
+// Plays the level just loaded as the game plays its first frames, PLAY_FRAMES of them:
+// the event bus's two passes (the level-loaded event is in the first), the scene manager's
+// update (rules' steps, screens, effects), its frame drawn by the renderer that draws
+// nothing, and the rules its dialogs queued. A level not started yet starts at its origin
+// scene first, as a requested load does. The frames' other requests (loads, saves, screen
+// modes) are dropped: a level played here neither reads nor writes files, and leaves
+// nothing to the next input.
+void playLoadedLevel();
+
+// Builds each effect the particle manager's library holds and runs it for PLAY_FRAMES
+// frames, drawn after each, then lets it go.
+void playEveryEffect();
+
 // A path in the scratch folder.
 std::string scratchFile(const std::string& name);
 

@@ -1,10 +1,11 @@
 // The level reader's archive alone: every input is read as a level's archive straight from
 // memory, the way a load reads a checked file's contents: the level is cleared and the items
-// read; a refused archive frees what nothing took in. Set up once, as level_reader is (the
-// game's packs and core file): there is neither a file, nor the gzip layer, nor a running
-// level to keep and read back per input (level_reader covers those), so several times more
-// inputs run than through level_reader. An input in the gzip layer (a kept save) is inflated
-// first, so both level targets replay the same files.
+// read; a refused archive frees what nothing took in, one that is read is played for a few
+// frames as level_reader plays it. Set up once, as level_reader is (the game's packs and
+// core file): there is neither a file, nor the gzip layer, nor a running level to keep and
+// read back per input (level_reader covers those), so several times more inputs run than
+// through level_reader. An input in the gzip layer (a kept save) is inflated first, so both
+// level targets replay the same files.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +59,7 @@ void readInput(const std::string& bytes)
         return;
     }
     postLevelLoaded();
+    fuzz::playLoadedLevel();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/spark/Emitter.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/spark/Particle.h"
 #include "platform/spark/Random.h"
@@ -52,9 +53,20 @@ int Emitter::updateNumber(float dt)
         // The whole tank at once; an endless tank sends nothing.
         count = tank_ > 0 ? tank_ : 0;
     } else {
-        fraction_ += static_cast<double>(flow_) * static_cast<double>(dt);
-        count = static_cast<int>(fraction_);
-        fraction_ -= count;
+        const double due = fraction_ + static_cast<double>(flow_) * static_cast<double>(dt);
+        if (!(due > 0.0)) {
+            // A step back in time or a rate that is not a number launches nothing and owes
+            // nothing.
+            fraction_ = 0.0;
+        } else if (due >= static_cast<double>(std::numeric_limits<int>::max())) {
+            // More than can be counted: as many as can, and nothing owed (a group takes no
+            // more than its capacity anyway).
+            count = std::numeric_limits<int>::max();
+            fraction_ = 0.0;
+        } else {
+            count = static_cast<int>(due);
+            fraction_ = due - count;
+        }
     }
     if (tank_ >= 0) {
         count = count < tank_ ? count : tank_;

@@ -45,7 +45,9 @@ public:
 
     // Whether it may still launch a particle some time.
     bool canEmit() const { return active_ && tank_ != 0 && flow_ != 0.0f; }
-    // How many particles to launch in a step of dt seconds; takes them from the tank.
+    // How many particles to launch in a step of dt seconds; takes them from the tank. Any
+    // rate and step give a count from 0 to the largest int (a negative step or a rate that
+    // is not a number: 0).
     int updateNumber(float dt);
     // Places and launches one new particle.
     void emit(Particle& particle) const;

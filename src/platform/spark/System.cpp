@@ -100,7 +100,10 @@ bool System::update(float seconds)
     }
     const float total = pending_;
     pending_ = 0.0f;
-    const int parts = settings.maxStep > 0.0f ? std::max(1, static_cast<int>(std::ceil(total / settings.maxStep))) : 1;
+    // Counted in floats: a long step over a short maximum (or an endless step without a
+    // clamp) asks for more parts than an int holds; it gets MAX_PARTS, each longer.
+    const float wanted = settings.maxStep > 0.0f ? std::ceil(total / settings.maxStep) : 1.0f;
+    const int parts = wanted < static_cast<float>(MAX_PARTS) ? std::max(1, static_cast<int>(wanted)) : MAX_PARTS;
     for (int i = 0; i < parts; ++i)
         step(total / static_cast<float>(parts));
     return alive_;

@@ -39,9 +39,10 @@ public:
 
     // Steps longer than max seconds are cut to max.
     static void setClampStep(bool clamp, float max = 1.0f);
-    // Steps longer than max are split into equal parts no longer than max; steps shorter
-    // than min wait until they add up to min.
+    // Steps longer than max are split into equal parts no longer than max (at most
+    // MAX_PARTS of them); steps shorter than min wait until they add up to min.
     static void useAdaptiveStep(float min, float max);
+    static constexpr int MAX_PARTS = 1000;
     // Every step as it comes.
     static void useRealStep();
 

@@ -199,11 +199,59 @@ std::string substringBetween(std::string_view text, std::string_view startMarker
     return std::string(text.substr(a, b - a));
 }
 
+namespace {
+
+// The expression without its comment groups "(?#...)", which match nothing: the platform's
+// regular-expression library loops for ever on one that follows a possessive repeat ("a*+")
+// when more of the expression follows. Escaped characters, quoted runs (\Q...\E) and
+// character classes keep what looks like a comment in them; an unclosed comment is left for
+// the library to refuse.
+std::string withoutComments(const std::string& expression)
+{
+    std::string kept;
+    kept.reserve(expression.size());
+    bool inClass = false;
+    for (std::size_t i = 0; i < expression.size(); ++i) {
+        const char c = expression[i];
+        if (c == '\\' && i + 1 < expression.size()) {
+            if (expression[i + 1] == 'Q') {
+                const std::size_t quoteEnd = expression.find("\\E", i + 2);
+                const std::size_t end = quoteEnd == std::string::npos ? expression.size() : quoteEnd + 2;
+                kept.append(expression, i, end - i);
+                i = end - 1;
+            } else {
+                kept.append(expression, i, 2);
+                ++i;
+            }
+            continue;
+        }
+        if (inClass) {
+            inClass = c != ']';
+        } else if (c == '[') {
+            inClass = true;
+            // A "]" first in the class (after a "^") is one of its characters.
+            for (const char first : {'^', ']'})
+                if (i + 1 < expression.size() && expression[i + 1] == first)
+                    kept += expression[++i];
+        } else if (expression.compare(i, 3, "(?#") == 0) {
+            const std::size_t close = expression.find(')', i + 3);
+            if (close != std::string::npos) {
+                i = close;
+                continue;
+            }
+        }
+        kept += c;
+    }
+    return kept;
+}
+
+} // namespace
+
 std::vector<std::string> regexFindAll(const std::string& text, const std::string& expression)
 {
     std::vector<std::string> matches;
     try {
-        const boost::regex pattern(expression, boost::regex::perl);
+        const boost::regex pattern(withoutComments(expression), boost::regex::perl);
         // The iterator moves on by one character after an empty match, so expressions
         // that can match nothing do not spin.
         for (boost::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)

@@ -52,13 +52,15 @@ void readConfiguration(SnapshotIArchive& archive)
 }
 
 // The game cannot go on without its core file: an item that cannot be read (logged by the
-// item) ends the process.
+// item) ends the process, saying why to whoever started it.
 template <class Read>
 void readOrExit(Read read)
 {
     try {
         read();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        std::cout << "CRITICAL ERROR: cannot read the game's core file: " << CORE_FILE_NAME << ": " << e.what()
+                  << std::endl;
         platform::exitProcess(42);
     }
 }

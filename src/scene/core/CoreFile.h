@@ -14,7 +14,7 @@ inline constexpr const char* CORE_FILE_NAME = "core.dat";
 void loadConfiguration();
 // Reads all eight items into the configuration map and the managers. A missing or
 // damaged file ends the program as above; an item that cannot be read is logged and ends
-// it with exit code 42.
+// it the same way, the line naming the file and why the item was refused.
 void loadCore();
 // Reads the eight items from an opened core file (classes registered). An item that cannot
 // be read is logged and throws; what was read before it stays.

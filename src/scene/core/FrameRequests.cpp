@@ -1,10 +1,8 @@
 #include "scene/core/FrameRequests.h"
 
 #include <cstdint>
-#include <iostream>
 #include <utility>
 
-#include "platform/win32/Process.h"
 #include "scene/base/Exception.h"
 #include "scene/base/Logger.h"
 #include "scene/core/ProfileManager.h"
@@ -202,15 +200,8 @@ void processLoadRequest()
         startScene("main_menu");
         ProfileManager::instance().scanProfiles();
         refreshRosters();
-    } else if (!SceneManager::isStarted()) {
-        SceneManager::setStarted(true);
-        const std::string origin = SceneManager::getOriginSceneName();
-        if (origin.empty()) {
-            std::cout << "CRITICAL ERROR: \"origin\" property not found, the snapshot is deprecated or property is missing."
-                      << std::endl;
-            platform::exitProcess(42);
-        }
-        startScene(origin);
+    } else {
+        startLevel();
     }
     ProfileManager& profiles = ProfileManager::instance();
     profiles.loadProfile(profiles.getCurrentProfile());
@@ -288,6 +279,12 @@ bool isCompilePending()
 bool isLoadPending()
 {
     return requests.loadPending;
+}
+
+void processQueuedRulesOnly()
+{
+    processQueuedRules();
+    requests = Requests();
 }
 
 void processRequests()

@@ -54,6 +54,11 @@ bool isLoadPending();
 // level even when that save fails too, the save on disk as it was. A save written, or a level
 // loaded, tells of the next failure afresh.
 void processRequests();
+// Carries out the queued rules alone, as processRequests does, and forgets every other
+// request and what the requests remember (the main menu loaded, a save refused), as at
+// start: for a tool that plays a level for a few frames and must neither load nor write
+// files for it.
+void processQueuedRulesOnly();
 
 // The string-table keys of what the player is told.
 inline constexpr const char* SAVE_NOT_WRITTEN_KEY = "__save_not_written";

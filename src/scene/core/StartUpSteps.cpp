@@ -1,5 +1,8 @@
 #include "scene/core/StartUpSteps.h"
 
+#include <iostream>
+
+#include "platform/win32/Process.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/object/Serializable.h"
 #include "scene/scenes/SceneManager.h"
@@ -15,6 +18,20 @@ bool startScene(const std::string& name)
         }
     }
     return false;
+}
+
+void startLevel()
+{
+    if (SceneManager::isStarted())
+        return;
+    SceneManager::setStarted(true);
+    const std::string origin = SceneManager::getOriginSceneName();
+    if (origin.empty()) {
+        std::cout << "CRITICAL ERROR: \"origin\" property not found, the snapshot is deprecated or property is missing."
+                  << std::endl;
+        platform::exitProcess(42);
+    }
+    startScene(origin);
 }
 
 void clearParticles()

@@ -152,7 +152,8 @@ void EParticleLayer::loadLayerDef(const EParticleLayerDef& def)
         addInternalParticle(internal);
     gravity_ = SPK::Vector3D(static_cast<float>(def.gravity_.x_), static_cast<float>(def.gravity_.y_), 0.0f);
 
-    const int frames = textureParticle_.atlasRows_ * textureParticle_.atlasCols_;
+    const std::int64_t frames =
+        static_cast<std::int64_t>(textureParticle_.atlasRows_) * textureParticle_.atlasCols_;
     if (frames > 1) {
         enabled_ |= SPK::FLAG_TEXTURE_INDEX;
         random_ |= SPK::FLAG_TEXTURE_INDEX;
@@ -189,7 +190,7 @@ void EParticleLayer::unseriaRenderer(const ERenderer& def)
     spkRenderer_ = getRenderer().createEffectsRenderer();
     if (spkRenderer_ == nullptr)
         return;
-    if (def.rowTextureCount_ * def.columnTextureCount_ > 0) {
+    if (static_cast<std::int64_t>(def.rowTextureCount_) * def.columnTextureCount_ > 0) {
         textureParticle_.atlasRows_ = def.rowTextureCount_;
         textureParticle_.atlasCols_ = def.columnTextureCount_;
     }

@@ -5,6 +5,7 @@
 #include "platform/spark/SPK.h"
 #include "platform/win32/Process.h"
 #include "scene/effects/EParticle.h"
+#include "scene/effects/ParticleRange.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectsView.h"
 #include "scene/object/Placable.h"
@@ -169,7 +170,17 @@ std::unique_ptr<IEffects> ParticleManager::createEffect(const std::string& name)
 template <class Archive>
 void ParticleManager::serialize(Archive& ar, const unsigned int /*version*/)
 {
-    ar& boost::serialization::make_nvp("lib_", lib_);
+    if constexpr (Archive::is_loading::value) {
+        // A library holding a number the particle layer cannot take is refused whole, and
+        // the one there stays.
+        std::map<std::string, EParticleDef> read;
+        ar& boost::serialization::make_nvp("lib_", read);
+        for (const auto& [name, def] : read)
+            particle_range::checkEffect(name, def);
+        lib_ = std::move(read);
+    } else {
+        ar& boost::serialization::make_nvp("lib_", lib_);
+    }
 }
 
 } // namespace vantor

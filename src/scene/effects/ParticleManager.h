@@ -108,7 +108,9 @@ public:
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
 
-    // The effect definitions by name; the only stored part.
+    // The effect definitions by name; the only stored part. A library read with a number
+    // out of its range (ParticleRange.h) is refused: ValueRangeError naming the effect
+    // and the number, the library as it was.
     std::map<std::string, EParticleDef> lib_;
 
 private:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <random>
+#include <utility>
 
 #include "scene/base/LowPerformance.h"
 #include "scene/object/ArchiveTypes.h"
@@ -84,12 +85,16 @@ Blitable::~Blitable()
     PhysicalView::current().destroy(physical_);
     physical_ = nullptr;
     ImageManager::releaseTexture(texture_.getHandle());
-    for (Blitable* frame : frames_)
+    deleteAttached();
+}
+
+void Blitable::deleteAttached()
+{
+    for (Blitable* frame : std::exchange(frames_, {}))
         delete frame;
-    frames_.clear();
-    for (auto& [layer, drawn] : overlays_)
+    for (auto& [layer, drawn] : std::exchange(overlays_, {}))
         delete layer;
-    for (auto& [layer, drawn] : underlays_)
+    for (auto& [layer, drawn] : std::exchange(underlays_, {}))
         delete layer;
 }
 
@@ -858,6 +863,10 @@ void Blitable::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("animType_", animType_);
     ar& make_nvp("blendType_", blendType_);
     ar& make_nvp("frame_", frame_);
+    // Read over an object that holds some already (a clear empties the panel, the list and
+    // the journal, which are then read into), the lists would drop them unfreed.
+    if constexpr (Archive::is_loading::value)
+        deleteAttached();
     serializeOwners(ar, "frames_", frames_);
     serializeOwners(ar, "overlays_", overlays_);
     serializeOwners(ar, "underlays_", underlays_);

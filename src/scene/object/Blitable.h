@@ -229,6 +229,8 @@ protected:
     // Calls f on every non-null frame, overlay and underlay.
     template <class F>
     void forEachAttached(F&& f) const;
+    // Deletes the frames, overlays and underlays and empties their lists.
+    void deleteAttached();
 
 public:
     // Persisted, in this order (after the Placable, Movable and EffectContainer parts),

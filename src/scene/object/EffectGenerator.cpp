@@ -1,10 +1,13 @@
 #include "scene/object/EffectGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 
 #include "scene/base/Logger.h"
+#include "scene/base/ValueRange.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/Clickable.h"
 #include "scene/object/EffectsView.h"
@@ -18,6 +21,17 @@ constexpr const char* FILE_CONST = "src/scene/effects/EffectGenerator";
 // A zone whose hit test refuses almost every point must not stall the frame: after this
 // many refused candidates the effect starts at the zone's centre.
 constexpr int ZONE_POINT_TRIES = 64;
+
+// The most effects a generator keeps at once, whatever its maximum says: without one, a
+// generator without delays and without an end would spawn for ever within one frame.
+constexpr std::size_t MOST_KEPT = 1000;
+
+// The ranges of the numbers a stored generator hands its effects, far beyond what a level
+// needs: as many effects as a load makes at once, the delays (whose milliseconds must fit
+// the delay counter) and the point the effects start at.
+constexpr ValueRange RUNNING{"effects", 0.0, static_cast<double>(MOST_KEPT)};
+constexpr ValueRange DELAY{"seconds", -1.0e5, 1.0e5};
+constexpr ValueRange POSITION{"pixels", -1.0e6, 1.0e6};
 
 } // namespace
 
@@ -68,7 +82,8 @@ bool EffectGenerator::generate(int dt)
             return true;
     }
     // A zero delay lets several effects start in one frame, up to maxCount_.
-    while (totalCount_ != 0 && particles.size() < static_cast<std::uint32_t>(maxCount_) && delayUntilNext_ == 0) {
+    const std::size_t most = std::min<std::size_t>(static_cast<std::uint32_t>(maxCount_), MOST_KEPT);
+    while (totalCount_ != 0 && particles.size() < most && delayUntilNext_ == 0) {
         if (!spawnOne(false))
             return false;
         if (totalCount_ > 0)
@@ -183,7 +198,20 @@ void EffectGenerator::drawDelay()
 {
     // A 15-bit draw, as the delays were tuned against.
     const double u = static_cast<double>(std::rand() & 0x7FFF) * 2.0 / 32767.0 - 1.0;
-    delayUntilNext_ = static_cast<std::int32_t>(std::fabs((u * varDelay_ + meanDelay_) * 1000.0));
+    const double ms = std::fabs((u * varDelay_ + meanDelay_) * 1000.0);
+    // A delay longer than the counter holds (or not a number) is as long as it holds.
+    constexpr auto longest = std::numeric_limits<std::int32_t>::max();
+    delayUntilNext_ = ms < static_cast<double>(longest) ? static_cast<std::int32_t>(ms) : longest;
+}
+
+void EffectGenerator::checkStored(std::int32_t count) const
+{
+    const std::string what = "EffectGenerator \"" + effectName_ + "\": ";
+    RUNNING.check(count, what + "particles");
+    DELAY.check(meanDelay_, what + "meanDelay_");
+    DELAY.check(varDelay_, what + "varDelay_");
+    POSITION.check(position_.x_, what + "position_.x");
+    POSITION.check(position_.y_, what + "position_.y");
 }
 
 bool EffectGenerator::pickZonePoint(double& x, double& y) const
@@ -221,6 +249,7 @@ void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
     serializeReferences(ar, "zone_", zone_);
     if constexpr (Archive::is_loading::value) {
         particles.clear();
+        checkStored(count);
         for (std::int32_t i = 0; i < count; ++i)
             spawnEffect();
     }

@@ -1,23 +1,12 @@
 #include "scene/physical/PhysicsRange.h"
 
-#include <algorithm>
-#include <sstream>
-
 namespace vantor {
 
 float PhysicsRange::check(double value, const std::string& what) const
 {
-    // A limit is in range whether a field holds it as a double or as a float (rounded either
-    // way). Written so that NaN fails every comparison and is refused.
-    const double lowest = std::min(low, static_cast<double>(static_cast<float>(low)));
-    const double highest = std::max(high, static_cast<double>(static_cast<float>(high)));
-    if ((value >= lowest && value <= highest) || (zeroToo && value == 0.0))
-        return static_cast<float>(value);
-    std::ostringstream text;
-    text << what << " is " << value << ", outside " << (zeroToo ? "0 and " : "") << low << " to " << high;
-    if (*unit != '\0')
-        text << " " << unit;
-    throw PhysicsRangeError(text.str());
+    if (!contains(value))
+        throw PhysicsRangeError(refusal(value, what));
+    return static_cast<float>(value);
 }
 
 b2Vec2 PhysicsRange::check(const b2Vec2& value, const std::string& what) const

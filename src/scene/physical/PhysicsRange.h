@@ -5,15 +5,16 @@
 
 #include <box2d/b2_math.h>
 
+#include "scene/base/ValueRange.h"
 #include "scene/base/Vectors.h"
 
 namespace vantor {
 
 // A value meant for Box2D that lies outside the range it can work with. A file being read
 // is refused as damaged; a command leaves its object as it was.
-class PhysicsRangeError : public std::runtime_error {
+class PhysicsRangeError : public ValueRangeError {
 public:
-    explicit PhysicsRangeError(const std::string& what) : std::runtime_error(what) {}
+    explicit PhysicsRangeError(const std::string& what) : ValueRangeError(what) {}
 };
 
 // The range of one kind of value the engine gives Box2D. Box2D asserts (in its release
@@ -24,12 +25,7 @@ public:
 // The limits lie far beyond anything a level needs (the sample's bodies are 0.1 to 10
 // metres, its forces below 1000) and far enough below the float limits that a step with
 // every value at its limit stays finite.
-struct PhysicsRange {
-    const char* unit;
-    double low;
-    double high;
-    bool zeroToo = false; // 0 is in range as well (a density of 0: Box2D's default mass)
-
+struct PhysicsRange : ValueRange {
     // The value as Box2D gets it; PhysicsRangeError naming `what` when it lies outside
     // the range or is not a number.
     float check(double value, const std::string& what) const;

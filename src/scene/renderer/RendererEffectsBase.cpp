@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
 #include "platform/spark/Model.h"
 #include "platform/spark/Particle.h"
@@ -133,8 +134,10 @@ bool RendererEffectsBase::computeQuad(const SPK::Particle& particle, const SPK::
         const int across = getAtlasDimensionX();
         const int down = getAtlasDimensionY();
         const float raw = particle.getParamCurrentValue(SPK::PARAM_TEXTURE_INDEX);
-        const int cells = across * down;
-        const int index = std::isfinite(raw) ? std::clamp(static_cast<int>(raw), 0, cells - 1) : 0;
+        // Clamped while still a float: a frame number beyond the int range is no int.
+        const double last = std::min(static_cast<double>(across) * static_cast<double>(down) - 1.0,
+                                     static_cast<double>(std::numeric_limits<int>::max()));
+        const int index = raw >= 0.0f ? static_cast<int>(std::min(static_cast<double>(raw), last)) : 0;
         const float a0 = static_cast<float>(index % across) / static_cast<float>(across);
         const float a1 = static_cast<float>(index % across + 1) / static_cast<float>(across);
         const float b0 = static_cast<float>(index / across) / static_cast<float>(down);

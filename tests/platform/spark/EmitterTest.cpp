@@ -3,6 +3,7 @@
 // transform).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -51,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"CapacityLosesTheRest", -1.0f, 8, 3, true, 0.1f, {3, 3}},
         LaunchCase{"ZeroCapacityMakesNone", 50.0f, -1, 0, true, 0.1f, {0, 0}},
         LaunchCase{"ZeroFlowMakesNone", 0.0f, -1, 100, true, 0.5f, {0, 0}},
-        LaunchCase{"InactiveMakesNone", 10.0f, -1, 100, false, 0.5f, {0, 0}}),
+        LaunchCase{"InactiveMakesNone", 10.0f, -1, 100, false, 0.5f, {0, 0}},
+        // More launches than an int counts: as many as the group holds, and none owed.
+        LaunchCase{"RateBeyondTheCounterFillsTheCapacity", 7.4e20f, -1, 5, true, 0.02f, {5, 5}},
+        LaunchCase{"StepBeyondTheCounterFillsTheCapacity", 40.0f, -1, 5, true, 1.0e30f, {5, 5}},
+        LaunchCase{"RateBeyondTheCounterEmptiesNoMoreThanTheTank", 1.0e20f, 7, 100, true, 0.02f, {7, 7}},
+        LaunchCase{"RateNotANumberMakesNone", std::numeric_limits<float>::quiet_NaN(), -1, 100, true, 0.5f, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct VelocityCase {

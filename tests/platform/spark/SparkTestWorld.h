@@ -56,7 +56,23 @@ protected:
         return e;
     }
 
+    // One particle launched at one unit a second along x from the origin, by a real step of
+    // nothing; its system steps by the settings in force after this.
+    Group* launchedAlongX()
+    {
+        Emitter* e = StraightEmitter::create(Vector3D(1.0f, 0.0f, 0.0f));
+        e->setForce(1.0f, 1.0f);
+        e->setFlow(-1.0f);
+        e->setTank(1);
+        Group* group = groupWith(e);
+        steppedSystem_ = system(group);
+        System::useRealStep();
+        steppedSystem_->update(0.0f);
+        return group;
+    }
+
     std::vector<Registerable*> owned_;
+    System* steppedSystem_ = nullptr; // of launchedAlongX
 };
 
 inline void expectNear(const Vector3D& actual, const Vector3D& expected, float tolerance = 1e-4f)

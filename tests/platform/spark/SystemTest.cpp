@@ -2,6 +2,7 @@
 // with shared parts, the owners the particle callbacks reach, the step settings and equal
 // runs from equal seeds.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -356,23 +357,24 @@ TEST_F(SparkWorld, StepSettingsClampAndSplitLongStepsAndGatherShortOnes)
     };
     for (const Case& c : cases) {
         System::setClampStep(c.clamp, 0.1f);
-        if (c.adaptive)
-            System::useAdaptiveStep(0.01f, 0.1f);
-        else
-            System::useRealStep();
-        Emitter* e = StraightEmitter::create(Vector3D(1.0f, 0.0f, 0.0f));
-        e->setForce(1.0f, 1.0f);
-        e->setFlow(-1.0f);
-        e->setTank(1);
-        Group* group = groupWith(e);
-        System* s = system(group);
-        System::useRealStep();
-        s->update(0.0f);
+        Group* group = launchedAlongX();
         if (c.adaptive)
             System::useAdaptiveStep(0.01f, 0.1f);
         for (const float step : c.steps)
-            s->update(step);
+            steppedSystem_->update(step);
         EXPECT_NEAR(group->getParticle(0).position().x, c.travelled, 1e-5f) << c.name;
+    }
+}
+
+TEST_F(SparkWorld, StepsSplitFinerThanCanBeCountedTakeTheMostPartsAndTravelTheWholeWay)
+{
+    for (const float longest : {1.0e-30f, std::numeric_limits<float>::denorm_min()}) {
+        SCOPED_TRACE(longest);
+        Group* group = launchedAlongX();
+        System::useAdaptiveStep(0.0f, longest);
+        steppedSystem_->update(2.0f);
+        System::useRealStep();
+        EXPECT_NEAR(group->getParticle(0).position().x, 2.0f, 1e-3f);
     }
 }
 

@@ -125,6 +125,30 @@ TEST(TextRegex, ExpressionMatchingNothingStillEnds)
         EXPECT_EQ(m, "");
 }
 
+// A comment group matches nothing wherever it stands, after a possessive repeat too (where
+// the regular-expression library looped for ever); what only looks like one is matched as
+// written.
+TEST(TextRegex, CommentsMatchNothingAndLookAlikesMatchAsWritten)
+{
+    const struct {
+        const char* text;
+        const char* expression;
+        Pieces matches;
+    } cases[] = {
+        {"aab aab", "a*+(?#run)b", {"aab", "aab"}},
+        {"aab", "a{2}+(?#two)b", {"aab"}},
+        {"xy", "(\\w?+(?#one)(?#two))y", {"xy"}},
+        {"(#c)", "\\(?#c\\)", {"(#c)"}},
+        {"(?#)", "[(?#)]+", {"(?#)"}},
+        {"]#", "[]#]+", {"]#"}},
+        {"(?#c)", "\\Q(?#c)\\E", {"(?#c)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(regexFindAll(c.text, c.expression), c.matches);
+    }
+}
+
 TEST(TextRegex, MalformedExpressionGivesNoMatchesAndIsLogged)
 {
     test::TempDir home;

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <boost/serialization/map.hpp>
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "scene/base/Configuration.h"
@@ -330,6 +332,49 @@ TEST_F(CoreFileTest, MissingOrDamagedCoreFileEndsStartUpWithCode42)
                 std::exit(0);
             },
             ::testing::ExitedWithCode(42), "");
+    }
+}
+
+// Every damaged core file kept, read as start-up reads "core.dat": start-up ends with code
+// 42 and a line that names the file and the reason it is refused for. A file kept among them
+// must say here what it is refused for.
+TEST_F(CoreFileTest, EveryDamagedCoreFileIsRefusedForItsReason)
+{
+    const struct {
+        const char* name;
+        const char* reason;
+    } damaged[] = {
+        {"huge-string-length.dat", "a collection of 8390049976180277418 elements"},
+        // The sample's sparkle with one bit of its rate flipped: 40 particles a second became
+        // 7.4e20, which its first frame turned into an int.
+        {"ub-effect-flow-one-bit.dat",
+         "effect \"sparkle\": layers_[0].emitters_[0].flow_ is 7.3787e+20, outside -100000 to 100000 particles a second"},
+    };
+    const char* fixtures = std::getenv("VANTOR_TEST_FIXTURES");
+    ASSERT_NE(fixtures, nullptr);
+    const std::filesystem::path folder = std::filesystem::path(fixtures) / "damaged" / "core";
+    std::set<std::string> listed;
+    for (const auto& file : damaged)
+        listed.insert(file.name);
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(listed.count(entry.path().filename().string()), 1u)
+            << entry.path() << " is kept without the reason it is refused for";
+
+    // The dying children end without the fixture's clean-up; they must hold nothing on the heap.
+    Cursor::dispose();
+    for (const auto& file : damaged) {
+        SCOPED_TRACE(file.name);
+        std::filesystem::copy_file(folder / file.name, CORE_FILE_NAME,
+                                   std::filesystem::copy_options::overwrite_existing);
+        // The program copies its critical lines to the terminal it was started from.
+        EXPECT_EXIT(
+            {
+                loadCore();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(42),
+            ::testing::AllOf(::testing::HasSubstr("CRITICAL ERROR: cannot read the game's core file: core.dat: "),
+                             ::testing::HasSubstr(file.reason)));
     }
 }
 

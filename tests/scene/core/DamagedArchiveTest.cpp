@@ -81,7 +81,10 @@ const DamagedFile DAMAGED_FILES[] = {
     {"level/ub-wrong-type-loads.sav",
      "object 57 was read as N6vantor13DynamicObjectE, not as N6vantor15AnimationObjectE"},
     {"level/use-after-free-button-image-owned-twice.sav", "an object owned by a second pointer"},
+    // Offered as a level, a core file is refused at its first item (the core reader's own
+    // reasons are CoreFileTest's).
     {"core/huge-string-length.dat", "a class's tracking flag stored as 170"},
+    {"core/ub-effect-flow-one-bit.dat", "a class's tracking flag stored as 170"},
 };
 
 // Each damaged file, loaded during play: refused with an error line that names it and gives

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,20 @@ protected:
     }
     void TearDown() override { clearLevel(); }
 
-    // Writes a started level whose only scene has that name.
-    std::string writeLevel(const std::string& sceneName)
+    // A started level whose only scene has that name runs (not written anywhere).
+    static void runLevel(const std::string& sceneName)
     {
-        clearLevel();
         auto* scene = new Scene();
         scene->setName(sceneName);
         SceneManager::scenes_.push_back(scene);
         SceneManager::setStarted(true);
+    }
+
+    // Writes a started level whose only scene has that name.
+    std::string writeLevel(const std::string& sceneName)
+    {
+        clearLevel();
+        runLevel(sceneName);
         const std::string path = dir_.file(sceneName + ".dat");
         EXPECT_TRUE(compileLevel(path));
         clearLevel();
@@ -83,10 +90,7 @@ TEST_F(RequestsTest, FirstLoadOfAFrameWinsWithItsFlags)
 TEST_F(RequestsTest, SaveAndLoadInOneFrameSaveTheOldLevelFirst)
 {
     const std::string next = writeLevel("next");
-    auto* old = new Scene();
-    old->setName("old");
-    SceneManager::scenes_.push_back(old);
-    SceneManager::setStarted(true);
+    runLevel("old");
 
     const std::string save = dir_.file("player.sav");
     requestLoad(next, true, false);
@@ -275,6 +279,49 @@ TEST_F(RequestsTest, QueuedRuleSkipsBlankLinesAndPostsItsEvent)
     EXPECT_EQ(ObjectManager::ruleset_.size(), 1u);
 }
 
+// What a tool that plays a level for a few frames carries out: the queued rules alone; the
+// loads, saves, modes and switches asked for are forgotten, so none is left for later.
+TEST_F(RequestsTest, QueuedRulesOnlyAreCarriedOutAndEveryOtherRequestIsForgotten)
+{
+    const std::string next = writeLevel("next");
+    runLevel("old");
+    ObjectManager::clear();
+    const bool fullScreen = getRenderer().isFullScreen();
+    const bool requestedFullScreen = getRenderer().getRequestedMode().fullScreen;
+
+    enableSnapshot();
+    requestLoad(next, true, false);
+    const std::string save = dir_.file("player.sav");
+    requestCompile(save);
+    requestFullScreen(!fullScreen);
+    requestSystemCursor(true);
+    queueRule({"$message played"}, "talk", 45, 3);
+    processQueuedRulesOnly();
+
+    ASSERT_EQ(ObjectManager::ruleset_.size(), 1u);
+    EXPECT_EQ(ObjectManager::ruleset_[0].source_, "talk");
+    ASSERT_EQ(ObjectManager::getBus().size(), 1u);
+    EXPECT_EQ(ObjectManager::getBus().front().source_, "talk");
+    EXPECT_EQ(runningScene(), "old");
+    EXPECT_FALSE(std::filesystem::exists(save));
+    EXPECT_EQ(getRenderer().getRequestedMode().fullScreen, requestedFullScreen);
+    EXPECT_FALSE(Cursor::isSystemCursor());
+    EXPECT_FALSE(isLoadPending());
+    EXPECT_FALSE(isCompilePending());
+    EXPECT_FALSE(isSnapshotEnabled());
+
+    // Nothing waits for the next frame's end either.
+    ObjectManager::clear();
+    processRequests();
+    EXPECT_EQ(runningScene(), "old");
+    EXPECT_FALSE(std::filesystem::exists(save));
+    EXPECT_EQ(getRenderer().getRequestedMode().fullScreen, requestedFullScreen);
+    EXPECT_FALSE(Cursor::isSystemCursor());
+    EXPECT_FALSE(getRenderer().isSnapshotEnabled());
+    EXPECT_TRUE(ObjectManager::ruleset_.empty());
+    EXPECT_TRUE(ObjectManager::getBus().empty());
+}
+
 TEST_F(RequestsTest, SnapshotModeStaysUntilDisabled)
 {
     enableSnapshot();
@@ -290,10 +337,7 @@ TEST_F(RequestsTest, SnapshotModeStaysUntilDisabled)
 TEST_F(RequestsTest, OneFrameRunsRulesThenSaveThenLoadThenSnapshotMode)
 {
     const std::string next = writeLevel("next");
-    auto* old = new Scene();
-    old->setName("old");
-    SceneManager::scenes_.push_back(old);
-    SceneManager::setStarted(true);
+    runLevel("old");
 
     // Requested in the reverse of the order they are carried out.
     enableSnapshot();

@@ -4,15 +4,20 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/nvp.hpp>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "scene/base/LowPerformance.h"
+#include "scene/core/TypeRegistration.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/SnapshotIArchive.h"
 #include "scene/physical/Physical.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
@@ -619,6 +624,33 @@ TEST_F(BlitableTest, DestructionGivesBackTheTextureAndDeletesWhatItOwns)
     const std::uint64_t handle = object->getTexture().getHandle();
     object.reset(); // the sanitizer reports whatever is not deleted
     EXPECT_EQ(ImageManager::getUseCount(handle), -1) << "its last use given back";
+}
+
+// The panel, the list and the journal are read into again after a clear: what their own
+// lists held goes, and they hold what the file gives.
+TEST_F(BlitableTest, ReadingOverAnObjectDeletesTheFramesAndLayersItHeld)
+{
+    auto object = withFrames(2);
+    object->addOverlay(new Blitable("old over"), true);
+    object->addUnderlay(new Blitable("old under"), false);
+    Blitable stored("stored");
+    stored.addOverlay(new Blitable("new over"), false);
+    std::stringstream bytes;
+    {
+        boost::archive::binary_oarchive out(bytes, 0);
+        registerTypes(out);
+        out << boost::serialization::make_nvp("object", stored);
+    }
+    SnapshotIArchive in(bytes, 0);
+    registerTypes(in);
+    in >> boost::serialization::make_nvp("object", *object);
+    // The sanitizer reports the old frames and layers if they are not deleted.
+    EXPECT_TRUE(object->frames_.empty());
+    EXPECT_TRUE(object->underlays_.empty());
+    ASSERT_EQ(object->overlays_.size(), 1u);
+    ASSERT_NE(object->overlays_[0].first, nullptr);
+    EXPECT_EQ(object->overlays_[0].first->getName(), "new over");
+    EXPECT_FALSE(object->overlays_[0].second);
 }
 
 // ---------------------------------------------------------------------------- physics and start/stop

@@ -1,7 +1,9 @@
 #include "scene/object/EffectContainer.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/base/Logger.h"
+#include "scene/base/ValueRange.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/object/Clickable.h"
 #include "support/ArchiveRoundTrip.h"
@@ -122,6 +125,8 @@ TEST_F(EffectContainerTest, SpawnCountsFollowTotalAndMaximumAlive)
         {"a negative maximum sets no limit", 4, -1, 4},
         {"the total stops spawning", 2, 10, 2},
         {"a total of 0 never spawns", 0, 10, 0},
+        {"no limit and no end stop at the most a generator keeps", -1, -1, 1000},
+        {"no limit stops a larger total there too", 5000, -1, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,6 +225,21 @@ TEST_F(EffectContainerTest, SpawnDelayIsTheMeanSpreadByTheVariance)
     EXPECT_EQ(generator.delayUntilNext_, 1000) << "folded to a positive delay";
 }
 
+TEST_F(EffectContainerTest, DelaysBeyondTheCounterWaitAsLongAsItHolds)
+{
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    const struct {
+        float mean, variance;
+    } cases[] = {{1.0e30f, 0.0f}, {0.0f, 1.0e30f}, {-INF, 0.0f}, {NaN, 0.0f}, {1.0f, NaN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.mean << " +- " << c.variance);
+        EffectGenerator generator("spark", EffectGenerator::GEN_POINT, Vector3d());
+        generator.setDelays(c.mean, c.variance);
+        EXPECT_EQ(generator.delayUntilNext_, std::numeric_limits<std::int32_t>::max());
+    }
+}
+
 TEST_F(EffectContainerTest, SpawnedEffectsTakeTheGeneratorsPointAndName)
 {
     EffectContainer container;
@@ -294,6 +314,58 @@ TEST_F(EffectContainerTest, ReadingBackSpawnsAsManyFreshEffects)
     EXPECT_EQ(pre.varDelay_, 0.5f);
     EXPECT_EQ(pre.getPosition().rho_, 0.5);
     EXPECT_EQ(back.postEffects_[0].particles.size(), 1u);
+}
+
+// A stored generator's numbers that its effects are given: out of range the container is
+// refused as a damaged file is, naming the generator's effect, the number and its value, before
+// a single effect is made; at the edge of the range it reads back.
+TEST_F(EffectContainerTest, StoredNumbersOutOfRangeAreRefusedBeforeAnEffectIsMade)
+{
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* number;
+        double value;
+        bool refused;
+        void (*set)(EffectGenerator& generator, double value);
+    } cases[] = {
+        {"meanDelay_", 1.0e30, true, [](EffectGenerator& g, double v) { g.meanDelay_ = static_cast<float>(v); }},
+        {"meanDelay_", -1.0e5, false, [](EffectGenerator& g, double v) { g.meanDelay_ = static_cast<float>(v); }},
+        {"varDelay_", NaN, true, [](EffectGenerator& g, double v) { g.varDelay_ = static_cast<float>(v); }},
+        {"varDelay_", 1.0e5, false, [](EffectGenerator& g, double v) { g.varDelay_ = static_cast<float>(v); }},
+        {"position_.x", 2.0e6, true, [](EffectGenerator& g, double v) { g.position_.x_ = v; }},
+        {"position_.y", -1.0e6, false, [](EffectGenerator& g, double v) { g.position_.y_ = v; }},
+        // As many effects running as a load makes again.
+        {"particles", 1001, true,
+         [](EffectGenerator& g, double v) {
+             for (int i = 0; i < static_cast<int>(v); ++i)
+                 g.spawnEffect();
+         }},
+        {"particles", 1000, false,
+         [](EffectGenerator& g, double v) {
+             for (int i = 0; i < static_cast<int>(v); ++i)
+                 g.spawnEffect();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.number << " " << c.value);
+        EffectContainer container;
+        container.addEffect("long", Vector3d(4, 5, 0), 2.0f, 0.5f, -1, -1, false);
+        c.set(*container.getPostEffect(0), c.value);
+        TestEffect::made = 0;
+        if (!c.refused) {
+            const EffectContainer back = test::binaryRoundTrip(container);
+            ASSERT_EQ(back.postEffects_.size(), 1u);
+            EXPECT_EQ(back.postEffects_[0].particles.size(), container.getPostEffect(0)->particles.size());
+            continue;
+        }
+        try {
+            test::binaryRoundTrip(container);
+            ADD_FAILURE() << "read without an error";
+        } catch (const ValueRangeError& e) {
+            EXPECT_THAT(e.what(), ::testing::StartsWith(std::string("EffectGenerator \"long\": ") + c.number + " is "));
+        }
+        EXPECT_EQ(TestEffect::made, 0);
+    }
 }
 
 // ---------------------------------------------------------------------------- lists

@@ -23,6 +23,7 @@
 #include "scene/puzzles/PuzzlePhysicMaze.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/CaseNames.h"
+#include "support/RangeCase.h"
 #include "support/PolymorphicRoundTrip.h"
 
 namespace vantor {
@@ -362,22 +363,7 @@ void play(Serializable& object, Owner owner, int frames)
 
 // --- the cases: a stored value, a value for it, and whether the object is refused ---
 
-struct RangeCase {
-    const char* value;
-    const char* label;
-    double number;
-    bool refused;
-};
-
-std::string nameOf(const RangeCase& c)
-{
-    return test::caseName(c.value, c.label);
-}
-
-void PrintTo(const RangeCase& c, std::ostream* out)
-{
-    *out << nameOf(c);
-}
+using test::RangeCase;
 
 class StoredPhysicsValue : public ::testing::TestWithParam<RangeCase> {
 protected:

@@ -3,6 +3,8 @@
 // its particle texture's use count through texture changes, copies and device resets.
 #include "scene/renderer/DX9/DirectXWindow.h"
 
+#include <array>
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -46,6 +48,18 @@ protected:
     }
 
     static Texture cached(const std::string& name) { return ImageManager::getTexture(name, "/textures/"); }
+    // "quadrants.png" shown through the rectangle (texture coordinates), cut in 2 x 2 cells.
+    static Texture quadrants(float left, float top, float right, float bottom)
+    {
+        Texture region = cached("quadrants.png");
+        region.txo_ = left;
+        region.tyo_ = top;
+        region.txc_ = right;
+        region.tyc_ = bottom;
+        region.atlasRows_ = 2;
+        region.atlasCols_ = 2;
+        return region;
+    }
     static int uses(const Texture& t) { return ImageManager::getUseCount(t.getHandle()); }
     // The use count of a texture given back by its last holder: the cache deleted it.
     static constexpr int GONE = -1;
@@ -97,14 +111,7 @@ TEST_F(DirectXParticles, EngineQuadsDrawnAfterTheParticlesAreBlendedAsBefore)
 TEST_F(DirectXParticles, TextureCoordinatesMapAtlasCellsIntoTheTexturesRectangle)
 {
     auto effects = makeEffects();
-    Texture region = cached("quadrants.png");
-    region.txo_ = 0.25f;
-    region.tyo_ = 0.5f;
-    region.txc_ = 0.5f;
-    region.tyc_ = 0.75f;
-    region.atlasRows_ = 2;
-    region.atlasCols_ = 2;
-    effects->setTexture(region);
+    effects->setTexture(quadrants(0.25f, 0.5f, 0.5f, 0.75f));
     SPK::Particle particle;
     particle.setParamCurrentValue(SPK::PARAM_SIZE, 2.0f);
     particle.setParamCurrentValue(SPK::PARAM_TEXTURE_INDEX, 1.0f); // cell across 0.5 to 1, down 0 to 0.5
@@ -131,6 +138,36 @@ TEST_F(DirectXParticles, TextureCoordinatesMapAtlasCellsIntoTheTexturesRectangle
     particle.setParamCurrentValue(SPK::PARAM_SIZE, 0.0f);
     EXPECT_FALSE(effects->computeQuad(particle, atlas, RendererEffectsBase::CornerOrder::LeftTopFirst, quad))
         << "a particle of size 0 has no quad";
+}
+
+TEST_F(DirectXParticles, FrameNumbersOutsideTheGridTakeItsNearestCell)
+{
+    auto effects = makeEffects();
+    effects->setTexture(quadrants(0.0f, 0.0f, 1.0f, 1.0f));
+    const SPK::Model atlas(SPK::FLAG_SIZE | SPK::FLAG_TEXTURE_INDEX);
+    SPK::Particle particle;
+    particle.setParamCurrentValue(SPK::PARAM_SIZE, 2.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float frame;
+        std::array<float, 4> u; // the first cell's or the last one's
+        std::array<float, 4> v;
+    } cases[] = {
+        {3.5f, {0.5f, 1.0f, 1.0f, 0.5f}, {0.5f, 0.5f, 1.0f, 1.0f}},
+        {7.4e20f, {0.5f, 1.0f, 1.0f, 0.5f}, {0.5f, 0.5f, 1.0f, 1.0f}},
+        {inf, {0.5f, 1.0f, 1.0f, 0.5f}, {0.5f, 0.5f, 1.0f, 1.0f}},
+        {-7.4e20f, {0.0f, 0.5f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.5f, 0.5f}},
+        {-inf, {0.0f, 0.5f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.5f, 0.5f}},
+        {std::numeric_limits<float>::quiet_NaN(), {0.0f, 0.5f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.5f, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        particle.setParamCurrentValue(SPK::PARAM_TEXTURE_INDEX, c.frame);
+        RendererEffectsBase::Quad quad;
+        ASSERT_TRUE(effects->computeQuad(particle, atlas, RendererEffectsBase::CornerOrder::LeftTopFirst, quad));
+        EXPECT_EQ(quad.u, c.u);
+        EXPECT_EQ(quad.v, c.v);
+    }
 }
 
 TEST_F(DirectXParticles, ATextureChangeGivesTheOldTextureBackAndACopyHoldsItsOwnUse)

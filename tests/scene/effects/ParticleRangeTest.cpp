@@ -1,0 +1,345 @@
+// The numbers of the effect definitions, checked for range as the library is read: a number
+// out of its range refuses the library, naming the effect, the number's place and the number;
+// one at the edge of its range gives an effect whose particles stay finite.
+#include "scene/effects/ParticleRange.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include <boost/archive/binary_oarchive.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/spark/SPK.h"
+#include "scene/effects/EParticle.h"
+#include "scene/effects/ParticleManager.h"
+#include "scene/object/SnapshotIArchive.h"
+#include "support/CaseNames.h"
+#include "support/RangeCase.h"
+#include "support/ParticleTestRenderer.h"
+
+namespace vantor {
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+EEmitter emitter(std::int32_t kind, float flow, std::int32_t tank)
+{
+    EEmitter e;
+    e.type_ = kind;
+    e.group_ = 40;
+    e.flow_ = flow;
+    e.tank_ = tank;
+    e.forceMin_ = 5.0f;
+    e.forceMax_ = 15.0f;
+    e.zone_.type_ = 2;
+    e.zone_.radius_ = 18.0f;
+    return e;
+}
+
+ETimeLine curve(float value1, float value2, float value3)
+{
+    ETimeLine line;
+    line.type_ = 1;
+    line.timeLines_ = {ETimeParam{0.0f, value1, value2, value3}, ETimeParam{0.5f, value1, value2, value3}};
+    return line;
+}
+
+// Every kind of number an effect carries: a glow whose spheric emitter follows its three
+// curves and whose particles turn in a vortex, pushed by a force and drawn to a point, their
+// alpha on a curve; then a burst whose time line starts a nested flash.
+EParticleDef fullEffect()
+{
+    EParticleLayerDef glow;
+    glow.name_ = "glow";
+    glow.lifeTimeMin_ = 0.6f;
+    glow.lifeTimeMax_ = 1.0f;
+    glow.gravity_ = Vector2d(0.0, -20.0);
+    glow.renderer_.texturePath_ = "dot.png";
+    glow.renderer_.scaleX_ = 1.5f;
+    EEmitter spheric = emitter(3, 40.0f, -1);
+    spheric.angleA_ = 0.25f;
+    spheric.angleB_ = 0.5f;
+    spheric.direction_ = Vector3d(0.0, -1.0, 0.0);
+    spheric.zone_.minradius_ = 4.0f;
+    spheric.zone_.dimension_ = Vector3d(8.0, 8.0, 0.0);
+    spheric.flowTimeLine_ = curve(40.0f, 0.0f, 0.0f);
+    spheric.forceTimeLine_ = curve(5.0f, 15.0f, 0.0f);
+    spheric.directionTimeLine_ = curve(0.0f, -1.0f, 0.0f);
+    glow.emitters_ = {spheric};
+    EModifier vortex;
+    vortex.type_ = 7;
+    vortex.direction_ = Vector3d(0.0, 0.0, 1.0);
+    vortex.rotationSpeed_ = 2.0f;
+    vortex.attractionSpeed_ = 3.0f;
+    EModifier push;
+    push.type_ = 3;
+    push.force_ = Vector3d(5.0, 0.0, 0.0);
+    push.trigger_ = "ALWAYS";
+    EModifier pull;
+    pull.type_ = 6;
+    pull.zone_.type_ = 3;
+    pull.mass_ = 50.0f;
+    pull.minDistance_ = 4.0f;
+    pull.trigger_ = "ALWAYS";
+    glow.modifiers_ = {vortex, push, pull};
+    EModelParam alpha;
+    alpha.type_ = SPK::PARAM_ALPHA;
+    alpha.isInterpolated_ = true;
+    alpha.timeLines_ = {EModelParamTimeLine{0.0f, 1, 0.0f, 0, 0, 0}, EModelParamTimeLine{0.3f, 1, 255.0f, 0, 0, 0},
+                        EModelParamTimeLine{1.0f, 1, 0.0f, 0, 0, 0}};
+    EModelParam size;
+    size.type_ = SPK::PARAM_SIZE;
+    size.timeLines_ = {EModelParamTimeLine{0.0f, 1, 12.0f, 0, 0, 0}};
+    glow.model_.params_ = {alpha, size};
+
+    EParticleLayerDef flash;
+    flash.name_ = "flash";
+    flash.lifeTime_ = 0.4f;
+    flash.renderer_.texturePath_ = "dot.png";
+    flash.emitters_ = {emitter(4, -1.0f, 1)};
+    EParticleLayerDef burst;
+    burst.name_ = "burst";
+    burst.lifeTime_ = 1.0f;
+    burst.renderer_.texturePath_ = "dot.png";
+    burst.emitters_ = {emitter(2, -1.0f, 12)};
+    burst.internalParticles_ = {flash};
+    burst.emitterTimeLine_.timeLines_ = {{0.04f, "createParticle|flash"}};
+
+    EParticleDef def;
+    def.name_ = "sparkle";
+    def.baseSize_ = 1.0f;
+    def.layers_ = {glow, burst};
+    return def;
+}
+
+float f(double value)
+{
+    return static_cast<float>(value);
+}
+
+// Only whole numbers are given to these.
+std::int32_t whole(double value)
+{
+    return static_cast<std::int32_t>(value);
+}
+
+EEmitter& glowEmitter(EParticleDef& d)
+{
+    return d.layers_[0].emitters_[0];
+}
+
+// A number of the definition: its place as the error names it, and how a test sets it.
+struct Field {
+    const char* place;
+    void (*set)(EParticleDef& def, double value);
+};
+
+// clang-format off
+const Field FIELDS[] = {
+    {"baseSize_", [](EParticleDef& d, double v) { d.baseSize_ = f(v); }},
+    {"lifeTime_", [](EParticleDef& d, double v) { d.lifeTime_ = f(v); }},
+    {"position_.x", [](EParticleDef& d, double v) { d.position_.x_ = v; }},
+    {"layers_[0].lifeTimeMax_", [](EParticleDef& d, double v) { d.layers_[0].lifeTimeMax_ = f(v); }},
+    {"layers_[0].delta_.y", [](EParticleDef& d, double v) { d.layers_[0].delta_.y_ = v; }},
+    {"layers_[0].gravity_.y", [](EParticleDef& d, double v) { d.layers_[0].gravity_.y_ = v; }},
+    {"layers_[0].emitters_[0].angleB_", [](EParticleDef& d, double v) { glowEmitter(d).angleB_ = f(v); }},
+    {"layers_[0].emitters_[0].group_", [](EParticleDef& d, double v) { glowEmitter(d).group_ = whole(v); }},
+    {"layers_[0].emitters_[0].flow_", [](EParticleDef& d, double v) { glowEmitter(d).flow_ = f(v); }},
+    {"layers_[0].emitters_[0].tank_", [](EParticleDef& d, double v) { glowEmitter(d).tank_ = whole(v); }},
+    {"layers_[0].emitters_[0].forceMax_", [](EParticleDef& d, double v) { glowEmitter(d).forceMax_ = f(v); }},
+    {"layers_[0].emitters_[0].direction_.z", [](EParticleDef& d, double v) { glowEmitter(d).direction_.rho_ = v; }},
+    {"layers_[0].emitters_[0].zone_.radius_", [](EParticleDef& d, double v) { glowEmitter(d).zone_.radius_ = f(v); }},
+    {"layers_[0].emitters_[0].zone_.normal_.x", [](EParticleDef& d, double v) { glowEmitter(d).zone_.normal_.x_ = v; }},
+    {"layers_[0].emitters_[0].flowTimeLine_.timeLines_[1].value1_",
+     [](EParticleDef& d, double v) { glowEmitter(d).flowTimeLine_.timeLines_[1].value1_ = f(v); }},
+    {"layers_[0].emitters_[0].forceTimeLine_.timeLines_[0].time_",
+     [](EParticleDef& d, double v) { glowEmitter(d).forceTimeLine_.timeLines_[0].time_ = f(v); }},
+    {"layers_[0].emitters_[0].directionTimeLine_.timeLines_[1].value2_",
+     [](EParticleDef& d, double v) { glowEmitter(d).directionTimeLine_.timeLines_[1].value2_ = f(v); }},
+    {"layers_[0].modifiers_[0].rotationSpeed_",
+     [](EParticleDef& d, double v) { d.layers_[0].modifiers_[0].rotationSpeed_ = f(v); }},
+    {"layers_[0].modifiers_[1].force_.x", [](EParticleDef& d, double v) { d.layers_[0].modifiers_[1].force_.x_ = v; }},
+    {"layers_[0].modifiers_[2].mass_", [](EParticleDef& d, double v) { d.layers_[0].modifiers_[2].mass_ = f(v); }},
+    {"layers_[0].modifiers_[2].minDistance_",
+     [](EParticleDef& d, double v) { d.layers_[0].modifiers_[2].minDistance_ = f(v); }},
+    {"layers_[0].renderer_.scaleX_", [](EParticleDef& d, double v) { d.layers_[0].renderer_.scaleX_ = f(v); }},
+    {"layers_[0].renderer_.rowTextureCount_",
+     [](EParticleDef& d, double v) { d.layers_[0].renderer_.rowTextureCount_ = whole(v); }},
+    {"layers_[0].model_.params_[0].timeLines_[1].value1_",
+     [](EParticleDef& d, double v) { d.layers_[0].model_.params_[0].timeLines_[1].value1_ = f(v); }},
+    {"layers_[0].model_.params_[0].timeLines_[1].time_",
+     [](EParticleDef& d, double v) { d.layers_[0].model_.params_[0].timeLines_[1].time_ = f(v); }},
+    {"layers_[1].emitterTimeLine_.timeLines_[0].first",
+     [](EParticleDef& d, double v) { d.layers_[1].emitterTimeLine_.timeLines_[0].first = f(v); }},
+    {"layers_[1].internalParticles_[0].emitters_[0].flow_",
+     [](EParticleDef& d, double v) { d.layers_[1].internalParticles_[0].emitters_[0].flow_ = f(v); }},
+    {"layers_[1].internalParticles_[0].lifeTime_",
+     [](EParticleDef& d, double v) { d.layers_[1].internalParticles_[0].lifeTime_ = f(v); }},
+};
+// clang-format on
+
+const Field& field(const std::string& place)
+{
+    for (const Field& candidate : FIELDS)
+        if (place == candidate.place)
+            return candidate;
+    ADD_FAILURE() << "no field " << place;
+    return FIELDS[0];
+}
+
+// The library as the core file stores it, read back over a manager that holds another.
+std::string storedLibrary(const EParticleDef& def)
+{
+    ParticleManager stored;
+    stored.lib_[def.name_] = def;
+    std::ostringstream bytes;
+    {
+        boost::archive::binary_oarchive out(bytes);
+        out << stored;
+    }
+    return bytes.str();
+}
+
+void readLibrary(ParticleManager& manager, const std::string& bytes)
+{
+    SnapshotIArchive in(bytes);
+    in >> manager;
+}
+
+// Every particle of every layer, its templates' copies included, holds finite numbers.
+void expectFinite(EParticleLayer& layer)
+{
+    if (layer.spkSystem_ != nullptr)
+        for (const SPK::Group* group : layer.spkSystem_->getGroups()) {
+            ASSERT_LE(group->getNbParticles(), group->getCapacity());
+            for (const SPK::Particle& p : group->getParticles()) {
+                ASSERT_TRUE(std::isfinite(p.position().x) && std::isfinite(p.position().y)) << layer.getName();
+                ASSERT_TRUE(std::isfinite(p.velocity().x) && std::isfinite(p.velocity().y)) << layer.getName();
+                for (int i = 0; i < SPK::PARAM_COUNT; ++i)
+                    ASSERT_TRUE(std::isfinite(p.getParamCurrentValue(static_cast<SPK::ModelParam>(i))))
+                        << layer.getName() << " parameter " << i;
+            }
+        }
+    for (const auto& [finished, started] : layer.getShowing())
+        if (started != nullptr)
+            expectFinite(*started);
+}
+
+using test::RangeCase;
+
+class EffectNumber : public ::testing::TestWithParam<RangeCase> {
+protected:
+    void SetUp() override
+    {
+        if (textures_.renderer() == nullptr)
+            GTEST_SKIP() << "another renderer was made first";
+    }
+    void TearDown() override { ParticleManager::instance().lib_.clear(); }
+
+    test::ParticleTextures textures_;
+};
+
+// Out of range, the library is refused as a damaged file is, with the effect's name, the
+// number's place and the number, and the library read before stays; at the edge of its
+// range the effect is read, built, and its particles stay finite through a second of frames.
+TEST_P(EffectNumber, IsRefusedOutOfRangeAndKeepsTheParticlesFiniteAtItsEdge)
+{
+    const RangeCase& c = GetParam();
+    EParticleDef def = fullEffect();
+    field(c.value).set(def, c.number);
+    ParticleManager manager;
+    manager.lib_["before"] = EParticleDef();
+    const std::string bytes = storedLibrary(def);
+    if (c.refused) {
+        try {
+            readLibrary(manager, bytes);
+            ADD_FAILURE() << "read without an error";
+        } catch (const ValueRangeError& e) {
+            EXPECT_THAT(e.what(), ::testing::StartsWith(std::string("effect \"sparkle\": ") + c.value + " is "));
+        }
+        ASSERT_EQ(manager.lib_.size(), 1u);
+        EXPECT_EQ(manager.lib_.count("before"), 1u);
+        return;
+    }
+    ASSERT_NO_THROW(readLibrary(manager, bytes));
+    ASSERT_EQ(manager.lib_.size(), 1u) << "the library read replaces the one before";
+    ASSERT_EQ(manager.lib_.count("sparkle"), 1u);
+    ParticleManager::instance().lib_ = manager.lib_;
+    std::unique_ptr<IEffects> effect = ParticleManager::instance().createEffect("sparkle");
+    ASSERT_NE(effect, nullptr);
+    effect->setPosition(400.0, 300.0);
+    auto& layers = dynamic_cast<EParticle&>(*effect).getLayers();
+    for (int frame = 0; frame < 50 && effect->update(20); ++frame) {
+        effect->doDraw();
+        for (EParticleLayer* layer : layers)
+            ASSERT_NO_FATAL_FAILURE(expectFinite(*layer)) << "frame " << frame;
+    }
+}
+
+// clang-format off
+const RangeCase RANGE_CASES[] = {
+    // The damaged core file's sparkle: one flipped bit in its rate.
+    {"layers_[0].emitters_[0].flow_", "one flipped bit", 7.378697629483821e20, true},
+    {"layers_[0].emitters_[0].flow_", "not a number", NaN, true},
+    {"layers_[0].emitters_[0].flow_", "beyond", 1.5e5, true},
+    {"layers_[0].emitters_[0].flow_", "most", 1.0e5, false},
+    {"layers_[0].emitters_[0].flow_", "whole tank at once", -1.0e5, false},
+    {"layers_[0].emitters_[0].flowTimeLine_.timeLines_[1].value1_", "one flipped bit", 7.378697629483821e20, true},
+    {"layers_[0].emitters_[0].flowTimeLine_.timeLines_[1].value1_", "most", 1.0e5, false},
+    {"layers_[1].internalParticles_[0].emitters_[0].flow_", "nested, beyond", -1.0e6, true},
+    {"layers_[0].emitters_[0].group_", "negative", -1, true},
+    {"layers_[0].emitters_[0].group_", "beyond", 10001, true},
+    {"layers_[0].emitters_[0].group_", "most", 10000, false},
+    {"layers_[0].emitters_[0].tank_", "below endless", -2, true},
+    {"layers_[0].emitters_[0].tank_", "fullest", 1.0e7, false},
+    {"baseSize_", "infinite", INF, true},
+    {"baseSize_", "beyond", 1.0e3 * 1.01, true},
+    {"baseSize_", "largest", 1.0e3, false},
+    {"lifeTime_", "negative", -0.5, true},
+    {"lifeTime_", "longest", 1.0e4, false},
+    {"layers_[0].lifeTimeMax_", "not a number", NaN, true},
+    {"layers_[1].internalParticles_[0].lifeTime_", "nested, beyond", 2.0e4, true},
+    {"position_.x", "beyond", 2.0e6, true},
+    {"position_.x", "farthest", -1.0e6, false},
+    {"layers_[0].delta_.y", "beyond", 1.0e300, true},
+    {"layers_[0].gravity_.y", "beyond", -2.0e6, true},
+    {"layers_[0].gravity_.y", "strongest", 1.0e6, false},
+    {"layers_[0].emitters_[0].angleB_", "beyond", 1.0e30, true},
+    {"layers_[0].emitters_[0].angleB_", "widest", -1.0e3, false},
+    {"layers_[0].emitters_[0].forceMax_", "beyond", 3.0e38, true},
+    {"layers_[0].emitters_[0].forceMax_", "fastest", 1.0e5, false},
+    {"layers_[0].emitters_[0].direction_.z", "infinite", -INF, true},
+    {"layers_[0].emitters_[0].zone_.radius_", "beyond", 1.0e7, true},
+    {"layers_[0].emitters_[0].zone_.radius_", "widest", 1.0e6, false},
+    {"layers_[0].emitters_[0].zone_.normal_.x", "not a number", NaN, true},
+    {"layers_[0].emitters_[0].forceTimeLine_.timeLines_[0].time_", "before the start", -1.0, true},
+    {"layers_[0].emitters_[0].directionTimeLine_.timeLines_[1].value2_", "beyond", 1.0e9, true},
+    {"layers_[0].modifiers_[0].rotationSpeed_", "beyond", 1.0e5, true},
+    {"layers_[0].modifiers_[0].rotationSpeed_", "fastest", 1.0e4, false},
+    {"layers_[0].modifiers_[1].force_.x", "beyond", 1.0e7, true},
+    {"layers_[0].modifiers_[1].force_.x", "strongest", -1.0e6, false},
+    {"layers_[0].modifiers_[2].mass_", "beyond", 1.0e10, true},
+    {"layers_[0].modifiers_[2].mass_", "heaviest", 1.0e9, false},
+    {"layers_[0].modifiers_[2].minDistance_", "not a number", NaN, true},
+    {"layers_[0].renderer_.scaleX_", "beyond", 1.0e4, true},
+    {"layers_[0].renderer_.rowTextureCount_", "negative", -1, true},
+    {"layers_[0].renderer_.rowTextureCount_", "beyond", 2000000000, true},
+    {"layers_[0].renderer_.rowTextureCount_", "most", 1024, false},
+    {"layers_[0].model_.params_[0].timeLines_[1].value1_", "beyond", 1.0e7, true},
+    {"layers_[0].model_.params_[0].timeLines_[1].value1_", "largest", 1.0e6, false},
+    {"layers_[0].model_.params_[0].timeLines_[1].time_", "not a number", NaN, true},
+    {"layers_[1].emitterTimeLine_.timeLines_[0].first", "infinite", INF, true},
+    {"layers_[1].emitterTimeLine_.timeLines_[0].first", "latest", 1.0e5, false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, EffectNumber, ::testing::ValuesIn(RANGE_CASES), test::NamedCases());
+
+} // namespace
+} // namespace vantor
