@@ -14,6 +14,7 @@
 #include "builder/SampleLever.h"
 #include "scene/gameplay/DoorObject.h"
 #include "scene/gui/Cursor.h"
+#include "scene/gui/Indicator.h"
 #include "scene/gui/InventoryPosition.h"
 #include "scene/gui/UI.h"
 #include "scene/puzzles/PuzzleCircles.h"
@@ -100,6 +101,21 @@ Step runeArrives(std::string rune)
     return [rune](MainRoad& road) {
         road.framesUntil([&rune] { return inThePanel(rune); });
         ASSERT_TRUE(inThePanel(rune)) << rune;
+    };
+}
+
+// Once the panel's skip charge is full: the skip button is offered while a puzzle of the
+// screen is still to solve, and goes with the last one solved by play.
+Step skipOffered(bool offered)
+{
+    return [offered](MainRoad& road) {
+        const auto& charge = dynamic_cast<const Indicator&>(MainRoad::object("_skip_indicator"));
+        ASSERT_TRUE(road.framesUntil([&charge] {
+            return charge.indicatorStatus_ == Indicator::FULL && charge.curTimer_ >= charge.maxTimer_;
+        })) << "the skip never charged";
+        road.frames(1);
+        EXPECT_EQ(MainRoad::shown("_skip_button"), offered)
+            << (offered ? "no SKIP with a puzzle left on " : "SKIP offered with nothing left on ") << MainRoad::scene();
     };
 }
 
@@ -432,15 +448,16 @@ void playTheWorkshopAndBoards(MainRoad& road)
 {
     ASSERT_EQ(MainRoad::scene(), "moor");
     inTurn(road, {way(WORKSHOP_SIGN, "workshop"), watchTheLampSwingAndPushTheCart, way(BOARDS_SIGN, "boards"),
-                  turnTheMosaicUpright, rollTheMazeBall, ringTheBells, sortTheFrames, runeArrives("boards_rune")});
+                  turnTheMosaicUpright, rollTheMazeBall, ringTheBells, skipOffered(true), sortTheFrames,
+                  runeArrives("boards_rune"), skipOffered(false)});
 }
 
 void playTheMill(MainRoad& road)
 {
     ASSERT_EQ(MainRoad::scene(), "boards");
-    inTurn(road, {way(MILL_SIGN, "mill"), turnTheMillstonesHome, hoistTheSack, catchTheBolts,
-                  way(MILL_LADDER, "loft"), lightTheCollectorsLamps, clearTheGroups, runeArrives("mill_rune"),
-                  way(LOFT_LADDER, "mill"),
+    inTurn(road, {way(MILL_SIGN, "mill"), turnTheMillstonesHome, hoistTheSack, skipOffered(true), catchTheBolts,
+                  skipOffered(false), way(MILL_LADDER, "loft"), lightTheCollectorsLamps, skipOffered(true),
+                  clearTheGroups, runeArrives("mill_rune"), skipOffered(false), way(LOFT_LADDER, "mill"),
                   way(MILL_BACK, "boards"), way(BOARDS_TO_WORKSHOP, "workshop"), way(WORKSHOP_TO_MOOR, "moor")});
 }
 

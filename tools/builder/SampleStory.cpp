@@ -414,16 +414,7 @@ std::vector<short> stonesWaking()
 // keeps one rule per source and event, and other parts of the level may have made it.
 void alsoOn(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions)
 {
-    for (Rule& rule : ObjectManager::ruleset_)
-        if (rule.source_ == source && rule.type_ == type && rule.typeMod_ == 0 && rule.dst_.empty()) {
-            for (std::string_view line : actions)
-                rule.addAction(Action(std::string(line), source));
-            return;
-        }
-    Rule rule(source, type, 0, "");
-    for (std::string_view line : actions)
-        rule.addAction(Action(std::string(line), source));
-    ObjectManager::addRule(std::move(rule));
+    LevelBuilder::alsoOn(source, type, actions);
 }
 
 // A custom rule that "$vtest" and its kin fire by name; it re-arms itself.
