@@ -105,7 +105,8 @@ Step runeArrives(std::string rune)
 }
 
 // Once the panel's skip charge is full: the skip button is offered while a puzzle of the
-// screen is still to solve, and goes with the last one solved by play.
+// screen is still to solve, and goes with the last one solved by play (within the few frames
+// its rule takes).
 Step skipOffered(bool offered)
 {
     return [offered](MainRoad& road) {
@@ -113,9 +114,16 @@ Step skipOffered(bool offered)
         ASSERT_TRUE(road.framesUntil([&charge] {
             return charge.indicatorStatus_ == Indicator::FULL && charge.curTimer_ >= charge.maxTimer_;
         })) << "the skip never charged";
-        road.frames(1);
+        // The rule that follows the last puzzle's end (the rune handed over) takes a few frames.
+        road.framesUntil([offered] { return MainRoad::shown("_skip_button") == offered; }, 10);
+        HintableMap inPlay{{PUZZLE_HINT_LEVEL, {}}};
+        SceneManager::collectHintables(inPlay);
+        std::string names;
+        for (const Serializable* puzzle : inPlay[PUZZLE_HINT_LEVEL])
+            names += " " + puzzle->getName();
         EXPECT_EQ(MainRoad::shown("_skip_button"), offered)
-            << (offered ? "no SKIP with a puzzle left on " : "SKIP offered with nothing left on ") << MainRoad::scene();
+            << (offered ? "no SKIP with a puzzle left on " : "SKIP offered with nothing left on ") << MainRoad::scene()
+            << "; in play:" << names;
     };
 }
 

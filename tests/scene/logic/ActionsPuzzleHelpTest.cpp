@@ -62,6 +62,13 @@ protected:
         room_ = addScreen("room", Scene::OT_SCENE);
     }
 
+    // Every case of a table starts from an empty level with the room shown.
+    void freshRoom()
+    {
+        clearLevel();
+        ObjectManager::clear();
+        room_ = addScreen("room", Scene::OT_SCENE);
+    }
     PuzzleProbe* addPiece(const std::string& name, bool answer, bool enabled = true)
     {
         auto* piece = new PuzzleProbe(name, answer);
@@ -102,9 +109,7 @@ TEST_F(PuzzleHelp, ControlWordsSwitchTheIndicatorAndButtonWithoutAnEvent)
     for (const Command& command : COMMANDS) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(command.word) + " " + c.value);
-            clearLevel();
-            ObjectManager::clear();
-            room_ = addScreen("room", Scene::OT_SCENE);
+            freshRoom();
             PuzzleProbe* piece = addPiece("wheel", true);
             PuzzleProbe* indicator = addFixed(command.indicator);
             PuzzleProbe* button = addFixed(command.button);
@@ -140,9 +145,7 @@ TEST_F(PuzzleHelp, OfferShowsTheButtonOnlyWhileTheShownScreenHoldsAPuzzleInPlay)
     for (const Command& command : COMMANDS) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(command.word) + ": " + c.what);
-            clearLevel();
-            ObjectManager::clear();
-            room_ = addScreen("room", Scene::OT_SCENE);
+            freshRoom();
             PuzzleProbe* piece = c.piece ? addPiece("wheel", true, c.enabled) : nullptr;
             if (!c.roomShown) {
                 auto* over = new test::ProbeScene("moor", Scene::OT_SCENE);
@@ -191,9 +194,7 @@ TEST_F(PuzzleHelp, EveryEnabledTargetIsAskedAndOneEventTellsWhetherAnyAnswered)
     for (const Command& command : COMMANDS) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(command.word) + ": " + c.what);
-            clearLevel();
-            ObjectManager::clear();
-            room_ = addScreen("room", Scene::OT_SCENE);
+            freshRoom();
             std::vector<PuzzleProbe*> pieces;
             for (std::size_t i = 0; i < c.answers.size(); ++i)
                 pieces.push_back(addPiece("p" + std::to_string(i), c.answers[i], c.enabled[i]));
