@@ -34,8 +34,10 @@ constexpr ScreenBox PANEL_PLACE{0, 700, 1024, 68};
 // Where the pointer carries a rune clear of the ring and the panel.
 constexpr Spot AWAY_FROM_THE_RING{880, 140};
 // Half the side of the square a slot of the open ring shows its rune in (inside its round
-// frame, clear of the banner beside the ring).
+// frame, clear of the banner beside the ring), and how far the slot reaches from its centre,
+// its frame grown under the pointer.
 constexpr int RING_PICTURE_HALF = 28;
+constexpr int RING_SLOT_REACH = 44;
 
 class EndingRoad : public MainRoad {
 protected:
@@ -108,6 +110,8 @@ TEST_F(EndingRoad, TheStonesWakeOnTheMoorWithTheirLightAndSound)
     const SDL_Rect stones = object("stones_awake").getRect();
     const SDL_Rect band = words.getRect();
     EXPECT_GT(band.y, stones.y + stones.h) << "the words cover the stones";
+    for (const RingSlot& slot : STONES_RING)
+        EXPECT_GT(band.y, slot.at.y + RING_SLOT_REACH) << "the words cover the closing ring's " << slot.rune;
     EXPECT_FALSE(showing(popup("story_popup"))) << "a pop-up hangs over the stones";
     // The ring closes and the moor stays in view while the stones wake.
     auto& ring = dynamic_cast<Collect&>(object("stones_ring"));

@@ -55,10 +55,10 @@ constexpr double POPUP_Y = 110.0;
 constexpr int POPUP_W = 600;
 constexpr int POPUP_H = 112;
 constexpr double PLAYER_MESSAGE_Y = 330.0;
-// The words of the stones' waking, on a band of their own below the stones and their ring,
-// where they hide neither.
+// The words of the stones' waking, on a band of their own below the stones and their ring
+// (which closes while they stand), where they hide neither.
 constexpr const char* WAKING_WORDS = "stones_words";
-constexpr double WAKING_WORDS_Y = 310.0;
+constexpr double WAKING_WORDS_Y = 392.0;
 constexpr int WAKING_WORDS_H = 64;
 
 // A rune: the item a place hands over once its puzzles are done, the variable its arrival
