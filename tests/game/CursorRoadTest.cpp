@@ -46,29 +46,31 @@ protected:
     }
 };
 
-TEST_F(CursorRoad, TheSkipButtonWaitsForItsIndicatorAndSkipsOnlyWhereThereIsSomethingToSkip)
+TEST_F(CursorRoad, TheSkipButtonWaitsForItsIndicatorAndForAScreenWithSomethingToSkip)
 {
     reachTheMoor();
     ASSERT_TRUE(shown("_skip_indicator"));
     EXPECT_FALSE(shown("_skip_button"));
     EXPECT_EQ(skipIndicator().indicatorStatus_, Indicator::CHARGING);
 
-    waitForTheSkipButton(tools::SKIP_CHARGE_MS / 20 + 10);
-    EXPECT_EQ(skipIndicator().indicatorStatus_, Indicator::FULL);
-
-    // The moor has no puzzle: nothing skips, the button goes and the indicator starts over.
-    click(SKIP);
-    EXPECT_EQ(variable("vault.skip"), "refused");
-    EXPECT_EQ(variable("vault.lock"), "shut");
+    // Full on the moor, which has no puzzle: the button is not offered, and the full charge
+    // waits for a screen that has one.
+    ASSERT_TRUE(framesUntil(
+        [] {
+            return skipIndicator().indicatorStatus_ == Indicator::FULL
+                   && skipIndicator().curTimer_ >= skipIndicator().maxTimer_;
+        },
+        tools::SKIP_CHARGE_MS / 20 + 10));
+    frames(50);
     EXPECT_FALSE(shown("_skip_button"));
-    EXPECT_EQ(skipIndicator().indicatorStatus_, Indicator::RESETTING);
+    EXPECT_EQ(skipIndicator().indicatorStatus_, Indicator::FULL);
+    EXPECT_EQ(variable("vault.skip"), "unused");
 
-    // The player's difficulty gives the next charge its time.
+    // Down in the vault the button is there at once.
     setConfigValue("skip_delay_" + difficultyName(getDifficulty()), "1000");
     click(HATCH);
     ASSERT_EQ(scene(), "vault");
-    waitForTheSkipButton(100);
-    EXPECT_EQ(skipIndicator().maxTimer_, 1000);
+    EXPECT_TRUE(shown("_skip_button"));
 
     // Resting on the button names it.
     movePointer(SKIP);
@@ -77,12 +79,16 @@ TEST_F(CursorRoad, TheSkipButtonWaitsForItsIndicatorAndSkipsOnlyWhereThereIsSome
     EXPECT_FLOAT_EQ(Cursor::captionAlpha_, 1.0f);
 
     click(SKIP);
+    EXPECT_FALSE(shown("_skip_button"));
+    EXPECT_EQ(skipIndicator().indicatorStatus_, Indicator::RESETTING);
     // The lock's wheels turn to their symbols, as if the player had turned them.
     framesUntil([] { return variable("vault.lock") == "open" && shown("vault_pad"); });
     EXPECT_EQ(variable("vault.skip"), "used");
     EXPECT_EQ(variable("vault.lock"), "open");
     EXPECT_TRUE(shown("vault_pad"));
-    EXPECT_FALSE(shown("_skip_button"));
+    // The player's difficulty gives the next charge its time; the key pad is still shut.
+    waitForTheSkipButton(100);
+    EXPECT_EQ(skipIndicator().maxTimer_, 1000);
     EXPECT_FALSE(GUIManager::instance().isActive()) << "the GUI hook never takes the input";
 }
 

@@ -14,6 +14,7 @@
 #include "builder/SampleLever.h"
 #include "scene/gameplay/DoorObject.h"
 #include "scene/gui/Cursor.h"
+#include "scene/gui/Indicator.h"
 #include "scene/gui/InventoryPosition.h"
 #include "scene/gui/UI.h"
 #include "scene/puzzles/PuzzleCircles.h"
@@ -100,6 +101,29 @@ Step runeArrives(std::string rune)
     return [rune](MainRoad& road) {
         road.framesUntil([&rune] { return inThePanel(rune); });
         ASSERT_TRUE(inThePanel(rune)) << rune;
+    };
+}
+
+// Once the panel's skip charge is full: the skip button is offered while a puzzle of the
+// screen is still to solve, and goes with the last one solved by play (within the few frames
+// its rule takes).
+Step skipOffered(bool offered)
+{
+    return [offered](MainRoad& road) {
+        const auto& charge = dynamic_cast<const Indicator&>(MainRoad::object("_skip_indicator"));
+        ASSERT_TRUE(road.framesUntil([&charge] {
+            return charge.indicatorStatus_ == Indicator::FULL && charge.curTimer_ >= charge.maxTimer_;
+        })) << "the skip never charged";
+        // The rule that follows the last puzzle's end (the rune handed over) takes a few frames.
+        road.framesUntil([offered] { return MainRoad::shown("_skip_button") == offered; }, 10);
+        HintableMap inPlay{{PUZZLE_HINT_LEVEL, {}}};
+        SceneManager::collectHintables(inPlay);
+        std::string names;
+        for (const Serializable* puzzle : inPlay[PUZZLE_HINT_LEVEL])
+            names += " " + puzzle->getName();
+        EXPECT_EQ(MainRoad::shown("_skip_button"), offered)
+            << (offered ? "no SKIP with a puzzle left on " : "SKIP offered with nothing left on ") << MainRoad::scene()
+            << "; in play:" << names;
     };
 }
 
@@ -432,15 +456,16 @@ void playTheWorkshopAndBoards(MainRoad& road)
 {
     ASSERT_EQ(MainRoad::scene(), "moor");
     inTurn(road, {way(WORKSHOP_SIGN, "workshop"), watchTheLampSwingAndPushTheCart, way(BOARDS_SIGN, "boards"),
-                  turnTheMosaicUpright, rollTheMazeBall, ringTheBells, sortTheFrames, runeArrives("boards_rune")});
+                  turnTheMosaicUpright, rollTheMazeBall, ringTheBells, skipOffered(true), sortTheFrames,
+                  runeArrives("boards_rune"), skipOffered(false)});
 }
 
 void playTheMill(MainRoad& road)
 {
     ASSERT_EQ(MainRoad::scene(), "boards");
-    inTurn(road, {way(MILL_SIGN, "mill"), turnTheMillstonesHome, hoistTheSack, catchTheBolts,
-                  way(MILL_LADDER, "loft"), lightTheCollectorsLamps, clearTheGroups, runeArrives("mill_rune"),
-                  way(LOFT_LADDER, "mill"),
+    inTurn(road, {way(MILL_SIGN, "mill"), turnTheMillstonesHome, hoistTheSack, skipOffered(true), catchTheBolts,
+                  skipOffered(false), way(MILL_LADDER, "loft"), lightTheCollectorsLamps, skipOffered(true),
+                  clearTheGroups, runeArrives("mill_rune"), skipOffered(false), way(LOFT_LADDER, "mill"),
                   way(MILL_BACK, "boards"), way(BOARDS_TO_WORKSHOP, "workshop"), way(WORKSHOP_TO_MOOR, "moor")});
 }
 

@@ -50,6 +50,18 @@ private:
     std::uint32_t now_ = 1000;
 };
 
+// The program's end as an exit handler (platform::setExitHandler) reports it instead of
+// ending the process, after the program's own shutdown: a test catches it and goes on to
+// report.
+struct ProgramEnded {
+    int status;
+};
+
+[[noreturn]] inline void endByThrowing(int status)
+{
+    throw ProgramEnded{status};
+}
+
 // Frames a wait in the game's own time may take (an item's flight, a zoom, the credits'
 // roll): far more than the longest of them. The game's clock moves by the frames alone, so
 // this bound is the same on any machine.

@@ -12,7 +12,9 @@
 
 #include "builder/SampleMenu.h"
 #include "builder/SampleOptions.h"
+#include "game/KeptScreens.h"
 #include "game/MenuRoad.h"
+#include "platform/win32/Process.h"
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
 #include "scene/core/FrameRequests.h"
@@ -316,15 +318,26 @@ protected:
     }
 
     // A message of a lost or refused game is read at leisure: its words are large, it stays
-    // far longer than any fading pop-up would, and a click on it takes it away.
-    void expectMessageStaysUntilClicked()
+    // far longer than any fading pop-up would, and a click takes it away: on it, or anywhere
+    // else (beside it, that click does nothing more: what lies under it is not pressed).
+    void expectMessageStaysUntilClicked(Spot at)
     {
         EXPECT_GE(message().block_.size_, 24.0f) << "letters a player reads at a glance";
         frames(PATIENCE);
         EXPECT_EQ(message().getStatus(), PopupMessage::SHOWN);
-        const Vector5d at = message().getPosition();
-        click(Spot{static_cast<int>(at.x_), static_cast<int>(at.y_)});
+        click(at);
         EXPECT_TRUE(framesUntil([] { return message().getStatus() == PopupMessage::HIDDEN; }));
+    }
+    static Spot onTheMessage()
+    {
+        const Vector5d at = message().getPosition();
+        return Spot{static_cast<int>(at.x_), static_cast<int>(at.y_)};
+    }
+    // Below the message's band, beside it.
+    static bool besideTheMessage(Spot at)
+    {
+        const SDL_Rect band = message().getObjects().front()->getRect();
+        return at.y > band.y + band.h || at.y < band.y || at.x < band.x || at.x > band.x + band.w;
     }
 };
 
@@ -472,7 +485,21 @@ TEST_P(DamagedSave, IsRefusedOnTheScreenAndKept)
     EXPECT_EQ(scene(), "main_menu");
     expectTold(SAVE_NOT_LOADED_KEY);
     EXPECT_EQ(test::readWholeFile(save("Player").string()), damaged);
-    expectMessageStaysUntilClicked();
+    // QUIT lies just below the message: the click there closes the message and quits nothing
+    // (a frame that ended the program would fail the clicks' frames).
+    ASSERT_TRUE(besideTheMessage(QUIT));
+    platform::setExitHandler(endByThrowing);
+    try {
+        expectMessageStaysUntilClicked(QUIT);
+    } catch (const ProgramEnded&) {
+        platform::setExitHandler(nullptr);
+        FAIL() << "the click that closed the message quit the game";
+    }
+    platform::setExitHandler(nullptr);
+    EXPECT_EQ(scene(), "main_menu");
+    movePointer(POINTER_AT_REST);
+    frames(2);
+    keepScreen(std::string("message_closed_by_a_click_on_quit_") + GetParam().name);
 
     // The menu is as it was: with the save mended, CONTINUE takes the next click.
     test::writeWholeFile(save("Player").string(), game);
@@ -537,8 +564,13 @@ TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)
         expectTold(SAVE_NOT_WRITTEN_KEY);
         EXPECT_EQ(test::readWholeFile(save("Player").string()), saved);
         EXPECT_TRUE(readOnly.obstacleStays());
-        // The game goes on where it was.
+        // The game goes on where it was, once the message is read: the first click, on the
+        // door beside it, only takes the message away, and the door takes the next.
         EXPECT_EQ(variable("cottage.lamp"), "lit");
+        ASSERT_TRUE(besideTheMessage(DOOR));
+        click(DOOR);
+        EXPECT_EQ(scene(), "cottage") << "the click that closes the message went on through the door";
+        EXPECT_TRUE(framesUntil([] { return message().getStatus() == PopupMessage::HIDDEN; }));
         click(DOOR);
         EXPECT_EQ(scene(), "garden");
     }
@@ -570,7 +602,7 @@ TEST_F(DamageRoad, MenuPressedAgainAfterAFailedSaveLeavesWithoutSaving)
         expectTold(SAVE_NOT_WRITTEN_KEY);
         const std::string told = message().block_.text_;
         EXPECT_NE(told.find("MENU again"), std::string::npos) << "the message names the way out: " << told;
-        expectMessageStaysUntilClicked();
+        expectMessageStaysUntilClicked(onTheMessage());
 
         click(MENU);
         EXPECT_EQ(scene(), "main_menu");

@@ -19,16 +19,6 @@
 namespace vantor {
 namespace {
 
-// The program's end as the exit handler reports it instead of ending the process.
-struct ProgramEnded {
-    int status;
-};
-
-[[noreturn]] void endByThrowing(int status)
-{
-    throw ProgramEnded{status};
-}
-
 // The code lock's face between its wheels' buttons, and its wheels' windows.
 constexpr Spot LOCK_FACE{250, 230};
 constexpr Spot WHEEL_ONE{190, 230};

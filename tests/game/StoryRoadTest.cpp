@@ -53,11 +53,14 @@ protected:
             names.push_back(task.name_);
         return names;
     }
-    static PopupMessage& popup() { return dynamic_cast<PopupMessage&>(object("story_popup")); }
-    // The pop-up is on its way in or shown, with the string-table text of the key.
-    static void expectPopup(const std::string& key)
+    static PopupMessage& popup(const std::string& name = "story_popup")
     {
-        const PopupMessage& shown = popup();
+        return dynamic_cast<PopupMessage&>(object(name));
+    }
+    // The pop-up is on its way in or shown, with the string-table text of the key.
+    static void expectPopup(const std::string& key, const std::string& name = "story_popup")
+    {
+        const PopupMessage& shown = popup(name);
         EXPECT_TRUE(shown.getStatus() == PopupMessage::APPEARING || shown.getStatus() == PopupMessage::SHOWN)
             << shown.getStatus();
         EXPECT_EQ(shown.block_.text_, StringManager::instance().strings_[key]);
@@ -570,7 +573,8 @@ TEST_F(StoryRoad, TheStonesRingTakesTheFourRunesThenTheCreditsRollIntoTheMainMen
     }
     EXPECT_TRUE(ring.isComplete());
     EXPECT_EQ(variable("story.ending"), "reached");
-    expectPopup("story_stones_wake");
+    // The stones' words stand on a band of their own, below them.
+    expectPopup("story_stones_wake", "stones_words");
     EXPECT_EQ(activeTasks(), std::vector<std::string>{"story_note"});
     framesUntil([] { return scene() == "credits"; }, CREDITS_FRAMES);
     ASSERT_EQ(scene(), "credits");

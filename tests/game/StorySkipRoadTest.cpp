@@ -114,6 +114,23 @@ protected:
         EXPECT_FALSE(shown(gate.button)) << gate.button;
     }
 
+    // Frames until the skip indicator is full (in time for a charge of the given length) and
+    // its rule has run: the button is not offered on this screen, where nothing is left to
+    // skip.
+    void expectNoSkipOnceCharged(int chargeMs, const char* where)
+    {
+        const Indicator& indicator = charge(SKIP_GATE);
+        ASSERT_TRUE(framesUntil(
+            [&indicator] {
+                return indicator.indicatorStatus_ == Indicator::FULL && indicator.curTimer_ >= indicator.maxTimer_;
+            },
+            chargeMs / 20 + 10))
+            << "the charge did not fill " << where;
+        frames(2);
+        EXPECT_EQ(variable(tools::SKIP_READY), "yes") << where;
+        EXPECT_FALSE(shown(SKIP_GATE.button)) << "SKIP offered " << where;
+    }
+
     void skip(int chargeMs)
     {
         waitForTheButton(SKIP_GATE, chargeMs);
@@ -205,7 +222,12 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     // the key pad; the second opens the pad, which hands over the rune.
     travel(SIGNPOST, "moor");
     EXPECT_FALSE(shown(SKIP_GATE.button)) << "the skip charges from the level's loading";
+    // Full, the button waits for a screen with a puzzle: not the moor, but the vault.
+    expectNoSkipOnceCharged(tools::SKIP_CHARGE_MS, "on the moor");
+    if (HasFatalFailure())
+        return;
     travel(VAULT_HATCH, "vault");
+    EXPECT_TRUE(shown(SKIP_GATE.button)) << "the full charge offers the button with the vault's puzzles";
     skip(tools::SKIP_CHARGE_MS);
     if (HasFatalFailure())
         return;
@@ -228,6 +250,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     ASSERT_TRUE(carries("vault_rune"));
     framesUntil([] { return variable("story.vault") == "found"; });
     EXPECT_EQ(variable("story.vault"), "found");
+    expectNoSkipOnceCharged(NEXT_SKIP_MS, "in the vault once its last puzzle is skipped");
     travel(VAULT_UP, "moor");
 
     // The cellar has no puzzle: the bell is taken from the chest and laid on the altar by hand.
@@ -244,6 +267,15 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     framesUntil([] { return carries("cellar_rune"); });
     ASSERT_TRUE(carries("cellar_rune"));
     travel(CELLAR_TO_MOOR, "moor");
+    // The vault entered again, from a moor loaded afresh, shows its puzzles solved: nothing
+    // to skip there.
+    expectNoSkipOnceCharged(tools::SKIP_CHARGE_MS, "on the moor");
+    travel(VAULT_HATCH, "vault");
+    for (int frame = 0; frame < PATIENCE / 2 && !HasFatalFailure(); ++frame) {
+        ASSERT_FALSE(shown(SKIP_GATE.button)) << "SKIP offered in the vault entered again, frame " << frame;
+        frames(1);
+    }
+    travel(VAULT_UP, "moor");
 
     // The boards room: one skip sets all four boards right, and the last hands the rune.
     travel(WORKSHOP_SIGN, "workshop");
@@ -256,6 +288,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     ASSERT_TRUE(carries("boards_rune"));
     framesUntil([] { return variable("story.boards") == "found"; });
     EXPECT_EQ(variable("story.boards"), "found");
+    expectNoSkipOnceCharged(NEXT_SKIP_MS, "in the boards room once its boards are skipped");
 
     // The mill: a skip on each floor skips that floor's puzzles.
     travel(MILL_SIGN, "mill");
@@ -271,7 +304,9 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     expectAt("mill_sack", Spot{tools::LEVER_SACK_HOISTED.x, tools::LEVER_SACK_HOISTED.y});
     expectAll({"loft.collector", "loft.groups"}, "unsolved");
     EXPECT_FALSE(carries("mill_rune")) << "the loft's puzzles are still to do";
+    expectNoSkipOnceCharged(NEXT_SKIP_MS, "on the mill's floor once its puzzles are skipped");
     travel(MILL_LADDER, "loft");
+    EXPECT_TRUE(shown(SKIP_GATE.button)) << "the full charge offers the button with the loft's puzzles";
     skip(NEXT_SKIP_MS);
     if (HasFatalFailure())
         return;
@@ -282,8 +317,12 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     ASSERT_TRUE(carries("mill_rune")) << "the loft's puzzles were the mill's last";
     framesUntil([] { return variable("story.mill") == "found"; });
     EXPECT_EQ(variable("story.mill"), "found");
+    expectNoSkipOnceCharged(NEXT_SKIP_MS, "in the loft once its puzzles are skipped");
     travel(LOFT_LADDER, "mill");
+    EXPECT_FALSE(shown(SKIP_GATE.button)) << "SKIP offered on the mill's solved floor";
     travel(MILL_BACK, "boards");
+    // The boards room entered again, its boards set right.
+    expectNoSkipOnceCharged(tools::SKIP_CHARGE_MS, "in the boards room entered again");
     travel(BOARDS_TO_WORKSHOP, "workshop");
     travel(WORKSHOP_TO_MOOR, "moor");
     framesUntil([] { return variable("story.boards") == "found"; });
@@ -307,7 +346,11 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
         EXPECT_TRUE(ring.isCollected(slot.rune)) << slot.rune;
     }
     EXPECT_EQ(variable("story.ending"), "reached");
-    framesUntil([] { return scene() == "credits"; }, CREDITS_FRAMES);
+    // The stones' waking, charged or not, offers nothing to skip.
+    for (int frame = 0; frame < CREDITS_FRAMES && scene() != "credits" && !HasFatalFailure(); ++frame) {
+        ASSERT_FALSE(shown(SKIP_GATE.button)) << "SKIP offered while the stones wake";
+        frames(1);
+    }
     ASSERT_EQ(scene(), "credits");
     click(NOTHING_ON_THE_CREDITS);
     EXPECT_EQ(scene(), "main_menu");

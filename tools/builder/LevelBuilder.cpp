@@ -191,6 +191,20 @@ void LevelBuilder::rule(const std::string& source, ObjectEvent type, std::initia
         throw std::runtime_error("a rule for \"" + source + "\" and this event exists already");
 }
 
+void LevelBuilder::alsoOn(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions)
+{
+    for (Rule& rule : ObjectManager::ruleset_)
+        if (rule.source_ == source && rule.type_ == type && rule.typeMod_ == 0 && rule.dst_.empty()) {
+            for (std::string_view line : actions)
+                rule.addAction(Action(std::string(line), source));
+            return;
+        }
+    Rule rule(source, type, 0, "");
+    for (std::string_view line : actions)
+        rule.addAction(Action(std::string(line), source));
+    ObjectManager::addRule(std::move(rule));
+}
+
 void LevelBuilder::variable(const std::string& path, const std::string& value)
 {
     LogicManager::instance().set(path, value);

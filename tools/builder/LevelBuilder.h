@@ -65,6 +65,10 @@ public:
     // A rule that runs the action lines, in order, when `source` posts the event kind. What a
     // level does when it is loaded goes through firstLoad or everyLoad instead.
     void rule(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions);
+    // Appends the action lines to the level's rule for `source` and the event kind, made
+    // before by another part of the level, or makes that rule: a level keeps one rule per
+    // source and event.
+    static void alsoOn(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions);
     // Actions run once, when the level is loaded from its own file: what they do (a puzzle
     // shuffled, a motion started, an ambience begun) is part of the level from then on, and a
     // saved game of it holds it already, so loading a save never runs them again.

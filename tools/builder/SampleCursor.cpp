@@ -17,6 +17,7 @@
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
+#include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/StringManager.h"
 
@@ -98,6 +99,50 @@ Object& panelObject(Object* object, const std::string& name)
     return *object;
 }
 
+// The engine's puzzles: what the skip button skips.
+bool isPuzzle(Serializable* object)
+{
+    return dynamic_cast<LockCode*>(object) != nullptr || dynamic_cast<LockPanel*>(object) != nullptr
+           || dynamic_cast<PuzzleBAC*>(object) != nullptr || dynamic_cast<PuzzleCircles*>(object) != nullptr
+           || dynamic_cast<PuzzleCollector*>(object) != nullptr || dynamic_cast<PuzzleGroups*>(object) != nullptr
+           || dynamic_cast<PuzzleLock*>(object) != nullptr || dynamic_cast<PuzzleMozaic*>(object) != nullptr
+           || dynamic_cast<PuzzlePhysicMaze*>(object) != nullptr || dynamic_cast<PuzzleSequence*>(object) != nullptr
+           || dynamic_cast<PuzzleShift*>(object) != nullptr;
+}
+
+// A puzzle solved, by play, by the skip or as a place entered again shows it, goes out of
+// play: it takes no more input, and the skip button, asked again, finds it no longer in
+// play. Every screen shown asks again too, so the button follows the player from screen to
+// screen while its charge is full.
+void puzzlesLeavePlayWhenSolved()
+{
+    Rule offered("__game", ObjectEvent::CustomRule, 0, "");
+    offered.addAction(Action("$skip offer", "__game"));
+    offered.addAction(Action("$reset", "__game"));
+    ObjectManager::registerCustomRule(std::move(offered), SKIP_OFFERED);
+    const std::string askAgain = std::string("$vtest ") + SKIP_READY + "=yes{true=" + SKIP_OFFERED + "}";
+    for (Serializable* screen : SceneManager::scenes_) {
+        auto* scene = dynamic_cast<Scene*>(screen);
+        if (scene == nullptr)
+            continue;
+        LevelBuilder::alsoOn(scene->getName(), ObjectEvent::Revoke, {askAgain});
+        for (Serializable* object : scene->getObjects()) {
+            if (!isPuzzle(object))
+                continue;
+            // A puzzle is a hint candidate at its level only while its hint shows.
+            if (auto* drawn = dynamic_cast<Blitable*>(object))
+                drawn->setShowHint(true);
+            const std::string& name = object->getName();
+            // The key pad is out of play once open, which it tells by itself; it stays
+            // enabled to show that it is open.
+            if (dynamic_cast<LockPanel*>(object) != nullptr)
+                LevelBuilder::alsoOn(name, ObjectEvent::PanelUnlocked, {askAgain});
+            else
+                LevelBuilder::alsoOn(name, ObjectEvent::Done, {"$close " + name, askAgain});
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, Image>> drawCursorPictures()
@@ -124,11 +169,10 @@ void addCursorLook()
 
 void addPuzzleSkip(LevelBuilder& level)
 {
-    // The panel's skip indicator charges from the moment the level is loaded; when it is
-    // full the skip button appears. Where there is nothing to skip the click is refused;
-    // either way the button goes and the indicator charges again. The indicator shows no
-    // text: it stays on the screen to charge, and a caption of its own would name a button
-    // that is not there.
+    // The panel's skip indicator charges from the moment the level is loaded; once it is
+    // full the skip button is offered on every screen that still has a puzzle in play, and
+    // nowhere else. The indicator shows no text: it stays on the screen to charge, and a
+    // caption of its own would name a button that is not there.
     auto& indicator = panelObject(new Indicator("_skip_indicator"), "_skip_indicator");
     indicator.setParam("time", std::to_string(SKIP_CHARGE_MS));
     indicator.setParam("timeOn", "true");
@@ -139,14 +183,17 @@ void addPuzzleSkip(LevelBuilder& level)
     // caption names it while it is shown.
     panelButton("_skip_button", "vault_skip", SKIP_BUTTON.x, SKIP_BUTTON.y).enable();
 
-    level.rule("_skip_indicator", ObjectEvent::IndicatorFull, {"$skip on", "$reset"});
+    level.variable(SKIP_READY, "no");
+    level.rule("_skip_indicator", ObjectEvent::IndicatorFull,
+               {std::string("$vset ") + SKIP_READY + "=yes", "$skip offer", "$reset"});
     // The button skips every puzzle of the screen it is pressed on at once, each shown as
     // solved: "$solve" puts the pieces where the solution has them (and reports them done),
-    // where "$skip" would only report them done. The button goes with its indicator, which
-    // comes straight back to charge again.
+    // where "$skip" would only report them done. The button goes with its charge, which
+    // comes straight back to fill again.
     level.rule("_skip_button", ObjectEvent::LDownOpened,
-               {std::string("$vset ") + SKIP_PRESSED + "=yes", "$solve", "$skip off", "$invoke _skip_indicator",
-                "$skip reset", "$reset"});
+               {std::string("$vset ") + SKIP_PRESSED + "=yes", std::string("$vset ") + SKIP_READY + "=no", "$solve",
+                "$skip off", "$invoke _skip_indicator", "$skip reset", "$reset"});
+    puzzlesLeavePlayWhenSolved();
 }
 
 std::string skipAnswered()

@@ -34,6 +34,12 @@ inline constexpr const char* SKIP_CAPTION = "Skip the puzzle";
 // answers a skip ("$solve"'s report from "__game") acts only after the button, and sets it
 // back to "no".
 inline constexpr const char* SKIP_PRESSED = "skip.pressed";
+// "yes" while the skip indicator is full and the button waits to be pressed: offered on a
+// screen with a puzzle in play, hidden elsewhere.
+inline constexpr const char* SKIP_READY = "skip.ready";
+// The rule that offers the button again, run as each screen is shown and each puzzle solved
+// while the charge is full.
+inline constexpr const char* SKIP_OFFERED = "skip_offered";
 
 // hit.png, the caption box's three pieces, the skip button and the crate.
 std::vector<std::pair<std::string, Image>> drawCursorPictures();
@@ -42,7 +48,8 @@ std::vector<std::pair<std::string, Image>> drawCursorPictures();
 void addCursorLook();
 
 // The panel's skip indicator and button and their rules: a level with puzzles lets the
-// player skip them with it.
+// player skip them with it, on the screens where one is still to solve. Its puzzles must be
+// built first: each goes out of play once solved.
 void addPuzzleSkip(LevelBuilder& level);
 
 // The crate, the skip indicator and button, and their rules; the vault must exist.

@@ -55,6 +55,11 @@ constexpr double POPUP_Y = 110.0;
 constexpr int POPUP_W = 600;
 constexpr int POPUP_H = 112;
 constexpr double PLAYER_MESSAGE_Y = 330.0;
+// The words of the stones' waking, on a band of their own below the stones and their ring
+// (which closes while they stand), where they hide neither.
+constexpr const char* WAKING_WORDS = "stones_words";
+constexpr double WAKING_WORDS_Y = 392.0;
+constexpr int WAKING_WORDS_H = 64;
 
 // A rune: the item a place hands over once its puzzles are done, the variable its arrival
 // in the inventory sets ("story.<area>" = "found") and the task it completes.
@@ -101,6 +106,7 @@ constexpr std::pair<const char*, const char*> STRINGS[] = {
     {"story_hollow_keeps", "The key and the ring are the hollow's: they stay in the garden when you go on."},
     {"story_stones_sleep", "The stones sleep. They want four runes."},
     {"story_stones_wake", "The runes glow and the stones wake!"},
+    {"story_ring_wrong", "That rune belongs in another slot: match its letter."},
 };
 
 // The close view of the cottage's note (screen form: left, top, width, height), 4 by 3
@@ -130,11 +136,12 @@ constexpr double RING_ITEM_RADIUS = 40.0;
 constexpr double RING_GROW = 1.1;
 constexpr const char* RING = "stones_ring";
 
-// The ending's times: the stones' light fades in (ms), they stand awake on the moor (ms,
-// from the last rune laid), the credits roll up (pixels a second, a line and a half) and
-// their last line stays (ms) before the menu.
+// The ending's times: the stones' light fades in (ms), they stand awake on the moor with
+// their words (ms, from the last rune laid, the words' fade out included), the credits roll
+// up (pixels a second, a line and a half) and their last line stays (ms) before the menu.
 constexpr int WAKING_FADE_MS = 1500;
-constexpr int WAKING_MS = 4000;
+constexpr int WAKING_MS = 5000;
+constexpr int WORDS_FADE_MS = 300;
 constexpr int CREDITS_RISE = 72;
 constexpr int LAST_LINE_MS = 3000;
 
@@ -177,11 +184,11 @@ Image glassesToPutDown()
 }
 
 // The band the pop-up's words stand on: dark and half clear, edged in gold.
-Image popupBand()
+Image popupBand(int h)
 {
-    Image image(POPUP_W, POPUP_H, CLEAR);
-    paint::fillRoundedRect(image, 0, 0, POPUP_W, POPUP_H, 16, rgb(0x0A0810, 190));
-    paint::strokeRoundedRect(image, 0, 0, POPUP_W, POPUP_H, 16, 2, rgb(0xC9A040, 200));
+    Image image(POPUP_W, h, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, POPUP_W, h, 16, rgb(0x0A0810, 190));
+    paint::strokeRoundedRect(image, 0, 0, POPUP_W, h, 16, 2, rgb(0xC9A040, 200));
     return image;
 }
 
@@ -414,16 +421,7 @@ std::vector<short> stonesWaking()
 // keeps one rule per source and event, and other parts of the level may have made it.
 void alsoOn(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions)
 {
-    for (Rule& rule : ObjectManager::ruleset_)
-        if (rule.source_ == source && rule.type_ == type && rule.typeMod_ == 0 && rule.dst_.empty()) {
-            for (std::string_view line : actions)
-                rule.addAction(Action(std::string(line), source));
-            return;
-        }
-    Rule rule(source, type, 0, "");
-    for (std::string_view line : actions)
-        rule.addAction(Action(std::string(line), source));
-    ObjectManager::addRule(std::move(rule));
+    LevelBuilder::alsoOn(source, type, actions);
 }
 
 // A custom rule that "$vtest" and its kin fire by name; it re-arms itself.
@@ -473,15 +471,22 @@ void addRunes(LevelBuilder& level, Scene& owner)
 }
 
 // The level's pop-up, hidden until a rule shows it, and the panel's places for the tasks.
+// A pop-up of the story's look centred at height y, h high: lines one and a half times the
+// letters' size apart, on a dark band of their own (the picture).
+PopupMessage& addStoryBand(const std::string& name, double y, int h, const std::string& band)
+{
+    PopupMessage& popup = addTextPopup(name, POPUP_X, y, POPUP_W, h);
+    popup.block_.interval_ = 1;
+    if (!popup.loadTexture(band))
+        throw std::runtime_error("the pop-up's picture is not in the textures pack");
+    popup.setPosition(POPUP_X, y, 0.0);
+    return popup;
+}
+
 void addPopupAndTaskLines()
 {
     // A new turn of the story replaces the one shown.
-    PopupMessage& popup = addTextPopup(POPUP, POPUP_X, POPUP_Y, POPUP_W, POPUP_H);
-    // Lines one and a half times the letters' size apart, on a dark band of their own.
-    popup.block_.interval_ = 1;
-    if (!popup.loadTexture("popup_band.png"))
-        throw std::runtime_error("the pop-up's picture is not in the textures pack");
-    popup.setPosition(POPUP_X, POPUP_Y, 0.0);
+    addStoryBand(POPUP, POPUP_Y, POPUP_H, "popup_band.png");
     // Below the story's pop-up and the MENU button, above the panel.
     addPlayerMessagePopup(PLAYER_MESSAGE_Y);
 
@@ -694,20 +699,42 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
     level.sound("chime", "chime.wav", 1);
     level.sound("stones_wake", "stones_wake.wav", 1);
     // The last rune laid closes the ring: the stones light up on the moor with their sound
-    // while the pop-up tells of it, then stand clear of it a while. Then the credits roll up over a screen of their own,
-    // with neither the panel nor its buttons over them, and the menu follows once their last
-    // line has stood a while in the middle of the screen. (A move's speed is half the pixels
-    // it covers a second.)
+    // while their words stand under them. Then the credits roll up over a screen of their
+    // own, with neither the panel nor its buttons over them, and the menu follows once their
+    // last line has stood a while in the middle of the screen. (A move's speed is half the
+    // pixels it covers a second.)
     const std::string roll = "$move credits_roll{x=512;y=" + std::to_string(static_cast<int>(creditsRollRestY()))
                              + ";speed=" + std::to_string(CREDITS_RISE / 2) + "}";
+    // The waking is the story's climax: the moor and its stones alone, with their words
+    // under them. What stood over the moor goes first: the panel (which the last rune,
+    // taken from it, raised), its skip button, the menu button, the way down to the vault
+    // and the way into the closing ring; the pool no longer calls up its vision.
+    PopupMessage& words = addStoryBand(WAKING_WORDS, WAKING_WORDS_Y, WAKING_WORDS_H, "stones_words_band.png");
+    // One line, larger than the story's turns and in the middle of its band.
+    words.setParam("fontHeight", "24");
+    words.setParam("textAlignH", "center");
+    words.setParam("runTime", "0");
+    words.setParam("stopTime", std::to_string(WORDS_FADE_MS));
+    const std::string wordsOn = std::string("$message on{message=") + WAKING_WORDS + ";text=story_stones_wake}";
+    const std::string wordsOff = std::string("$message off{message=") + WAKING_WORDS + "}";
     level.rule(RING, ObjectEvent::Done,
-               {"$done story_stones", popupLine("story_stones_wake"), "$vset story.ending=reached",
-                "$soundplay stones_wake=1", "$replacef stones_light{time=" + std::to_string(WAKING_FADE_MS) + "}",
+               {"$ui off", "$skip off", "$revoke moor_menu", "$revoke vault_hatch",
+                std::string("$disconnect moor:") + RING, "$close pool", "$done story_stones", wordsOn,
+                "$vset story.ending=reached", "$soundplay stones_wake=1",
+                "$replacef stones_light{time=" + std::to_string(WAKING_FADE_MS) + "}",
                 "$replacef stones)stones_awake{time=" + std::to_string(WAKING_FADE_MS) + "}",
-                "$wait " + std::to_string(WAKING_FADE_MS), std::string("$message off{message=") + POPUP + "}",
-                "$wait " + std::to_string(WAKING_MS - WAKING_FADE_MS), "$soundstopf wind", "$ui off", "$goto credits",
-                "$soundplayf ending", "$vset story.ending=rolling", roll, "$vset story.ending=credits",
+                "$wait " + std::to_string(WAKING_MS - WORDS_FADE_MS), wordsOff,
+                "$wait " + std::to_string(WORDS_FADE_MS), "$soundstopf wind", "$goto credits", "$soundplayf ending",
+                "$vset story.ending=rolling", roll, "$vset story.ending=credits",
                 "$wait " + std::to_string(LAST_LINE_MS), "$game_main"});
+    // A rune laid in another rune's slot stays in the hand (the ring tells the rules of it),
+    // and the stones say why.
+    for (const Rune& held : RUNES) {
+        Rule wrong(held.name, ObjectEvent::PickInv, 0, RING);
+        wrong.addAction(Action(popupLine("story_ring_wrong"), held.name));
+        wrong.addAction(Action("$reset", held.name));
+        ObjectManager::addRule(std::move(wrong));
+    }
     // A click on the credits goes to the menu at once.
     level.rule("credits", ObjectEvent::ClickOnNothing, {"$game_main"});
 }
@@ -743,7 +770,8 @@ std::vector<std::pair<std::string, Image>> drawStoryPictures()
     pictures.emplace_back("stones.png", stones(false));
     pictures.emplace_back("stones_awake.png", stones(true));
     pictures.emplace_back("stones_light.png", stonesLight());
-    pictures.emplace_back("popup_band.png", popupBand());
+    pictures.emplace_back("popup_band.png", popupBand(POPUP_H));
+    pictures.emplace_back("stones_words_band.png", popupBand(WAKING_WORDS_H));
     pictures.emplace_back("ring_frame.png", ringFrame());
     pictures.emplace_back("ring_cover.png", ringCover());
     for (const Rune& r : RUNES)

@@ -11,6 +11,8 @@
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
+#include "scene/gameplay/Collect.h"
+#include "scene/gameplay/CollectSlot.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gameplay/OpenState.h"
 #include "scene/gui/Cursor.h"
@@ -371,6 +373,14 @@ bool CollectObject::acceptItem(Serializable* target)
             return false;
         useUp();
         return true;
+    }
+    if (type == OT_COLLECTSLOT) {
+        // Another item's slot: the item stays where it is, and the rules hear of it used on the
+        // slot's close-up, so that the game can say why nothing happened. (A slot bears its
+        // item's name, which a use on that item itself would name.)
+        if (const auto* slot = dynamic_cast<const CollectSlot*>(target); slot != nullptr && slot->collect_ != nullptr)
+            postItemEvent(getName(), ObjectEvent::PickInv, slot->collect_->getName());
+        return false;
     }
     if (type == OT_WALKOBJECT) {
         target->dropOn(this);

@@ -81,7 +81,8 @@ public:
     // once; anything else hears of it through event 10 and the rules.
     bool dropOn(Serializable* target) override;
     // The item's own reaction to a use no rule took (doors, put targets, the slot of its
-    // name, walk zones); a use that takes it uses the item up.
+    // name, walk zones); a use that takes it uses the item up. Another item's slot in a
+    // close-up refuses it, posting the use event (10) on the close-up for the rules.
     bool acceptItem(Serializable* target) override;
     // An item under the pointer never takes a dropped object.
     bool acceptsDrop() const override { return false; }

@@ -53,8 +53,28 @@ std::vector<Serializable*> helpTargets(const std::string& value, const std::stri
     return scene != nullptr ? scene->getObjects() : std::vector<Serializable*>{};
 }
 
+// Whether the screen in front of the player holds a puzzle still in play: a hint candidate
+// at the puzzles' level. A puzzle solved and put out of play (disabled) is none.
+bool puzzleInPlay()
+{
+    HintableMap candidates{{PUZZLE_HINT_LEVEL, {}}};
+    SceneManager::collectHintables(candidates);
+    return !candidates[PUZZLE_HINT_LEVEL].empty();
+}
+
 bool runPuzzleHelp(const PuzzleHelp& help, const Action& action, const std::string& module)
 {
+    // The button offered only where it has something to do; the indicator, which charges
+    // while it is shown, is left as it is.
+    if (action.value_ == "offer") {
+        if (Serializable* button = SceneManager::getUI().findFixed(help.button)) {
+            if (puzzleInPlay())
+                button->show();
+            else
+                button->hide();
+        }
+        return true;
+    }
     for (const HelpSwitch& helpSwitch : HELP_SWITCHES) {
         if (helpSwitch.word != action.value_)
             continue;

@@ -27,6 +27,9 @@ class Stepper;
 
 // Hint level -> the objects that can show a hint of that level.
 using HintableMap = std::map<int, std::vector<Serializable*>>;
+// The level at which a puzzle is a hint candidate, for as long as it is in play (shown,
+// answering the mouse and enabled).
+inline constexpr int PUZZLE_HINT_LEVEL = 9;
 // Property (name, value) pairs, applied in order.
 using ParamList = std::vector<std::pair<std::string, std::string>>;
 

@@ -111,9 +111,14 @@ bool LockCode::isSolved() const
     for (const LockCodeGroup& group : groupList_)
         if (group.isChanging_)
             return false;
+    return solvedWith([](const LockCodeGroup& group) { return group.currentIndex_; });
+}
+
+bool LockCode::solvedWith(std::int32_t (*shows)(const LockCodeGroup&)) const
+{
     for (const LockCodeGroup& u : groupList_) {
         if (u.groupName_.empty()) {
-            if (u.currentIndex_ != u.resultIndex_)
+            if (shows(u) != u.resultIndex_)
                 return false;
             continue;
         }
@@ -122,9 +127,9 @@ bool LockCode::isSolved() const
         for (const LockCodeGroup& v : groupList_) {
             if (v.groupName_ != u.groupName_)
                 continue;
-            if (v.currentIndex_ == u.currentIndex_)
+            if (shows(v) == shows(u))
                 ++showingSame;
-            if (v.resultIndex_ == u.currentIndex_)
+            if (v.resultIndex_ == shows(u))
                 matched = true;
         }
         if (!matched || showingSame != 1)
@@ -250,7 +255,20 @@ bool LockCode::reset()
 
 bool LockCode::isHintable(int level) const
 {
-    return level == 9 && isHintShown() && isVisible() && isSensitive() && isEnabled();
+    // A lock solved, or set going towards its solution (as "$solve" sets it), leaves nothing
+    // to point at while its last steps play out.
+    const auto resting = [](const LockCodeGroup& group) {
+        const auto symbols = static_cast<std::int32_t>(group.symbolList_.size());
+        std::int32_t from = group.isChanging_ ? group.newIndex_ : group.currentIndex_;
+        if (group.changeCounter_ == 0 || symbols == 0)
+            return from;
+        // A wheel that shows no symbol yet steps to the first or the last.
+        if (from < 0)
+            from = group.changeCounter_ > 0 ? -1 : 0;
+        return ((from + group.changeCounter_) % symbols + symbols) % symbols;
+    };
+    return level == 9 && isHintShown() && isVisible() && isSensitive() && isEnabled() && !isDone_
+           && !solvedWith(resting);
 }
 
 void LockCode::sleep()

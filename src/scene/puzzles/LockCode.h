@@ -46,6 +46,7 @@ public:
     bool start() override;
     bool stop() override;
     bool reset() override;
+    // Only while a wheel is still to be set right: not once the lock is solved or on its way.
     bool isHintable(int level) const override;
     void sleep() override;
     void wakeUp() override;
@@ -67,6 +68,9 @@ private:
     // Every wheel shows its target, the wheels of a named set their set's targets in
     // any order.
     bool isSolved() const;
+    // The same test over the symbol the function gives for each wheel (the one it shows, or
+    // the one it comes to rest on).
+    bool solvedWith(std::int32_t (*shows)(const LockCodeGroup&)) const;
     // A wheel without symbols cannot be shown or stepped: it is left out of play, and
     // said so in the log once per lock.
     bool isPlayable(const LockCodeGroup& group);

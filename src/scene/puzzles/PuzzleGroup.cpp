@@ -248,6 +248,11 @@ bool PuzzleGroups::solve()
     return skip();
 }
 
+bool PuzzleGroups::isHintable(int level) const
+{
+    return level == PUZZLE_HINT_LEVEL && isVisible() && isEnabled() && !isDone_;
+}
+
 template <class Archive>
 void PuzzleGroup::serialize(Archive& ar, const unsigned int /*version*/)
 {

@@ -93,6 +93,9 @@ public:
     // itself is marked done by the next update, which posts 13 once more.
     bool skip() override;
     bool solve() override;
+    // A hint candidate at the puzzles' level while it is shown, enabled and not done: the
+    // set is no picture of its own and answers the mouse only through its groups' objects.
+    bool isHintable(int level) const override;
 
     // Groups are read in place and keep the state they were saved with (a group solved
     // before the save stays solved); each then observes its object names, as a group

@@ -18,6 +18,7 @@
 #include "scene/scenes/InputLayer.h"
 #include "scene/scenes/JournalLayer.h"
 #include "scene/scenes/MenuDialogLayer.h"
+#include "scene/scenes/ModalMessageLayer.h"
 #include "scene/scenes/PanelLayer.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneLayer.h"
@@ -150,13 +151,15 @@ std::span<InputLayer* const> sceneInputLayers()
 {
     static GuiHookLayer gui;
     static CursorPressLayer cursor;
+    static ModalMessageLayer message;
     static MenuDialogLayer menuDialog;
     static JournalLayer journal;
     static HiddenListLayer hiddenList;
     static PanelLayer panel;
     static HeldItemLayer heldItem;
     static SceneLayer scene;
-    static InputLayer* const layers[] = {&gui, &cursor, &menuDialog, &journal, &hiddenList, &panel, &heldItem, &scene};
+    static InputLayer* const layers[] = {&gui,        &cursor, &message,  &menuDialog, &journal,
+                                         &hiddenList, &panel,  &heldItem, &scene};
     return layers;
 }
 

@@ -9,6 +9,7 @@
 #include "scene/base/Configuration.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
+#include "scene/gameplay/CollectSlot.h"
 #include "scene/gameplay/PutObject.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
@@ -402,27 +403,66 @@ TEST_F(ItemPlayInAFreshProcess, UseOnEachTargetType)
     EXPECT_FALSE(item_->acceptItem(nullptr));
 }
 
+// Another item's slot in a close-up keeps the held item out, and the rules hear of it used on
+// the close-up, the name that tells this try from a use on the item the slot is named after.
+TEST_F(ItemPlay, AnotherItemsSlotRefusesItAndTellsTheRulesOfTheCloseUp)
+{
+    item_->setDragType(1);
+    ASSERT_TRUE(item_->onLDown(0, 0));
+    Collect ring;
+    ring.setName("ring");
+    struct Case {
+        const char* what;
+        Collect* closeUp;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"a slot of a close-up", &ring, {"key 10 ring"}},
+        {"a slot of none", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CollectSlot cup("cup");
+        cup.setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+        cup.collect_ = c.closeUp;
+        markBus();
+        EXPECT_FALSE(item_->dropOn(&cup));
+        EXPECT_EQ(busEvents(), c.events);
+        EXPECT_EQ(Cursor::getDragged(), item_) << "the item left the hand";
+        EXPECT_TRUE(item_->isVisible());
+    }
+}
+
 TEST_F(ItemPlay, UseIsRefusedWhenEitherSideIsOff)
 {
     struct Case {
         const char* what;
+        std::int32_t type;
         bool itemOff;
         std::uint64_t cleared;
     };
     const Case cases[] = {
-        {"item disabled", true, FLAG_ENABLED},
-        {"item deaf", true, FLAG_SENSITIVE},
-        {"door disabled", false, FLAG_ENABLED},
-        {"door deaf", false, FLAG_SENSITIVE},
+        {"item disabled", OT_DOOR, true, FLAG_ENABLED},
+        {"item deaf", OT_DOOR, true, FLAG_SENSITIVE},
+        {"door disabled", OT_DOOR, false, FLAG_ENABLED},
+        {"door deaf", OT_DOOR, false, FLAG_SENSITIVE},
+        // A ring's slots travel disabled while it opens: no word about a wrong one yet.
+        {"another item's slot disabled", OT_SLOT, false, FLAG_ENABLED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Receiver door("door", OT_DOOR, true);
-        door.setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+        Receiver target("target", c.type, true);
+        target.setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
         item_->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
-        (c.itemOff ? static_cast<Serializable&>(*item_) : door).clearFlags(c.cleared);
-        EXPECT_FALSE(item_->acceptItem(&door));
-        EXPECT_TRUE(door.dropped_.empty());
+        (c.itemOff ? static_cast<Serializable&>(*item_) : target).clearFlags(c.cleared);
+        markBus();
+        EXPECT_FALSE(item_->acceptItem(&target));
+        EXPECT_TRUE(target.dropped_.empty());
+        // (The log's first line of the process applies the player's options, which "__system"
+        // announces.)
+        const std::vector<std::string> events = busEvents();
+        const auto fromTheItem = [](const std::string& event) { return event.starts_with("key "); };
+        EXPECT_TRUE(std::none_of(events.begin(), events.end(), fromTheItem)) << ::testing::PrintToString(events);
     }
 }
 

@@ -188,6 +188,45 @@ TEST_F(PopupPhases, IsHitOnlyWhenMarkedTranspAndNotHidden)
     EXPECT_EQ(popup_.getObjectAt(100, 100), nullptr);
 }
 
+// A message that a click closes is modal until it is hidden: hit anywhere, so the closing
+// click reaches nothing beside or under it. One that a click cannot close (or that is not
+// hit at all) stays hit only on its own band.
+TEST_F(PopupPhases, AMessageThatAClickClosesTakesEveryClickUntilHidden)
+{
+    struct Case {
+        const char* what;
+        bool transp, revokeByClick, dynamicSwitching;
+        std::int32_t phase;
+        bool modal;
+    };
+    const Case cases[] = {
+        {"closed by a click, shown", true, true, true, PopupMessage::SHOWN, true},
+        {"closed by a click, fading in", true, true, true, PopupMessage::APPEARING, true},
+        {"closed by a click, fading out after it", true, true, true, PopupMessage::DISAPPEARING, true},
+        {"closed by a click, hidden", true, true, true, PopupMessage::HIDDEN, false},
+        {"a click does not close it", true, false, true, PopupMessage::SHOWN, false},
+        {"a click cannot revoke it", true, true, false, PopupMessage::SHOWN, false},
+        {"not hit at all", false, true, true, PopupMessage::SHOWN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        popup_.transp_ = c.transp;
+        popup_.revokeByClick_ = c.revokeByClick;
+        popup_.dynamicSwitching_ = c.dynamicSwitching;
+        popup_.setFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
+        popup_.setStatus(c.phase);
+        EXPECT_EQ(popup_.takesEveryClick(), c.modal);
+        EXPECT_EQ(popup_.getObjectAt(900, 700), c.modal ? &popup_ : nullptr) << "far from its band";
+        const bool onBand = c.transp && c.phase != PopupMessage::HIDDEN;
+        EXPECT_EQ(popup_.getObjectAt(100, 100), onBand ? &popup_ : nullptr) << "on its band";
+    }
+    // Deaf (as its properties leave a "transp" balloon until it is invoked), it takes none.
+    popup_.transp_ = popup_.revokeByClick_ = popup_.dynamicSwitching_ = true;
+    popup_.setStatus(PopupMessage::SHOWN);
+    popup_.clearFlags(FLAG_SENSITIVE);
+    EXPECT_FALSE(popup_.takesEveryClick());
+}
+
 struct PropertyCase {
     std::string name;
     std::string value;

@@ -28,6 +28,11 @@ public:
     bool show() override { return calls_.push_back("show"), Serializable::show(); }
     bool hide() override { return calls_.push_back("hide"), Serializable::hide(); }
     bool reset() override { return calls_.push_back("reset"), true; }
+    // A puzzle is a hint candidate at its level while it is in play.
+    bool isHintable(int level) const override
+    {
+        return level == PUZZLE_HINT_LEVEL && isVisible() && isSensitive() && isEnabled();
+    }
     bool answer_;
     std::vector<std::string> calls_;
 };
@@ -57,6 +62,13 @@ protected:
         room_ = addScreen("room", Scene::OT_SCENE);
     }
 
+    // Every case of a table starts from an empty level with the room shown.
+    void freshRoom()
+    {
+        clearLevel();
+        ObjectManager::clear();
+        room_ = addScreen("room", Scene::OT_SCENE);
+    }
     PuzzleProbe* addPiece(const std::string& name, bool answer, bool enabled = true)
     {
         auto* piece = new PuzzleProbe(name, answer);
@@ -97,9 +109,7 @@ TEST_F(PuzzleHelp, ControlWordsSwitchTheIndicatorAndButtonWithoutAnEvent)
     for (const Command& command : COMMANDS) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(command.word) + " " + c.value);
-            clearLevel();
-            ObjectManager::clear();
-            room_ = addScreen("room", Scene::OT_SCENE);
+            freshRoom();
             PuzzleProbe* piece = addPiece("wheel", true);
             PuzzleProbe* indicator = addFixed(command.indicator);
             PuzzleProbe* button = addFixed(command.button);
@@ -109,6 +119,46 @@ TEST_F(PuzzleHelp, ControlWordsSwitchTheIndicatorAndButtonWithoutAnEvent)
             EXPECT_EQ(button->calls_, c.button);
             EXPECT_THAT(other->calls_, IsEmpty());
             EXPECT_THAT(piece->calls_, IsEmpty()) << "no puzzle is asked";
+            EXPECT_THAT(postedEvents(), IsEmpty());
+        }
+    }
+}
+
+// "offer" shows the button where the screen in front of the player still holds a puzzle in
+// play and hides it everywhere else; the indicator charges on untouched, no puzzle is asked
+// and nothing is posted.
+TEST_F(PuzzleHelp, OfferShowsTheButtonOnlyWhileTheShownScreenHoldsAPuzzleInPlay)
+{
+    struct Case {
+        const char* what;
+        bool piece;      // the room holds a puzzle piece
+        bool enabled;    // and it is in play
+        bool roomShown;  // the room is the screen in front, not another over it
+        std::vector<std::string> button;
+    };
+    const Case cases[] = {
+        {"a puzzle in play on the shown screen", true, true, true, {"show"}},
+        {"its puzzle solved and put out of play", true, false, true, {"hide"}},
+        {"a screen without a puzzle", false, false, true, {"hide"}},
+        {"the puzzle's screen under another one", true, true, false, {"hide"}},
+    };
+    for (const Command& command : COMMANDS) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command.word) + ": " + c.what);
+            freshRoom();
+            PuzzleProbe* piece = c.piece ? addPiece("wheel", true, c.enabled) : nullptr;
+            if (!c.roomShown) {
+                auto* over = new test::ProbeScene("moor", Scene::OT_SCENE);
+                SceneManager::scenes_.insert(SceneManager::scenes_.begin(), over);
+            }
+            PuzzleProbe* indicator = addFixed(command.indicator);
+            PuzzleProbe* button = addFixed(command.button);
+            // The module is the room's whichever screen is shown: the player sees the button.
+            EXPECT_TRUE(run(command, "offer"));
+            EXPECT_EQ(button->calls_, c.button);
+            EXPECT_THAT(indicator->calls_, IsEmpty());
+            if (piece != nullptr)
+                EXPECT_THAT(piece->calls_, IsEmpty()) << "no puzzle is asked";
             EXPECT_THAT(postedEvents(), IsEmpty());
         }
     }
@@ -144,9 +194,7 @@ TEST_F(PuzzleHelp, EveryEnabledTargetIsAskedAndOneEventTellsWhetherAnyAnswered)
     for (const Command& command : COMMANDS) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(command.word) + ": " + c.what);
-            clearLevel();
-            ObjectManager::clear();
-            room_ = addScreen("room", Scene::OT_SCENE);
+            freshRoom();
             std::vector<PuzzleProbe*> pieces;
             for (std::size_t i = 0; i < c.answers.size(); ++i)
                 pieces.push_back(addPiece("p" + std::to_string(i), c.answers[i], c.enabled[i]));

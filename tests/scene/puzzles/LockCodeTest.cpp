@@ -443,6 +443,58 @@ TEST_F(LockCodeTest, SolveCountsFromTheSymbolComingInAndThenPlaysOutToDone)
     EXPECT_TRUE(lock_.isDone_);
 }
 
+// A lock is a hint candidate (a puzzle in play) while a wheel is still to be set right: not
+// once it is solved, nor once its wheels are on their way to the solution, as "$solve" sets
+// them going, while their last steps play out.
+TEST_F(LockCodeTest, IsAHintCandidateOnlyWhileAWheelIsStillToBeSetRight)
+{
+    lock_.setShowHint(true);
+    lock_.setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    lock_.groupList_.push_back(makeWheel("a", 5, 0, 3));
+    lock_.groupList_.push_back(makeWheel("b", 4, 2, 2));
+    EXPECT_TRUE(lock_.isHintable(PUZZLE_HINT_LEVEL));
+    EXPECT_FALSE(lock_.isHintable(1)) << "only at the puzzles' level";
+    clickNext(0);
+    clickNext(0);
+    frame(); // a step under way, one more queued: still a step short
+    EXPECT_TRUE(lock_.isHintable(PUZZLE_HINT_LEVEL));
+    clickNext(0);
+    EXPECT_FALSE(lock_.isHintable(PUZZLE_HINT_LEVEL)) << "on its way to the solution";
+    clickNext(0);
+    EXPECT_TRUE(lock_.isHintable(PUZZLE_HINT_LEVEL)) << "past the solution";
+    clickPrev(0);
+    playOut();
+    ASSERT_TRUE(lock_.isDone_);
+    EXPECT_FALSE(lock_.isHintable(PUZZLE_HINT_LEVEL)) << "solved";
+
+    // A wheel showing nothing yet on its way back to the last symbol, and a named set whose
+    // wheels come to rest on each other's targets.
+    LockCode chest;
+    chest.setName("chest");
+    chest.setShowHint(true);
+    chest.setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    chest.groupList_.push_back(makeWheel("c", 5, -1, 4));
+    chest.groupList_.push_back(makeWheel("d", 5, 2, 1));
+    chest.groupList_.push_back(makeWheel("e", 5, 0, 2));
+    chest.groupList_[1].groupName_ = chest.groupList_[2].groupName_ = "pair";
+    EXPECT_TRUE(chest.isHintable(PUZZLE_HINT_LEVEL));
+    chest.groupList_[0].changeCounter_ = -1;
+    chest.groupList_[2].changeCounter_ = 1;
+    EXPECT_FALSE(chest.isHintable(PUZZLE_HINT_LEVEL));
+    chest.groupList_[2].changeCounter_ = 2;
+    EXPECT_TRUE(chest.isHintable(PUZZLE_HINT_LEVEL)) << "two wheels of the set on one symbol";
+
+    // Set going by "$solve".
+    LockCode box;
+    box.setName("box");
+    box.setShowHint(true);
+    box.setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    box.groupList_.push_back(makeWheel("f", 5, 1, 3));
+    EXPECT_TRUE(box.isHintable(PUZZLE_HINT_LEVEL));
+    EXPECT_TRUE(box.solve());
+    EXPECT_FALSE(box.isHintable(PUZZLE_HINT_LEVEL));
+}
+
 // ---------------------------------------------------------------- drawing
 
 class LockCodeDrawTest : public LockCodeTest {

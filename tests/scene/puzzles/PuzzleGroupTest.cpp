@@ -375,6 +375,42 @@ TEST_F(PuzzleGroupTest, SkipAndSolveFinishTheOpenGroupsAndTheSetReportsDoneTwice
     }
 }
 
+// The set is a puzzle that hints, and the panel's skip button asking for a puzzle in play,
+// know of: a candidate at the puzzles' level while it is shown and enabled, until it is done.
+TEST_F(PuzzleGroupTest, TheSetIsAHintCandidateAtThePuzzlesLevelUntilItIsDone)
+{
+    struct Case {
+        const char* what;
+        std::uint64_t cleared;
+        bool done;
+        int level;
+        bool candidate;
+    };
+    const Case cases[] = {
+        {"in play", 0, false, PUZZLE_HINT_LEVEL, true},
+        {"at another level", 0, false, 1, false},
+        {"hidden", FLAG_VISIBLE, false, PUZZLE_HINT_LEVEL, false},
+        {"out of play", FLAG_ENABLED, false, PUZZLE_HINT_LEVEL, false},
+        {"done", 0, true, PUZZLE_HINT_LEVEL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_.setFlags(FLAG_VISIBLE | FLAG_ENABLED);
+        set_.clearFlags(c.cleared);
+        set_.isDone_ = c.done;
+        EXPECT_EQ(set_.isHintable(c.level), c.candidate);
+    }
+    // Played to its end, it leaves the candidates by itself.
+    set_.setFlags(FLAG_VISIBLE | FLAG_ENABLED);
+    set_.isDone_ = false;
+    thing("cup");
+    addGroup("cups", {"cup"});
+    send("cup");
+    EXPECT_TRUE(set_.isHintable(PUZZLE_HINT_LEVEL)) << "done once its update has seen the last group";
+    set_.update(20);
+    EXPECT_FALSE(set_.isHintable(PUZZLE_HINT_LEVEL));
+}
+
 // ---------------------------------------------------------------- properties
 
 TEST_F(PuzzleGroupTest, TheTimerPropertyIsReadAsANumberAndWrittenBackWhenSet)

@@ -235,6 +235,31 @@ TEST_F(SceneInputLayersTest, HigherLayerThatTakesAnEventKeepsItFromTheLayersBelo
         {"the object under the pointer when nothing is above it",
          DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) { addTo(*t.room_, "key", 0, 0); }, 50, 50,
          {"ldown key 50,50"}, true, {"key:7"}},
+        // A message that a click closes is above everything that takes clicks: the click
+        // that closes it, far from its band, reaches neither a menu's button nor a way.
+        {"message before an open menu's button under the click",
+         DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest&) {
+             test::SceneManagerTest::addClosingMessage("message", 0, 0);
+             auto* menu = new ProbeScene("menu", Scene::OT_MENU);
+             SceneManager::scenes_.insert(SceneManager::scenes_.begin(), menu);
+             addTo(*menu, "quit", 0, 300);
+         }, 50, 350, {}, true, {"message:7", "message:4"}},
+        {"message before the scene: neither the way under the click nor a misclick",
+         DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) {
+             test::SceneManagerTest::addClosingMessage("message", 0, 0);
+             addTo(*t.room_, "way", 0, 300);
+         }, 50, 350, {}, true, {"message:7", "message:4"}},
+        {"message before the scene, right button: nothing happens",
+         DOWN, SDL_BUTTON_RIGHT, [](SceneInputLayersTest& t) {
+             test::SceneManagerTest::addClosingMessage("message", 0, 0);
+             addTo(*t.room_, "way", 0, 300);
+         }, 50, 350, {}, false},
+        {"message before the held item and the object under it",
+         DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) {
+             test::SceneManagerTest::addClosingMessage("message", 0, 0);
+             addTo(*t.room_, "lock", 0, 300);
+             hold(t);
+         }, 50, 350, {}, true, {"message:7", "message:4"}},
         // Releases.
         {"gui hook before the release of the cursor and the object",
          UP, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) {
@@ -266,6 +291,11 @@ TEST_F(SceneInputLayersTest, HigherLayerThatTakesAnEventKeepsItFromTheLayersBelo
          DOWN, SDL_BUTTON_WHEELUP, [](SceneInputLayersTest& t) {
              static_cast<WheelProbe*>(addTo(*t.room_, "dial", 0, 0))->takesWheel = true;
          }, 50, 50, {"wheelup dial"}, false},
+        {"message before the object's and the scene's wheel",
+         DOWN, SDL_BUTTON_WHEELUP, [](SceneInputLayersTest& t) {
+             test::SceneManagerTest::addClosingMessage("message", 0, 0);
+             static_cast<WheelProbe*>(addTo(*t.room_, "dial", 0, 300))->takesWheel = true;
+         }, 50, 350, {}, false},
         {"an object that refuses the wheel lets the scene have it",
          DOWN, SDL_BUTTON_WHEELDOWN, [](SceneInputLayersTest& t) { addTo(*t.room_, "dial", 0, 0); }, 50, 50,
          {"wheeldown dial", "wheeldown room"}, false},

@@ -12,6 +12,7 @@
 #include "scene/gameplay/Collect.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/GUIManager.h"
+#include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/StaticObject.h"
@@ -20,6 +21,7 @@
 #include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/Journal.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/TestFont.h"
@@ -192,6 +194,23 @@ public:
         auto* object = new ProbeObject(name, x, y, w, h);
         owner.addObject(object, true);
         return object;
+    }
+
+    // A message on the panel, shown, that a click closes (the player's messages are such);
+    // its band is a 100 x 100 square with its corner at (x, y).
+    static PopupMessage* addClosingMessage(const std::string& name, int x, int y)
+    {
+        auto* message = new PopupMessage();
+        message->setName(name);
+        message->setType(scene_types::OT_POPUP);
+        message->transp_ = true;
+        message->revokeByClick_ = true;
+        message->dynamicSwitching_ = true;
+        addObject(*message, name + "_band", x, y);
+        message->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+        message->setStatus(PopupMessage::SHOWN);
+        SceneManager::getUI().addFixed(message, false);
+        return message;
     }
 
     // The events of the bus as "source:type".

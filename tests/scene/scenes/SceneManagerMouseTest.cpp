@@ -92,6 +92,16 @@ TEST_F(SceneManagerMouseTest, HitTestTriesTheLayersInTheirOrder)
              addObject(*menu, "menuButton", 0, 0, 10, 10);
          },
          50, 50, "menu"},
+        {"a message that a click closes decides before an open menu, far from its band",
+         [](SceneManagerMouseTest& t) {
+             addClosingMessage("message", 400, 400);
+             ProbeScene* menu = t.addScreen("menu", Scene::OT_MENU);
+             addObject(*menu, "menuButton", 0, 0, 60, 60);
+         },
+         50, 50, "message"},
+        {"a message that a click does not close lets a point beside its band through",
+         [](SceneManagerMouseTest&) { addClosingMessage("message", 400, 400)->revokeByClick_ = false; }, 50, 50,
+         "front"},
         {"a menu's child", [](SceneManagerMouseTest& t) {
              ProbeScene* menu = t.addScreen("menu", Scene::OT_MENU);
              addObject(*menu, "menuButton", 0, 0, 60, 60);

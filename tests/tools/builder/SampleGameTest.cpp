@@ -198,7 +198,7 @@ const std::vector<LevelCase>& levelCases()
                     "vault_lock", "vault_pad", "vault_terminal", "cellar_sign",
                     "vault_menu"},
                    {"story_popup", "moor_garden", "banner", "stones", "stones_way", "stones_ring", "credits",
-                    "credits_roll", "vault_up", "stones_light", "stones_awake"}),
+                    "credits_roll", "vault_up", "stones_light", "stones_awake", "stones_words"}),
          withStoryRules({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
                     "vault_lock", "vault_pad", "vault_terminal", "cellar_sign",
                     // the panel's skip indicator and button, and what "$skip" tells
@@ -215,7 +215,11 @@ const std::vector<LevelCase>& levelCases()
                     // they were left when the moor is loaded again
                     "__game", "__game", "__game", "__game",
                     // the skip button's answer noted in the vault: used or refused
-                    "__game", "__game"})},
+                    "__game", "__game",
+                    // the skip button offered again as each screen is shown
+                    "moor", "vault", "__game",
+                    // a rune tried in another rune's slot of the ring
+                    "vault_rune", "cellar_rune", "boards_rune", "mill_rune"})},
         {"workshop.dat",
          {"workshop"},
          "workshop",
@@ -246,7 +250,9 @@ const std::vector<LevelCase>& levelCases()
                     // the panel's skip indicator and button
                     "_skip_indicator", "_skip_button",
                     // the rune handed over once, and each board set right again when entered again
-                    "__game", "__game", "__game", "__game", "__game"})},
+                    "__game", "__game", "__game", "__game", "__game",
+                    // the skip button offered again as the room is shown
+                    "boards", "__game"})},
         {"mill.dat",
          {"mill", "loft"},
          "mill",
@@ -272,7 +278,9 @@ const std::vector<LevelCase>& levelCases()
                     "_skip_indicator", "_skip_button", "__game", "__game",
                     // the rune handed over once, and the millstones, the bolts, the lamps, the
                     // groups, the sack and the lamp put back as they were left when entered again
-                    "__game", "__game", "__game", "__game", "__game", "__game", "__game"})},
+                    "__game", "__game", "__game", "__game", "__game", "__game", "__game",
+                    // the skip button offered again as each floor is shown
+                    "mill", "loft", "__game"})},
         };
         // The way back from the moor: the new game's screens and rules, opening on the garden.
         LevelCase garden = list[2];
