@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,13 @@ TEST_F(HiddenRoad, AHollowSearchedHalfwayIsFinishedAfterContinuing)
     EXPECT_EQ(variable("garden.hollow"), "searched");
     EXPECT_FALSE(SceneManager::isHiddenActive());
     EXPECT_EQ(list().currSet_, "");
-    // Every thing of the set is out of play again: no longer taken; what was found stays
-    // gone, but for the things of the inventory lines, which go to the panel.
+    // Every thing of the set is out of play again, once the last found things have gone (the
+    // key may still be flying to the panel): no longer taken; what was found stays gone, but
+    // for the things of the inventory lines, which go to the panel.
+    framesUntil([] {
+        return std::ranges::none_of(HOLLOW_FINDS,
+                                     [](const HollowFind& find) { return object(find.name).isEnabled(); });
+    });
     for (const HollowFind& find : HOLLOW_FINDS)
         EXPECT_FALSE(object(find.name).isEnabled()) << find.name;
     for (const Entry& entry : HOLLOW_ENTRIES)
