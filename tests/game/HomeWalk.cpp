@@ -297,9 +297,8 @@ void findTheRestOfTheList(MainRoad& road)
     for (const char* kept : {"hollow_key", "hollow_ring"})
         EXPECT_TRUE(panel().hasInInventory(kept)) << kept;
     // Nothing is left to hint at: neither the button nor its charging indicator stays.
-    road.frames(2);
-    EXPECT_FALSE(MainRoad::shown("_hint_button"));
-    EXPECT_FALSE(MainRoad::shown("_hint_indicator"));
+    EXPECT_TRUE(road.framesUntil([] { return !MainRoad::shown("_hint_button") && !MainRoad::shown("_hint_indicator"); }))
+        << "the hint's button or indicator stays";
     road.click(WAY_BACK);
     ASSERT_TRUE(road.framesUntil([] { return MainRoad::scene() == "garden"; }));
     expectTheHollowClosed(road);
@@ -429,6 +428,7 @@ void solveTheTerminal(MainRoad& road)
         }
     EXPECT_EQ(terminal().currentLives_, lives - 1);
     EXPECT_EQ(gridTexts(), grid) << "the solved terminal judged a word";
+    // Nor does the word clicked replace the one typed out, a few frames on.
     road.frames(10);
     EXPECT_EQ(terminal().printableText_.drawable_, answer);
 }

@@ -475,9 +475,13 @@ TEST_F(ReturnRoad, TheGardenLoadedAgainStaysLitOnceTheOwlHasTalked)
         walkTo(MOOR_TO_GARDEN, "garden");
         if (HasFatalFailure())
             return;
-        frames(10);
         EXPECT_EQ(variable("garden.talk"), talked ? "over" : "none");
-        EXPECT_EQ(shown("garden_glow"), talked) << "the garden's light";
+        if (talked) {
+            EXPECT_TRUE(framesUntil([] { return shown("garden_glow"); })) << "the garden's light";
+        } else {
+            frames(10);
+            EXPECT_FALSE(shown("garden_glow")) << "the garden's light";
+        }
     }
 }
 

@@ -126,8 +126,7 @@ protected:
             },
             chargeMs / 20 + 10))
             << "the charge did not fill " << where;
-        frames(2);
-        EXPECT_EQ(variable(tools::SKIP_READY), "yes") << where;
+        EXPECT_TRUE(framesUntil([] { return variable(tools::SKIP_READY) == "yes"; })) << where;
         EXPECT_FALSE(shown(SKIP_GATE.button)) << "SKIP offered " << where;
     }
 

@@ -207,7 +207,8 @@ void addKeyPad(LevelBuilder& level, Scene& vault)
         button->setPanel(pad);
         pad->addObject(button, false);
     }
-    // The display of an open pad says so, and keeps saying it: the open pad takes no keys.
+    // The display of an open pad says so, and keeps saying it: keys pressed on the open pad
+    // check nothing.
     Blitable* open = vaultPicture(PAD_OPEN, "vault_pad_open.png", PAD_DISPLAY.x + PAD_DISPLAY.w / 2.0,
                                   PAD_DISPLAY.y + PAD_DISPLAY.h / 2.0);
     open->hide();

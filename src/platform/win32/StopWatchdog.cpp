@@ -21,8 +21,6 @@ namespace {
 constexpr const char* FILE_NAME = "src/platform/win32/StopWatchdog";
 constexpr std::uint64_t CODE_ENDED_WITHOUT_SHUTDOWN = 0x1000000080000000ULL; // a warning
 using Clock = std::chrono::steady_clock;
-// How long a request waits for the main thread, and an orderly end between two of its steps.
-constexpr Clock::duration PATIENCE = std::chrono::seconds(1);
 // How often the watchdog looks, once a request has come.
 constexpr Clock::duration LOOK_EVERY = std::chrono::milliseconds(50);
 
@@ -73,7 +71,7 @@ void watch()
             return;
         const Clock::time_point lastStep{Clock::duration(lastOrderlyStep.load())};
         const Clock::time_point now = Clock::now();
-        if (now - std::max(requested, lastStep) < PATIENCE)
+        if (now - std::max(requested, lastStep) < STOP_WATCHDOG_PATIENCE)
             continue;
         int nobody = NOBODY;
         if (!ender.compare_exchange_strong(nobody, WATCHDOG))

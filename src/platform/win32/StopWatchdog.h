@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace vantor::platform {
 
 // The main thread obeys a stop request where it looks at it: between the steps of its
@@ -13,6 +15,9 @@ namespace vantor::platform {
 // taken a step for a second, the watchdog ends the process itself: the log gets a last line
 // saying so and is closed, and the process ends at once with exit code 0. Once the process's
 // exit is under way on the main thread (its destructors), the watchdog never acts.
+
+// How long a request waits for the main thread, and an orderly end between two of its steps.
+inline constexpr std::chrono::steady_clock::duration STOP_WATCHDOG_PATIENCE = std::chrono::seconds(1);
 
 // Starts the watchdog, once in each process (a forked child starts its own). Part of
 // catching the stop signals: call it before the handler is installed.

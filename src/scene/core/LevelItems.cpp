@@ -50,6 +50,26 @@ std::span<const LevelItem> levelItems()
     return LEVEL_ITEMS;
 }
 
+namespace {
+
+// Has each row check what its objects share with the other rows'; `refused` hears of each
+// refusal, from within its handler.
+template <class Refused>
+void checkShared(const SnapshotIArchive& archive, std::span<const LevelItem> rows, Refused refused)
+{
+    for (const LevelItem& item : rows) {
+        if (item.checkShared == nullptr)
+            continue;
+        try {
+            item.checkShared(archive);
+        } catch (const std::exception& e) {
+            refused(e);
+        }
+    }
+}
+
+} // namespace
+
 void readLevelItems(SnapshotIArchive& archive, std::span<const LevelItem> rows)
 {
     std::size_t read = 0;
@@ -59,27 +79,15 @@ void readLevelItems(SnapshotIArchive& archive, std::span<const LevelItem> rows)
     } catch (...) {
         // What the rows read whole share with the rest is settled as after a whole read, so
         // that clearing the level frees each shared object once: a row read before the one
-        // refused may hold an object that its sharer never took.
-        for (const LevelItem& item : rows.first(read)) {
-            if (item.checkShared == nullptr)
-                continue;
-            try {
-                item.checkShared(archive);
-            } catch (const std::exception&) { // the refusal already on its way is the one told
-            }
-        }
+        // refused may hold an object that its sharer never took. The refusal already on its
+        // way is the one told.
+        checkShared(archive, rows.first(read), [](const std::exception&) {});
         throw;
     }
-    for (const LevelItem& item : rows) {
-        if (item.checkShared == nullptr)
-            continue;
-        try {
-            item.checkShared(archive);
-        } catch (const std::exception& e) {
-            progress() << "Exception " << e.what() << logEnd;
-            throw;
-        }
-    }
+    checkShared(archive, rows, [](const std::exception& e) {
+        progress() << "Exception " << e.what() << logEnd;
+        throw;
+    });
 }
 
 void SetAsideItem::putBack()

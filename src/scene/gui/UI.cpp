@@ -304,12 +304,9 @@ Serializable* UI::getOverlayObjectAt(int x, int y)
 
 Serializable* UI::getModalPopup() const
 {
-    for (Serializable* object : fixed_) {
-        if (object == nullptr || object->getType() != OT_POPUP)
-            continue;
+    for (Serializable* object : fixed_)
         if (const auto* popup = dynamic_cast<const PopupMessage*>(object); popup != nullptr && popup->takesEveryClick())
             return object;
-    }
     return nullptr;
 }
 

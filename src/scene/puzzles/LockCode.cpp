@@ -267,7 +267,7 @@ bool LockCode::isHintable(int level) const
             from = group.changeCounter_ > 0 ? -1 : 0;
         return ((from + group.changeCounter_) % symbols + symbols) % symbols;
     };
-    return level == 9 && isHintShown() && isVisible() && isSensitive() && isEnabled() && !isDone_
+    return level == PUZZLE_HINT_LEVEL && isHintShown() && isVisible() && isSensitive() && isEnabled() && !isDone_
            && !solvedWith(resting);
 }
 

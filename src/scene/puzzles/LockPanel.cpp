@@ -321,7 +321,7 @@ std::string LockPanel::getXmlAttributes() const
 
 bool LockPanel::isHintable(int level) const
 {
-    return level == 9 && isHintShown() && isVisible() && isSensitive() && isEnabled() && locked_;
+    return level == PUZZLE_HINT_LEVEL && isHintShown() && isVisible() && isSensitive() && isEnabled() && locked_;
 }
 
 bool LockPanel::hint(int /*level*/)

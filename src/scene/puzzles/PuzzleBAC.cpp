@@ -393,7 +393,7 @@ bool PuzzleBAC::reset()
 
 bool PuzzleBAC::isHintable(int level) const
 {
-    return level == 9 && isVisible() && isSensitive() && isEnabled();
+    return level == PUZZLE_HINT_LEVEL && isVisible() && isSensitive() && isEnabled();
 }
 
 void PuzzleBAC::sleep()

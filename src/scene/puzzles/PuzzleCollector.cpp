@@ -384,7 +384,7 @@ bool PuzzleCollector::onRDown(int x, int y)
 
 bool PuzzleCollector::isHintable(int level) const
 {
-    return level == 9 && isVisible() && isSensitive() && isEnabled();
+    return level == PUZZLE_HINT_LEVEL && isVisible() && isSensitive() && isEnabled();
 }
 
 void PuzzleCollector::sleep()

@@ -297,7 +297,7 @@ bool PuzzleMozaic::draw(const SDL_Rect* clip)
 
 bool PuzzleMozaic::isHintable(int level) const
 {
-    return level == 9 && isHintShown() && isVisible() && isSensitive() && isEnabled();
+    return level == PUZZLE_HINT_LEVEL && isHintShown() && isVisible() && isSensitive() && isEnabled();
 }
 
 void PuzzleMozaic::sleep()

@@ -269,7 +269,7 @@ bool PuzzlePhysicMaze::draw(const SDL_Rect* clip)
 
 bool PuzzlePhysicMaze::isHintable(int level) const
 {
-    return level == 9 && isHintShown() && isVisible() && isSensitive() && isEnabled();
+    return level == PUZZLE_HINT_LEVEL && isHintShown() && isVisible() && isSensitive() && isEnabled();
 }
 
 void PuzzlePhysicMaze::sleep()

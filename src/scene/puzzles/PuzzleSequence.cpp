@@ -147,7 +147,7 @@ bool PuzzleSequence::draw(const SDL_Rect* /*clip*/)
 
 bool PuzzleSequence::isHintable(int level) const
 {
-    return level == 9 && isHintShown() && isVisible() && isSensitive() && isEnabled();
+    return level == PUZZLE_HINT_LEVEL && isHintShown() && isVisible() && isSensitive() && isEnabled();
 }
 
 template <class Archive>

@@ -215,7 +215,7 @@ bool PuzzleShift::solve()
 
 bool PuzzleShift::isHintable(int level) const
 {
-    return level == 9 && isHintShown() && isVisible() && isSensitive() && isEnabled();
+    return level == PUZZLE_HINT_LEVEL && isHintShown() && isVisible() && isSensitive() && isEnabled();
 }
 
 template <class Archive>

@@ -24,8 +24,20 @@ constexpr auto STOP_LIMIT = std::chrono::seconds(3);
 
 void waitForTheRequest()
 {
-    while (!isStopRequested())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!test::waitUntil(isStopRequested))
+        _exit(98);
+}
+
+// Work that lasts half as long again as the watchdog's patience, `step` taken between each
+// two of its parts: only what it outlasts is timed, nothing waits on a clock between steps.
+template <class Step>
+void workPastThePatience(Step step)
+{
+    const auto end = std::chrono::steady_clock::now() + STOP_WATCHDOG_PATIENCE * 3 / 2;
+    while (std::chrono::steady_clock::now() < end) {
+        step();
+        std::this_thread::yield();
+    }
 }
 
 // A call into a library that does not come back (SDL retrying a pointer grab another
@@ -36,15 +48,12 @@ void waitForTheRequest()
         pause();
 }
 
-// An orderly end whose steps come well within the watchdog's patience, but which lasts
-// longer than that in all.
+// An orderly end whose steps follow each other at once, but which lasts longer than the
+// watchdog's patience in all.
 [[noreturn]] void orderlyEndThatTakesItsTime()
 {
     waitForTheRequest();
-    for (int step = 0; step < 15; ++step) {
-        markOrderlyEndStep();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    workPastThePatience(markOrderlyEndStep);
     exitProcess(3);
 }
 
@@ -60,7 +69,10 @@ void waitForTheRequest()
 [[noreturn]] void exitWhoseDestructorsTakeTheirTime()
 {
     struct SlowToDestroy {
-        ~SlowToDestroy() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
+        ~SlowToDestroy()
+        {
+            workPastThePatience([] {});
+        }
     };
     waitForTheRequest();
     static const SlowToDestroy slow;

@@ -235,11 +235,8 @@ using test::RangeCase;
 
 class EffectNumber : public ::testing::TestWithParam<RangeCase> {
 protected:
-    void SetUp() override
-    {
-        if (textures_.renderer() == nullptr)
-            GTEST_SKIP() << "another renderer was made first";
-    }
+    // The test renderer counts what the effects make; this file's process has no other.
+    void SetUp() override { ASSERT_NE(textures_.renderer(), nullptr) << "another renderer was made first"; }
     void TearDown() override { ParticleManager::instance().lib_.clear(); }
 
     test::ParticleTextures textures_;
