@@ -37,13 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         registerTypes(archive);
         try {
             readCore(archive);
-        } catch (const std::exception&) {
+        } catch (...) {
             archive.deleteUnclaimed();
             throw;
         }
         read = true;
     } catch (const std::exception&) {
         // Refused (and logged): what start-up turns into its fatal ending.
+    } catch (const fuzz::ProcessEnded&) {
+        // A fatal ending while the file was read: the input is done.
     }
     // What an effect does while it runs is the game's frame: an exception out of it ends
     // the game, and so fails the input.

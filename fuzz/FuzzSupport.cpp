@@ -59,11 +59,6 @@ void removeScratchRoot()
 
 } // namespace
 
-ProcessEnded::ProcessEnded(int status)
-    : std::runtime_error("the engine ended the process with status " + std::to_string(status)), status_(status)
-{
-}
-
 void useScratchUserFolder()
 {
     platform::setExitHandler(&endInput);
@@ -133,6 +128,9 @@ void useSampleGame()
         readCore(archive);
     } catch (const std::exception& e) {
         failSetUp("the sample's core file " + core.string() + " does not load: " + e.what());
+    } catch (const ProcessEnded& e) {
+        failSetUp("the sample's core file " + core.string() + " ends the program with status "
+                  + std::to_string(e.status()));
     }
     std::vector<fs::path> levels;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -144,7 +142,7 @@ void useSampleGame()
         bool loaded = false;
         try {
             loaded = loadLevel(level.string(), false, false);
-        } catch (const std::exception&) {
+        } catch (const ProcessEnded&) {
             // An ending of the program while the level starts: not loaded either.
         }
         if (!loaded)
@@ -184,8 +182,6 @@ void playEveryEffect()
         std::unique_ptr<IEffects> effect;
         try {
             effect = ParticleManager::instance().createEffect(name);
-        } catch (const ProcessEnded&) {
-            throw;
         } catch (const std::exception&) {
             // An effect that cannot be built: a generator skips the spawn (logged).
             continue;

@@ -2,17 +2,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 namespace vantor::fuzz {
 
 // What the engine's fatal endings (a missing picture, a damaged start-up file) throw instead
-// of ending the process: one input ends, not the run. An exception like the engine's
-// others, so a reader's own handling of a failed read runs as it does for any error.
-class ProcessEnded : public std::runtime_error {
+// of ending the process: one input ends, not the run. Of no class that the engine catches (not
+// a std::exception), so that it goes through every handler of the engine as the end of the
+// process would: an engine that logged it and played on (an effect that cannot be spawned,
+// a level that cannot be read) would be in a state no player can reach, and what a target
+// found there would be a false alarm.
+class ProcessEnded {
 public:
-    explicit ProcessEnded(int status);
+    explicit ProcessEnded(int status) : status_(status) {}
     int status() const { return status_; }
 
 private:

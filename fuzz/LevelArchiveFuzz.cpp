@@ -53,10 +53,15 @@ void readInput(const std::string& bytes)
     registerTypes(archive);
     try {
         readLevelItems(archive);
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Refused (a std::exception), or the program ended while the items were read.
         clearLevel();
         archive.deleteUnclaimed();
-        return;
+        try {
+            throw;
+        } catch (const std::exception&) {
+            return;
+        }
     }
     postLevelLoaded();
     fuzz::playLoadedLevel();

@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 
 #include "platform/win32/Process.h"
+#include "platform/win32/StopWatchdog.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/scenes/SceneManager.h"
@@ -68,6 +69,8 @@ void FrameLoop::start()
 
 FrameLoop::Pass FrameLoop::runPass()
 {
+    // The main thread is back for another pass: whatever the last one did has come back.
+    platform::markProgress("the frame loop");
     // Looked at before anything else: an idle game (a minimised window) obeys it as well.
     if (work_.isStopRequested()) {
         quit_ = true;

@@ -14,6 +14,7 @@
 #include "platform/spark/System.h"
 #include "platform/win32/DataFolderLock.h"
 #include "platform/win32/Process.h"
+#include "platform/win32/StopWatchdog.h"
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
@@ -70,9 +71,11 @@ void claimDataFolder()
 
 // A start-up progress line: no function, file or line of its own. A stop requested so far
 // ends the program here, in order, before the next step: a start-up can take seconds (the
-// window, the packs, the first level).
+// window, the packs, the first level). `text` is a literal: the stop watchdog names the step
+// the program was last seen at by it.
 void progress(const char* text)
 {
+    platform::markProgress(text);
     if (platform::isStopRequested())
         Game::game_exit(0);
     LogRecord(std::string(), LOG_DEBUG, std::string(), std::string(), 0) << text << logEnd;

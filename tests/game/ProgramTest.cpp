@@ -18,6 +18,7 @@
 #include "scene/core/CoreFile.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/core/Snapshot.h"
+#include "scene/object/StaticObject.h"
 #include "scene/object/Serializable.h"
 #include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/Scene.h"
@@ -87,20 +88,20 @@ protected:
     void TearDown() override { fs::current_path(previous_); }
 
     // The packs, "core.dat" with a 320 x 240 game, "intro.dat" with the hidden scene "intro"
-    // and "start.dat", written by the engine in a process of its own; the per-user folder
-    // that writing made is removed again.
-    void makeGameFolder(bool withSoundPack)
+    // and "start.dat" (and, when asked, BIG_LEVEL), written by the engine in a process of its
+    // own; the per-user folder that writing made is removed again.
+    void makeGameFolder(bool withSoundPack, bool withBigLevel = false)
     {
         EXPECT_EXIT(
             {
-                writeGameFiles(withSoundPack);
+                writeGameFiles(withSoundPack, withBigLevel);
                 std::exit(0);
             },
             ::testing::ExitedWithCode(0), "");
         fs::remove_all(home_.path() / "Morvane");
     }
 
-    static void writeGameFiles(bool withSoundPack)
+    static void writeGameFiles(bool withSoundPack, bool withBigLevel)
     {
         test::ZipWriter sounds;
         sounds.add("ambience.ogg", "not a real sound");
@@ -121,20 +122,37 @@ protected:
         configuration_["screen_height"] = "240";
         if (!compileCore())
             std::exit(3);
-        const auto writeLevel = [](const std::string& sceneName, const std::string& path) {
+        const auto writeLevel = [](const std::string& sceneName, const std::string& path, int objects) {
             SceneManager::instance();
             clearLevel();
             auto* scene = new Scene();
             scene->setName(sceneName);
             scene->revoke();
+            // A level loaded during play opens at its origin.
+            if (objects > 0) {
+                scene->setType(Scene::OT_SCENE);
+                scene->setParam("origin", "true");
+            }
+            for (int i = 0; i < objects; ++i) {
+                auto* object = new StaticObject();
+                object->setName("object" + std::to_string(i));
+                scene->addObject(object, false);
+            }
             SceneManager::scenes_.push_back(scene);
             if (!compileLevel(path))
                 std::exit(4);
             clearLevel();
         };
-        writeLevel("intro", "intro.dat");
-        writeLevel("hall", "start.dat");
+        writeLevel("intro", "intro.dat", 0);
+        writeLevel("hall", "start.dat", 0);
+        if (withBigLevel)
+            writeLevel("vast", BIG_LEVEL, BIG_LEVEL_OBJECTS);
     }
+
+    // A level whose reading and writing take a while, so that a request comes while they
+    // are under way.
+    static constexpr const char* BIG_LEVEL = "vast.dat";
+    static constexpr int BIG_LEVEL_OBJECTS = 5000;
 
     fs::path dataFolder() const { return home_.path() / "Morvane" / "Quillmoor" / "1.0"; }
     std::string logFile() const { return test::readWholeFile((dataFolder() / "work.log").string()); }
@@ -280,9 +298,6 @@ TEST_F(GameStartUp, ASecondCopyOnTheSameDataFolderEndsAtOnce)
 // few seconds whatever it is doing: at any step of its start-up, at its title, with its
 // window minimised.
 
-// How long the program may take from the request to its end.
-constexpr auto STOP_LIMIT = std::chrono::seconds(3);
-
 // The started program, in a process of its own.
 class StartedProgram {
 public:
@@ -328,12 +343,16 @@ private:
     int status_ = 0;
 };
 
+// How the program ends on the request: by itself, in order, once the work under way has
+// come back; or by its stop watchdog, held up in a call that does not come back.
+enum class Ends { InOrder, ByTheWatchdog };
+
 class StopRequest : public GameStartUp {
 protected:
-    // The program is started, `reached` waited for, the request sent; it must end by itself,
-    // in order, within the limit.
+    // The program is started, `reached` waited for, the request sent; it must end with
+    // code 0, as `ends` says. Only a hang is timed.
     void expectStopObeyed(
-        const std::function<bool()>& reached, const std::function<void()>& beforeLoop,
+        Ends ends, const std::function<bool()>& reached, const std::function<void()>& beforeLoop,
         const std::function<void()>& beforeStart = [] {})
     {
         StartedProgram program(beforeLoop, beforeStart);
@@ -343,12 +362,11 @@ protected:
                                          << ":\n"
                                          << logFile();
         program.stop();
-        const auto sent = std::chrono::steady_clock::now();
         ASSERT_TRUE(test::waitUntil([&] { return program.hasEnded(); }))
             << "the program did not end on a stop request:\n"
             << logFile();
-        EXPECT_LE(std::chrono::steady_clock::now() - sent, STOP_LIMIT);
         EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(endedByTheWatchdog(), ends == Ends::ByTheWatchdog) << logFile();
     }
 
     // Whether the log holds the start-up's progress line.
@@ -359,40 +377,40 @@ protected:
 
     std::string marker() const { return (home_.path() / "looping").string(); }
 
-    // The program did not come back to its orderly end, and the watchdog ended it: the
-    // log's last line says so.
-    bool endedWithoutItsShutdown() const
+    // The watchdog ended the program: the log's last line says so. The program that ends in
+    // order logs no such line anywhere.
+    bool endedByTheWatchdog() const
     {
         const std::string log = logFile();
+        const std::size_t line = log.find("WARNING: a stop request waited ");
         const std::size_t lastLine = log.size() > 1 ? log.rfind('\n', log.size() - 2) : std::string::npos;
-        return lastLine != std::string::npos
-               && log.find("WARNING: a stop request waited ", lastLine) != std::string::npos;
+        return line != std::string::npos && lastLine != std::string::npos && line > lastLine;
     }
 };
 
-TEST_F(StopRequest, EndsTheProgramAtEveryStepOfItsStartUp)
+TEST_F(StopRequest, EndsTheProgramInOrderAtEveryStepOfItsStartUp)
 {
     makeGameFolder(true);
     for (const char* step : PROGRESS) {
         SCOPED_TRACE(step);
         fs::remove_all(home_.path() / "Morvane");
-        expectStopObeyed([this, step] { return logged(step); }, [] {});
+        expectStopObeyed(Ends::InOrder, [this, step] { return logged(step); }, [] {});
         if (HasFatalFailure())
             return;
     }
 }
 
-TEST_F(StopRequest, EndsTheProgramAtItsFirstScreen)
+TEST_F(StopRequest, EndsTheProgramInOrderAtItsFirstScreen)
 {
     makeGameFolder(true);
     const std::string looping = marker();
-    expectStopObeyed([&looping] { return fs::exists(looping); }, [&looping] { test::writeWholeFile(looping, ""); });
-    EXPECT_FALSE(endedWithoutItsShutdown()) << logFile();
+    expectStopObeyed(Ends::InOrder, [&looping] { return fs::exists(looping); },
+                     [&looping] { test::writeWholeFile(looping, ""); });
 }
 
 // A minimised window, or one without the focus, leaves the game idle, where the window's own
 // events wait (a quit among them is dropped); a stop request is obeyed all the same.
-TEST_F(StopRequest, EndsTheProgramWithItsWindowMinimised)
+TEST_F(StopRequest, EndsTheProgramInOrderWithItsWindowMinimised)
 {
     makeGameFolder(true);
     const std::string minimised = marker();
@@ -407,14 +425,42 @@ TEST_F(StopRequest, EndsTheProgramWithItsWindowMinimised)
             _exit(12);
         test::writeWholeFile(minimised, "");
     };
-    expectStopObeyed([&minimised] { return fs::exists(minimised); }, minimise);
-    EXPECT_FALSE(endedWithoutItsShutdown()) << logFile();
+    expectStopObeyed(Ends::InOrder, [&minimised] { return fs::exists(minimised); }, minimise);
+}
+
+// A level being read when the request comes is read to its end, then the program ends in order.
+TEST_F(StopRequest, EndsTheProgramInOrderOnceTheLevelBeingReadIsIn)
+{
+    makeGameFolder(true, true);
+    expectStopObeyed(
+        Ends::InOrder, [this] { return logged(std::string("Loading level ") + BIG_LEVEL); },
+        [] { requestLoad(BIG_LEVEL, false, false); });
+    EXPECT_TRUE(logged(std::string("Loading level ") + BIG_LEVEL + " done!")) << logFile();
+}
+
+// A save being written when the request comes is completed and put in place, then the program
+// ends in order: the player's save is kept, and nothing is left beside it.
+TEST_F(StopRequest, EndsTheProgramInOrderOnceTheSaveBeingWrittenIsInPlace)
+{
+    makeGameFolder(true, true);
+    const std::string save = (dataFolder() / "Player.sav").string();
+    const auto bigSave = [&save] {
+        if (!loadLevel(BIG_LEVEL, false, false))
+            _exit(13);
+        requestCompile(save);
+    };
+    expectStopObeyed(Ends::InOrder, [this] { return logged("COMPILING SCENEMANAGER"); }, bigSave);
+    std::string state;
+    ASSERT_NO_THROW(state = inflateSnapshotFile(save));
+    EXPECT_NE(state.find("object" + std::to_string(BIG_LEVEL_OBJECTS - 1)), std::string::npos)
+        << "the whole level is in the save";
+    EXPECT_FALSE(fs::exists(save + ".tmp"));
 }
 
 // Another program holding the pointer (another copy of the game in full screen, an open
 // menu, a screen lock) keeps SDL's X11 driver retrying its own grab inside the start of the
-// full screen, a call that does not come back while the grab is held: the request is obeyed
-// all the same, and the next copy finds the data folder free.
+// full screen, a call that does not come back while the grab is held: the watchdog ends the
+// program, and the next copy finds the data folder free.
 TEST_F(StopRequest, EndsTheProgramWhoseFullScreenWaitsForAnotherProgramsPointerGrab)
 {
     makeGameFolder(true);
@@ -423,10 +469,12 @@ TEST_F(StopRequest, EndsTheProgramWhoseFullScreenWaitsForAnotherProgramsPointerG
     const test::XPointerGrab grab;
     ASSERT_TRUE(grab.held()) << grab.failure();
     // A new player's profile plays in full screen.
-    expectStopObeyed([this] { return logged("Init screen"); }, [] {}, [] { setenv("SDL_VIDEODRIVER", "x11", 1); });
+    expectStopObeyed(Ends::ByTheWatchdog, [this] { return logged("Init screen"); }, [] {},
+                     [] { setenv("SDL_VIDEODRIVER", "x11", 1); });
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(endedWithoutItsShutdown()) << logFile();
+    EXPECT_NE(logFile().find("held up in a call that does not come back: last seen "), std::string::npos)
+        << logFile();
     const platform::DataFolderLock next(dataFolder().string());
     EXPECT_TRUE(next.held()) << next.failure();
 }

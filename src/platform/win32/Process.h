@@ -25,10 +25,11 @@ void setExitHandler(ExitHandler handler);
 // A stop request from outside the game: SIGTERM (a session's end, `kill`, `timeout`) or SIGINT
 // (Ctrl+C in the terminal). Caught from the moment the program starts, so that no stage of
 // the start-up or of play (a window minimised or without focus included) can lose it; the
-// program looks at it at each start-up step and in every pass of the frame loop. A request
-// the program cannot come back to obey (held up in a library call) is obeyed by a watchdog
-// of its own within about a second (see StopWatchdog.h). A second request, should the first
-// not end the program, ends it at once.
+// program looks at it at each start-up step and in every pass of the frame loop, once the
+// work under way (a level being read, a save being written) has come back. A request the
+// program cannot come back to obey (held up in a library call), or whose orderly end does not
+// finish, is obeyed by a watchdog of its own (see StopWatchdog.h). A second request, should
+// the first not end the program, ends it at once.
 void catchStopSignals();
 bool isStopRequested();
 

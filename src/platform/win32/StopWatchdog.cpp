@@ -1,17 +1,19 @@
 #include "platform/win32/StopWatchdog.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <semaphore.h>
 #include <unistd.h>
 
+#include "platform/win32/Process.h"
 #include "scene/base/Logger.h"
 
 namespace vantor::platform {
@@ -24,17 +26,76 @@ using Clock = std::chrono::steady_clock;
 // How often the watchdog looks, once a request has come.
 constexpr Clock::duration LOOK_EVERY = std::chrono::milliseconds(50);
 
-// Who ends the process. Like everything the watchdog looks at, constant-initialised with
-// nothing to destroy: it may look while the process's exit destroys the rest.
+// Like everything the watchdog looks at, constant-initialised with nothing to destroy: it may
+// look while the process's exit destroys the rest.
+
+// Who ends the process.
 enum Ender : int { NOBODY, RUNTIME_EXIT, WATCHDOG };
 std::atomic<int> ender{NOBODY};
-// When the orderly end took its last step, on the steady clock.
-std::atomic<Clock::rep> lastOrderlyStep{0};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<Clock::rep>::is_always_lock_free);
+
+// The main thread's last mark: where, and when on the steady clock.
+std::atomic<const char*> markedWhere{"the start-up"};
+std::atomic<const char*> markedWhat{nullptr};
+std::atomic<Clock::rep> markedAt{0};
+// When the orderly end began on the steady clock (0: it has not), and the code it ends with.
+std::atomic<Clock::rep> orderlyEndBegan{0};
+std::atomic<std::uint64_t> orderlyEndCode{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<Clock::rep>::is_always_lock_free
+              && std::atomic<const char*>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free);
 
 // Posted by the signal handler (sem_post is safe there), waited on by the watchdog.
 sem_t requestCame;
 pid_t startedIn = 0;
+// The kernel's scheduling figures of the main thread ("/proc/self/task/TID/schedstat": time
+// on a processor, time waiting for one, in nanoseconds), or -1.
+int mainThreadSchedule = -1;
+
+// How long the main thread has waited for a processor since it started, as the system
+// counts it; `known` (what was read last) when it cannot be read, so a system without the
+// figures gives the time that passes.
+Clock::duration waitedForAProcessor(Clock::duration known)
+{
+    if (mainThreadSchedule < 0)
+        return known;
+    char text[96];
+    const ssize_t size = pread(mainThreadSchedule, text, sizeof text - 1, 0);
+    if (size <= 0)
+        return known;
+    text[size] = '\0';
+    // The second of the numbers.
+    const char* at = text;
+    while (*at >= '0' && *at <= '9')
+        ++at;
+    if (*at != ' ')
+        return known;
+    ++at;
+    if (*at < '0' || *at > '9')
+        return known;
+    std::uint64_t nanoseconds = 0;
+    for (; *at >= '0' && *at <= '9'; ++at)
+        nanoseconds = nanoseconds * 10 + static_cast<std::uint64_t>(*at - '0');
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanoseconds));
+}
+
+// The main thread's own clock: the time that passes less the time it waited for a processor.
+class OwnClock {
+public:
+    Clock::duration now()
+    {
+        waited_ = waitedForAProcessor(waited_);
+        return Clock::now().time_since_epoch() - waited_;
+    }
+
+private:
+    Clock::duration waited_{0};
+};
+
+long long millisecondsOf(Clock::duration duration)
+{
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+}
+
+enum class Why { HeldUp, PastTheBudget };
 
 // Ends the process from the watchdog's thread while the main thread is somewhere else
 // entirely: inside SDL, Xlib, the sound libraries or the engine's own managers, none of which
@@ -48,14 +109,27 @@ pid_t startedIn = 0;
 // - the log, through its own lock, which also keeps any later line of the main thread out:
 //   a last line that says why, then it is flushed and closed.
 // - the data folder's lock is held by an open file: it goes with the process's descriptors,
-//   as it does however the process ends.
-[[noreturn]] void endInsteadOfTheMainThread(Clock::duration waited)
+//   as it does however the process ends. A save the main thread was writing leaves at most
+//   its temporary file beside the save, which the next save of that name writes over.
+[[noreturn]] void endInsteadOfTheMainThread(Why why, Clock::time_point requested, Clock::time_point now)
 {
+    const std::uint64_t code = orderlyEndCode.load();
+    const char* where = markedWhere.load();
+    const char* what = markedWhat.load();
+    const Clock::time_point lastSeen{Clock::duration(markedAt.load())};
+
     LogRecord last(std::string(), CODE_ENDED_WITHOUT_SHUTDOWN, FILE_NAME, "vantor::platform::StopWatchdog", __LINE__);
-    last << "WARNING: a stop request waited " << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()
-         << " ms for the program, held up in a call that does not come back; it ends without its shutdown";
+    last << "WARNING: a stop request waited " << millisecondsOf(now - requested) << " ms for the program, "
+         << (why == Why::HeldUp ? "held up in a call that does not come back"
+                                : "whose orderly end went on past its budget")
+         << ": last seen " << millisecondsOf(now - lastSeen) << " ms before, at \"" << where;
+    if (what != nullptr)
+        last << ": " << what;
+    last << "\"; it ends without " << (why == Why::HeldUp ? "its shutdown" : "the rest of its shutdown");
+    if (code != 0)
+        last << ", with the code " << code << " it was ending with";
     Logger::endFromAnyThread(last);
-    _exit(0);
+    _exit(reportedExitStatus(code));
 }
 
 void watch()
@@ -65,18 +139,34 @@ void watch()
             return;
     }
     const Clock::time_point requested = Clock::now();
+    OwnClock own;
+    // On the main thread's own clock: when the watchdog last saw a new mark, and when the
+    // orderly end's budget started (negative: not yet).
+    Clock::duration sawMark = own.now();
+    Clock::rep lastMark = markedAt.load();
+    Clock::duration budgetFrom = orderlyEndBegan.load() != 0 ? sawMark : Clock::duration(-1);
     for (;;) {
         std::this_thread::sleep_for(LOOK_EVERY);
         if (ender.load() == RUNTIME_EXIT)
             return;
-        const Clock::time_point lastStep{Clock::duration(lastOrderlyStep.load())};
-        const Clock::time_point now = Clock::now();
-        if (now - std::max(requested, lastStep) < STOP_WATCHDOG_PATIENCE)
+        const Clock::duration ownNow = own.now();
+        if (const Clock::rep mark = markedAt.load(); mark != lastMark) {
+            lastMark = mark;
+            sawMark = ownNow;
+        }
+        if (budgetFrom < Clock::duration(0) && orderlyEndBegan.load() != 0)
+            budgetFrom = ownNow;
+        Why why;
+        if (ownNow - sawMark >= STOP_WATCHDOG_PATIENCE)
+            why = Why::HeldUp;
+        else if (budgetFrom >= Clock::duration(0) && ownNow - budgetFrom >= ORDERLY_END_BUDGET)
+            why = Why::PastTheBudget;
+        else
             continue;
         int nobody = NOBODY;
         if (!ender.compare_exchange_strong(nobody, WATCHDOG))
             return; // the runtime's exit is under way
-        endInsteadOfTheMainThread(now - requested);
+        endInsteadOfTheMainThread(why, requested, Clock::now());
     }
 }
 
@@ -88,6 +178,12 @@ void startStopWatchdog()
         return;
     if (sem_init(&requestCame, 0, 0) != 0)
         return;
+    // A forked child watches its own main thread, not its parent's.
+    if (mainThreadSchedule >= 0)
+        close(mainThreadSchedule);
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", static_cast<int>(gettid()));
+    mainThreadSchedule = open(path, O_RDONLY | O_CLOEXEC);
     try {
         std::thread(watch).detach();
     } catch (const std::system_error&) {
@@ -102,11 +198,20 @@ void wakeStopWatchdog() noexcept
     sem_post(&requestCame);
 }
 
-void markOrderlyEndStep()
+void markProgress(const char* where, const char* what) noexcept
 {
-    lastOrderlyStep.store(Clock::now().time_since_epoch().count());
+    markedWhere.store(where);
+    markedWhat.store(what);
+    markedAt.store(Clock::now().time_since_epoch().count());
     if (ender.load() == WATCHDOG)
         waitForTheEnd();
+}
+
+void beginOrderlyEnd(std::uint64_t code) noexcept
+{
+    orderlyEndCode.store(code);
+    orderlyEndBegan.store(Clock::now().time_since_epoch().count());
+    markProgress("the start of the orderly end");
 }
 
 bool takeProcessEnd()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace vantor::platform {
 
@@ -10,26 +11,47 @@ namespace vantor::platform {
 // screen, retries every 100 ms a pointer grab that another program holds (another full-screen
 // game, a menu, a screen lock), inside SDL_SetVideoMode, until that program lets go.
 //
-// So a thread of its own watches each request. When a request has waited a second and the
-// main thread has not come back to end in order, or the orderly end it came back to has not
-// taken a step for a second, the watchdog ends the process itself: the log gets a last line
-// saying so and is closed, and the process ends at once with exit code 0. Once the process's
-// exit is under way on the main thread (its destructors), the watchdog never acts.
+// So a thread of its own watches each request. The main thread marks its progress wherever
+// it comes back from a piece of work (a start-up step, a pass of the frame loop, an item of a
+// file read or written, a chunk of a save, a step of the orderly end); work that comes back,
+// however long it takes in all, is let finish, and a save under way is completed. The
+// watchdog ends the process itself only when
+// - no mark has come for its patience: the main thread is held up in a call that does not
+//   come back; or
+// - the orderly end as a whole has gone on past its budget.
+// Both are counted in the main thread's own time: the time that passes less the time it spent
+// waiting for a processor (where the system tells it), so that a machine busy with other
+// programs slows the watchdog down as much as it slows the main thread, and a thread held up
+// in a call is still ended after its patience.
+// Ending the process, the watchdog writes a last line to the log saying so, where the main
+// thread was last seen and how long ago, closes the log and ends the process at once, with
+// the code the orderly end was asked for (0 when none had begun). Once the process's exit is
+// under way on the main thread (its destructors), the watchdog never acts.
 
-// How long a request waits for the main thread, and an orderly end between two of its steps.
-inline constexpr std::chrono::steady_clock::duration STOP_WATCHDOG_PATIENCE = std::chrono::seconds(1);
+// How long the main thread may stay away, with a request waiting, before it counts as held up.
+inline constexpr std::chrono::milliseconds STOP_WATCHDOG_PATIENCE{1000};
+// How long the orderly end may take in all once a request is waiting: counted from the
+// request, or from the end's start when that is later.
+inline constexpr std::chrono::milliseconds ORDERLY_END_BUDGET{2000};
 
-// Starts the watchdog, once in each process (a forked child starts its own). Part of
-// catching the stop signals: call it before the handler is installed.
+// Starts the watchdog, once in each process (a forked child starts its own), for the calling
+// thread, the one that marks progress. Part of catching the stop signals: call it before the
+// handler is installed.
 void startStopWatchdog();
 
 // Wakes the watchdog for a request. Safe in a signal handler.
 void wakeStopWatchdog() noexcept;
 
-// The orderly end takes its next step: the watchdog gives it another second. Should the
-// watchdog have begun to end the process already, the caller waits here for that end, so
-// that the two never shut the same things down at once.
-void markOrderlyEndStep();
+// The main thread came back from a piece of work, `where` (and, when given, `what`: an item's
+// name) naming it in the watchdog's line. Both must last as long as the process (literals,
+// names from constant tables). Cheap enough for every pass of the frame loop and every chunk
+// written. Should the watchdog be ending the process already, the caller waits here for
+// that end, so that the two never work on the same things at once.
+void markProgress(const char* where, const char* what = nullptr) noexcept;
+
+// The orderly end begins, to end the process with `code`: the budget starts, and the code is
+// the one the watchdog ends with should it have to take over.
+void beginOrderlyEnd(std::uint64_t code) noexcept;
 
 // The calling thread is about to end the process through the runtime's exit. False when the
 // watchdog is ending it already: the caller must then wait for that end (waitForTheEnd) and

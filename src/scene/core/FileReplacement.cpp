@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/win32/StopWatchdog.h"
+
 namespace vantor {
 
 bool replaceFile(const std::string& path, const std::function<void(std::ostream&)>& write, std::string& failure)
@@ -32,6 +34,7 @@ bool replaceFile(const std::string& path, const std::function<void(std::ostream&
         }
     }
     if (written) {
+        platform::markProgress("writing a file");
         std::error_code error;
         std::filesystem::rename(temporary, path, error);
         if (!error)
@@ -47,8 +50,18 @@ bool replaceFile(const std::string& path, const std::function<void(std::ostream&
 
 bool replaceFileContent(const std::string& path, std::string_view content, std::string& failure)
 {
+    // Written a chunk at a time: each chunk that comes back from a slow disk is progress that
+    // a stop request waits for, so that the file is completed.
+    constexpr std::size_t CHUNK = 64 * 1024;
     return replaceFile(
-        path, [content](std::ostream& out) { out.write(content.data(), static_cast<std::streamsize>(content.size())); },
+        path,
+        [content](std::ostream& out) {
+            for (std::size_t at = 0; at < content.size() && out; at += CHUNK) {
+                const std::string_view chunk = content.substr(at, CHUNK);
+                out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                platform::markProgress("writing a file");
+            }
+        },
         failure);
 }
 

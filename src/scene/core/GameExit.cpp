@@ -27,31 +27,36 @@ namespace Game {
 
 void game_exit(std::uint64_t code)
 {
-    // Each step tells a stop request's watchdog that the end goes on, so that it waits for
-    // an end that takes its time and acts only on one that is held up.
-    using Step = void (*)();
-    static constexpr Step STEPS[] = {
-        [] {
-            // Every channel starts fading out (the process ends before the fade does), then
-            // the samples go, which silences whatever still uses them, and audio closes.
-            SoundManager& sounds = SoundManager::instance();
-            sounds.clear();
-            sounds.freeChunks();
-            Mix_CloseAudio();
-        },
-        [] { ObjectManager::clear(); },
-        [] { DialogManager::instance().clear(); },
-        [] { Cursor::dispose(); },
-        [] { SceneManager::instance().shutdown(); },
-        // The video worker is joined and the video sound device closed before SDL goes.
-        [] { VideoManager::shutdownIfMade(); },
-        // A virtual file system that refuses to stop is logged; the exit goes on regardless.
-        [] { deinitForExit(); },
-        [] { SDL_Quit(); },
+    // The budget a stop request's watchdog gives the orderly end starts here, and should it
+    // have to take over, it ends with this code. Each step tells it that the end goes on.
+    platform::beginOrderlyEnd(code);
+    struct Step {
+        const char* name;
+        void (*run)();
     };
-    for (const Step step : STEPS) {
-        platform::markOrderlyEndStep();
-        step();
+    static constexpr Step STEPS[] = {
+        {"the sounds",
+         [] {
+             // Every channel starts fading out (the process ends before the fade does), then
+             // the samples go, which silences whatever still uses them, and audio closes.
+             SoundManager& sounds = SoundManager::instance();
+             sounds.clear();
+             sounds.freeChunks();
+             Mix_CloseAudio();
+         }},
+        {"the objects", [] { ObjectManager::clear(); }},
+        {"the dialogs", [] { DialogManager::instance().clear(); }},
+        {"the pointer", [] { Cursor::dispose(); }},
+        {"the screens", [] { SceneManager::instance().shutdown(); }},
+        // The video worker is joined and the video sound device closed before SDL goes.
+        {"the video", [] { VideoManager::shutdownIfMade(); }},
+        // A virtual file system that refuses to stop is logged; the exit goes on regardless.
+        {"the file system", [] { deinitForExit(); }},
+        {"SDL", [] { SDL_Quit(); }},
+    };
+    for (const Step& step : STEPS) {
+        platform::markProgress("the orderly end, shutting down", step.name);
+        step.run();
     }
     if (code != 0) {
         LogRecord(std::string(), code, FILE_CONST, "vantor::Game::game_exit", EXIT_RECORD_LINE)

@@ -14,10 +14,13 @@
 #include <boost/archive/archive_exception.hpp>
 #include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
+#include <boost/iostreams/concepts.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
+#include <boost/iostreams/operations.hpp>
 #include <boost/serialization/nvp.hpp>
 
 #include "platform/win32/Process.h"
+#include "platform/win32/StopWatchdog.h"
 #include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/FileReplacement.h"
@@ -43,6 +46,18 @@ namespace {
 
 using snapshot::logError;
 using snapshot::progress;
+
+// Passes a snapshot's bytes on, before they are compressed: each chunk that comes back is
+// progress that a stop request waits for, so that a long save is completed. Marked on this
+// side, since a snapshot that compresses well reaches its file in few writes.
+struct ProgressMarks : boost::iostreams::multichar_output_filter {
+    template <class Sink>
+    std::streamsize write(Sink& sink, const char* bytes, std::streamsize count)
+    {
+        platform::markProgress("writing a snapshot");
+        return boost::iostreams::write(sink, bytes, count);
+    }
+};
 
 } // namespace
 
@@ -73,6 +88,7 @@ std::string inflateSnapshot(const std::string& compressed, const std::string& wh
         stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
         stream.avail_out = static_cast<uInt>(out.size() - produced);
         result = inflate(&stream, Z_NO_FLUSH);
+        platform::markProgress("reading a snapshot");
         produced = out.size() - stream.avail_out;
         if (result == Z_BUF_ERROR && stream.avail_in == 0) {
             inflateEnd(&stream);
@@ -154,6 +170,7 @@ bool writeSnapshotFile(const std::string& path,
         path,
         [&items](std::ostream& file) {
             io::filtering_ostream out;
+            out.push(ProgressMarks(), SNAPSHOT_BUFFER_SIZE);
             out.push(io::gzip_compressor(io::gzip_params(SNAPSHOT_GZIP_LEVEL, io::gzip::deflated,
                                                          SNAPSHOT_GZIP_WINDOW_BITS, SNAPSHOT_GZIP_MEM_LEVEL,
                                                          io::gzip::default_strategy, "", "", 0),

@@ -7,6 +7,7 @@
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/nvp.hpp>
 
+#include "platform/win32/StopWatchdog.h"
 #include "scene/base/Logger.h"
 
 namespace vantor::snapshot {
@@ -27,9 +28,11 @@ inline void logError(const char* function, const std::string& text)
 
 // Reads one item of a checked file. A failure is logged as "Exception " and the text (plus
 // `suffix`) and passed on: the caller decides whether the game can go on without the file.
+// `name` names a constant item: each item read is progress a stop request waits for.
 template <class Item>
 void readItem(SnapshotIArchive& archive, const char* name, Item& item, const char* suffix = "")
 {
+    platform::markProgress("reading a file's item", name);
     try {
         archive >> boost::serialization::make_nvp(name, item);
     } catch (const std::exception& e) {
@@ -44,6 +47,7 @@ template <class Item>
 void writeItem(boost::archive::binary_oarchive& archive, const char* name, const Item& item,
                const char* prefix = "Exception ")
 {
+    platform::markProgress("writing a file's item", name);
     try {
         archive << boost::serialization::make_nvp(name, item);
     } catch (const std::exception& e) {

@@ -18,6 +18,7 @@
 #include <boost/archive/impl/basic_binary_iprimitive.ipp>
 #include <boost/serialization/void_cast.hpp>
 
+#include "platform/win32/StopWatchdog.h"
 #include "scene/object/DestructionHooks.h"
 #include "scene/object/Serializable.h"
 #include "scene/object/SerializableCasts.h"
@@ -411,6 +412,9 @@ const ba::detail::basic_pointer_iserializer* SnapshotIArchive::load_pointer(
     void*& t, const ba::detail::basic_pointer_iserializer* bpis,
     const ba::detail::basic_pointer_iserializer* (*finder)(const extended_type_info& type))
 {
+    // A level of many objects can take long in all: each object read is progress that a stop
+    // request waits for.
+    platform::markProgress("reading a file's objects");
     PointerFrame frame;
     frame.expected = expected_;
     frame.declared = bpis;
