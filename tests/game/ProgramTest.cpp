@@ -18,8 +18,8 @@
 #include "scene/core/CoreFile.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/core/Snapshot.h"
-#include "scene/object/StaticObject.h"
 #include "scene/object/Serializable.h"
+#include "scene/object/StaticObject.h"
 #include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
@@ -67,8 +67,12 @@ TEST(ProgramArgumentsTest, ArgumentsChooseTheRendererTheFirstSceneAndTheEnd)
     EXPECT_FALSE(arguments.hasArgument("-opengl "));
 }
 
-constexpr const char* PROGRESS[] = {"Mounting paks", "Instantiating ImageManager", "Instantiating ProfileManager",
-                                    "Loading conf",  "Init screen",                "Load level",
+constexpr const char* PROGRESS[] = {"Mounting paks",
+                                    "Instantiating ImageManager",
+                                    "Instantiating ProfileManager",
+                                    "Loading conf",
+                                    "Init screen",
+                                    "Load level",
                                     "Set font"};
 
 // Exit codes of the started program that tell the test what was wrong before the loop.
@@ -266,8 +270,8 @@ TEST_F(GameStartUp, StartedFromAnotherFolderTheFatalLineReachesTheTerminal)
         ::testing::ExitedWithCode(42), "^CRITICAL ERROR: cannot read the game's core file: [^\n]*core\\.dat[^\n]*\n$");
     const std::string log = logFile();
     EXPECT_NE(log.find("CRITICAL ERROR: cannot read the game's core file"), std::string::npos) << log;
-    EXPECT_NE(log.find("ERROR! Exception : not found: the pack \"" + (fs::current_path() / "sounds.pak").string() +
-                       "\" is missing"),
+    EXPECT_NE(log.find("ERROR! Exception : not found: the pack \"" + (fs::current_path() / "sounds.pak").string()
+                       + "\" is missing"),
               std::string::npos)
         << log;
 }
@@ -394,7 +398,8 @@ TEST_F(StopRequest, EndsTheProgramInOrderAtEveryStepOfItsStartUp)
     for (const char* step : PROGRESS) {
         SCOPED_TRACE(step);
         fs::remove_all(home_.path() / "Morvane");
-        expectStopObeyed(Ends::InOrder, [this, step] { return logged(step); }, [] {});
+        expectStopObeyed(
+            Ends::InOrder, [this, step] { return logged(step); }, [] {});
         if (HasFatalFailure())
             return;
     }
@@ -404,8 +409,8 @@ TEST_F(StopRequest, EndsTheProgramInOrderAtItsFirstScreen)
 {
     makeGameFolder(true);
     const std::string looping = marker();
-    expectStopObeyed(Ends::InOrder, [&looping] { return fs::exists(looping); },
-                     [&looping] { test::writeWholeFile(looping, ""); });
+    expectStopObeyed(
+        Ends::InOrder, [&looping] { return fs::exists(looping); }, [&looping] { test::writeWholeFile(looping, ""); });
 }
 
 // A minimised window, or one without the focus, leaves the game idle, where the window's own
@@ -425,7 +430,8 @@ TEST_F(StopRequest, EndsTheProgramInOrderWithItsWindowMinimised)
             _exit(12);
         test::writeWholeFile(minimised, "");
     };
-    expectStopObeyed(Ends::InOrder, [&minimised] { return fs::exists(minimised); }, minimise);
+    expectStopObeyed(
+        Ends::InOrder, [&minimised] { return fs::exists(minimised); }, minimise);
 }
 
 // A level being read when the request comes is read to its end, then the program ends in order.
@@ -449,7 +455,8 @@ TEST_F(StopRequest, EndsTheProgramInOrderOnceTheSaveBeingWrittenIsInPlace)
             _exit(13);
         requestCompile(save);
     };
-    expectStopObeyed(Ends::InOrder, [this] { return logged("COMPILING SCENEMANAGER"); }, bigSave);
+    expectStopObeyed(
+        Ends::InOrder, [this] { return logged("COMPILING SCENEMANAGER"); }, bigSave);
     std::string state;
     ASSERT_NO_THROW(state = inflateSnapshotFile(save));
     EXPECT_NE(state.find("object" + std::to_string(BIG_LEVEL_OBJECTS - 1)), std::string::npos)
@@ -469,12 +476,12 @@ TEST_F(StopRequest, EndsTheProgramWhoseFullScreenWaitsForAnotherProgramsPointerG
     const test::XPointerGrab grab;
     ASSERT_TRUE(grab.held()) << grab.failure();
     // A new player's profile plays in full screen.
-    expectStopObeyed(Ends::ByTheWatchdog, [this] { return logged("Init screen"); }, [] {},
-                     [] { setenv("SDL_VIDEODRIVER", "x11", 1); });
+    expectStopObeyed(
+        Ends::ByTheWatchdog, [this] { return logged("Init screen"); }, [] {},
+        [] { setenv("SDL_VIDEODRIVER", "x11", 1); });
     if (HasFatalFailure())
         return;
-    EXPECT_NE(logFile().find("held up in a call that does not come back: last seen "), std::string::npos)
-        << logFile();
+    EXPECT_NE(logFile().find("held up in a call that does not come back: last seen "), std::string::npos) << logFile();
     const platform::DataFolderLock next(dataFolder().string());
     EXPECT_TRUE(next.held()) << next.failure();
 }

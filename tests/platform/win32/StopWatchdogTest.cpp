@@ -78,7 +78,10 @@ constexpr auto PART = STOP_WATCHDOG_PATIENCE / 5;
 [[noreturn]] void busyButComingBack()
 {
     waitForTheRequest();
-    work(STOP_WATCHDOG_PATIENCE * 3, [] { work(PART, [] {}); markProgress("a part of the work"); });
+    work(STOP_WATCHDOG_PATIENCE * 3, [] {
+        work(PART, [] {});
+        markProgress("a part of the work");
+    });
     exitProcess(3);
 }
 
@@ -108,7 +111,10 @@ constexpr auto PART = STOP_WATCHDOG_PATIENCE / 5;
 [[noreturn]] void exitWhoseDestructorsTakeTheirTime()
 {
     struct SlowToDestroy {
-        ~SlowToDestroy() { work(STOP_WATCHDOG_PATIENCE * 3 / 2, [] {}); }
+        ~SlowToDestroy()
+        {
+            work(STOP_WATCHDOG_PATIENCE * 3 / 2, [] {});
+        }
     };
     waitForTheRequest();
     static const SlowToDestroy slow;
