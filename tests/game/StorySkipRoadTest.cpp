@@ -468,13 +468,14 @@ INSTANTIATE_TEST_SUITE_P(
 // --------------------------------------------------------- a click with nothing to skip
 
 // Where the button is shown (as a level's own rules may show it) with nothing left to skip,
-// a click on it skips nothing and spends nothing: the charge stays full, the button goes,
-// and it is offered again where there is a puzzle to skip.
+// a click on it skips nothing and spends nothing: the charge stays full and the button goes,
+// to be offered, and spent, where there is a puzzle to skip.
 struct NothingToSkipCase {
     const char* name;
     Spot way; // to the screen, from the moor; {0, 0} for the moor itself
     const char* screen;
-    bool solved; // its puzzles done first, as their own solutions do them
+    bool solved;     // its puzzles done first, as their own solutions do them
+    bool vaultBelow; // the unsolved vault is a way down from it
 };
 
 void PrintTo(const NothingToSkipCase& c, std::ostream* out)
@@ -523,11 +524,19 @@ TEST_P(NothingToSkip, AClickOnTheButtonKeepsTheCharge)
               before);
     expectChargeKept("after a click that skipped nothing");
     expectNoSkipFor(PATIENCE / 10, "after a click that skipped nothing");
+    if (!c.vaultBelow || HasFatalFailure())
+        return;
+    travel(VAULT_HATCH, "vault");
+    EXPECT_TRUE(shown(SKIP_GATE.button)) << "the kept charge is not offered with the vault's puzzles";
+    press(SKIP_GATE);
+    EXPECT_EQ(variable("vault.skip"), "used");
+    framesUntil([] { return variable("vault.lock") == "open"; });
+    EXPECT_EQ(variable("vault.lock"), "open");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, NothingToSkip,
-                         ::testing::Values(NothingToSkipCase{"OnTheMoor", Spot{0, 0}, "moor", false},
-                                           NothingToSkipCase{"InTheSolvedVault", VAULT_HATCH, "vault", true}),
+                         ::testing::Values(NothingToSkipCase{"OnTheMoor", Spot{0, 0}, "moor", false, true},
+                                           NothingToSkipCase{"InTheSolvedVault", VAULT_HATCH, "vault", true, false}),
                          [](const ::testing::TestParamInfo<NothingToSkipCase>& info) {
                              return std::string(info.param.name);
                          });
