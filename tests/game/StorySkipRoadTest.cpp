@@ -2,6 +2,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,9 +13,11 @@
 #include "builder/SamplePointer.h"
 #include "game/FarWalk.h"
 #include "game/HollowRoad.h"
+#include "game/KeptScreens.h"
 #include "game/ScreenCompare.h"
 #include "game/StorySpots.h"
 #include "scene/base/Configuration.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
@@ -130,6 +133,34 @@ protected:
         EXPECT_FALSE(shown(SKIP_GATE.button)) << "SKIP offered " << where;
     }
 
+    // The button stays hidden over the frames, and the charge is neither spent nor lost.
+    void expectNoSkipFor(int count, const std::string& where)
+    {
+        for (int frame = 0; frame < count && !HasFatalFailure(); ++frame) {
+            ASSERT_FALSE(shown(SKIP_GATE.button)) << "SKIP offered " << where << ", frame " << frame;
+            frames(1);
+        }
+        EXPECT_EQ(charge(SKIP_GATE).indicatorStatus_, Indicator::FULL) << where;
+        EXPECT_EQ(variable(tools::SKIP_READY), "yes") << where;
+    }
+
+    // The charge full and ready: the button waits to be offered.
+    static void expectChargeKept(const std::string& where)
+    {
+        const Indicator& indicator = charge(SKIP_GATE);
+        EXPECT_EQ(indicator.indicatorStatus_, Indicator::FULL) << "the charge was spent " << where;
+        EXPECT_GE(indicator.curTimer_, indicator.maxTimer_) << where;
+        EXPECT_EQ(variable(tools::SKIP_READY), "yes") << where;
+    }
+
+    // Runs the action lines as a rule of their own, as the console's lines run.
+    void runLines(const std::vector<std::string>& lines)
+    {
+        queueRule(lines, "skip_test", static_cast<std::int32_t>(ObjectEvent::LDownOpened), lineRuns_++);
+        frames(2);
+    }
+    std::int32_t lineRuns_ = 0;
+
     void skip(int chargeMs)
     {
         waitForTheButton(SKIP_GATE, chargeMs);
@@ -227,6 +258,12 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
         return;
     travel(VAULT_HATCH, "vault");
     EXPECT_TRUE(shown(SKIP_GATE.button)) << "the full charge offers the button with the vault's puzzles";
+    // Up to the moor and down again, the vault unsolved: the moor offers nothing, and the
+    // vault offers the button again at once, its charge kept.
+    travel(VAULT_UP, "moor");
+    expectNoSkipFor(PATIENCE / 4, "on the moor reached from the unsolved vault");
+    travel(VAULT_HATCH, "vault");
+    EXPECT_TRUE(shown(SKIP_GATE.button)) << "the vault entered again offers the kept charge";
     skip(tools::SKIP_CHARGE_MS);
     if (HasFatalFailure())
         return;
@@ -251,6 +288,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     EXPECT_EQ(variable("story.vault"), "found");
     expectNoSkipOnceCharged(NEXT_SKIP_MS, "in the vault once its last puzzle is skipped");
     travel(VAULT_UP, "moor");
+    expectNoSkipFor(PATIENCE / 4, "on the moor reached from the solved vault");
 
     // The cellar has no puzzle: the bell is taken from the chest and laid on the altar by hand.
     travel(CELLAR_SIGN, "cellar");
@@ -324,6 +362,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     expectNoSkipOnceCharged(tools::SKIP_CHARGE_MS, "in the boards room entered again");
     travel(BOARDS_TO_WORKSHOP, "workshop");
     travel(WORKSHOP_TO_MOOR, "moor");
+    expectNoSkipOnceCharged(tools::SKIP_CHARGE_MS, "on the moor reached from the workshop");
     framesUntil([] { return variable("story.boards") == "found"; });
 
     // The stones open their ring; the four runes laid in it from the panel wake them, and
@@ -354,6 +393,153 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     click(NOTHING_ON_THE_CREDITS);
     EXPECT_EQ(scene(), "main_menu");
 }
+
+// ----------------------------------------------------------------- the moor's ways
+
+// A way onto the moor, taken with the skip's charge full: from the moor along the road to
+// where the way starts, then the way itself.
+struct MoorWayCase {
+    const char* name;
+    std::vector<std::pair<Spot, const char*>> road; // clicks from the moor, and the screens they lead to
+    Spot way;
+    bool withinTheLevel; // no load between: the charge stays full
+};
+
+void PrintTo(const MoorWayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MoorWay : public StorySkipRoad, public ::testing::WithParamInterface<MoorWayCase> {};
+
+// Whichever way the player comes onto the moor, which has no puzzle, the skip button is not
+// offered there and a click where it would be spends nothing; down in the vault, whose
+// puzzles are all in play, the button is offered as soon as the charge is full.
+TEST_P(MoorWay, OffersNoSkipOnTheMoorAndTheVaultOffersItWithTheChargeKept)
+{
+    const MoorWayCase& c = GetParam();
+    startNewGameOnTheMoor();
+    if (HasFatalFailure())
+        return;
+    expectNoSkipOnceCharged(tools::SKIP_CHARGE_MS, "on the moor");
+    for (const auto& [at, screen] : c.road) {
+        travel(at, screen);
+        if (HasFatalFailure())
+            return;
+        if (std::string(screen) == "vault")
+            EXPECT_TRUE(shown(SKIP_GATE.button)) << "the full charge offers the button with the vault's puzzles";
+    }
+    travel(c.way, "moor");
+    if (HasFatalFailure())
+        return;
+    if (c.withinTheLevel) {
+        expectNoSkipFor(PATIENCE / 4, std::string("on the moor reached ") + c.name);
+        settlePointer(POINTER_AT_REST);
+        keepScreen(std::string("moor_reached_") + c.name);
+    } else {
+        expectNoSkipOnceCharged(tools::SKIP_CHARGE_MS, "on the moor reached by a load");
+    }
+    if (HasFatalFailure())
+        return;
+    // Where the button would be there is only the panel.
+    click(SKIP);
+    expectNoSkipFor(10, "after a click where the button would be");
+    EXPECT_EQ(variable("vault.skip"), "unused");
+
+    travel(VAULT_HATCH, "vault");
+    EXPECT_TRUE(shown(SKIP_GATE.button)) << "the vault entered again does not offer the full charge";
+    expectChargeKept("on the way down");
+    EXPECT_EQ(variable("vault.lock"), "shut");
+    if (c.withinTheLevel) {
+        settlePointer(POINTER_AT_REST);
+        keepScreen(std::string("vault_offers_skip_again_") + c.name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MoorWay,
+    ::testing::Values(MoorWayCase{"UpFromTheUnsolvedVault", {{VAULT_HATCH, "vault"}}, VAULT_UP, true},
+                      MoorWayCase{"ByTheGardensSignpost", {{MOOR_TO_GARDEN, "garden"}}, SIGNPOST, false},
+                      MoorWayCase{"FromTheWorkshop", {{WORKSHOP_SIGN, "workshop"}}, WORKSHOP_TO_MOOR, false},
+                      MoorWayCase{"FromTheCellar", {{CELLAR_SIGN, "cellar"}}, CELLAR_TO_MOOR, false},
+                      MoorWayCase{"ThroughTheMenu", {{MENU, "main_menu"}}, CONTINUE, false}),
+    [](const ::testing::TestParamInfo<MoorWayCase>& info) { return std::string(info.param.name); });
+
+// --------------------------------------------------------- a click with nothing to skip
+
+// Where the button is shown (as a level's own rules may show it) with nothing left to skip,
+// a click on it skips nothing and spends nothing: the charge stays full and the button goes,
+// to be offered, and spent, where there is a puzzle to skip.
+struct NothingToSkipCase {
+    const char* name;
+    Spot way; // to the screen, from the moor; {0, 0} for the moor itself
+    const char* screen;
+    bool solved;     // its puzzles done first, as their own solutions do them
+    bool vaultBelow; // the unsolved vault is a way down from it
+};
+
+void PrintTo(const NothingToSkipCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class NothingToSkip : public StorySkipRoad, public ::testing::WithParamInterface<NothingToSkipCase> {
+protected:
+    // The lock turned to its symbols, then the key pad opened and the terminal's word found:
+    // the rune is handed over.
+    void solveTheVault()
+    {
+        runLines({"$solve vault_lock"});
+        ASSERT_TRUE(framesUntil([] { return variable("vault.lock") == "open" && shown("vault_pad"); }));
+        runLines({"$unlock vault_pad", "$solve vault_terminal"});
+        ASSERT_TRUE(framesUntil([] { return variable("story.vault") == "found"; }));
+    }
+};
+
+TEST_P(NothingToSkip, AClickOnTheButtonKeepsTheCharge)
+{
+    const NothingToSkipCase& c = GetParam();
+    startNewGameOnTheMoor();
+    if (HasFatalFailure())
+        return;
+    expectNoSkipOnceCharged(tools::SKIP_CHARGE_MS, "on the moor");
+    if (c.way.x != 0)
+        travel(c.way, c.screen);
+    if (c.solved)
+        solveTheVault();
+    if (HasFatalFailure())
+        return;
+    // The story's pop-up gone by itself.
+    ASSERT_TRUE(framesUntil([] { return object("story_popup").getStatus() == PopupMessage::HIDDEN; }));
+    expectNoSkipFor(PATIENCE / 10, std::string("with nothing to skip ") + c.name);
+    const std::vector<std::string> before = {variable("vault.lock"), variable("vault.pad"), variable("vault.terminal")};
+
+    Action offered("$skip on", "");
+    ASSERT_TRUE(offered.execute("", ""));
+    ASSERT_TRUE(shown(SKIP_GATE.button));
+    click(SKIP);
+    EXPECT_EQ(variable("vault.skip"), "refused");
+    EXPECT_EQ(variable(tools::SKIP_PRESSED), "no");
+    EXPECT_EQ((std::vector<std::string>{variable("vault.lock"), variable("vault.pad"), variable("vault.terminal")}),
+              before);
+    expectChargeKept("after a click that skipped nothing");
+    expectNoSkipFor(PATIENCE / 10, "after a click that skipped nothing");
+    if (!c.vaultBelow || HasFatalFailure())
+        return;
+    travel(VAULT_HATCH, "vault");
+    EXPECT_TRUE(shown(SKIP_GATE.button)) << "the kept charge is not offered with the vault's puzzles";
+    press(SKIP_GATE);
+    EXPECT_EQ(variable("vault.skip"), "used");
+    framesUntil([] { return variable("vault.lock") == "open"; });
+    EXPECT_EQ(variable("vault.lock"), "open");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NothingToSkip,
+                         ::testing::Values(NothingToSkipCase{"OnTheMoor", Spot{0, 0}, "moor", false, true},
+                                           NothingToSkipCase{"InTheSolvedVault", VAULT_HATCH, "vault", true, false}),
+                         [](const ::testing::TestParamInfo<NothingToSkipCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ------------------------------------------------------------- a skipped puzzle's look
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 #include <string>
-#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
@@ -110,22 +110,37 @@ bool isPuzzle(Serializable* object)
            || dynamic_cast<PuzzleShift*>(object) != nullptr;
 }
 
+// A custom rule of the level, fired by name; it re-arms itself.
+void customRule(const std::string& name, std::vector<std::string> lines)
+{
+    Rule rule("__game", ObjectEvent::CustomRule, 0, "");
+    for (std::string& line : lines)
+        rule.addAction(Action(std::move(line), "__game"));
+    rule.addAction(Action("$reset", "__game"));
+    ObjectManager::registerCustomRule(std::move(rule), name);
+}
+
+std::vector<std::string> joined(std::vector<std::string> lines, const std::vector<std::string>& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
 // A puzzle solved, by play, by the skip or as a place entered again shows it, goes out of
 // play: it takes no more input, and the skip button, asked again, finds it no longer in
-// play. Every screen shown asks again too, so the button follows the player from screen to
-// screen while its charge is full.
+// play. Every screen shown asks again too, each time it is shown, so the button follows the
+// player from screen to screen, within a level as between levels, while its charge is full.
 void puzzlesLeavePlayWhenSolved()
 {
-    Rule offered("__game", ObjectEvent::CustomRule, 0, "");
-    offered.addAction(Action("$skip offer", "__game"));
-    offered.addAction(Action("$reset", "__game"));
-    ObjectManager::registerCustomRule(std::move(offered), SKIP_OFFERED);
+    customRule(SKIP_OFFERED, {"$skip offer"});
     const std::string askAgain = std::string("$vtest ") + SKIP_READY + "=yes{true=" + SKIP_OFFERED + "}";
     for (Serializable* screen : SceneManager::scenes_) {
         auto* scene = dynamic_cast<Scene*>(screen);
         if (scene == nullptr)
             continue;
-        LevelBuilder::alsoOn(scene->getName(), ObjectEvent::Revoke, {askAgain});
+        // Re-armed: a screen of the level is shown again by a way within the level (the
+        // vault's way up to the moor, the mill's ladders), with no load between.
+        LevelBuilder::alsoOn(scene->getName(), ObjectEvent::Revoke, {askAgain, "$reset"});
         for (Serializable* object : scene->getObjects()) {
             if (!isPuzzle(object))
                 continue;
@@ -167,7 +182,7 @@ void addCursorLook()
     StringManager::instance().strings_["_skip_button"] = SKIP_CAPTION;
 }
 
-void addPuzzleSkip(LevelBuilder& level)
+void addPuzzleSkip(LevelBuilder& level, const SkipAnswers& also)
 {
     // The panel's skip indicator charges from the moment the level is loaded; once it is
     // full the skip button is offered on every screen that still has a puzzle in play, and
@@ -188,17 +203,22 @@ void addPuzzleSkip(LevelBuilder& level)
                {std::string("$vset ") + SKIP_READY + "=yes", "$skip offer", "$reset"});
     // The button skips every puzzle of the screen it is pressed on at once, each shown as
     // solved: "$solve" puts the pieces where the solution has them (and reports them done),
-    // where "$skip" would only report them done. The button goes with its charge, which
-    // comes straight back to fill again.
+    // where "$skip" would only report them done. While the answer is awaited the charge is
+    // not ready, so that the puzzles leaving play do not offer the button again.
     level.rule("_skip_button", ObjectEvent::LDownOpened,
                {std::string("$vset ") + SKIP_PRESSED + "=yes", std::string("$vset ") + SKIP_READY + "=no", "$solve",
-                "$skip off", "$invoke _skip_indicator", "$skip reset", "$reset"});
+                "$reset"});
+    // Only a press that skipped something spends the charge: the button goes with it, and
+    // the charge comes straight back to fill again. A press that found nothing to skip
+    // keeps the charge full, and the button is offered as the screen now asks.
+    customRule(SKIP_USED, joined({"$skip off", "$invoke _skip_indicator", "$skip reset"}, also.used));
+    customRule(SKIP_KEPT, joined({std::string("$vset ") + SKIP_READY + "=yes", "$skip offer"}, also.refused));
+    for (const auto& [answer, rule] :
+         {std::pair{ObjectEvent::GameSolved, SKIP_USED}, std::pair{ObjectEvent::NothingSolved, SKIP_KEPT}})
+        level.rule("__game", answer,
+                   {std::string("$vtest ") + SKIP_PRESSED + "=yes{true=" + rule + "}",
+                    std::string("$vset ") + SKIP_PRESSED + "=no", "$reset"});
     puzzlesLeavePlayWhenSolved();
-}
-
-std::string skipAnswered()
-{
-    return std::string("$vset ") + SKIP_PRESSED + "=no";
 }
 
 void addVaultSkip(LevelBuilder& level)
@@ -212,18 +232,8 @@ void addVaultSkip(LevelBuilder& level)
     // An old crate that nothing can be done with: clicking it is a misclick.
     level.clickable(*vault, "vault_crate", "vault_crate.png", VAULT_CRATE.x, VAULT_CRATE.y).disable();
 
-    addPuzzleSkip(level);
     level.variable("vault.skip", "unused");
-    for (const auto& [answer, rule, line] :
-         {std::tuple{ObjectEvent::GameSolved, "vault_skip_used", "$vset vault.skip=used"},
-          std::tuple{ObjectEvent::NothingSolved, "vault_skip_refused", "$vset vault.skip=refused"}}) {
-        Rule noted("__game", ObjectEvent::CustomRule, 0, "");
-        noted.addAction(Action(line, "__game"));
-        noted.addAction(Action("$reset", "__game"));
-        ObjectManager::registerCustomRule(std::move(noted), rule);
-        level.rule("__game", answer,
-                   {std::string("$vtest ") + SKIP_PRESSED + "=yes{true=" + rule + "}", skipAnswered(), "$reset"});
-    }
+    addPuzzleSkip(level, {{"$vset vault.skip=used"}, {"$vset vault.skip=refused"}});
 }
 
 } // namespace vantor::tools

@@ -40,6 +40,17 @@ inline constexpr const char* SKIP_READY = "skip.ready";
 // The rule that offers the button again, run as each screen is shown and each puzzle solved
 // while the charge is full.
 inline constexpr const char* SKIP_OFFERED = "skip_offered";
+// The rules that answer a press of the button: it skipped something and spends the charge,
+// or it found nothing to skip and keeps it.
+inline constexpr const char* SKIP_USED = "skip_used";
+inline constexpr const char* SKIP_KEPT = "skip_kept";
+
+// What a level does besides, as a press of its skip button is answered: lines run when the
+// press skipped something, and lines run when it found nothing to skip.
+struct SkipAnswers {
+    std::vector<std::string> used;
+    std::vector<std::string> refused;
+};
 
 // hit.png, the caption box's three pieces, the skip button and the crate.
 std::vector<std::pair<std::string, Image>> drawCursorPictures();
@@ -50,13 +61,9 @@ void addCursorLook();
 // The panel's skip indicator and button and their rules: a level with puzzles lets the
 // player skip them with it, on the screens where one is still to solve. Its puzzles must be
 // built first: each goes out of play once solved.
-void addPuzzleSkip(LevelBuilder& level);
+void addPuzzleSkip(LevelBuilder& level, const SkipAnswers& also = {});
 
 // The crate, the skip indicator and button, and their rules; the vault must exist.
 void addVaultSkip(LevelBuilder& level);
-
-// The line that sets the skip button's note back, for a rule that answers "$solve"'s report
-// once it has read the note.
-std::string skipAnswered();
 
 } // namespace vantor::tools

@@ -6,7 +6,6 @@
 
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
-#include "builder/SampleCursor.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
@@ -159,7 +158,7 @@ void addLever(LevelBuilder& level, Scene& mill)
     level.add(mill, lever);
 }
 
-void addLeverSkip(LevelBuilder& level)
+std::string addLeverSkip()
 {
     auto* lever = dynamic_cast<PuzzleController*>(ObjectManager::findObject("mill_lever"));
     if (lever == nullptr)
@@ -175,9 +174,7 @@ void addLeverSkip(LevelBuilder& level)
             skipped.addAction(action);
     skipped.addAction(Action("$reset", "__game"));
     ObjectManager::registerCustomRule(std::move(skipped), "mill_lever_skipped");
-    level.rule("__game", ObjectEvent::GameSolved,
-               {std::string("$vtestand _system.scene=mill|") + SKIP_PRESSED + "=yes{true=mill_lever_skipped}",
-                skipAnswered(), "$reset"});
+    return "$vtest _system.scene=mill{true=mill_lever_skipped}";
 }
 
 } // namespace vantor::tools

@@ -35,8 +35,9 @@ void addLever(LevelBuilder& level, Scene& mill);
 
 // A skip pressed on the mill's floor hoists the sack as the lever's pull in its upper slot
 // does (with whatever that pull's rule does by then), so that skipping the floor leaves no
-// lever to work: a controller is no puzzle that "$skip" could ask. Call it once the level's
-// rules for the hoist are complete.
-void addLeverSkip(LevelBuilder& level);
+// lever to work: a controller is no puzzle that "$skip" could ask. Registers the hoist and
+// gives the line that a skip which skipped something runs; call it once the level's rules
+// for the hoist are complete.
+std::string addLeverSkip();
 
 } // namespace vantor::tools

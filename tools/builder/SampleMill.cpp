@@ -52,8 +52,7 @@ bool writeMillLevel(const std::string& path)
     addGroups(level, loft);
     addMillStory(level, mill);
     // The puzzles of both floors can be skipped from the panel, the lever's hoist with them.
-    addPuzzleSkip(level);
-    addLeverSkip(level);
+    addPuzzleSkip(level, {{addLeverSkip()}, {}});
 
     givePointerLooks();
     return level.write(path);

@@ -201,7 +201,7 @@ const std::vector<LevelCase>& levelCases()
                     "credits_roll", "vault_up", "stones_light", "stones_awake", "stones_words"}),
          withStoryRules({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
                     "vault_lock", "vault_pad", "vault_terminal", "cellar_sign",
-                    // the panel's skip indicator and button, and what "$skip" tells
+                    // the panel's skip indicator and button, and "$solve"'s two answers to it
                     "_skip_indicator", "_skip_button", "__game", "__game",
                     // the vault's MENU
                     "vault_menu",
@@ -214,7 +214,8 @@ const std::vector<LevelCase>& levelCases()
                     // the rune handed over once, and the vault's lock, pad and terminal put back as
                     // they were left when the moor is loaded again
                     "__game", "__game", "__game", "__game",
-                    // the skip button's answer noted in the vault: used or refused
+                    // a press that skipped something spends the charge, one that found nothing
+                    // keeps it (the vault notes which)
                     "__game", "__game",
                     // the skip button offered again as each screen is shown
                     "moor", "vault", "__game",
@@ -247,8 +248,9 @@ const std::vector<LevelCase>& levelCases()
          withStoryRules({"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu", "mill_sign"},
                    // the way back and the rune of the last board set right
                    {"boards_workshop", "__game",
-                    // the panel's skip indicator and button
-                    "_skip_indicator", "_skip_button",
+                    // the panel's skip indicator and button, "$solve"'s two answers to it, and
+                    // the charge spent or kept
+                    "_skip_indicator", "_skip_button", "__game", "__game", "__game", "__game",
                     // the rune handed over once, and each board set right again when entered again
                     "__game", "__game", "__game", "__game", "__game",
                     // the skip button offered again as the room is shown
@@ -274,8 +276,9 @@ const std::vector<LevelCase>& levelCases()
                     "mill_bolt_lower_catch", "mill_lock"},
                    // the ambience and the rune of the last puzzle done
                    {"__system", "__game",
-                    // the panel's skip indicator and button, and the lever's hoist when skipped
-                    "_skip_indicator", "_skip_button", "__game", "__game",
+                    // the panel's skip indicator and button, "$solve"'s two answers to it, the
+                    // charge spent (with the lever's hoist) or kept, and the hoist
+                    "_skip_indicator", "_skip_button", "__game", "__game", "__game", "__game", "__game",
                     // the rune handed over once, and the millstones, the bolts, the lamps, the
                     // groups, the sack and the lamp put back as they were left when entered again
                     "__game", "__game", "__game", "__game", "__game", "__game", "__game",
