@@ -4,15 +4,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <system_error>
 #include <thread>
 
-#include <fcntl.h>
 #include <semaphore.h>
 #include <unistd.h>
 
+#include "platform/win32/OwnClock.h"
 #include "platform/win32/Process.h"
 #include "scene/base/Logger.h"
 
@@ -46,50 +45,6 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<Clock::rep>::
 // Posted by the signal handler (sem_post is safe there), waited on by the watchdog.
 sem_t requestCame;
 pid_t startedIn = 0;
-// The kernel's scheduling figures of the main thread ("/proc/self/task/TID/schedstat": time
-// on a processor, time waiting for one, in nanoseconds), or -1.
-int mainThreadSchedule = -1;
-
-// How long the main thread has waited for a processor since it started, as the system
-// counts it; `known` (what was read last) when it cannot be read, so a system without the
-// figures gives the time that passes.
-Clock::duration waitedForAProcessor(Clock::duration known)
-{
-    if (mainThreadSchedule < 0)
-        return known;
-    char text[96];
-    const ssize_t size = pread(mainThreadSchedule, text, sizeof text - 1, 0);
-    if (size <= 0)
-        return known;
-    text[size] = '\0';
-    // The second of the numbers.
-    const char* at = text;
-    while (*at >= '0' && *at <= '9')
-        ++at;
-    if (*at != ' ')
-        return known;
-    ++at;
-    if (*at < '0' || *at > '9')
-        return known;
-    std::uint64_t nanoseconds = 0;
-    for (; *at >= '0' && *at <= '9'; ++at)
-        nanoseconds = nanoseconds * 10 + static_cast<std::uint64_t>(*at - '0');
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nanoseconds));
-}
-
-// The main thread's own clock: the time that passes less the time it waited for a processor.
-class OwnClock {
-public:
-    Clock::duration now()
-    {
-        waited_ = waitedForAProcessor(waited_);
-        return Clock::now().time_since_epoch() - waited_;
-    }
-
-private:
-    Clock::duration waited_{0};
-};
-
 long long millisecondsOf(Clock::duration duration)
 {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
@@ -139,17 +94,17 @@ void watch()
             return;
     }
     const Clock::time_point requested = Clock::now();
-    OwnClock own;
-    // On the main thread's own clock: when the watchdog last saw a new mark, and when the
+    OwnClock own(static_cast<int>(gettid()));
+    // On the process's own clock: when the watchdog last saw a new mark, and when the
     // orderly end's budget started (negative: not yet).
-    Clock::duration sawMark = own.now();
+    Clock::duration sawMark = own.look();
     Clock::rep lastMark = markedAt.load();
     Clock::duration budgetFrom = orderlyEndBegan.load() != 0 ? sawMark : Clock::duration(-1);
     for (;;) {
         std::this_thread::sleep_for(LOOK_EVERY);
         if (ender.load() == RUNTIME_EXIT)
             return;
-        const Clock::duration ownNow = own.now();
+        const Clock::duration ownNow = own.look();
         if (const Clock::rep mark = markedAt.load(); mark != lastMark) {
             lastMark = mark;
             sawMark = ownNow;
@@ -178,12 +133,6 @@ void startStopWatchdog()
         return;
     if (sem_init(&requestCame, 0, 0) != 0)
         return;
-    // A forked child watches its own main thread, not its parent's.
-    if (mainThreadSchedule >= 0)
-        close(mainThreadSchedule);
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", static_cast<int>(gettid()));
-    mainThreadSchedule = open(path, O_RDONLY | O_CLOEXEC);
     try {
         std::thread(watch).detach();
     } catch (const std::system_error&) {

@@ -19,10 +19,10 @@ namespace vantor::platform {
 // - no mark has come for its patience: the main thread is held up in a call that does not
 //   come back; or
 // - the orderly end as a whole has gone on past its budget.
-// Both are counted in the main thread's own time: the time that passes less the time it spent
-// waiting for a processor (where the system tells it), so that a machine busy with other
-// programs slows the watchdog down as much as it slows the main thread, and a thread held up
-// in a call is still ended after its patience.
+// Both are counted in the process's own time (see OwnClock.h), which stands while the machine
+// keeps one of its threads waiting for a processor: a machine busy with other programs slows
+// the watchdog down as much as it slows the program, and a thread held up in a call is still
+// ended after its patience.
 // Ending the process, the watchdog writes a last line to the log saying so, where the main
 // thread was last seen and how long ago, closes the log and ends the process at once, with
 // the code the orderly end was asked for (0 when none had begun). Once the process's exit is
@@ -34,9 +34,8 @@ inline constexpr std::chrono::milliseconds STOP_WATCHDOG_PATIENCE{1000};
 // request, or from the end's start when that is later.
 inline constexpr std::chrono::milliseconds ORDERLY_END_BUDGET{2000};
 
-// Starts the watchdog, once in each process (a forked child starts its own), for the calling
-// thread, the one that marks progress. Part of catching the stop signals: call it before the
-// handler is installed.
+// Starts the watchdog, once in each process (a forked child starts its own). Part of catching
+// the stop signals: call it before the handler is installed.
 void startStopWatchdog();
 
 // Wakes the watchdog for a request. Safe in a signal handler.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace vantor::platform {
+
+// A thread's scheduling figures, as the system gives them at one look.
+struct ThreadLook {
+    int id = 0;
+    char state = '?';        // 'R': running, or ready and waiting for a processor; 'S', 'D': waiting for something else
+    std::uint64_t ranNs = 0; // time on a processor so far
+    std::uint64_t waitedNs = 0; // time ready but kept waiting for a processor so far, counted once it runs again
+};
+
+// The process's own time: the time that passes, except while the machine keeps one of its
+// threads waiting for a processor. A thread the program waits for (the sound thread closing
+// audio) counts as much as the one that waits, and a thread held up in a call (asleep in a
+// library's retries) lets its time pass. So a machine busy with other programs slows this
+// clock as much as it slows the program, and a program held up is seen as such however busy
+// the machine. Without the system's figures it is the time that passes.
+class OwnClock {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `ignoredThread`: a thread whose waits do not count (the one that looks).
+    explicit OwnClock(int ignoredThread);
+
+    // Looks at the process's threads: the own time since the clock was made.
+    Clock::duration look();
+
+    // Advances the clock by `passed` since the last look, given every thread at this one.
+    void advance(Clock::duration passed, std::span<const ThreadLook> threads);
+    Clock::duration ownTime() const { return own_; }
+
+    // The figures of a thread of this process, or false.
+    static bool lookAt(int id, ThreadLook& look);
+
+    // The most threads followed; more are not looked at.
+    static constexpr std::size_t MOST_THREADS = 64;
+
+private:
+    int ignoredThread_;
+    ThreadLook last_[MOST_THREADS];
+    std::size_t lastCount_ = 0;
+    Clock::time_point lastLook_;
+    Clock::duration own_{0};
+};
+
+} // namespace vantor::platform
