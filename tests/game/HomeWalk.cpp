@@ -7,6 +7,8 @@
 #include "builder/SamplePointer.h"
 #include "builder/SampleVault.h"
 #include "game/HollowRoad.h"
+#include "game/KeptScreens.h"
+#include "game/ScreenCompare.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
@@ -373,15 +375,49 @@ void typeTheCode(MainRoad& road)
         road.click(keySpot(key));
     road.click(keySpot("$enter"));
     ASSERT_TRUE(road.framesUntil([] { return MainRoad::variable("vault.pad") == "open"; }));
-    // Its display says so and goes on saying it: a key pressed on the open pad checks nothing
-    // and leaves it open.
+    // Its display says so and goes on saying it: a key pressed on the open pad is not typed
+    // over OPEN, checks nothing and leaves it open.
     EXPECT_TRUE(MainRoad::shown("vault_pad_open"));
-    road.click(keySpot(tools::vaultCode().front()));
-    road.click(keySpot("$enter"));
+    for (const std::string& key : {tools::vaultCode().front(), std::string("$enter")})
+        road.click(keySpot(key));
     road.frames(30);
     EXPECT_FALSE(keyPad().locked_) << "a key locked the open pad";
     EXPECT_EQ(MainRoad::variable("vault.pad"), "open");
     EXPECT_TRUE(MainRoad::shown("vault_pad_open"));
+    expectThePadShowsOpen(road);
+    keepScreen("vault_pad_open_after_keys");
+}
+
+void expectThePadShowsOpen(MainRoad& road)
+{
+    EXPECT_TRUE(keyPad().digits_.empty()) << "keys were typed on the open pad";
+    MainRoad::movePointer(POINTER_AT_REST);
+    road.frames(1);
+    constexpr tools::VaultBox display = tools::VAULT_PAD_DISPLAY;
+    const Spot centre{display.x + display.w / 2, display.y + display.h / 2};
+    expectRegionShows(screenshot(), expectedScreen("vault_bg.png", {{"vault_pad_open.png", centre}}),
+                      "the open pad's display", ScreenBox{display.x, display.y, display.w, display.h});
+}
+
+void PrintTo(const TerminalView& view, std::ostream* out)
+{
+    *out << "grid";
+    for (const std::string& part : view.grid)
+        *out << " [" << part << ']';
+    *out << "; tries " << view.tries << "; typed \"" << view.typed << '"';
+}
+
+TerminalView terminalView()
+{
+    TerminalView view;
+    for (const PuzzleBAC::wordData& part : terminal().outputText_)
+        view.grid.push_back(part.text_ + " in " + std::to_string(static_cast<int>(part.color.r_)) + ","
+                            + std::to_string(static_cast<int>(part.color.g_)) + ","
+                            + std::to_string(static_cast<int>(part.color.b_)));
+    view.tries = terminal().livesWord_.text_;
+    if (terminal().printableText_.isVisible())
+        view.typed = terminal().printableText_.drawable_;
+    return view;
 }
 
 Spot keySpot(const std::string& name)
@@ -431,6 +467,9 @@ void solveTheTerminal(MainRoad& road)
     // Nor does the word clicked replace the one typed out, a few frames on.
     road.frames(10);
     EXPECT_EQ(terminal().printableText_.drawable_, answer);
+    MainRoad::movePointer(POINTER_AT_REST);
+    road.frames(1);
+    keepScreen("vault_terminal_solved");
 }
 
 void climbOutOfTheVault(MainRoad& road)

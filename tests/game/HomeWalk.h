@@ -79,13 +79,28 @@ Spot keySpot(const std::string& name);
 Spot terminalWord(const std::string& word);
 std::string wrongTerminalWord();
 
+// What the vault's terminal shows: each text of its grid with its colour, the tries left,
+// and the word on its input line as far as it is typed ("" while the line is hidden).
+struct TerminalView {
+    std::vector<std::string> grid;
+    std::string tries;
+    std::string typed;
+
+    bool operator==(const TerminalView&) const = default;
+};
+void PrintTo(const TerminalView& view, std::ostream* out);
+TerminalView terminalView();
+// The open key pad's display shows OPEN and nothing over it, as the builder drew it.
+void expectThePadShowsOpen(MainRoad& road);
+
 // Down the hatch into the vault.
 void enterTheVault(MainRoad& road);
 // The code lock's first wheel onto its symbol: the lock half open.
 void turnTheFirstWheel(MainRoad& road);
 // The second wheel onto its symbol opens the lock and shows the key pad.
 void turnTheSecondWheel(MainRoad& road);
-// The key pad's code, then OK: the pad opens.
+// The key pad's code, then OK: the pad opens, and keys pressed on it then leave its display
+// reading OPEN.
 void typeTheCode(MainRoad& road);
 // A wrong word of the terminal's grid costs a life; the password solves it.
 void solveTheTerminal(MainRoad& road);

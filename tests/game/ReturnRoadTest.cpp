@@ -350,10 +350,11 @@ TEST_F(ReturnRoad, TheMillAndItsLoftEnteredAgainShowTheirPuzzlesAsTheyWereLeft)
     expectTheRuneKept("mill");
 }
 
-// The vault below the moor played by clicks, then entered again once the moor is loaded
-// afresh from the garden: the lock's wheels on their symbols, the key pad shown open and
-// taking no key, the terminal showing its word and judging none; and the hatch leads down
-// each time it is taken.
+// The vault below the moor played by clicks, then entered again: while the moor's level
+// stays loaded and in a game continued through the menu the terminal is as it was left;
+// once the moor is loaded afresh from the garden, the lock's wheels are on their symbols,
+// the key pad shown open and taking no key, its display reading OPEN, the terminal showing
+// its word and judging none; and the hatch leads down each time it is taken.
 TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
 {
     startNewGameOnTheMoor();
@@ -367,7 +368,18 @@ TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
         return;
     const std::string word = variable("vault_terminal.answer");
     walk::solveTheTerminal(*this);
+    const walk::TerminalView solved = walk::terminalView();
     runeArrives("vault");
+    if (HasFatalFailure())
+        return;
+    // Entered again while the moor's level stays loaded, and in a game continued through the
+    // menu, the terminal shows what it showed when it was solved, its tries left and the
+    // matches of the words tried too.
+    walkTo(VAULT_UP, "moor");
+    walkTo(VAULT_HATCH, "vault");
+    EXPECT_EQ(walk::terminalView(), solved) << "entered again";
+    walk::saveAndContinue(*this);
+    EXPECT_EQ(walk::terminalView(), solved) << "continued";
     if (HasFatalFailure())
         return;
 
@@ -399,12 +411,15 @@ TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
     frames(2);
     keepScreen("vault_entered_again");
 
-    // The pad stays open whatever is pressed on it, and the terminal takes nothing now.
+    // The pad stays open whatever is pressed on it, its display reading OPEN, and the
+    // terminal takes nothing now.
     click(walk::keySpot(tools::vaultCode().front()));
     click(walk::keySpot("$enter"));
     frames(30);
     EXPECT_FALSE(pad.locked_) << "a key locked the open pad";
     EXPECT_TRUE(shown("vault_pad_open"));
+    walk::expectThePadShowsOpen(*this);
+    keepScreen("vault_entered_again_pad_after_keys");
     const auto gridTexts = [&terminal] {
         std::vector<std::string> texts;
         for (const PuzzleBAC::wordData& part : terminal.outputText_)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
@@ -10,7 +11,9 @@
 #include "builder/SamplePointer.h"
 #include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
+#include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/logic/Rule.h"
 
 namespace vantor::tools {
 
@@ -88,7 +91,7 @@ Image lockFace()
 }
 
 // Where the key pad shows the digits typed (screen pixels): a dark display along its top.
-constexpr SDL_Rect PAD_DISPLAY{610, 118, 220, 36};
+constexpr SDL_Rect PAD_DISPLAY{VAULT_PAD_DISPLAY.x, VAULT_PAD_DISPLAY.y, VAULT_PAD_DISPLAY.w, VAULT_PAD_DISPLAY.h};
 // The picture over that display once the pad is open, a part of the pad.
 constexpr const char* PAD_OPEN = "vault_pad_open";
 
@@ -207,8 +210,8 @@ void addKeyPad(LevelBuilder& level, Scene& vault)
         button->setPanel(pad);
         pad->addObject(button, false);
     }
-    // The display of an open pad says so, and keeps saying it: keys pressed on the open pad
-    // check nothing.
+    // The display of an open pad says so, and keeps saying it: the open pad takes no key
+    // (the rules close it), so no digit is typed over the word.
     Blitable* open = vaultPicture(PAD_OPEN, "vault_pad_open.png", PAD_DISPLAY.x + PAD_DISPLAY.w / 2.0,
                                   PAD_DISPLAY.y + PAD_DISPLAY.h / 2.0);
     open->hide();
@@ -343,9 +346,19 @@ void addVault(LevelBuilder& level, Scene& moor)
     level.variable("vault.pad", "shut");
     level.variable("vault.terminal", "waiting");
     // The lock opens onto the key pad; the pad open and the terminal solved give the rune.
-    level.rule("vault_lock", ObjectEvent::Done, {"$vset vault.lock=open", "$invoke vault_pad"});
-    level.rule("vault_pad", ObjectEvent::PanelUnlocked, {"$vset vault.pad=open", std::string("$invoke ") + PAD_OPEN});
-    level.rule("vault_terminal", ObjectEvent::Done, {"$vset vault.terminal=solved"});
+    // An open pad and a solved terminal are closed: they take no more keys or words, and
+    // show what they showed when done (OPEN; the word lit and typed out). A vault entered
+    // again opens its pad before its lock has turned home, and the lock's opening shows the
+    // pad closed again.
+    level.rule("vault_lock", ObjectEvent::Done,
+               {"$vset vault.lock=open", "$invoke vault_pad", "$vtest vault.pad=open{true=vault_pad_done}"});
+    level.rule("vault_pad", ObjectEvent::PanelUnlocked,
+               {"$vset vault.pad=open", std::string("$invoke ") + PAD_OPEN, "$close vault_pad"});
+    Rule padDone("__game", ObjectEvent::CustomRule, 0, "");
+    padDone.addAction(Action("$close vault_pad", "__game"));
+    padDone.addAction(Action("$reset", "__game"));
+    ObjectManager::registerCustomRule(std::move(padDone), "vault_pad_done");
+    level.rule("vault_terminal", ObjectEvent::Done, {"$vset vault.terminal=solved", "$close vault_terminal"});
     // Like every room, the vault has its MENU button: a game can be saved down here too.
     addMenuButton(level, vault);
 }

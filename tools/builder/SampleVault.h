@@ -41,6 +41,14 @@ inline constexpr VaultKey VAULT_KEYS[] = {
     {"1", "1", {650, 210}},      {"2", "2", {720, 210}},       {"3", "3", {790, 210}},
     {"$reset", "C", {650, 300}}, {"$enter", "OK", {790, 300}},
 };
+// Where the key pad shows the keys typed, and OPEN once it is open (top-left and size).
+struct VaultBox {
+    int x;
+    int y;
+    int w;
+    int h;
+};
+inline constexpr VaultBox VAULT_PAD_DISPLAY{610, 118, 220, 36};
 // The code the key pad waits for, and each wheel's symbol count and target.
 inline const std::vector<std::string>& vaultCode()
 {

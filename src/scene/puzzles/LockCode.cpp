@@ -79,16 +79,43 @@ void LockCode::randomize()
     }
 }
 
+std::int32_t LockCode::stepFrom(const LockCodeGroup& group, std::int32_t from, bool next)
+{
+    const auto last = static_cast<std::int32_t>(group.symbolList_.size()) - 1;
+    // A wheel that shows no symbol yet (never started) steps to the first or the last.
+    if (next)
+        return from >= last ? 0 : from + 1;
+    return from <= 0 ? last : from - 1;
+}
+
+std::int32_t LockCode::restingSymbol(const LockCodeGroup& group)
+{
+    std::int32_t at = group.isChanging_ ? group.newIndex_ : group.currentIndex_;
+    std::int32_t queued = group.changeCounter_;
+    const auto symbols = static_cast<std::int32_t>(group.symbolList_.size());
+    if (symbols == 0)
+        return at;
+    // Step by step as the wheel will go; on a symbol of the wheel, a whole round of steps
+    // comes back to it, so only what is left over a round is gone through.
+    while (queued != 0) {
+        if (at >= 0 && at < symbols) {
+            queued %= symbols;
+            if (queued == 0)
+                break;
+        }
+        const bool next = queued > 0;
+        at = stepFrom(group, at, next);
+        queued += next ? -1 : 1;
+    }
+    return at;
+}
+
 void LockCode::startStep(LockCodeGroup& group)
 {
     const auto last = static_cast<std::int32_t>(group.symbolList_.size()) - 1;
     const bool next = group.changeCounter_ > 0;
     group.isChanging_ = true;
-    // A wheel that shows no symbol yet (never started) steps to the first or the last.
-    if (next)
-        group.newIndex_ = group.currentIndex_ >= last ? 0 : group.currentIndex_ + 1;
-    else
-        group.newIndex_ = group.currentIndex_ <= 0 ? last : group.currentIndex_ - 1;
+    group.newIndex_ = stepFrom(group, group.currentIndex_, next);
 
     // The symbol going out leaves by the far point of the step's direction; the one coming
     // in enters by the other. With a single symbol both are the same picture, and its
@@ -98,10 +125,12 @@ void LockCode::startStep(LockCodeGroup& group)
     if (group.currentIndex_ >= 0 && group.currentIndex_ <= last)
         if (Blitable* outgoing = group.symbolList_[static_cast<std::size_t>(group.currentIndex_)])
             slide(*outgoing, group.position_, exit, group.moveSpeed_);
-    if (Blitable* incoming = group.symbolList_[static_cast<std::size_t>(group.newIndex_)]) {
-        incoming->setPosition(entry.x_, entry.y_, entry.rho_);
-        slide(*incoming, entry, group.position_, group.moveSpeed_);
-    }
+    // Back from past the last symbol the wheel steps onto no symbol yet.
+    if (group.newIndex_ >= 0 && group.newIndex_ <= last)
+        if (Blitable* incoming = group.symbolList_[static_cast<std::size_t>(group.newIndex_)]) {
+            incoming->setPosition(entry.x_, entry.y_, entry.rho_);
+            slide(*incoming, entry, group.position_, group.moveSpeed_);
+        }
     group.changeCounter_ += next ? -1 : 1;
     postEvent(ObjectEvent::LDownClosed);
 }
@@ -257,18 +286,8 @@ bool LockCode::isHintable(int level) const
 {
     // A lock solved, or set going towards its solution (as "$solve" sets it), leaves nothing
     // to point at while its last steps play out.
-    const auto resting = [](const LockCodeGroup& group) {
-        const auto symbols = static_cast<std::int32_t>(group.symbolList_.size());
-        std::int32_t from = group.isChanging_ ? group.newIndex_ : group.currentIndex_;
-        if (group.changeCounter_ == 0 || symbols == 0)
-            return from;
-        // A wheel that shows no symbol yet steps to the first or the last.
-        if (from < 0)
-            from = group.changeCounter_ > 0 ? -1 : 0;
-        return ((from + group.changeCounter_) % symbols + symbols) % symbols;
-    };
     return level == PUZZLE_HINT_LEVEL && isHintShown() && isVisible() && isSensitive() && isEnabled() && !isDone_
-           && !solvedWith(resting);
+           && !solvedWith(restingSymbol);
 }
 
 void LockCode::sleep()

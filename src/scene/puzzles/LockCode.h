@@ -65,6 +65,11 @@ private:
     void postEvent(ObjectEvent type) const;
     // Starts the next queued step of the wheel; the counter moves one toward 0.
     void startStep(LockCodeGroup& group);
+    // The symbol one step on (next) or back from `from` takes the wheel to.
+    static std::int32_t stepFrom(const LockCodeGroup& group, std::int32_t from, bool next);
+    // The symbol the wheel comes to rest on once its step under way and its queued steps
+    // have played out, step by step as startStep takes them.
+    static std::int32_t restingSymbol(const LockCodeGroup& group);
     // Every wheel shows its target, the wheels of a named set their set's targets in
     // any order.
     bool isSolved() const;

@@ -87,9 +87,9 @@ std::string PuzzleBAC::answerWord() const
     return group[static_cast<std::size_t>(trueWordIndex_)];
 }
 
-void PuzzleBAC::holdSolved(bool whole)
+void PuzzleBAC::showAnswer()
 {
-    // Only the answer stays lit, and framed where the puzzle frames words.
+    // Only the answer is lit, and framed where the puzzle frames words.
     isSelected_ = false;
     for (wordData& part : outputText_) {
         if (!part.isWord_)
@@ -104,10 +104,8 @@ void PuzzleBAC::holdSolved(bool whole)
     const std::string answer = answerWord();
     if (printableText_.getText() != answer)
         printableText_.setText(answer);
-    if (whole)
-        printableText_.finishTyping();
+    printableText_.finishTyping();
     printableText_.show();
-    disable();
 }
 
 std::string PuzzleBAC::filler(int count) const
@@ -331,8 +329,7 @@ bool PuzzleBAC::onMouseOut()
 
 bool PuzzleBAC::onLDown(int x, int y)
 {
-    // A solved puzzle judges no more words.
-    if (!isEnabled() || currentLives_ <= 0)
+    if (currentLives_ <= 0)
         return false;
     bool hit = false;
     const std::string answer = answerWord();
@@ -342,11 +339,10 @@ bool PuzzleBAC::onLDown(int x, int y)
             continue;
         hit = true;
         if (part.groupIndex_ == trueWordIndex_) {
+            // The grid plays on; content that wants a solved grid left alone closes it then.
             LogicManager::instance().unset(answerVariable());
-            // The word under the pointer types on to its end.
-            holdSolved(false);
             postEvent(ObjectEvent::Done);
-            return true;
+            continue;
         }
         int matches = 0;
         if (part.text_.size() == answer.size())
@@ -387,7 +383,6 @@ bool PuzzleBAC::reset()
     printableText_.hide();
     printableText_.clear();
     isSelected_ = false;
-    enable();
     return true;
 }
 
@@ -419,7 +414,7 @@ bool PuzzleBAC::skip()
 
 bool PuzzleBAC::solve()
 {
-    holdSolved(true);
+    showAnswer();
     return skip();
 }
 

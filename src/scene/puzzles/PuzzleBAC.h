@@ -69,16 +69,16 @@ public:
     bool onMouseOver() override;
     bool onMouseOut() override;
     // A click on a word: the answer solves the puzzle, another word shows how many of its
-    // letters match and costs a life the first time. Solved, the puzzle takes no click.
+    // letters match and costs a life the first time. The grid plays on after its answer.
     bool onLDown(int x, int y) override;
-    // Full lives and a new grid, played afresh.
+    // Full lives and a new grid, the input line emptied.
     bool reset() override;
     bool isHintable(int level) const override;
     void sleep() override;
     void wakeUp() override;
     // Reports the puzzle solved; the grid stays in play.
     bool skip() override;
-    // The answer found at once, shown as a click on it shows it, and reported.
+    // Shows the answer found, lit and typed out whole, and reports it as skip does.
     bool solve() override;
     // Carries the grid, the captions and the typed word along with the parallax shift.
     bool updateOffset() override;
@@ -114,10 +114,9 @@ private:
     void postEvent(ObjectEvent type) const;
     // The answer of the current grid; "" when there is none.
     std::string answerWord() const;
-    // The answer found: it stays lit in the grid and typed out on the input line (whole at
-    // once, or typing on from where the pointer started it), and the puzzle, disabled,
-    // takes no more pointing or clicks, in a save too.
-    void holdSolved(bool whole);
+    // The answer lit in the grid and typed out whole on the input line, as pointing at it
+    // shows it once typed; pointing at the grid afterwards shows what it points at.
+    void showAnswer();
     // Measures the text from the pen (x continues, y from the cell's origin) and appends
     // it as a part of the grid.
     void appendPart(int& x, int y, const std::string& text, const RGBQUAD& color, bool isWord, std::int32_t group,

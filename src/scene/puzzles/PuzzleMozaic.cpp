@@ -143,16 +143,17 @@ void PuzzleMozaic::postDone() const
 
 void PuzzleMozaic::enableTiles(bool enabled)
 {
-    if (enabled)
-        enable();
-    else
-        disable();
-    for (PuzzleMozaicTile* tile : tiles()) {
+    // Not through the composite's switch, which reaches every child: a picture of the
+    // puzzle's that is no tile keeps what content made of it.
+    const auto toggle = [enabled](Serializable& object) {
         if (enabled)
-            tile->enable();
+            object.setFlags(FLAG_ENABLED);
         else
-            tile->disable();
-    }
+            object.clearFlags(FLAG_ENABLED);
+    };
+    toggle(*this);
+    for (PuzzleMozaicTile* tile : tiles())
+        toggle(*tile);
 }
 
 void PuzzleMozaic::shuffle()

@@ -107,7 +107,8 @@ public:
 private:
     std::vector<PuzzleMozaicTile*> tiles() const;
     void postDone() const;
-    // The puzzle and its tiles take clicks, or none (a finished picture).
+    // The puzzle and its tiles take clicks, or none (a finished picture); its other
+    // children are left as they are.
     void enableTiles(bool enabled);
 };
 

@@ -495,6 +495,47 @@ TEST_F(LockCodeTest, IsAHintCandidateOnlyWhileAWheelIsStillToBeSetRight)
     EXPECT_FALSE(box.isHintable(PUZZLE_HINT_LEVEL));
 }
 
+// The hint follows the wheels to where their steps will take them, step by step as they go:
+// from a symbol past the wheel's last (a level made in code may leave one there) a step on
+// comes to the first symbol, and a step back onto no symbol.
+TEST_F(LockCodeTest, IsAHintCandidateUnlessItsWheelsWillComeToRestOnTheirTargets)
+{
+    struct Case {
+        const char* what;
+        std::int32_t current; // of four symbols
+        std::int32_t queued;
+        std::int32_t target;
+        std::int32_t restsOn;
+    };
+    const Case cases[] = {
+        {"on from past the last", 5, 1, 0, 0},
+        {"on from just past the last", 4, 1, 0, 0},
+        {"back from past the last, onto no symbol", 5, -1, 0, 4},
+        {"back twice from past the last", 5, -2, 3, 3},
+        {"on from past the last and round again", 6, 5, 0, 0},
+        {"on round the wheel", 2, 6, 0, 0},
+        {"back round the wheel", 1, -5, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LockCode lock;
+        lock.setName("safe");
+        lock.setShowHint(true);
+        lock.setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+        lock.groupList_.push_back(makeWheel("w", 4, c.current, c.target));
+        lock.groupList_[0].changeCounter_ = c.queued;
+        const bool solvedWhenAtRest = c.restsOn == c.target;
+        EXPECT_EQ(lock.isHintable(PUZZLE_HINT_LEVEL), !solvedWhenAtRest);
+
+        const LockCodeGroup& wheel = lock.groupList_[0];
+        for (int i = 0; i < 100 && (wheel.isChanging_ || wheel.changeCounter_ != 0); ++i)
+            lock.updateState();
+        test::takeEvents("safe");
+        EXPECT_EQ(wheel.currentIndex_, c.restsOn);
+        EXPECT_EQ(lock.isDone_, solvedWhenAtRest);
+    }
+}
+
 // ---------------------------------------------------------------- drawing
 
 class LockCodeDrawTest : public LockCodeTest {

@@ -314,87 +314,89 @@ TEST_F(PuzzleBACClickTest, TheLastLifeWithAutoResetBuildsANewGridAtOnce)
     EXPECT_EQ(answer(), grid_.words_[0][static_cast<std::size_t>(grid_.trueWordIndex_)]);
 }
 
-// Found by a click or by "$solve", the answer stays lit and typed out on the input line, and
-// the puzzle judges no more words nor types the word under the pointer, also after a save.
-TEST_F(PuzzleBACClickTest, ASolvedPuzzleShowsItsWordAndTakesNoMoreInput)
+// However the answer is found, by a click, "$solve" or "$skip", it is reported and its
+// variable is gone, and the grid plays on, in a save too: pointing types the word pointed
+// at, a wrong word still costs a life and the answer clicked again is reported again.
+// "$solve" also shows the answer, lit and typed out whole.
+TEST_F(PuzzleBACClickTest, TheAnswerSolvesThePuzzleAndClearsItsVariableButTheGridPlaysOn)
 {
-    for (bool bySolve : {false, true}) {
-        SCOPED_TRACE(bySolve ? "by $solve" : "by a click on the answer");
+    enum class Found { ByClick, BySolve, BySkip };
+    struct Case {
+        const char* what;
+        Found how;
+        bool answerShown;
+    };
+    const Case cases[] = {
+        {"a click on the answer", Found::ByClick, false},
+        {"$solve", Found::BySolve, true},
+        {"$skip", Found::BySkip, false},
+    };
+    const auto clickOn = [](PuzzleBAC& grid, const std::string& text) {
+        for (const PuzzleBAC::wordData& word : grid.outputText_)
+            if (word.isWord_ && word.text_ == text) {
+                EXPECT_TRUE(grid.onLDown(static_cast<int>(word.position_.x_), static_cast<int>(word.position_.y_)));
+                break;
+            }
+        return test::takeEvents("terminal");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         grid_.reset();
         grid_.trueWordIndex_ = 1;
         grid_.printableText_.printDelay_ = 20;
-        const PuzzleBAC::wordData* found = part("ABCDEFGH", true);
-        const PuzzleBAC::wordData* wrong = part("ABCDEXYZ", true);
-        ASSERT_NE(found, nullptr);
-        ASSERT_NE(wrong, nullptr);
-        // The pointer rests on a wrong word, which is being typed.
-        grid_.onMouseOut();
-        EXPECT_TRUE(grid_.onMouseOver());
-        Cursor::mouseX_ = static_cast<int>(wrong->position_.x_);
-        Cursor::mouseY_ = static_cast<int>(wrong->position_.y_);
-        grid_.updateState();
-        test::takeEvents("terminal");
         LogicManager::instance().set("terminal.answer", "ABCDEFGH");
+        test::takeEvents("terminal");
 
-        if (bySolve) {
+        switch (c.how) {
+        case Found::ByClick:
+            EXPECT_THAT(click("ABCDEFGH"), ElementsAre(DONE));
+            break;
+        case Found::BySolve:
             EXPECT_TRUE(grid_.solve());
             EXPECT_THAT(test::takeEvents("terminal"), ElementsAre(DONE));
-            EXPECT_EQ(grid_.printableText_.drawable_, "ABCDEFGH") << "the whole word at once";
-        } else {
-            EXPECT_THAT(click("ABCDEFGH"), ElementsAre(DONE));
-            for (int i = 0; i < 8; ++i)
-                grid_.update(20);
-            EXPECT_EQ(grid_.printableText_.drawable_, "ABCDEFGH") << "the answer types on to its end";
-            EXPECT_THAT(test::takeEvents("terminal"), ElementsAre(WORD_TYPED));
+            break;
+        case Found::BySkip:
+            EXPECT_TRUE(grid_.skip());
+            EXPECT_THAT(test::takeEvents("terminal"), ElementsAre(DONE));
+            break;
         }
         EXPECT_EQ(answer(), "");
-        EXPECT_EQ(grid_.printableText_.getText(), "ABCDEFGH");
-        EXPECT_TRUE(grid_.printableText_.isVisible());
-        EXPECT_EQ(found->color, grid_.wordSelectedColor_);
-        EXPECT_EQ(wrong->color, grid_.wordColor_);
-        EXPECT_FALSE(grid_.isHintable(9));
+        EXPECT_EQ(grid_.currentLives_, 3);
+        EXPECT_EQ(grid_.printableText_.isVisible(), c.answerShown);
+        if (c.answerShown) {
+            EXPECT_EQ(grid_.printableText_.drawable_, "ABCDEFGH") << "typed out whole at once";
+            EXPECT_EQ(part("ABCDEFGH", true)->color, grid_.wordSelectedColor_);
+            EXPECT_EQ(part("ABCDEXYZ", true)->color, grid_.wordColor_);
+        }
+        EXPECT_TRUE(grid_.isEnabled());
+        EXPECT_TRUE(grid_.isHintable(PUZZLE_HINT_LEVEL));
 
-        const auto expectUnmoved = [&](PuzzleBAC& solved) {
-            const std::vector<PuzzleBAC::wordData> before = solved.outputText_;
-            for (const PuzzleBAC::wordData& word : before) {
-                if (!word.isWord_)
-                    continue;
-                SCOPED_TRACE(word.text_);
-                EXPECT_FALSE(solved.onLDown(static_cast<int>(word.position_.x_),
-                                            static_cast<int>(word.position_.y_)));
-                // Pointing at it types nothing else.
-                Cursor::mouseX_ = static_cast<int>(word.position_.x_);
-                Cursor::mouseY_ = static_cast<int>(word.position_.y_);
-                solved.onMouseOver();
-                solved.updateState();
-                solved.update(20);
-            }
-            EXPECT_TRUE(test::takeEvents("terminal").empty());
-            EXPECT_EQ(solved.currentLives_, 3);
-            EXPECT_EQ(solved.printableText_.drawable_, "ABCDEFGH");
-            ASSERT_EQ(solved.outputText_.size(), before.size());
-            for (std::size_t i = 0; i < before.size(); ++i) {
-                EXPECT_EQ(solved.outputText_[i].text_, before[i].text_);
-                EXPECT_EQ(solved.outputText_[i].color, before[i].color);
-            }
-        };
-        expectUnmoved(grid_);
         std::unique_ptr<Serializable> read(test::readThroughPointer(test::writeThroughPointer(&grid_)));
-        auto* back = dynamic_cast<PuzzleBAC*>(read.get());
-        ASSERT_NE(back, nullptr);
-        back->setName("terminal");
-        expectUnmoved(*back);
+        auto* saved = dynamic_cast<PuzzleBAC*>(read.get());
+        ASSERT_NE(saved, nullptr);
+        saved->setName("terminal");
+        for (PuzzleBAC* grid : {&grid_, saved}) {
+            SCOPED_TRACE(grid == saved ? "read back from a save" : "as it was");
+            const PuzzleBAC::wordData* wrong = nullptr;
+            for (const PuzzleBAC::wordData& word : grid->outputText_)
+                if (word.isWord_ && word.text_ == "ABCDEXYZ")
+                    wrong = &word;
+            ASSERT_NE(wrong, nullptr);
+            grid->onMouseOut();
+            EXPECT_TRUE(grid->onMouseOver());
+            Cursor::mouseX_ = static_cast<int>(wrong->position_.x_);
+            Cursor::mouseY_ = static_cast<int>(wrong->position_.y_);
+            grid->updateState();
+            // The answer shown goes from the input line first.
+            const std::vector<int> typing =
+                c.answerShown ? std::vector<int>{TYPING_STOPPED, TYPING_STARTED} : std::vector<int>{TYPING_STARTED};
+            EXPECT_EQ(test::takeEvents("terminal"), typing);
+            EXPECT_EQ(grid->printableText_.getText(), "ABCDEXYZ");
+            EXPECT_THAT(clickOn(*grid, "ABCDEXYZ"), ElementsAre(LIFE_LOST));
+            EXPECT_EQ(grid->currentLives_, 2);
+            EXPECT_THAT(clickOn(*grid, "ABCDEFGH"), ElementsAre(DONE));
+        }
     }
-}
-
-TEST_F(PuzzleBACClickTest, SkipReportsDoneAndForgetsTheAnswerButLeavesTheGridInPlay)
-{
-    EXPECT_TRUE(grid_.skip());
-    EXPECT_THAT(test::takeEvents("terminal"), ElementsAre(DONE));
-    EXPECT_EQ(answer(), "");
-    EXPECT_FALSE(grid_.printableText_.isVisible());
-    EXPECT_THAT(click("ABCDEXYZ"), ElementsAre(LIFE_LOST));
-    EXPECT_THAT(click("ABCDEFGH"), ElementsAre(DONE));
 }
 
 TEST_F(PuzzleBACClickTest, AResetAfterTheAnswerDealsAGridThatIsPlayedAfresh)

@@ -323,6 +323,61 @@ TEST_F(PuzzleMozaicTest, SkipPostsDoneAndTheRealSolutionPostsItAgain)
     EXPECT_THAT(test::takeEvents("picture"), ElementsAre(DONE));
 }
 
+// Locking and unlocking the picture switches the puzzle and its tiles only: a child that is
+// no tile keeps what content made of it, enabled or not.
+TEST_F(PuzzleMozaicTest, LockingAndUnlockingThePictureLeavesItsOtherChildrenAlone)
+{
+    enum class Switch { SolvedByThePlayer, Solve, Start, Reset };
+    struct Case {
+        const char* what;
+        Switch how;
+        bool strayEnabled;
+        bool tilesEnabled; // after the switch
+    };
+    const Case cases[] = {
+        {"solved by the player, enabled stray", Switch::SolvedByThePlayer, true, false},
+        {"$solve, enabled stray", Switch::Solve, true, false},
+        {"$start, disabled stray", Switch::Start, false, true},
+        {"$reset, disabled stray", Switch::Reset, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mozaic_.clearChildren();
+        makeGrid(2, 1);
+        auto* stray = new LoggedFrame("stray");
+        mozaic_.addObject(stray, false);
+        // Locked first when it is to be unlocked.
+        if (c.tilesEnabled)
+            mozaic_.solve();
+        if (c.strayEnabled)
+            stray->setFlags(FLAG_ENABLED);
+        else
+            stray->clearFlags(FLAG_ENABLED);
+        test::takeEvents("picture");
+
+        switch (c.how) {
+        case Switch::SolvedByThePlayer:
+            mozaic_.active_ = true;
+            frames(1);
+            break;
+        case Switch::Solve:
+            mozaic_.solve();
+            break;
+        case Switch::Start:
+            mozaic_.start();
+            break;
+        case Switch::Reset:
+            mozaic_.reset();
+            break;
+        }
+        EXPECT_EQ(mozaic_.isEnabled(), c.tilesEnabled);
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(tile(i).isEnabled(), c.tilesEnabled) << i;
+        EXPECT_EQ(stray->isEnabled(), c.strayEnabled) << "the child that is no tile was switched";
+        test::takeEvents("picture");
+    }
+}
+
 // ---------------------------------------------------------------- drawing
 
 class PuzzleMozaicDrawTest : public PuzzleMozaicTest {

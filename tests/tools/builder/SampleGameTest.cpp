@@ -201,6 +201,8 @@ const std::vector<LevelCase>& levelCases()
                     "credits_roll", "vault_up", "stones_light", "stones_awake", "stones_words"}),
          withStoryRules({"moor_menu", "wisp", "lantern", "__system", "workshop_sign", "pool", "vision", "vault_hatch",
                     "vault_lock", "vault_pad", "vault_terminal", "cellar_sign",
+                    // the vault's open pad closed again when the lock's opening shows it
+                    "__game",
                     // the panel's skip indicator and button, and "$solve"'s two answers to it
                     "_skip_indicator", "_skip_button", "__game", "__game",
                     // the vault's MENU
