@@ -320,11 +320,12 @@ protected:
     // A message of a lost or refused game is read at leisure: its words are large, it stays
     // far longer than any fading pop-up would, and a click takes it away: on it, or anywhere
     // else (beside it, that click does nothing more: what lies under it is not pressed).
-    void expectMessageStaysUntilClicked(Spot at)
+    void expectMessageStaysUntilClicked(Spot at, const std::string& shownScreen)
     {
         EXPECT_GE(message().block_.size_, 24.0f) << "letters a player reads at a glance";
         frames(PATIENCE);
         EXPECT_EQ(message().getStatus(), PopupMessage::SHOWN);
+        keepScreen(shownScreen);
         click(at);
         EXPECT_TRUE(framesUntil([] { return message().getStatus() == PopupMessage::HIDDEN; }));
     }
@@ -490,7 +491,7 @@ TEST_P(DamagedSave, IsRefusedOnTheScreenAndKept)
     ASSERT_TRUE(besideTheMessage(QUIT));
     platform::setExitHandler(endByThrowing);
     try {
-        expectMessageStaysUntilClicked(QUIT);
+        expectMessageStaysUntilClicked(QUIT, std::string("message_shown_in_the_menu_") + GetParam().name);
     } catch (const ProgramEnded&) {
         platform::setExitHandler(nullptr);
         FAIL() << "the click that closed the message quit the game";
@@ -602,7 +603,7 @@ TEST_F(DamageRoad, MenuPressedAgainAfterAFailedSaveLeavesWithoutSaving)
         expectTold(SAVE_NOT_WRITTEN_KEY);
         const std::string told = message().block_.text_;
         EXPECT_NE(told.find("MENU again"), std::string::npos) << "the message names the way out: " << told;
-        expectMessageStaysUntilClicked(onTheMessage());
+        expectMessageStaysUntilClicked(onTheMessage(), "message_shown_in_the_game");
 
         click(MENU);
         EXPECT_EQ(scene(), "main_menu");

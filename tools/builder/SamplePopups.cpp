@@ -22,6 +22,29 @@ constexpr int MESSAGE_W = 720;
 constexpr int MESSAGE_H = 150;
 constexpr double MESSAGE_X = 512.0;
 constexpr const char* MESSAGE_BAND = "message_band.png";
+// The dimmed screen behind it.
+constexpr int SCREEN_W = 1024;
+constexpr int SCREEN_H = 768;
+constexpr const char* MESSAGE_BACKDROP = "message_backdrop.png";
+
+// A child of the player's message at (x, y), shown with it, hit over its whole rectangle
+// (see-through parts too) and drawn under the children added before it.
+AnimationObject& addMessagePart(PopupMessage& popup, const std::string& name, const char* picture, double x, double y,
+                                bool atFront)
+{
+    auto* part = new AnimationObject(name);
+    part->useCustomArea_ = false;
+    if (!part->loadTexture(picture)) {
+        delete part;
+        throw std::runtime_error(std::string("the player message's picture ") + picture
+                                 + " is not in the textures pack");
+    }
+    part->setPosition(x, y, 0.0);
+    part->uid_ = "uid";
+    popup.addObject(part, atFront);
+    part->dismiss();
+    return *part;
+}
 
 } // namespace
 
@@ -55,7 +78,7 @@ PopupMessage& addTextPopup(const std::string& name, double x, double y, int w, i
 PopupMessage& addPlayerMessagePopup(double y)
 {
     PopupMessage& popup = addTextPopup(PLAYER_MESSAGE_POPUP, MESSAGE_X, y, MESSAGE_W, MESSAGE_H);
-    // What was lost is read at leisure: the words stay until a click on them takes them away.
+    // What was lost is read at leisure: the words stay until a click takes them away.
     for (const auto& [property, value] : {std::pair<const char*, const char*>{"runTime", "0"},
                                           {"revokeByClick", "true"},
                                           {"fontHeight", "24"},
@@ -65,19 +88,15 @@ PopupMessage& addPlayerMessagePopup(double y)
     popup.block_.interval_ = 1;
     popup.setPosition(MESSAGE_X, y, 0.0);
     // Hit, unlike the sample's other pop-ups: the click that dismisses it lands on it. A
-    // pop-up is hit where a child of it is, so its band is a child, not its own picture.
+    // pop-up is hit where a child of it is: its band, and a dimmed screen behind the band, so
+    // that a click anywhere closes it and reaches nothing under it (no button, no way).
     popup.transp_ = true;
-    auto* band = new AnimationObject(std::string(PLAYER_MESSAGE_POPUP) + "_band");
-    // Hit over its whole rectangle, the see-through corners too.
-    band->useCustomArea_ = false;
-    if (!band->loadTexture(MESSAGE_BAND)) {
-        delete band;
-        throw std::runtime_error("the player message's picture is not in the textures pack");
-    }
-    band->setPosition(MESSAGE_X, y, 0.0);
-    band->uid_ = "uid";
-    popup.addObject(band, true);
-    band->dismiss();
+    addMessagePart(popup, std::string(PLAYER_MESSAGE_POPUP) + "_band", MESSAGE_BAND, MESSAGE_X, y, true);
+    AnimationObject& backdrop = addMessagePart(popup, std::string(PLAYER_MESSAGE_POPUP) + "_backdrop", MESSAGE_BACKDROP,
+                                               SCREEN_W / 2.0, SCREEN_H / 2.0, false);
+    // A point is hit strictly inside a rectangle: one pixel more on every side takes the
+    // screen's edges too.
+    backdrop.sensivityExpansion_ = 1;
     return popup;
 }
 
@@ -88,6 +107,8 @@ std::vector<std::pair<std::string, Image>> drawPopupPictures()
     paint::strokeRoundedRect(band, 0, 0, MESSAGE_W, MESSAGE_H, 18, 3, paint::rgb(0xE0B040));
     std::vector<std::pair<std::string, Image>> pictures;
     pictures.emplace_back(MESSAGE_BAND, std::move(band));
+    // Dark enough to set the message apart, light enough to keep the game seen behind it.
+    pictures.emplace_back(MESSAGE_BACKDROP, Image(SCREEN_W, SCREEN_H, Rgba{0, 0, 0, 110}));
     return pictures;
 }
 

@@ -22,10 +22,11 @@ PopupMessage& addTextPopup(const std::string& name, double x, double y, int w, i
 
 // The pop-up the engine tells the player in of a game that is lost or refused (a save that
 // cannot be loaded or written): large words on a dark band across the middle of the screen,
-// centred at height y, that stay until the player clicks them away. One per level.
+// centred at height y, over the screen dimmed, that stay until the player clicks anywhere.
+// One per level.
 PopupMessage& addPlayerMessagePopup(double y);
 
-// The band of that pop-up.
+// The band of that pop-up and its dimmed screen.
 std::vector<std::pair<std::string, Image>> drawPopupPictures();
 
 // Into the string table: what the engine tells the player when a save cannot be loaded or

@@ -210,16 +210,11 @@ bool PopupMessage::setParam(const std::string& name, const std::string& value)
     return CompositeObject::setParam(name, value);
 }
 
-bool PopupMessage::takesEveryClick() const
-{
-    return getStatus() != HIDDEN && transp_ && isSensitive() && revokeByClick_ && dynamicSwitching_;
-}
-
 bool PopupMessage::isInside(int x, int y) const
 {
     if (getStatus() == HIDDEN || !transp_)
         return false;
-    return takesEveryClick() || CompositeObject::isInside(x, y);
+    return CompositeObject::isInside(x, y);
 }
 
 Serializable* PopupMessage::getObjectAt(int x, int y)

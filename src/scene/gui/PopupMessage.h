@@ -41,7 +41,9 @@ public:
     // "textAlignH", "dynamicSwitching", "revokeByClick"; every pair also reaches the
     // composite.
     bool setParam(const std::string& name, const std::string& value) override;
-    // Hit where a child is; a balloon that takes every click (below) is hit anywhere.
+    // Hit, while not hidden, marked "transp" and answering the mouse, wherever a child
+    // contains the point: never on its own picture, whatever says how a click closes it. A
+    // balloon that must take every click says so with a child that covers the screen.
     bool isInside(int x, int y) const override;
     Serializable* getObjectAt(int x, int y) override;
     // The background and children, then the text in its colour faded with the balloon.
@@ -56,11 +58,6 @@ public:
     bool revoke() override;
     // Hidden at once, without an event: no fade, opacity 0, the children dismissed too.
     bool dismiss() override;
-
-    // A balloon that is hit at all ("transp"), answers the mouse and goes away at a click is
-    // modal until it is hidden: a click anywhere is its own, so the one that closes it
-    // reaches nothing under it, however far from its band it falls.
-    bool takesEveryClick() const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);

@@ -7,7 +7,6 @@
 #include "scene/base/Logger.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gui/Cursor.h"
-#include "scene/gui/PopupMessage.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/object/ArchiveTypes.h"
@@ -299,14 +298,6 @@ Serializable* UI::getOverlayObjectAt(int x, int y)
     for (Serializable* object : fixed_)
         if (object != nullptr && object->getType() == OT_FRAME_OVERLAY && isOpen(*object) && object->isInside(x, y))
             return object->getObjectAt(x, y);
-    return nullptr;
-}
-
-Serializable* UI::getModalPopup() const
-{
-    for (Serializable* object : fixed_)
-        if (const auto* popup = dynamic_cast<const PopupMessage*>(object); popup != nullptr && popup->takesEveryClick())
-            return object;
     return nullptr;
 }
 

@@ -79,10 +79,6 @@ public:
     // The object under the point inside the first fixed frame overlay (type 17) that is
     // visible, answers the mouse and holds the point; null when none.
     virtual Serializable* getOverlayObjectAt(int x, int y);
-    // The first fixed pop-up message that takes every click while it is shown (one that a
-    // click closes); null when none. It is drawn whether or not the main part is on, and so
-    // is it hit.
-    Serializable* getModalPopup() const;
     // Every fixed dialog, then every fixed frame overlay; true.
     virtual bool drawDialogs(const SDL_Rect* clip);
     // The persons of every fixed dialog, in list order, drawn behind the panel; true.

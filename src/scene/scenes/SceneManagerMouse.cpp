@@ -18,7 +18,6 @@
 #include "scene/scenes/InputLayer.h"
 #include "scene/scenes/JournalLayer.h"
 #include "scene/scenes/MenuDialogLayer.h"
-#include "scene/scenes/ModalMessageLayer.h"
 #include "scene/scenes/PanelLayer.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneLayer.h"
@@ -147,19 +146,20 @@ void SceneManager::followPointer()
 }
 
 // A new interface layer is one entry here, at its height.
+// Pop-up messages are hit and pressed with the panel's fixed objects: after an open menu, a
+// dialog and the open journal (all drawn over them), before the panel's items and the scenes,
+// so a shown message whose child covers the screen takes every press those let by.
 std::span<InputLayer* const> sceneInputLayers()
 {
     static GuiHookLayer gui;
     static CursorPressLayer cursor;
-    static ModalMessageLayer message;
     static MenuDialogLayer menuDialog;
     static JournalLayer journal;
     static HiddenListLayer hiddenList;
     static PanelLayer panel;
     static HeldItemLayer heldItem;
     static SceneLayer scene;
-    static InputLayer* const layers[] = {&gui,        &cursor, &message,  &menuDialog, &journal,
-                                         &hiddenList, &panel,  &heldItem, &scene};
+    static InputLayer* const layers[] = {&gui, &cursor, &menuDialog, &journal, &hiddenList, &panel, &heldItem, &scene};
     return layers;
 }
 

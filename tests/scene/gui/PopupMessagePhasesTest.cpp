@@ -188,43 +188,65 @@ TEST_F(PopupPhases, IsHitOnlyWhenMarkedTranspAndNotHidden)
     EXPECT_EQ(popup_.getObjectAt(100, 100), nullptr);
 }
 
-// A message that a click closes is modal until it is hidden: hit anywhere, so the closing
-// click reaches nothing beside or under it. One that a click cannot close (or that is not
-// hit at all) stays hit only on its own band.
-TEST_F(PopupPhases, AMessageThatAClickClosesTakesEveryClickUntilHidden)
+// Where a pop-up is hit follows from its data alone: while it is not hidden, marked "transp"
+// and answering the mouse, wherever a child contains the point; never on its own picture, and
+// whatever says how a click closes it. A child that covers the screen makes it hit anywhere.
+struct PopupHitCase {
+    const char* what;
+    bool transp;
+    bool sensitive;
+    std::int32_t phase;
+    bool screenChild; // a child covers the screen besides the band
+    int x, y;
+    bool hit;
+};
+
+TEST(PopupHit, IsHitWhereAChildContainsThePointWhileNotHiddenAndMarkedTransp)
 {
-    struct Case {
-        const char* what;
-        bool transp, revokeByClick, dynamicSwitching;
-        std::int32_t phase;
-        bool modal;
+    constexpr std::int32_t SHOWN = PopupMessage::SHOWN;
+    // The band, a child, is 40 x 20 round (100, 100); the pop-up's own picture is 400 x 400
+    // round (200, 200); nothing of it is at (900, 700).
+    const PopupHitCase cases[] = {
+        {"shown, on the band", true, true, SHOWN, false, 100, 100, true},
+        {"fading in, on the band", true, true, PopupMessage::APPEARING, false, 100, 100, true},
+        {"fading out, on the band", true, true, PopupMessage::DISAPPEARING, false, 100, 100, true},
+        {"hidden, on the band", true, true, PopupMessage::HIDDEN, false, 100, 100, false},
+        {"not transp, on the band", false, true, SHOWN, false, 100, 100, false},
+        {"deaf (transp read, not yet invoked), on the band", true, false, SHOWN, false, 100, 100, false},
+        {"on its own picture only", true, true, SHOWN, false, 250, 250, false},
+        {"outside every child", true, true, SHOWN, false, 900, 700, false},
+        {"a child covers the screen, far from the band", true, true, SHOWN, true, 900, 700, true},
+        {"a child covers the screen, at its corner", true, true, SHOWN, true, 0, 0, true},
+        {"a child covers the screen, fading out", true, true, PopupMessage::DISAPPEARING, true, 900, 700, true},
+        {"a child covers the screen, hidden", true, true, PopupMessage::HIDDEN, true, 900, 700, false},
+        {"a child covers the screen, not transp", false, true, SHOWN, true, 900, 700, false},
     };
-    const Case cases[] = {
-        {"closed by a click, shown", true, true, true, PopupMessage::SHOWN, true},
-        {"closed by a click, fading in", true, true, true, PopupMessage::APPEARING, true},
-        {"closed by a click, fading out after it", true, true, true, PopupMessage::DISAPPEARING, true},
-        {"closed by a click, hidden", true, true, true, PopupMessage::HIDDEN, false},
-        {"a click does not close it", true, false, true, PopupMessage::SHOWN, false},
-        {"a click cannot revoke it", true, true, false, PopupMessage::SHOWN, false},
-        {"not hit at all", false, true, true, PopupMessage::SHOWN, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        popup_.transp_ = c.transp;
-        popup_.revokeByClick_ = c.revokeByClick;
-        popup_.dynamicSwitching_ = c.dynamicSwitching;
-        popup_.setFlags(FLAG_VISIBLE | FLAG_SENSITIVE);
-        popup_.setStatus(c.phase);
-        EXPECT_EQ(popup_.takesEveryClick(), c.modal);
-        EXPECT_EQ(popup_.getObjectAt(900, 700), c.modal ? &popup_ : nullptr) << "far from its band";
-        const bool onBand = c.transp && c.phase != PopupMessage::HIDDEN;
-        EXPECT_EQ(popup_.getObjectAt(100, 100), onBand ? &popup_ : nullptr) << "on its band";
+    for (const PopupHitCase& c : cases) {
+        // How a click closes it has no say in where it is hit.
+        for (const bool closesAtAClick : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (closesAtAClick ? ", closed by a click" : ", kept at a click"));
+            PopupMessage popup;
+            popup.setPlacement(Vector5d(200, 200, 400, 400, 0));
+            auto* band = new test::WidgetImage("band", nullptr);
+            band->hit_ = Vector5d(100, 100, 40, 20, 0);
+            popup.addObject(band, true);
+            if (c.screenChild) {
+                auto* screen = new test::WidgetImage("screen", nullptr);
+                screen->hit_ = Vector5d(512, 384, 1026, 770, 0);
+                popup.addObject(screen, false);
+            }
+            popup.transp_ = c.transp;
+            popup.revokeByClick_ = popup.dynamicSwitching_ = closesAtAClick;
+            popup.setFlags(FLAG_VISIBLE | FLAG_ENABLED);
+            if (c.sensitive)
+                popup.setFlags(FLAG_SENSITIVE);
+            else
+                popup.clearFlags(FLAG_SENSITIVE);
+            popup.setStatus(c.phase);
+            EXPECT_EQ(popup.isInside(c.x, c.y), c.hit);
+            EXPECT_EQ(popup.getObjectAt(c.x, c.y), c.hit ? &popup : nullptr);
+        }
     }
-    // Deaf (as its properties leave a "transp" balloon until it is invoked), it takes none.
-    popup_.transp_ = popup_.revokeByClick_ = popup_.dynamicSwitching_ = true;
-    popup_.setStatus(PopupMessage::SHOWN);
-    popup_.clearFlags(FLAG_SENSITIVE);
-    EXPECT_FALSE(popup_.takesEveryClick());
 }
 
 struct PropertyCase {

@@ -235,31 +235,42 @@ TEST_F(SceneInputLayersTest, HigherLayerThatTakesAnEventKeepsItFromTheLayersBelo
         {"the object under the pointer when nothing is above it",
          DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) { addTo(*t.room_, "key", 0, 0); }, 50, 50,
          {"ldown key 50,50"}, true, {"key:7"}},
-        // A message that a click closes is above everything that takes clicks: the click
-        // that closes it, far from its band, reaches neither a menu's button nor a way.
-        {"message before an open menu's button under the click",
+        // A shown message is hit where a child of it is, with the panel's objects: one whose
+        // child covers the screen takes the click that closes it wherever it falls, and what
+        // lies under it hears nothing; one with only its band does not stop play beside it.
+        {"message covering the screen before a button of the menu screen under the click",
+         DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) {
+             test::SceneManagerTest::addMessage("message", 0, 0, true);
+             addTo(*t.room_, "quit", 0, 300);
+         }, 50, 350, {}, true, {"message:7", "message:4"}},
+        {"message covering the screen, right button: the way under it hears nothing",
+         DOWN, SDL_BUTTON_RIGHT, [](SceneInputLayersTest& t) {
+             test::SceneManagerTest::addMessage("message", 0, 0, true);
+             addTo(*t.room_, "way", 0, 300);
+         }, 50, 350, {"rdown message_screen"}, false},
+        {"message covering the screen: the held item is offered to it, not to the lock under it",
+         DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) {
+             test::SceneManagerTest::addMessage("message", 0, 0, true);
+             addTo(*t.room_, "lock", 0, 300);
+             hold(t);
+         }, 50, 350, {"drop held on message"}, true},
+        {"message with only its band, on the band",
+         DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) {
+             test::SceneManagerTest::addMessage("message", 0, 0, false);
+             addTo(*t.room_, "way", 0, 300);
+         }, 50, 50, {}, true, {"message:7", "message:4"}},
+        {"message with only its band lets the click beside it through to the way",
+         DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) {
+             test::SceneManagerTest::addMessage("message", 0, 0, false);
+             addTo(*t.room_, "way", 0, 300);
+         }, 50, 350, {"ldown way 50,350"}, true, {"way:7"}},
+        {"an open menu's button before a message covering the screen: the menu is drawn over it",
          DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest&) {
-             test::SceneManagerTest::addClosingMessage("message", 0, 0);
+             test::SceneManagerTest::addMessage("message", 0, 0, true);
              auto* menu = new ProbeScene("menu", Scene::OT_MENU);
              SceneManager::scenes_.insert(SceneManager::scenes_.begin(), menu);
              addTo(*menu, "quit", 0, 300);
-         }, 50, 350, {}, true, {"message:7", "message:4"}},
-        {"message before the scene: neither the way under the click nor a misclick",
-         DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) {
-             test::SceneManagerTest::addClosingMessage("message", 0, 0);
-             addTo(*t.room_, "way", 0, 300);
-         }, 50, 350, {}, true, {"message:7", "message:4"}},
-        {"message before the scene, right button: nothing happens",
-         DOWN, SDL_BUTTON_RIGHT, [](SceneInputLayersTest& t) {
-             test::SceneManagerTest::addClosingMessage("message", 0, 0);
-             addTo(*t.room_, "way", 0, 300);
-         }, 50, 350, {}, false},
-        {"message before the held item and the object under it",
-         DOWN, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) {
-             test::SceneManagerTest::addClosingMessage("message", 0, 0);
-             addTo(*t.room_, "lock", 0, 300);
-             hold(t);
-         }, 50, 350, {}, true, {"message:7", "message:4"}},
+         }, 50, 350, {"ldown quit 50,350"}, true, {"quit:7"}},
         // Releases.
         {"gui hook before the release of the cursor and the object",
          UP, SDL_BUTTON_LEFT, [](SceneInputLayersTest& t) {
@@ -291,9 +302,9 @@ TEST_F(SceneInputLayersTest, HigherLayerThatTakesAnEventKeepsItFromTheLayersBelo
          DOWN, SDL_BUTTON_WHEELUP, [](SceneInputLayersTest& t) {
              static_cast<WheelProbe*>(addTo(*t.room_, "dial", 0, 0))->takesWheel = true;
          }, 50, 50, {"wheelup dial"}, false},
-        {"message before the object's and the scene's wheel",
+        {"message covering the screen before the object's and the scene's wheel",
          DOWN, SDL_BUTTON_WHEELUP, [](SceneInputLayersTest& t) {
-             test::SceneManagerTest::addClosingMessage("message", 0, 0);
+             test::SceneManagerTest::addMessage("message", 0, 0, true);
              static_cast<WheelProbe*>(addTo(*t.room_, "dial", 0, 300))->takesWheel = true;
          }, 50, 350, {}, false},
         {"an object that refuses the wheel lets the scene have it",

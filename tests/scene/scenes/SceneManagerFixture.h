@@ -196,9 +196,11 @@ public:
         return object;
     }
 
-    // A message on the panel, shown, that a click closes (the player's messages are such);
-    // its band is a 100 x 100 square with its corner at (x, y).
-    static PopupMessage* addClosingMessage(const std::string& name, int x, int y)
+    // A message on the panel, shown, hit ("transp") and closed by a click, as the player's
+    // messages are; its band is a 100 x 100 square with its corner at (x, y). With
+    // `screenChild` a child of it behind the band covers the screen, as the player's messages'
+    // dimmed screen does.
+    static PopupMessage* addMessage(const std::string& name, int x, int y, bool screenChild)
     {
         auto* message = new PopupMessage();
         message->setName(name);
@@ -207,6 +209,8 @@ public:
         message->revokeByClick_ = true;
         message->dynamicSwitching_ = true;
         addObject(*message, name + "_band", x, y);
+        if (screenChild)
+            message->addObject(new ProbeObject(name + "_screen", 0, 0, 1024, 768), false);
         message->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
         message->setStatus(PopupMessage::SHOWN);
         SceneManager::getUI().addFixed(message, false);

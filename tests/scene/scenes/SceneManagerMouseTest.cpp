@@ -92,16 +92,18 @@ TEST_F(SceneManagerMouseTest, HitTestTriesTheLayersInTheirOrder)
              addObject(*menu, "menuButton", 0, 0, 10, 10);
          },
          50, 50, "menu"},
-        {"a message that a click closes decides before an open menu, far from its band",
+        // A message is hit where a child of it is, with the panel's objects.
+        {"a message whose child covers the screen before the room, far from its band",
+         [](SceneManagerMouseTest&) { addMessage("message", 400, 400, true); }, 50, 50, "message"},
+        {"a message closed by a click lets a point beside its only child, its band, through",
+         [](SceneManagerMouseTest&) { addMessage("message", 400, 400, false); }, 50, 50, "front"},
+        {"an open menu, drawn over the panel, before a message whose child covers the screen",
          [](SceneManagerMouseTest& t) {
-             addClosingMessage("message", 400, 400);
+             addMessage("message", 400, 400, true);
              ProbeScene* menu = t.addScreen("menu", Scene::OT_MENU);
              addObject(*menu, "menuButton", 0, 0, 60, 60);
          },
-         50, 50, "message"},
-        {"a message that a click does not close lets a point beside its band through",
-         [](SceneManagerMouseTest&) { addClosingMessage("message", 400, 400)->revokeByClick_ = false; }, 50, 50,
-         "front"},
+         50, 50, "menuButton"},
         {"a menu's child", [](SceneManagerMouseTest& t) {
              ProbeScene* menu = t.addScreen("menu", Scene::OT_MENU);
              addObject(*menu, "menuButton", 0, 0, 60, 60);
