@@ -45,6 +45,7 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<Clock::rep>::
 // Posted by the signal handler (sem_post is safe there), waited on by the watchdog.
 sem_t requestCame;
 pid_t startedIn = 0;
+
 long long millisecondsOf(Clock::duration duration)
 {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
