@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/FarWalk.h"
+#include "game/KeptScreens.h"
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
 #include "scene/gameplay/Container.h"
@@ -56,6 +57,19 @@ TEST_F(DoorsRoad, TheKeyOpensTheDoorAndTheCellarKeepsItsStateThroughASave)
     framesUntil([] { return door().getStatus() == 3; });
     EXPECT_EQ(door().getStatus(), 3);
     EXPECT_EQ(door().curFrame_, 1);
+
+    // Open, it shows a shallow niche and no way on: the pointer brought over it is the plain
+    // one, and a click there leaves the player in the cellar with the door as it stands.
+    movePointer(POINTER_AT_REST);
+    frames(1);
+    movePointer(CELLAR_DOOR);
+    frames(1);
+    EXPECT_EQ(Cursor::getAnimationName(), "") << "no look of a way, nor of a thing to use";
+    click(CELLAR_DOOR);
+    EXPECT_EQ(scene(), "cellar");
+    EXPECT_EQ(door().getStatus(), 3);
+    settlePointer(POINTER_AT_REST);
+    keepScreen("cellar_door_open");
 
     // The chest's lid opens at once; the chest reports it under its own name and shows the
     // bell that lay inside.

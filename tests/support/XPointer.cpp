@@ -14,21 +14,52 @@
 
 namespace vantor::test {
 
-bool warpXPointer(int x, int y)
+namespace {
+
+// The game's X window; 0 when the video driver has none.
+Window gameWindow()
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || info.info.x11.window == 0)
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    return info.info.x11.window;
+}
+
+} // namespace
+
+bool warpXPointer(int x, int y)
+{
+    const Window window = gameWindow();
+    if (window == 0)
         return false;
     // A connection of its own, as another client's (the device driver's) would be: SDL's
     // is SDL's to read from.
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
-    XWarpPointer(display, None, info.info.x11.window, 0, 0, 0, 0, x, y);
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
     XSync(display, False);
     XCloseDisplay(display);
     return true;
+}
+
+bool readXPointer(int& x, int& y)
+{
+    const Window window = gameWindow();
+    if (window == 0)
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    unsigned int buttons = 0;
+    const bool onScreen = XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons) == True;
+    XCloseDisplay(display);
+    return onScreen;
 }
 
 } // namespace vantor::test

@@ -12,6 +12,10 @@ namespace vantor::test {
 // when the video driver has no X window or the display cannot be opened.
 bool warpXPointer(int x, int y);
 
+// Where the X server's pointer is, in window pixels of the game's window, as another client
+// reads it. False when the video driver has no X window or the display cannot be opened.
+bool readXPointer(int& x, int& y);
+
 // Another program on the X display (DISPLAY) that holds the pointer grab while this object
 // lives, as a full-screen game, an open menu or a screen lock does: a process of its own
 // with a connection of its own, so that the grab is nobody's in this process.

@@ -50,14 +50,28 @@ constexpr double KEY_Y = 600;
 
 // --- pictures ---
 
-// The door of old oak bound in iron, with a keyhole; open, the dark steps behind it show.
+// The door of old oak bound in iron, with a keyhole; open, a shallow store niche shows behind
+// it: a stone back wall in shadow and a shelf of dusty jars. It leads nowhere, and shows no
+// way on (no steps, no dark passage) that a player would try to take.
 Image cellarDoor(bool open)
 {
     Image image(150, 260, CLEAR);
     if (open) {
-        paint::fillRoundedRect(image, 0, 0, 150, 260, 30, rgb(0x0A0806));
-        for (int step = 0; step < 5; ++step)
-            paint::fillRect(image, 24 + step * 8, 230 - step * 36, 102 - step * 16, 10, rgb(0x2A241E));
+        paint::fillRoundedRect(image, 0, 0, 150, 260, 30, rgb(0x1A1612));
+        paint::masonry(image, 10, 22, 130, 226, 44, 26, rgb(0x4A4038), rgb(0x3A322C), rgb(0x1A1612), 53);
+        paint::verticalGradient(image, 10, 22, 130, 110, rgb(0x000000, 170), rgb(0x000000, 30));
+        // The niche's floor, a step up from the cellar's.
+        paint::fillRect(image, 12, 236, 126, 14, rgb(0x5E564E));
+        paint::fillRect(image, 12, 236, 126, 3, rgb(0x7A7268));
+        // The shelf, and the jars left on it.
+        paint::fillRect(image, 44, 136, 100, 8, rgb(0x5A3A20));
+        paint::fillRect(image, 44, 144, 100, 3, rgb(0x2A1A0E));
+        paint::fillRoundedRect(image, 58, 108, 18, 28, 5, rgb(0x6A7A5A));
+        paint::fillRoundedRect(image, 82, 114, 22, 22, 6, rgb(0x8A6A4A));
+        paint::fillRoundedRect(image, 112, 104, 14, 32, 4, rgb(0x4A5A6A));
+        paint::fillRect(image, 115, 98, 8, 8, rgb(0x3A2A1A));
+        // A crock on the niche's floor.
+        paint::fillRoundedRect(image, 70, 206, 30, 30, 8, rgb(0x6A5A48));
         // The door swung back against the wall, its lock side (with the key in it) towards us.
         paint::fillRect(image, 0, 0, 44, 260, OAK);
         paint::fillRect(image, 40, 0, 4, 260, rgb(0x2A1A0E));

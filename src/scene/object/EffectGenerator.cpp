@@ -22,14 +22,16 @@ constexpr const char* FILE_CONST = "src/scene/effects/EffectGenerator";
 // many refused candidates the effect starts at the zone's centre.
 constexpr int ZONE_POINT_TRIES = 64;
 
-// The most effects a generator keeps at once, whatever its maximum says: without one, a
-// generator without delays and without an end would spawn for ever within one frame.
-constexpr std::size_t MOST_KEPT = 1000;
+// The most effects one update starts. A zero delay starts a burst at once, as large as the
+// maximum allows; a generator with neither a maximum, nor a total, nor a delay would spawn
+// for ever within one update and never end its frame. What is left of a burst starts in the
+// next updates: the effects a generator keeps are not limited. A burst of the engine's own
+// effect objects and zone effects (at most 256 kept) still starts within one update.
+constexpr int SPAWNS_PER_UPDATE = 256;
 
 // The ranges of the numbers a stored generator hands its effects, far beyond what a level
-// needs: as many effects as a load makes at once, the delays (whose milliseconds must fit
-// the delay counter) and the point the effects start at.
-constexpr ValueRange RUNNING{"effects", 0.0, static_cast<double>(MOST_KEPT)};
+// needs: the delays (whose milliseconds must fit the delay counter) and the point the
+// effects start at.
 constexpr ValueRange DELAY{"seconds", -1.0e5, 1.0e5};
 constexpr ValueRange POSITION{"pixels", -1.0e6, 1.0e6};
 
@@ -81,9 +83,12 @@ bool EffectGenerator::generate(int dt)
         if (delayUntilNext_ > 0)
             return true;
     }
-    // A zero delay lets several effects start in one frame, up to maxCount_.
-    const std::size_t most = std::min<std::size_t>(static_cast<std::uint32_t>(maxCount_), MOST_KEPT);
-    while (totalCount_ != 0 && particles.size() < most && delayUntilNext_ == 0) {
+    // A zero delay lets several effects start in one update, up to maxCount_ (a negative
+    // maximum, compared unsigned, sets no limit).
+    const auto most = static_cast<std::uint32_t>(maxCount_);
+    for (int spawned = 0;
+         spawned < SPAWNS_PER_UPDATE && totalCount_ != 0 && particles.size() < most && delayUntilNext_ == 0;
+         ++spawned) {
         if (!spawnOne(false))
             return false;
         if (totalCount_ > 0)
@@ -204,10 +209,9 @@ void EffectGenerator::drawDelay()
     delayUntilNext_ = ms < static_cast<double>(longest) ? static_cast<std::int32_t>(ms) : longest;
 }
 
-void EffectGenerator::checkStored(std::int32_t count) const
+void EffectGenerator::checkStored() const
 {
     const std::string what = "EffectGenerator \"" + effectName_ + "\": ";
-    RUNNING.check(count, what + "particles");
     DELAY.check(meanDelay_, what + "meanDelay_");
     DELAY.check(varDelay_, what + "varDelay_");
     POSITION.check(position_.x_, what + "position_.x");
@@ -249,9 +253,12 @@ void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
     serializeReferences(ar, "zone_", zone_);
     if constexpr (Archive::is_loading::value) {
         particles.clear();
-        checkStored(count);
+        checkStored();
+        // A spawn that fails (no zone, an effect that cannot be made) fails again: the rest
+        // of a count, however large a damaged file makes it, is not tried.
         for (std::int32_t i = 0; i < count; ++i)
-            spawnEffect();
+            if (!spawnEffect())
+                break;
     }
 }
 

@@ -69,8 +69,7 @@ public:
     std::int32_t genType_ = GEN_POINT;
     std::string effectName_;
     std::vector<std::unique_ptr<IEffects>> particles; // owned, oldest first
-    // Most effects kept at once, compared unsigned: a negative value sets no limit but the
-    // generator's own (a thousand).
+    // Most effects kept at once, compared unsigned: a negative value sets no limit.
     std::int32_t maxCount_ = 1;
     // Effects still to spawn; negative: no end. Counts down while positive.
     std::int32_t totalCount_ = -1;
@@ -86,9 +85,9 @@ private:
     bool spawnOne(bool applyGenerate);
     // |(u * var + mean) * 1000| ms with u uniform in [-1, 1].
     void drawDelay();
-    // Refuses (ValueRangeError) stored numbers out of their range: the count of effects to
-    // make, the delays and the spawn point.
-    void checkStored(std::int32_t count) const;
+    // Refuses (ValueRangeError) stored numbers out of their range: the delays and the spawn
+    // point. The count of effects running is taken as stored.
+    void checkStored() const;
     bool pickZonePoint(double& x, double& y) const;
 };
 

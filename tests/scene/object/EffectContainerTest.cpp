@@ -1,10 +1,11 @@
 #include "scene/object/EffectContainer.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,17 @@ class TestEffect : public IEffects {
 public:
     static inline int made = 0;
     static inline int destroyed = 0;
+    // While set, no effect can be made (the library's clone throws); the refusals are counted.
+    static inline bool refusing = false;
+    static inline int refused = 0;
 
     TestEffect(int lifeMs, std::vector<float> alphas) : life_(lifeMs), alphas_(std::move(alphas)) {}
     TestEffect(const TestEffect& other) : IEffects(other), life_(other.life_), alphas_(other.alphas_)
     {
+        if (refusing) {
+            ++refused;
+            throw std::runtime_error("no room for another effect");
+        }
         ++made;
     }
     ~TestEffect() override { ++destroyed; }
@@ -125,8 +133,6 @@ TEST_F(EffectContainerTest, SpawnCountsFollowTotalAndMaximumAlive)
         {"a negative maximum sets no limit", 4, -1, 4},
         {"the total stops spawning", 2, 10, 2},
         {"a total of 0 never spawns", 0, 10, 0},
-        {"no limit and no end stop at the most a generator keeps", -1, -1, 1000},
-        {"no limit stops a larger total there too", 5000, -1, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,6 +144,43 @@ TEST_F(EffectContainerTest, SpawnCountsFollowTotalAndMaximumAlive)
         EXPECT_EQ(container.getPostEffect(0)->particles.size(), static_cast<std::size_t>(c.expectedAfterOneFrame));
         container.update(20);
         EXPECT_EQ(TestEffect::made, c.expectedAfterOneFrame) << "nothing more while the effects live";
+    }
+}
+
+// A zero delay starts a burst within one update, but no more than a bounded number, so that a
+// generator with neither a maximum nor a total ends its update; the rest starts in the next
+// updates, and no number of effects kept stops it.
+TEST_F(EffectContainerTest, OneUpdateStartsABoundedBurstAndNoLimitCapsTheEffectsKept)
+{
+    constexpr int BURST = 256; // the most one update starts
+    const struct {
+        const char* what;
+        float meanDelay; // s
+        int totalCount;
+        int maxCount;
+        int updates;
+        int afterFirst; // effects made after the first update
+        int atEnd;      // and after the last
+    } cases[] = {
+        {"zero delay, no maximum, no total: a burst per update, again in each next one", 0.0f, -1, -1, 5, BURST,
+         5 * BURST},
+        {"zero delay, a total beyond one burst: the rest in the next updates", 0.0f, 600, -1, 4, BURST, 600},
+        {"zero delay, a maximum beyond one burst: the rest in the next updates", 0.0f, -1, 300, 4, BURST, 300},
+        {"zero delay, a burst as large as the bound: all in the first update", 0.0f, BURST, -1, 2, BURST, BURST},
+        {"a delay and no maximum: every effect is kept, over many updates", 0.02f, -1, -1, 1500, 1, 1500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEffect::made = 0;
+        EffectContainer container;
+        container.addEffect("long", Vector3d(1, 2, 0), c.meanDelay, 0.0f, c.totalCount, c.maxCount, false);
+        const std::vector<int> made = run(container, c.updates, 20);
+        EXPECT_EQ(made.front(), c.afterFirst);
+        EXPECT_EQ(made.back(), c.atEnd);
+        EXPECT_EQ(container.getPostEffect(0)->particles.size(), static_cast<std::size_t>(c.atEnd))
+            << "every effect made is kept";
+        for (std::size_t i = 1; i < made.size(); ++i)
+            EXPECT_LE(made[i] - made[i - 1], BURST) << "update " << i + 1;
     }
 }
 
@@ -334,17 +377,6 @@ TEST_F(EffectContainerTest, StoredNumbersOutOfRangeAreRefusedBeforeAnEffectIsMad
         {"varDelay_", 1.0e5, false, [](EffectGenerator& g, double v) { g.varDelay_ = static_cast<float>(v); }},
         {"position_.x", 2.0e6, true, [](EffectGenerator& g, double v) { g.position_.x_ = v; }},
         {"position_.y", -1.0e6, false, [](EffectGenerator& g, double v) { g.position_.y_ = v; }},
-        // As many effects running as a load makes again.
-        {"particles", 1001, true,
-         [](EffectGenerator& g, double v) {
-             for (int i = 0; i < static_cast<int>(v); ++i)
-                 g.spawnEffect();
-         }},
-        {"particles", 1000, false,
-         [](EffectGenerator& g, double v) {
-             for (int i = 0; i < static_cast<int>(v); ++i)
-                 g.spawnEffect();
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.number << " " << c.value);
@@ -366,6 +398,41 @@ TEST_F(EffectContainerTest, StoredNumbersOutOfRangeAreRefusedBeforeAnEffectIsMad
         }
         EXPECT_EQ(TestEffect::made, 0);
     }
+}
+
+// The number of effects running is read as it was written, however many a generator without
+// a maximum kept; a load makes as many fresh ones.
+TEST_F(EffectContainerTest, ReadingBackMakesTheStoredCountOfEffectsAsWritten)
+{
+    for (const int count : {0, 1, 999, 1000, 1001, 3000}) {
+        SCOPED_TRACE(count);
+        EffectContainer container;
+        container.addEffect("long", Vector3d(4, 5, 0), 2.0f, 0.5f, -1, -1, false);
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(container.getPostEffect(0)->spawnEffect());
+        TestEffect::made = 0;
+        const EffectContainer back = test::binaryRoundTrip(container);
+        ASSERT_EQ(back.postEffects_.size(), 1u);
+        EXPECT_EQ(back.postEffects_[0].particles.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(TestEffect::made, count);
+    }
+}
+
+// A load's spawns that fail would all fail alike: after the first, a stored count (which a
+// damaged file may make as large as an int holds) is not worked through.
+TEST_F(EffectContainerTest, ReadingBackStopsMakingEffectsAtTheFirstThatCannotBeMade)
+{
+    EffectContainer container;
+    container.addEffect("long", Vector3d(4, 5, 0), 2.0f, 0.5f, -1, -1, false);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(container.getPostEffect(0)->spawnEffect());
+    TestEffect::refused = 0;
+    TestEffect::refusing = true;
+    const EffectContainer back = test::binaryRoundTrip(container);
+    TestEffect::refusing = false;
+    ASSERT_EQ(back.postEffects_.size(), 1u);
+    EXPECT_TRUE(back.postEffects_[0].particles.empty());
+    EXPECT_EQ(TestEffect::refused, 1);
 }
 
 // ---------------------------------------------------------------------------- lists

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include <SDL/SDL.h>
-
 #include "platform/d3d9/D3DX9.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/win32/Process.h"
+#include "platform/win32/SystemCursor.h"
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
 #include "scene/renderer/RendererHost.h"
@@ -769,13 +768,17 @@ IntPoint DirectXRenderer::windowToScreen(IntPoint point)
     game.x = std::max(1, std::min(game.x, m.gameWidth - 1));
     game.y = std::max(1, std::min(game.y, m.gameHeight - 1));
 
-    // In full screen the drawn cursor must not wander into the letterbox bars: the system
-    // pointer is held inside the picture. (The profile's system-cursor choice is not part of
-    // the engine yet; the drawn cursor, the default profile's choice, is assumed.)
+    // In full screen the drawn cursor must not wander into the letterbox bars: a point in the
+    // bars puts the system pointer back at the picture's edge. A point inside the picture
+    // leaves the pointer alone: an event read late (after a long frame) carries where the
+    // pointer was, and moving it there would undo the player's move since. (The profile's
+    // system-cursor choice is not part of the engine yet; the drawn cursor, the default
+    // profile's choice, is assumed.)
     if (isFullScreen()) {
         const int x = std::clamp(point.x, m.offsetX, m.offsetX + m.scaledWidth);
         const int y = std::clamp(point.y, m.offsetY, m.offsetY + m.scaledHeight);
-        SDL_WarpMouse(static_cast<Uint16>(std::clamp(x, 0, 65535)), static_cast<Uint16>(std::clamp(y, 0, 65535)));
+        if (x != point.x || y != point.y)
+            platform::warpPointer(std::clamp(x, 0, 65535), std::clamp(y, 0, 65535));
     }
     return game;
 }

@@ -3,9 +3,15 @@
 #include "scene/renderer/DX9/DirectXRenderer.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/win32/Process.h"
 #include "scene/renderer/DX9/DirectXWindow.h"
+#include "scene/renderer/OpenGL/OpenGLTestWindow.h"
+#include "support/PrivateXServer.h"
+#include "support/XPointer.h"
 
 namespace vantor {
 namespace {
@@ -349,22 +355,15 @@ TEST_F(DirectXWindow, WindowAndGamePointsMapAcrossTheLetterbox)
     const struct {
         IntPoint window;
         IntPoint game;
-        IntPoint pointer; // where the mouse pointer is held
     } cases[] = {
-        {{50, 30}, {16, 15}, {50, 30}},
-        {{10, 20}, {1, 10}, {18, 20}},  // left bar: x 1, the pointer at the bar's inner edge
-        {{18, 0}, {1, 1}, {18, 0}},     // the lower bound is 1
-        {{95, 47}, {31, 23}, {82, 47}}, // right bar
-        {{81, 47}, {31, 23}, {81, 47}},
+        {{50, 30}, {16, 15}}, // inside the picture
+        {{10, 20}, {1, 10}},  // left bar: x 1
+        {{18, 0}, {1, 1}},    // the lower bound is 1
+        {{95, 47}, {31, 23}}, // right bar
+        {{81, 47}, {31, 23}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.window.x << "," << c.window.y);
-        EXPECT_EQ(renderer_.windowToScreen(c.window), c.game);
-        int x = -1, y = -1;
-        SDL_PumpEvents();
-        SDL_GetMouseState(&x, &y);
-        EXPECT_EQ((IntPoint{x, y}), c.pointer);
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(renderer_.windowToScreen(c.window), c.game) << c.window.x << "," << c.window.y;
     EXPECT_EQ(renderer_.screenToWindow({16, 15}), (IntPoint{50, 30}));
     EXPECT_EQ(renderer_.screenToWindow({0, 0}), (IntPoint{18, 0}));
 
@@ -376,6 +375,79 @@ TEST_F(DirectXWindow, WindowAndGamePointsMapAcrossTheLetterbox)
     SDL_PumpEvents();
     SDL_GetMouseState(&x, &y);
     EXPECT_EQ((IntPoint{x, y}), (IntPoint{5, 5}));
+}
+
+// The renderer in full screen on an X server of the test's own, whose pointer no other
+// test's window holds: a 64 x 48 game on an 800 x 480 desktop, scale 10, bars of 80 pixels
+// left and right.
+class DirectXFullScreenOnX : public DirectXWindow {
+protected:
+    static constexpr int DESKTOP_WIDTH = 800;
+    static constexpr int DESKTOP_HEIGHT = 480;
+
+    void SetUp() override
+    {
+        if (const char* driver = std::getenv("SDL_VIDEODRIVER"))
+            previousDriver_ = driver;
+        server_.emplace(DESKTOP_WIDTH, DESKTOP_HEIGHT);
+        ASSERT_TRUE(server_->ready()) << server_->failure();
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        baseSetUp_ = true;
+        // SDL's X11 driver and libX11 keep a few strings of the display connection.
+        const test::IgnoringSystemLeaks ignoring;
+        DirectXWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        openWindow(ScreenMode::fit(WIDTH, HEIGHT, 32, true, DESKTOP_WIDTH, DESKTOP_HEIGHT));
+    }
+
+    void TearDown() override
+    {
+        // SDL closes its display before the server goes with the fixture.
+        if (baseSetUp_) {
+            const test::IgnoringSystemLeaks ignoring;
+            DirectXWindow::TearDown();
+        }
+        if (previousDriver_.empty())
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", previousDriver_.c_str(), 1);
+    }
+
+    std::optional<test::PrivateXServer> server_;
+    std::string previousDriver_;
+    bool baseSetUp_ = false;
+};
+
+// A point in the bars holds the system pointer at the picture's edge; a point inside the
+// picture leaves it where the player has it. An event is read after the player moved on (a
+// frame after a change of screen takes long): put back to that event's point, the pointer
+// would undo the move, and the next click would land where it was.
+TEST_F(DirectXFullScreenOnX, OnlyAPointInTheBarsMovesTheSystemPointer)
+{
+    ASSERT_TRUE(renderer_.isFullScreen());
+    // Where the player has put the pointer since the events were queued.
+    constexpr IntPoint MOVED_TO{600, 100};
+    const struct {
+        const char* what;
+        IntPoint event;   // window pixels
+        IntPoint game;    // what the game is told
+        IntPoint pointer; // where the X server's pointer is after the event
+    } cases[] = {
+        {"inside the picture", {400, 240}, {32, 24}, MOVED_TO},
+        {"on the picture's left edge", {80, 300}, {1, 30}, MOVED_TO},
+        {"on its right edge", {720, 479}, {63, 47}, MOVED_TO},
+        {"in the left bar", {10, 200}, {1, 20}, {80, 200}},
+        {"in the right bar", {790, 0}, {63, 1}, {720, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(test::warpXPointer(MOVED_TO.x, MOVED_TO.y));
+        EXPECT_EQ(renderer_.windowToScreen(c.event), c.game);
+        IntPoint pointer{-1, -1};
+        ASSERT_TRUE(test::readXPointer(pointer.x, pointer.y));
+        EXPECT_EQ(pointer, c.pointer) << "the pointer is at (" << pointer.x << "," << pointer.y << ")";
+    }
 }
 
 TEST_F(DirectXWindow, ModeWithoutAScaledSizeOnlyShiftsByTheOffsets)
