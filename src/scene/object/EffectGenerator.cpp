@@ -22,11 +22,13 @@ constexpr const char* FILE_CONST = "src/scene/effects/EffectGenerator";
 // many refused candidates the effect starts at the zone's centre.
 constexpr int ZONE_POINT_TRIES = 64;
 
-// The most effects one update starts. A zero delay starts a burst at once, as large as the
-// maximum allows; a generator with neither a maximum, nor a total, nor a delay would spawn
-// for ever within one update and never end its frame. What is left of a burst starts in the
-// next updates: the effects a generator keeps are not limited. A burst of the engine's own
-// effect objects and zone effects (at most 256 kept) still starts within one update.
+// The most effects one update starts, and one load. A zero delay starts a burst at once, as
+// large as the maximum allows; a generator with neither a maximum, nor a total, nor a delay
+// would spawn for ever within one update and never end its frame, and a load makes as many
+// effects as the file says were running, which a damaged file makes as many as an int holds.
+// What is left of a burst starts in the next updates: the effects a generator keeps are not
+// limited. A burst of the engine's own effect objects and zone effects (at most 256 kept)
+// still starts within one update.
 constexpr int SPAWNS_PER_UPDATE = 256;
 
 // The ranges of the numbers a stored generator hands its effects, far beyond what a level
@@ -50,7 +52,8 @@ EffectGenerator::EffectGenerator(const std::string& effectName, std::int32_t gen
 EffectGenerator::EffectGenerator(const EffectGenerator& other)
     : genType_(other.genType_), effectName_(other.effectName_), maxCount_(other.maxCount_),
       totalCount_(other.totalCount_), delayUntilNext_(other.delayUntilNext_), meanDelay_(other.meanDelay_),
-      varDelay_(other.varDelay_), generate_(other.generate_), position_(other.position_), zone_(other.zone_)
+      varDelay_(other.varDelay_), generate_(other.generate_), position_(other.position_), zone_(other.zone_),
+      respawnsOwed_(other.respawnsOwed_)
 {
     particles.reserve(other.particles.size());
     for (const auto& effect : other.particles)
@@ -103,8 +106,22 @@ bool EffectGenerator::spawnEffect()
     return spawnOne(true);
 }
 
+void EffectGenerator::respawnOwed()
+{
+    for (int spawned = 0; spawned < SPAWNS_PER_UPDATE && respawnsOwed_ > 0; ++spawned) {
+        // A spawn that fails (no zone, an effect that cannot be made) fails again: the rest
+        // is not tried.
+        if (!spawnEffect()) {
+            respawnsOwed_ = 0;
+            return;
+        }
+        --respawnsOwed_;
+    }
+}
+
 bool EffectGenerator::update(int dt)
 {
+    respawnOwed();
     if (!generate(dt))
         return false;
     std::erase_if(particles, [dt](const std::unique_ptr<IEffects>& effect) { return !effect->update(dt); });
@@ -238,8 +255,10 @@ template <class Archive>
 void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
-    // Only the number of running effects is stored; loading spawns as many fresh ones.
-    std::int32_t count = static_cast<std::int32_t>(particles.size());
+    // Only the number of running effects is stored (those a load still owes among them);
+    // loading spawns as many fresh ones, a burst at a time.
+    std::int32_t count = static_cast<std::int32_t>(std::min<std::size_t>(
+        particles.size() + static_cast<std::size_t>(respawnsOwed_), std::numeric_limits<std::int32_t>::max()));
     ar& make_nvp("genType_", genType_);
     ar& make_nvp("effectName_", effectName_);
     ar& make_nvp("particles", count);
@@ -254,11 +273,8 @@ void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
     if constexpr (Archive::is_loading::value) {
         particles.clear();
         checkStored();
-        // A spawn that fails (no zone, an effect that cannot be made) fails again: the rest
-        // of a count, however large a damaged file makes it, is not tried.
-        for (std::int32_t i = 0; i < count; ++i)
-            if (!spawnEffect())
-                break;
+        respawnsOwed_ = std::max(count, 0);
+        respawnOwed();
     }
 }
 

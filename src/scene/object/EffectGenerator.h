@@ -83,12 +83,18 @@ public:
 private:
     // One new effect at the spawn point, appended to particles; false when none was made.
     bool spawnOne(bool applyGenerate);
+    // Makes, at most a burst at a time, the fresh effects a load still owes.
+    void respawnOwed();
     // |(u * var + mean) * 1000| ms with u uniform in [-1, 1].
     void drawDelay();
     // Refuses (ValueRangeError) stored numbers out of their range: the delays and the spawn
     // point. The count of effects running is taken as stored.
     void checkStored() const;
     bool pickZonePoint(double& x, double& y) const;
+
+    // The fresh effects a load still owes for the running ones it read: they count as
+    // running, and are stored as such.
+    std::int32_t respawnsOwed_ = 0;
 };
 
 } // namespace vantor

@@ -401,25 +401,39 @@ TEST_F(EffectContainerTest, StoredNumbersOutOfRangeAreRefusedBeforeAnEffectIsMad
 }
 
 // The number of effects running is read as it was written, however many a generator without
-// a maximum kept; a load makes as many fresh ones.
+// a maximum kept: a load makes as many fresh ones, a burst of at most 256 at once and the rest
+// in the next updates, and owes them as running meanwhile (a save before they are all made
+// stores them too).
 TEST_F(EffectContainerTest, ReadingBackMakesTheStoredCountOfEffectsAsWritten)
 {
-    for (const int count : {0, 1, 999, 1000, 1001, 3000}) {
-        SCOPED_TRACE(count);
+    const struct {
+        int count;
+        int madeAtTheLoad;
+        int updatesToMakeThemAll;
+    } cases[] = {{0, 0, 0}, {1, 1, 0}, {256, 256, 0}, {257, 256, 1}, {1001, 256, 3}, {3000, 256, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
         EffectContainer container;
         container.addEffect("long", Vector3d(4, 5, 0), 2.0f, 0.5f, -1, -1, false);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < c.count; ++i)
             ASSERT_TRUE(container.getPostEffect(0)->spawnEffect());
         TestEffect::made = 0;
         const EffectContainer back = test::binaryRoundTrip(container);
         ASSERT_EQ(back.postEffects_.size(), 1u);
-        EXPECT_EQ(back.postEffects_[0].particles.size(), static_cast<std::size_t>(count));
-        EXPECT_EQ(TestEffect::made, count);
+        EXPECT_EQ(back.postEffects_[0].particles.size(), static_cast<std::size_t>(c.madeAtTheLoad));
+        EXPECT_EQ(TestEffect::made, c.madeAtTheLoad);
+        // Stored again before all are made, then played: the count as written. (The delay
+        // of about two seconds starts no effect of the generator's own in these updates.)
+        EffectContainer again = test::binaryRoundTrip(back);
+        EffectGenerator& generator = again.postEffects_[0];
+        for (int update = 0; update < c.updatesToMakeThemAll; ++update)
+            generator.update(20);
+        EXPECT_EQ(generator.particles.size(), static_cast<std::size_t>(c.count));
     }
 }
 
 // A load's spawns that fail would all fail alike: after the first, a stored count (which a
-// damaged file may make as large as an int holds) is not worked through.
+// damaged file may make as large as an int holds) is not worked through, then or later.
 TEST_F(EffectContainerTest, ReadingBackStopsMakingEffectsAtTheFirstThatCannotBeMade)
 {
     EffectContainer container;
@@ -428,7 +442,8 @@ TEST_F(EffectContainerTest, ReadingBackStopsMakingEffectsAtTheFirstThatCannotBeM
         ASSERT_TRUE(container.getPostEffect(0)->spawnEffect());
     TestEffect::refused = 0;
     TestEffect::refusing = true;
-    const EffectContainer back = test::binaryRoundTrip(container);
+    EffectContainer back = test::binaryRoundTrip(container);
+    back.postEffects_[0].update(20);
     TestEffect::refusing = false;
     ASSERT_EQ(back.postEffects_.size(), 1u);
     EXPECT_TRUE(back.postEffects_[0].particles.empty());
