@@ -19,6 +19,9 @@ public:
     virtual void releaseTextures() const {}
     // And load them again once the device is back.
     virtual void reloadTextures() const {}
+    // The game draws its own pointer (not the system's): in full screen the system pointer is
+    // then kept out of the letterbox bars, where the drawn one cannot follow.
+    virtual bool drawsItsOwnPointer() const { return true; }
     // The orderly shutdown with the code.
     [[noreturn]] virtual void endGame(std::uint64_t code) const { platform::exitProcess(code); }
 };

@@ -50,6 +50,11 @@ class SceneManagerRendererHost final : public RendererHost {
 public:
     void releaseTextures() const override { SceneManager::releaseTextures(); }
     void reloadTextures() const override { SceneManager::reloadTextures(); }
+    bool drawsItsOwnPointer() const override
+    {
+        Cursor::instance();
+        return !Cursor::isSystemCursor();
+    }
     [[noreturn]] void endGame(std::uint64_t code) const override { Game::game_exit(code); }
 };
 

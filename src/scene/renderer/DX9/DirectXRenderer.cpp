@@ -771,10 +771,9 @@ IntPoint DirectXRenderer::windowToScreen(IntPoint point)
     // In full screen the drawn cursor must not wander into the letterbox bars: a point in the
     // bars puts the system pointer back at the picture's edge. A point inside the picture
     // leaves the pointer alone: an event read late (after a long frame) carries where the
-    // pointer was, and moving it there would undo the player's move since. (The profile's
-    // system-cursor choice is not part of the engine yet; the drawn cursor, the default
-    // profile's choice, is assumed.)
-    if (isFullScreen()) {
+    // pointer was, and moving it there would undo the player's move since. The system's own
+    // pointer goes where the player takes it.
+    if (isFullScreen() && RendererHost::current().drawsItsOwnPointer()) {
         const int x = std::clamp(point.x, m.offsetX, m.offsetX + m.scaledWidth);
         const int y = std::clamp(point.y, m.offsetY, m.offsetY + m.scaledHeight);
         if (x != point.x || y != point.y)

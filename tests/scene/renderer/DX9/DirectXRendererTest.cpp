@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win32/Process.h"
+#include "scene/gui/Cursor.h"
 #include "scene/renderer/DX9/DirectXWindow.h"
 #include "scene/renderer/OpenGL/OpenGLTestWindow.h"
 #include "support/PrivateXServer.h"
@@ -419,10 +420,11 @@ protected:
     bool baseSetUp_ = false;
 };
 
-// A point in the bars holds the system pointer at the picture's edge; a point inside the
-// picture leaves it where the player has it. An event is read after the player moved on (a
-// frame after a change of screen takes long): put back to that event's point, the pointer
-// would undo the move, and the next click would land where it was.
+// A point in the bars holds the system pointer at the picture's edge, where the drawn one
+// can follow; a point inside the picture leaves it where the player has it. An event is read
+// after the player moved on (a frame after a change of screen takes long): put back to that
+// event's point, the pointer would undo the move, and the next click would land where it
+// was. A player who chose the system's own pointer takes it anywhere.
 TEST_F(DirectXFullScreenOnX, OnlyAPointInTheBarsMovesTheSystemPointer)
 {
     ASSERT_TRUE(renderer_.isFullScreen());
@@ -430,24 +432,30 @@ TEST_F(DirectXFullScreenOnX, OnlyAPointInTheBarsMovesTheSystemPointer)
     constexpr IntPoint MOVED_TO{600, 100};
     const struct {
         const char* what;
-        IntPoint event;   // window pixels
-        IntPoint game;    // what the game is told
-        IntPoint pointer; // where the X server's pointer is after the event
+        bool systemPointer; // the player's choice of pointer
+        IntPoint event;     // window pixels
+        IntPoint game;      // what the game is told
+        IntPoint pointer;   // where the X server's pointer is after the event
     } cases[] = {
-        {"inside the picture", {400, 240}, {32, 24}, MOVED_TO},
-        {"on the picture's left edge", {80, 300}, {1, 30}, MOVED_TO},
-        {"on its right edge", {720, 479}, {63, 47}, MOVED_TO},
-        {"in the left bar", {10, 200}, {1, 20}, {80, 200}},
-        {"in the right bar", {790, 0}, {63, 1}, {720, 0}},
+        {"inside the picture", false, {400, 240}, {32, 24}, MOVED_TO},
+        {"on the picture's left edge", false, {80, 300}, {1, 30}, MOVED_TO},
+        {"on its right edge", false, {720, 479}, {63, 47}, MOVED_TO},
+        {"in the left bar", false, {10, 200}, {1, 20}, {80, 200}},
+        {"in the right bar", false, {790, 0}, {63, 1}, {720, 0}},
+        {"in the left bar, the system's pointer", true, {10, 200}, {1, 20}, MOVED_TO},
+        {"inside the picture, the system's pointer", true, {400, 240}, {32, 24}, MOVED_TO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        Cursor::instance();
+        Cursor::showSystemCursor(c.systemPointer);
         ASSERT_TRUE(test::warpXPointer(MOVED_TO.x, MOVED_TO.y));
         EXPECT_EQ(renderer_.windowToScreen(c.event), c.game);
         IntPoint pointer{-1, -1};
         ASSERT_TRUE(test::readXPointer(pointer.x, pointer.y));
         EXPECT_EQ(pointer, c.pointer) << "the pointer is at (" << pointer.x << "," << pointer.y << ")";
     }
+    Cursor::showSystemCursor(false);
 }
 
 TEST_F(DirectXWindow, ModeWithoutAScaledSizeOnlyShiftsByTheOffsets)
