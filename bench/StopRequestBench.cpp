@@ -5,8 +5,9 @@
 // with busy loops. Each run is a program of its own, pinned with its busy loops to one
 // processor. The iteration's time is the time from the request to the program's end;
 // counters: the median and longest of those (ms), and over all runs how many ended in order,
-// by the watchdog, or with a code other than 0 or by a signal (failed); for the save, how
-// many left the new save whole in place and nothing beside it (save_kept).
+// by the watchdog, by the signal itself before the start-up caught it (before_caught: the
+// earliest moments), or with a code other than 0 or by another signal (failed); for the save,
+// how many left the new save whole in place and nothing beside it (save_kept).
 // The game folder comes from VANTOR_SAMPLE_GAME (else build/<type>/game next to the benchmark).
 
 #include <sched.h>
@@ -181,7 +182,9 @@ public:
         return milliseconds(Clock::now() - sent);
     }
 
-    bool failed() const { return !WIFEXITED(status_) || WEXITSTATUS(status_) != 0; }
+    // Ended by the request's signal itself, before the program's start caught it.
+    bool endedBeforeCatching() const { return WIFSIGNALED(status_) && WTERMSIG(status_) == SIGTERM; }
+    bool failed() const { return !endedBeforeCatching() && (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0); }
     bool endedByTheWatchdog() const { return log().find("WARNING: a stop request waited ") != std::string::npos; }
 
 private:
@@ -199,6 +202,7 @@ struct Tally {
     int inOrder = 0;
     int byTheWatchdog = 0;
     int failed = 0;
+    int beforeCatching = 0;
     int saveKept = -1;
 
     void add(benchmark::State& state, const ProgramRun& run, double ms)
@@ -209,7 +213,9 @@ struct Tally {
         }
         state.SetIterationTime(ms / 1000.0);
         took.push_back(ms);
-        if (run.endedByTheWatchdog())
+        if (run.endedBeforeCatching())
+            ++beforeCatching;
+        else if (run.endedByTheWatchdog())
             ++byTheWatchdog;
         else
             ++inOrder;
@@ -226,6 +232,7 @@ struct Tally {
         state.counters["in_order"] = inOrder;
         state.counters["by_watchdog"] = byTheWatchdog;
         state.counters["failed"] = failed;
+        state.counters["before_caught"] = beforeCatching;
         if (saveKept >= 0)
             state.counters["save_kept"] = saveKept;
     }
