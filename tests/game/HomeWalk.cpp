@@ -2,6 +2,7 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "builder/SamplePointer.h"
@@ -399,25 +400,37 @@ void expectThePadShowsOpen(MainRoad& road)
                       "the open pad's display", ScreenBox{display.x, display.y, display.w, display.h});
 }
 
-void PrintTo(const TerminalView& view, std::ostream* out)
+tools::Image solvedTerminalOnScreen(MainRoad& road)
 {
-    *out << "grid";
-    for (const std::string& part : view.grid)
-        *out << " [" << part << ']';
-    *out << "; tries " << view.tries << "; typed \"" << view.typed << '"';
+    EXPECT_TRUE(road.framesUntil([] { return MainRoad::shown("vault_terminal_solved"); }))
+        << "the solved terminal shows no solved screen";
+    // A click on the closed terminal is a misclick, whose mark fades away.
+    EXPECT_TRUE(road.framesUntil([] { return Cursor::hits_.empty(); })) << "a misclick's mark stays";
+    MainRoad::movePointer(POINTER_AT_REST);
+    road.frames(1);
+    const tools::Image shown = screenshot();
+    // The cursor after the word blinks on under the solved screen and off again, and the
+    // terminal looks the same all the while.
+    constexpr ScreenBox area{tools::VAULT_TERMINAL.x, tools::VAULT_TERMINAL.y, tools::VAULT_TERMINAL.w,
+                             tools::VAULT_TERMINAL.h};
+    bool blinked[2] = {false, false};
+    int largest = 0;
+    EXPECT_TRUE(road.framesUntil([&] {
+        blinked[terminal().printableText_.isBlink_ ? 1 : 0] = true;
+        largest = std::max(largest, largestDifference(screenshot(), shown, area));
+        return blinked[0] && blinked[1];
+    })) << "the cursor after the word never blinked";
+    EXPECT_LE(largest, SCREENSHOT_TOLERANCE) << "the solved terminal changes as its cursor blinks";
+    return shown;
 }
 
-TerminalView terminalView()
+void expectTheTerminalAsSolved(MainRoad& road, const tools::Image& solved, const std::string& way)
 {
-    TerminalView view;
-    for (const PuzzleBAC::wordData& part : terminal().outputText_)
-        view.grid.push_back(part.text_ + " in " + std::to_string(static_cast<int>(part.color.r_)) + ","
-                            + std::to_string(static_cast<int>(part.color.g_)) + ","
-                            + std::to_string(static_cast<int>(part.color.b_)));
-    view.tries = terminal().livesWord_.text_;
-    if (terminal().printableText_.isVisible())
-        view.typed = terminal().printableText_.drawable_;
-    return view;
+    constexpr tools::VaultBox terminal = tools::VAULT_TERMINAL;
+    EXPECT_LE(largestDifference(solvedTerminalOnScreen(road), solved,
+                                ScreenBox{terminal.x, terminal.y, terminal.w, terminal.h}),
+              SCREENSHOT_TOLERANCE)
+        << "the solved terminal " << way << " shows other than at its solve";
 }
 
 Spot keySpot(const std::string& name)
@@ -454,6 +467,7 @@ void solveTheTerminal(MainRoad& road)
     EXPECT_EQ(terminal().currentLives_, lives - 1);
     road.click(terminalWord(answer));
     ASSERT_EQ(MainRoad::variable("vault.terminal"), "solved");
+    EXPECT_TRUE(MainRoad::shown("vault_terminal_solved")) << "the solved screen came after the solve";
     // Solved, it shows its word typed out, and a word not tried yet costs nothing.
     EXPECT_TRUE(road.framesUntil([&answer] { return terminal().printableText_.drawable_ == answer; }));
     const std::vector<std::string> grid = gridTexts();
@@ -467,8 +481,13 @@ void solveTheTerminal(MainRoad& road)
     // Nor does the word clicked replace the one typed out, a few frames on.
     road.frames(10);
     EXPECT_EQ(terminal().printableText_.drawable_, answer);
-    MainRoad::movePointer(POINTER_AT_REST);
-    road.frames(1);
+    const tools::Image screen = solvedTerminalOnScreen(road);
+    constexpr tools::VaultBox picture = tools::VAULT_TERMINAL;
+    const Spot centre{picture.x + picture.w / 2, picture.y + picture.h / 2};
+    const tools::Image expected =
+        expectedScreen("vault_bg.png", {{"vault_terminal.png", centre}, {"vault_terminal_solved.png", centre}});
+    for (const tools::VaultBox& box : tools::vaultTerminalCovers())
+        expectScreenShows(screen, expected, "what the solved screen covers", ScreenBox{box.x, box.y, box.w, box.h});
     keepScreen("vault_terminal_solved");
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/PngWriter.h"
 #include "game/FarWalk.h"
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
@@ -79,17 +80,13 @@ Spot keySpot(const std::string& name);
 Spot terminalWord(const std::string& word);
 std::string wrongTerminalWord();
 
-// What the vault's terminal shows: each text of its grid with its colour, the tries left,
-// and the word on its input line as far as it is typed ("" while the line is hidden).
-struct TerminalView {
-    std::vector<std::string> grid;
-    std::string tries;
-    std::string typed;
-
-    bool operator==(const TerminalView&) const = default;
-};
-void PrintTo(const TerminalView& view, std::ostream* out);
-TerminalView terminalView();
+// The screen with the pointer at rest, once the vault's terminal shows its solved screen;
+// the terminal's area stays so while the cursor after the word blinks on and off.
+tools::Image solvedTerminalOnScreen(MainRoad& road);
+// The solved terminal shows what it showed at its solve (`solved`, as the function above
+// took it then): its picture's area the same pixel for pixel, whichever way it was come
+// back to (`way`).
+void expectTheTerminalAsSolved(MainRoad& road, const tools::Image& solved, const std::string& way);
 // The open key pad's display shows OPEN and nothing over it, as the builder drew it.
 void expectThePadShowsOpen(MainRoad& road);
 
@@ -102,7 +99,10 @@ void turnTheSecondWheel(MainRoad& road);
 // The key pad's code, then OK: the pad opens, and keys pressed on it then leave its display
 // reading OPEN.
 void typeTheCode(MainRoad& road);
-// A wrong word of the terminal's grid costs a life; the password solves it.
+// A wrong word of the terminal's grid costs a life; the password solves it, and in the same
+// frame the terminal shows its solved screen: its own picture over the question and the
+// tries (ACCESS GRANTED written there), over the counters and over the input line after the
+// word, as the builder drew it.
 void solveTheTerminal(MainRoad& road);
 // The vault's rune in the panel, then up to the moor.
 void climbOutOfTheVault(MainRoad& road);

@@ -351,10 +351,11 @@ TEST_F(ReturnRoad, TheMillAndItsLoftEnteredAgainShowTheirPuzzlesAsTheyWereLeft)
 }
 
 // The vault below the moor played by clicks, then entered again: while the moor's level
-// stays loaded and in a game continued through the menu the terminal is as it was left;
-// once the moor is loaded afresh from the garden, the lock's wheels are on their symbols,
-// the key pad shown open and taking no key, its display reading OPEN, the terminal showing
-// its word and judging none; and the hatch leads down each time it is taken.
+// stays loaded, in a game continued through the menu, and once the moor is loaded afresh
+// from the garden and from the cellar, the terminal shows what it showed when it was
+// solved; after each fresh load the lock's wheels are on their symbols, the key pad shown
+// open and taking no key, its display reading OPEN, the terminal showing its word and
+// judging none; and the hatch leads down each time it is taken.
 TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
 {
     startNewGameOnTheMoor();
@@ -368,51 +369,61 @@ TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
         return;
     const std::string word = variable("vault_terminal.answer");
     walk::solveTheTerminal(*this);
-    const walk::TerminalView solved = walk::terminalView();
+    const tools::Image solved = walk::solvedTerminalOnScreen(*this);
     runeArrives("vault");
     if (HasFatalFailure())
         return;
-    // Entered again while the moor's level stays loaded, and in a game continued through the
-    // menu, the terminal shows what it showed when it was solved, its tries left and the
-    // matches of the words tried too.
     walkTo(VAULT_UP, "moor");
     walkTo(VAULT_HATCH, "vault");
-    EXPECT_EQ(walk::terminalView(), solved) << "entered again";
+    walk::expectTheTerminalAsSolved(*this, solved, "entered again");
+    keepScreen("vault_terminal_after_up_and_down");
     walk::saveAndContinue(*this);
-    EXPECT_EQ(walk::terminalView(), solved) << "continued";
+    walk::expectTheTerminalAsSolved(*this, solved, "continued");
+    keepScreen("vault_terminal_continued");
     if (HasFatalFailure())
         return;
 
-    walkTo(VAULT_UP, "moor");
-    walkTo(MOOR_TO_GARDEN, "garden");
-    walkTo(SIGNPOST, "moor");
-    walkTo(VAULT_HATCH, "vault");
-    if (HasFatalFailure())
-        return;
-    auto& lock = dynamic_cast<LockCode&>(object("vault_lock"));
-    auto& pad = dynamic_cast<LockPanel&>(object("vault_pad"));
-    auto& terminal = dynamic_cast<PuzzleBAC&>(object("vault_terminal"));
-    EXPECT_TRUE(framesUntilWithoutAnnouncing("vault", [&lock, &pad] { return lock.isDone_ && !pad.locked_; }))
-        << "the vault shut again";
-    EXPECT_TRUE(framesUntil([] { return shown("vault_pad"); }));
-    EXPECT_TRUE(shown("vault_pad_open")) << "the pad does not show that it is open";
-    EXPECT_EQ(variable("vault.pad"), "open");
-    EXPECT_EQ(variable("vault.terminal"), "solved");
-    EXPECT_EQ(variable("vault_terminal.answer"), "") << "the terminal waits for its word again";
-    EXPECT_EQ(variable("vault.skip"), "unused") << "the vault put back counts as skipped";
-    // The terminal shows the word found, lit in its grid and typed out below it.
-    EXPECT_EQ(terminal.printableText_.drawable_, word);
-    EXPECT_TRUE(terminal.printableText_.isVisible());
-    for (const PuzzleBAC::wordData& part : terminal.outputText_)
-        if (part.isWord_ && part.text_ == word) {
-            EXPECT_EQ(part.color, terminal.wordSelectedColor_);
-        }
-    movePointer(POINTER_AT_REST);
-    frames(2);
-    keepScreen("vault_entered_again");
+    // Out of the moor's level and back: its file read afresh.
+    struct Away {
+        Spot out;
+        std::string level;
+        Spot back;
+    };
+    for (const Away& away : {Away{MOOR_TO_GARDEN, "garden", SIGNPOST}, Away{CELLAR_SIGN, "cellar", CELLAR_TO_MOOR}}) {
+        SCOPED_TRACE("from the " + away.level);
+        walkTo(VAULT_UP, "moor");
+        walkTo(away.out, away.level);
+        walkTo(away.back, "moor");
+        walkTo(VAULT_HATCH, "vault");
+        if (HasFatalFailure())
+            return;
+        auto& lock = dynamic_cast<LockCode&>(object("vault_lock"));
+        auto& pad = dynamic_cast<LockPanel&>(object("vault_pad"));
+        auto& terminal = dynamic_cast<PuzzleBAC&>(object("vault_terminal"));
+        EXPECT_TRUE(framesUntilWithoutAnnouncing("vault", [&lock, &pad] { return lock.isDone_ && !pad.locked_; }))
+            << "the vault shut again";
+        EXPECT_TRUE(framesUntil([] { return shown("vault_pad"); }));
+        EXPECT_TRUE(shown("vault_pad_open")) << "the pad does not show that it is open";
+        EXPECT_EQ(variable("vault.pad"), "open");
+        EXPECT_EQ(variable("vault.terminal"), "solved");
+        EXPECT_EQ(variable("vault_terminal.answer"), "") << "the terminal waits for its word again";
+        EXPECT_EQ(variable("vault.skip"), "unused") << "the vault put back counts as skipped";
+        // The terminal shows the word found, lit in its grid and typed out below it, and
+        // nothing of the tries counted afresh.
+        EXPECT_EQ(terminal.printableText_.drawable_, word);
+        EXPECT_TRUE(terminal.printableText_.isVisible());
+        for (const PuzzleBAC::wordData& part : terminal.outputText_)
+            if (part.isWord_ && part.text_ == word) {
+                EXPECT_EQ(part.color, terminal.wordSelectedColor_);
+            }
+        walk::expectTheTerminalAsSolved(*this, solved, "loaded afresh");
+        keepScreen("vault_entered_again_from_the_" + away.level);
+    }
 
     // The pad stays open whatever is pressed on it, its display reading OPEN, and the
     // terminal takes nothing now.
+    auto& pad = dynamic_cast<LockPanel&>(object("vault_pad"));
+    auto& terminal = dynamic_cast<PuzzleBAC&>(object("vault_terminal"));
     click(walk::keySpot(tools::vaultCode().front()));
     click(walk::keySpot("$enter"));
     frames(30);
@@ -437,6 +448,7 @@ TEST_F(ReturnRoad, TheVaultUnderTheMoorLoadedAgainStaysOpen)
     EXPECT_EQ(terminal.currentLives_, lives) << "the solved terminal took a try";
     EXPECT_EQ(gridTexts(), grid) << "the solved terminal judged a word";
     EXPECT_EQ(terminal.printableText_.drawable_, word);
+    walk::expectTheTerminalAsSolved(*this, solved, "clicked once loaded afresh");
     expectTheRuneKept("vault");
 
     // Up and down again, as often as the player likes.

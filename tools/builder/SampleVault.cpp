@@ -1,9 +1,12 @@
 #include "builder/SampleVault.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
@@ -41,6 +44,32 @@ constexpr const char* WHEEL_LABELS[WHEEL_SYMBOLS] = {"A", "B", "C", "D"};
 constexpr VaultSpot LOCK_AT{250, 230};
 constexpr VaultSpot PAD_AT{720, 260};
 constexpr VaultSpot TERMINAL_AT{300, 585};
+static_assert(TERMINAL_AT.x == VAULT_TERMINAL.x + VAULT_TERMINAL.w / 2
+                  && TERMINAL_AT.y == VAULT_TERMINAL.y + VAULT_TERMINAL.h / 2,
+              "the terminal's picture is centred on the terminal");
+
+// The terminal's screen, as its grid lays it out in the font at size 18, whose letters are
+// the builder's lettering at scale 2, one every 12 pixels: the question and the tries
+// along the top, two columns of five rows, each row a counter ("00 ") then filler and
+// words, and the input line below them that types the word under the pointer.
+constexpr int TERMINAL_FONT_SIZE = 18;
+constexpr int TERMINAL_LETTERING = 2;
+constexpr int TERMINAL_ADVANCE = 12;
+constexpr int GRID_LEFT = 90;
+constexpr int GRID_TOP = 500;
+constexpr int GRID_WIDTH = 420;
+constexpr int GRID_HEIGHT = 150;
+constexpr int GRID_ROWS = 5;
+constexpr int GRID_COLUMNS = 2;
+constexpr int COUNTER_LETTERS = 3;
+constexpr VaultSpot QUESTION_AT{96, 481}; // top-left of "PASSWORD?"
+constexpr VaultSpot TRIES_AT{494, 481};   // top-left of the tries left
+constexpr VaultSpot INPUT_AT{90, 660};    // top-left of the word typed
+// Every word the grid may ask for has as many letters, so the word typed always ends where
+// the solved screen starts covering the input line (the group's last word is never asked).
+constexpr std::size_t ANSWER_LETTERS = 6;
+constexpr int SOLVED_MARGIN = 2; // pixels of screen left round what the solved screen covers
+constexpr const char* TERMINAL_SOLVED = "vault_terminal_solved";
 
 Image labelled(int w, int h, std::string_view label, Rgba face, Rgba edge, Rgba ink, int scale)
 {
@@ -116,10 +145,33 @@ Image padOpenDisplay()
 
 Image vaultTerminal()
 {
-    Image image(460, 230, CLEAR);
-    paint::fillRoundedRect(image, 0, 0, 460, 230, 12, rgb(0x55565E));
-    paint::fillRoundedRect(image, 10, 10, 440, 210, 8, rgb(0x08140C));
+    Image image(VAULT_TERMINAL.w, VAULT_TERMINAL.h, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, VAULT_TERMINAL.w, VAULT_TERMINAL.h, 12, rgb(0x55565E));
+    paint::fillRoundedRect(image, 10, 10, VAULT_TERMINAL.w - 20, VAULT_TERMINAL.h - 20, 8, rgb(0x08140C));
     return image;
+}
+
+// The terminal once its word is found, laid over it: its own screen covers what counts
+// tries (the tries left, the counters before the rows, the cursor after the word typed),
+// and ACCESS GRANTED stands where it asked for the password. A moor loaded again deals the
+// grid afresh and knows only its word, not the words tried; so covered, the solved
+// terminal looks the same however it is come back to.
+Image terminalSolvedPlate()
+{
+    // The picture left clear around the covers keeps the terminal's colours, so that the
+    // renderer, filtering a cover's edge against its clear neighbours, draws no seam.
+    const Image screen = vaultTerminal();
+    Image plate = screen;
+    for (Rgba& texel : plate.pixels)
+        texel.a = 0;
+    for (const VaultBox& box : vaultTerminalCovers())
+        for (int y = box.y; y < box.y + box.h; ++y)
+            for (int x = box.x; x < box.x + box.w; ++x)
+                plate.at(x - VAULT_TERMINAL.x, y - VAULT_TERMINAL.y) =
+                    screen.at(x - VAULT_TERMINAL.x, y - VAULT_TERMINAL.y);
+    PixelFont::draw(plate, QUESTION_AT.x - VAULT_TERMINAL.x, QUESTION_AT.y - VAULT_TERMINAL.y, "ACCESS GRANTED",
+                    TERMINAL_LETTERING, PHOSPHOR);
+    return plate;
 }
 
 Blitable* vaultPicture(const std::string& name, const std::string& picture, double x, double y)
@@ -234,33 +286,43 @@ void addTerminal(LevelBuilder& level, Scene& vault)
     grid->setType(PuzzleBAC::OT_PUZZLEBAC);
     grid->useCustomArea_ = false;
     grid->setFlags(FLAG_SENSITIVE);
-    grid->setPlacement(Vector5d(TERMINAL_AT.x, TERMINAL_AT.y - 10, 420, 150, 0));
-    grid->setParam("rows", "5");
-    grid->setParam("cols", "2");
+    const Vector5d gridRect(GRID_LEFT + GRID_WIDTH / 2.0, GRID_TOP + GRID_HEIGHT / 2.0, GRID_WIDTH, GRID_HEIGHT, 0);
+    grid->setPlacement(gridRect);
+    grid->setParam("rows", std::to_string(GRID_ROWS));
+    grid->setParam("cols", std::to_string(GRID_COLUMNS));
     grid->setParam("lives", "4");
     grid->setParam("reset", "true");
     grid->mainFontType_ = "times";
-    grid->mainTextFontSize_ = 18;
-    grid->textRect_ = Vector5d(TERMINAL_AT.x, TERMINAL_AT.y - 10, 420, 150, 0);
+    grid->mainTextFontSize_ = TERMINAL_FONT_SIZE;
+    grid->textRect_ = gridRect;
     const RGBQUAD phosphor(PHOSPHOR.r, PHOSPHOR.g, PHOSPHOR.b, 255);
     grid->wordColor_ = phosphor;
     grid->wordSelectedColor_ = RGBQUAD(255, 255, 255, 255);
     grid->counterColor_ = RGBQUAD(60, 140, 80, 255);
     grid->counterSelectedColor_ = RGBQUAD(255, 210, 90, 255);
-    grid->words_ = {{"EMBERS", "CINDER", "CANDLE", "TALLOW", "LANTERN", "WICKS"}};
+    grid->words_ = {{"EMBERS", "CINDER", "CANDLE", "TALLOW", "TAPERS", "WICKS"}};
+    for (const std::vector<std::string>& group : grid->words_)
+        for (std::size_t i = 0; i + 1 < group.size(); ++i)
+            if (group[i].size() != ANSWER_LETTERS)
+                throw std::runtime_error("the terminal's word \"" + group[i] + "\" has not "
+                                         + std::to_string(ANSWER_LETTERS) + " letters");
     grid->trashStr_ = ".,:-+!?/&";
     PuzzleBAC::wordData caption;
     caption.fontType_ = "times";
     caption.color = phosphor;
     caption.text_ = "PASSWORD?";
-    caption.position_ = Vector4d(150, 490, 108, 18);
+    caption.position_ = Vector4d(QUESTION_AT.x + 54, QUESTION_AT.y + 9, 108, TERMINAL_FONT_SIZE);
     grid->staticOutputText_.push_back(caption);
     grid->livesWord_.fontType_ = "times";
     grid->livesWord_.color = phosphor;
-    grid->livesWord_.position_ = Vector4d(500, 490, 12, 18);
-    grid->printableText_ = PrintableText("", Vector2d(90, 660), 60, "times", 18, "0x7CFF9AFF", true, "_", 300);
+    grid->livesWord_.position_ = Vector4d(TRIES_AT.x + 6, TRIES_AT.y + 9, 12, TERMINAL_FONT_SIZE);
+    grid->printableText_ = PrintableText("", Vector2d(INPUT_AT.x, INPUT_AT.y), 60, "times", TERMINAL_FONT_SIZE,
+                                         "0x7CFF9AFF", true, "_", 300);
     grid->reset();
     level.add(vault, grid);
+    // Over the grid, shown once the word is found.
+    level.decoration(vault, TERMINAL_SOLVED, std::string(TERMINAL_SOLVED) + ".png", TERMINAL_AT.x, TERMINAL_AT.y,
+                     false);
 }
 
 // The keeper's reminder, cut into a slab on the wall right of the pad. The slab is as large
@@ -296,6 +358,26 @@ Image clueSlab()
 
 } // namespace
 
+std::vector<VaultBox> vaultTerminalCovers()
+{
+    const int letter = TERMINAL_ADVANCE - PixelFont::SPACING * TERMINAL_LETTERING;
+    const int line = PixelFont::textHeight(TERMINAL_LETTERING);
+    // The terminal's top, across the screen and its frame, down to just above the grid.
+    std::vector<VaultBox> covers{
+        {VAULT_TERMINAL.x, VAULT_TERMINAL.y, VAULT_TERMINAL.w, GRID_TOP - SOLVED_MARGIN - VAULT_TERMINAL.y}};
+    // Each column's counters, from the first row to the last.
+    const int columnStep = GRID_WIDTH / GRID_COLUMNS;
+    const int lastRowBottom = GRID_TOP + (GRID_ROWS - 1) * (GRID_HEIGHT / GRID_ROWS) + line;
+    for (int column = 0; column < GRID_COLUMNS; ++column)
+        covers.push_back({GRID_LEFT + column * columnStep - SOLVED_MARGIN, GRID_TOP - SOLVED_MARGIN,
+                          COUNTER_LETTERS * TERMINAL_ADVANCE, lastRowBottom - GRID_TOP + 2 * SOLVED_MARGIN});
+    // The input line after the word, through the frame on the right.
+    const int wordEnd = INPUT_AT.x + static_cast<int>(ANSWER_LETTERS - 1) * TERMINAL_ADVANCE + letter;
+    covers.push_back({wordEnd + 1, INPUT_AT.y - SOLVED_MARGIN, VAULT_TERMINAL.x + VAULT_TERMINAL.w - wordEnd - 1,
+                      line + 2 * SOLVED_MARGIN});
+    return covers;
+}
+
 std::vector<std::string> vaultClueLines()
 {
     std::string code;
@@ -326,6 +408,7 @@ std::vector<std::pair<std::string, Image>> drawVaultPictures()
                               labelled(28, 36, key.label, rgb(0x08140C), rgb(0x08140C), PHOSPHOR, 4));
     }
     pictures.emplace_back("vault_terminal.png", vaultTerminal());
+    pictures.emplace_back(std::string(TERMINAL_SOLVED) + ".png", terminalSolvedPlate());
     pictures.emplace_back("vault_clue.png", clueSlab());
     return pictures;
 }
@@ -358,7 +441,10 @@ void addVault(LevelBuilder& level, Scene& moor)
     padDone.addAction(Action("$close vault_pad", "__game"));
     padDone.addAction(Action("$reset", "__game"));
     ObjectManager::registerCustomRule(std::move(padDone), "vault_pad_done");
-    level.rule("vault_terminal", ObjectEvent::Done, {"$vset vault.terminal=solved", "$close vault_terminal"});
+    // The solved terminal shows its solved screen, the moment it is solved and whenever the
+    // rules put it back solved.
+    level.rule("vault_terminal", ObjectEvent::Done,
+               {"$vset vault.terminal=solved", "$close vault_terminal", std::string("$invoke ") + TERMINAL_SOLVED});
     // Like every room, the vault has its MENU button: a game can be saved down here too.
     addMenuButton(level, vault);
 }

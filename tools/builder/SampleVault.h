@@ -49,6 +49,12 @@ struct VaultBox {
     int h;
 };
 inline constexpr VaultBox VAULT_PAD_DISPLAY{610, 118, 220, 36};
+// The terminal's picture, under its word grid.
+inline constexpr VaultBox VAULT_TERMINAL{70, 470, 460, 230};
+// What the terminal's solved screen covers with the terminal's own picture: its top with the
+// question and the tries left (where ACCESS GRANTED is written), each column's counters,
+// and the input line after the word.
+std::vector<VaultBox> vaultTerminalCovers();
 // The code the key pad waits for, and each wheel's symbol count and target.
 inline const std::vector<std::string>& vaultCode()
 {
