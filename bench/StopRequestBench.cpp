@@ -283,20 +283,12 @@ void BM_StopAtStartUpStep(benchmark::State& state, const char* step)
     }
     tally.report(state);
 }
-BENCHMARK_CAPTURE(BM_StopAtStartUpStep, init_screen, "Init screen")
-    ->ArgName("busy_loops")
-    ->Arg(0)
-    ->Arg(20)
-    ->UseManualTime()
-    ->Iterations(8)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StopAtStartUpStep, load_level, "Load level")
-    ->ArgName("busy_loops")
-    ->Arg(0)
-    ->Arg(20)
-    ->UseManualTime()
-    ->Iterations(8)
-    ->Unit(benchmark::kMillisecond);
+void stepRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->ArgName("busy_loops")->Arg(0)->Arg(20)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_StopAtStartUpStep, init_screen, "Init screen")->Apply(stepRuns);
+BENCHMARK_CAPTURE(BM_StopAtStartUpStep, load_level, "Load level")->Apply(stepRuns);
 
 // A level of many objects, whose reading and writing take a while: written once a run, by a
 // process of its own, and removed at the end.

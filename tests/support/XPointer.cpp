@@ -26,40 +26,44 @@ Window gameWindow()
     return info.info.x11.window;
 }
 
+// Runs `use` on the game's window with a connection of its own, as another client's (the
+// device driver's) would be: SDL's is SDL's to read from. False without the window or the
+// connection.
+template <class Use>
+bool onGameWindow(Use use)
+{
+    const Window window = gameWindow();
+    if (window == 0)
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    const bool done = use(display, window);
+    XCloseDisplay(display);
+    return done;
+}
+
 } // namespace
 
 bool warpXPointer(int x, int y)
 {
-    const Window window = gameWindow();
-    if (window == 0)
-        return false;
-    // A connection of its own, as another client's (the device driver's) would be: SDL's
-    // is SDL's to read from.
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return false;
-    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
-    XSync(display, False);
-    XCloseDisplay(display);
-    return true;
+    return onGameWindow([x, y](Display* display, Window window) {
+        XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+        XSync(display, False);
+        return true;
+    });
 }
 
 bool readXPointer(int& x, int& y)
 {
-    const Window window = gameWindow();
-    if (window == 0)
-        return false;
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return false;
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    unsigned int buttons = 0;
-    const bool onScreen = XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons) == True;
-    XCloseDisplay(display);
-    return onScreen;
+    return onGameWindow([&x, &y](Display* display, Window window) {
+        Window root = 0;
+        Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        unsigned int buttons = 0;
+        return XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons) == True;
+    });
 }
 
 } // namespace vantor::test
