@@ -114,6 +114,18 @@ bool findThing(MainRoad& road, const std::string& find)
     return HollowRoad::beingFound(find);
 }
 
+// A box of the vault's art, as the screenshots' box, and its centre, where the builder placed
+// its picture.
+constexpr ScreenBox onScreen(const tools::VaultBox& box)
+{
+    return ScreenBox{box.x, box.y, box.w, box.h};
+}
+
+constexpr Spot centreOf(const tools::VaultBox& box)
+{
+    return Spot{box.x + box.w / 2, box.y + box.h / 2};
+}
+
 } // namespace
 
 void PrintTo(const GameState& state, std::ostream* out)
@@ -394,10 +406,9 @@ void expectThePadShowsOpen(MainRoad& road)
     EXPECT_TRUE(keyPad().digits_.empty()) << "keys were typed on the open pad";
     MainRoad::movePointer(POINTER_AT_REST);
     road.frames(1);
-    constexpr tools::VaultBox display = tools::VAULT_PAD_DISPLAY;
-    const Spot centre{display.x + display.w / 2, display.y + display.h / 2};
-    expectRegionShows(screenshot(), expectedScreen("vault_bg.png", {{"vault_pad_open.png", centre}}),
-                      "the open pad's display", ScreenBox{display.x, display.y, display.w, display.h});
+    expectRegionShows(screenshot(),
+                      expectedScreen("vault_bg.png", {{"vault_pad_open.png", centreOf(tools::VAULT_PAD_DISPLAY)}}),
+                      "the open pad's display", onScreen(tools::VAULT_PAD_DISPLAY));
 }
 
 tools::Image solvedTerminalOnScreen(MainRoad& road)
@@ -411,8 +422,7 @@ tools::Image solvedTerminalOnScreen(MainRoad& road)
     const tools::Image shown = screenshot();
     // The cursor after the word blinks on under the solved screen and off again, and the
     // terminal looks the same all the while.
-    constexpr ScreenBox area{tools::VAULT_TERMINAL.x, tools::VAULT_TERMINAL.y, tools::VAULT_TERMINAL.w,
-                             tools::VAULT_TERMINAL.h};
+    constexpr ScreenBox area = onScreen(tools::VAULT_TERMINAL);
     bool blinked[2] = {false, false};
     int largest = 0;
     EXPECT_TRUE(road.framesUntil([&] {
@@ -426,9 +436,7 @@ tools::Image solvedTerminalOnScreen(MainRoad& road)
 
 void expectTheTerminalAsSolved(MainRoad& road, const tools::Image& solved, const std::string& way)
 {
-    constexpr tools::VaultBox terminal = tools::VAULT_TERMINAL;
-    EXPECT_LE(largestDifference(solvedTerminalOnScreen(road), solved,
-                                ScreenBox{terminal.x, terminal.y, terminal.w, terminal.h}),
+    EXPECT_LE(largestDifference(solvedTerminalOnScreen(road), solved, onScreen(tools::VAULT_TERMINAL)),
               SCREENSHOT_TOLERANCE)
         << "the solved terminal " << way << " shows other than at its solve";
 }
@@ -482,12 +490,11 @@ void solveTheTerminal(MainRoad& road)
     road.frames(10);
     EXPECT_EQ(terminal().printableText_.drawable_, answer);
     const tools::Image screen = solvedTerminalOnScreen(road);
-    constexpr tools::VaultBox picture = tools::VAULT_TERMINAL;
-    const Spot centre{picture.x + picture.w / 2, picture.y + picture.h / 2};
+    const Spot centre = centreOf(tools::VAULT_TERMINAL);
     const tools::Image expected =
         expectedScreen("vault_bg.png", {{"vault_terminal.png", centre}, {"vault_terminal_solved.png", centre}});
     for (const tools::VaultBox& box : tools::vaultTerminalCovers())
-        expectScreenShows(screen, expected, "what the solved screen covers", ScreenBox{box.x, box.y, box.w, box.h});
+        expectScreenShows(screen, expected, "what the solved screen covers", onScreen(box));
     keepScreen("vault_terminal_solved");
 }
 

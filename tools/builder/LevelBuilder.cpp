@@ -205,6 +205,15 @@ void LevelBuilder::alsoOn(const std::string& source, ObjectEvent type, std::init
     ObjectManager::addRule(std::move(rule));
 }
 
+void LevelBuilder::customRule(const std::string& name, const std::vector<std::string>& actions)
+{
+    Rule rule("__game", ObjectEvent::CustomRule, 0, "");
+    for (const std::string& line : actions)
+        rule.addAction(Action(line, "__game"));
+    rule.addAction(Action("$reset", "__game"));
+    ObjectManager::registerCustomRule(std::move(rule), name);
+}
+
 void LevelBuilder::variable(const std::string& path, const std::string& value)
 {
     LogicManager::instance().set(path, value);

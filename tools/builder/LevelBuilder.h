@@ -69,6 +69,9 @@ public:
     // before by another part of the level, or makes that rule: a level keeps one rule per
     // source and event.
     static void alsoOn(const std::string& source, ObjectEvent type, std::initializer_list<std::string_view> actions);
+    // A custom rule of the level that "$vtest" and its kin fire by name, running the action
+    // lines in order; it re-arms itself.
+    static void customRule(const std::string& name, const std::vector<std::string>& actions);
     // Actions run once, when the level is loaded from its own file: what they do (a puzzle
     // shuffled, a motion started, an ambience begun) is part of the level from then on, and a
     // saved game of it holds it already, so loading a save never runs them again.

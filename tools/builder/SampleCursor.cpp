@@ -14,9 +14,7 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
 #include "scene/gui/UI.h"
-#include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Rule.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/StringManager.h"
@@ -110,16 +108,6 @@ bool isPuzzle(Serializable* object)
            || dynamic_cast<PuzzleShift*>(object) != nullptr;
 }
 
-// A custom rule of the level, fired by name; it re-arms itself.
-void customRule(const std::string& name, std::vector<std::string> lines)
-{
-    Rule rule("__game", ObjectEvent::CustomRule, 0, "");
-    for (std::string& line : lines)
-        rule.addAction(Action(std::move(line), "__game"));
-    rule.addAction(Action("$reset", "__game"));
-    ObjectManager::registerCustomRule(std::move(rule), name);
-}
-
 std::vector<std::string> joined(std::vector<std::string> lines, const std::vector<std::string>& more)
 {
     lines.insert(lines.end(), more.begin(), more.end());
@@ -132,7 +120,7 @@ std::vector<std::string> joined(std::vector<std::string> lines, const std::vecto
 // player from screen to screen, within a level as between levels, while its charge is full.
 void puzzlesLeavePlayWhenSolved()
 {
-    customRule(SKIP_OFFERED, {"$skip offer"});
+    LevelBuilder::customRule(SKIP_OFFERED, {"$skip offer"});
     const std::string askAgain = std::string("$vtest ") + SKIP_READY + "=yes{true=" + SKIP_OFFERED + "}";
     for (Serializable* screen : SceneManager::scenes_) {
         auto* scene = dynamic_cast<Scene*>(screen);
@@ -211,8 +199,9 @@ void addPuzzleSkip(LevelBuilder& level, const SkipAnswers& also)
     // Only a press that skipped something spends the charge: the button goes with it, and
     // the charge comes straight back to fill again. A press that found nothing to skip
     // keeps the charge full, and the button is offered as the screen now asks.
-    customRule(SKIP_USED, joined({"$skip off", "$invoke _skip_indicator", "$skip reset"}, also.used));
-    customRule(SKIP_KEPT, joined({std::string("$vset ") + SKIP_READY + "=yes", "$skip offer"}, also.refused));
+    LevelBuilder::customRule(SKIP_USED, joined({"$skip off", "$invoke _skip_indicator", "$skip reset"}, also.used));
+    LevelBuilder::customRule(SKIP_KEPT,
+                             joined({std::string("$vset ") + SKIP_READY + "=yes", "$skip offer"}, also.refused));
     for (const auto& [answer, rule] :
          {std::pair{ObjectEvent::GameSolved, SKIP_USED}, std::pair{ObjectEvent::NothingSolved, SKIP_KEPT}})
         level.rule("__game", answer,

@@ -424,16 +424,6 @@ void alsoOn(const std::string& source, ObjectEvent type, std::initializer_list<s
     LevelBuilder::alsoOn(source, type, actions);
 }
 
-// A custom rule that "$vtest" and its kin fire by name; it re-arms itself.
-void customRule(const std::string& name, const std::vector<std::string>& actions)
-{
-    Rule rule("__game", ObjectEvent::CustomRule, 0, "");
-    for (const std::string& line : actions)
-        rule.addAction(Action(line, "__game"));
-    rule.addAction(Action("$reset", "__game"));
-    ObjectManager::registerCustomRule(std::move(rule), name);
-}
-
 std::string popupLine(const std::string& text)
 {
     return std::string("$message on{message=") + POPUP + ";text=" + text + "}";
@@ -683,14 +673,14 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
         {"$vtestand story.vault=found|story.cellar=found|story.boards=found|story.mill=found"
          "{true=stones_open;false=stones_sleep}",
          "$reset"});
-    customRule("stones_sleep", {popupLine("story_stones_sleep")});
+    LevelBuilder::customRule("stones_sleep", {popupLine("story_stones_sleep")});
     std::vector<std::string> open;
     for (const std::string& name : levelLoadingWays())
         open.push_back("$revoke " + name);
     if (open.empty())
         throw std::runtime_error("the moor has no way to another level");
     open.insert(open.end(), {"$invoke stones_way", "$click stones_way"});
-    customRule("stones_open", open);
+    LevelBuilder::customRule("stones_open", open);
 
     Scene& credits = level.scene("credits", "credits_bg.png");
     level.decoration(credits, "credits_roll", "credits_roll.png", 512, creditsRollStartY());
@@ -745,7 +735,8 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
 std::string runeHandOver(const char* area)
 {
     const std::string given = std::string(area) + "_rune_given";
-    customRule(given, {std::string("$require ") + area + "_rune", popupLine(std::string("story_rune_") + area)});
+    LevelBuilder::customRule(given,
+                             {std::string("$require ") + area + "_rune", popupLine(std::string("story_rune_") + area)});
     return std::string("$vtest story.") + area + "=found{false=" + given + "}";
 }
 
@@ -833,7 +824,7 @@ void addMoorStory(LevelBuilder& level, Scene& moor)
     if (vault == nullptr)
         throw std::runtime_error("the moor level has no vault");
     addWay(level, *vault, "vault_up", "way_up.png", VAULT_UP.x, VAULT_UP.y, {"$goto moor", "$reset"});
-    customRule("vault_solved", {runeHandOver("vault")});
+    LevelBuilder::customRule("vault_solved", {runeHandOver("vault")});
     const std::string bothDone = "$vtestand vault.pad=open|vault.terminal=solved{true=vault_solved}";
     alsoOn("vault_pad", ObjectEvent::PanelUnlocked, {bothDone});
     alsoOn("vault_terminal", ObjectEvent::Done, {bothDone});
@@ -871,7 +862,7 @@ void addBoardsStory(LevelBuilder& level, Scene& boards)
     addWay(level, boards, "boards_workshop", "way_workshop.png", 140, 616, {"$game_load workshop"});
     addAmbience(level, "machines", "hum.wav");
     // Whichever board is set right last hands over the rune.
-    customRule("boards_solved", {runeHandOver("boards")});
+    LevelBuilder::customRule("boards_solved", {runeHandOver("boards")});
     for (const char* puzzle : {"board_mosaic", "board_maze", "board_bells", "board_shift"})
         alsoOn(
             puzzle, ObjectEvent::Done,
@@ -911,7 +902,7 @@ void addMillStory(LevelBuilder& level, Scene& mill)
     }
     if (!hoist)
         throw std::runtime_error("the mill's lever has no hoisting rule");
-    customRule("mill_solved", {runeHandOver("mill")});
+    LevelBuilder::customRule("mill_solved", {runeHandOver("mill")});
     for (const char* puzzle : {"mill_circles", "mill_lock", "loft_collector", "loft_groups"})
         alsoOn(puzzle, ObjectEvent::Done, {allDone});
     // Entered again, both floors show what was done there: the puzzles solved, the sack
@@ -929,7 +920,7 @@ void addMillStory(LevelBuilder& level, Scene& mill)
 void whenEnteredAgain(LevelBuilder& level, const std::string& name, const std::string& test,
                       const std::vector<std::string>& actions)
 {
-    customRule(name, actions);
+    LevelBuilder::customRule(name, actions);
     level.firstLoad({"$vtestand " + test + "{true=" + name + "}"});
 }
 
@@ -980,7 +971,7 @@ void giveStoryTasksOnLoad(LevelBuilder& level)
         level.everyLoad(
             Action(std::string("$vtestand ") + done.test + "{true=" + done.task + "_done}", "__system"));
     for (const StoryTask& task : TASKS)
-        customRule(std::string(task.name) + "_done", {std::string("$done ") + task.name});
+        LevelBuilder::customRule(std::string(task.name) + "_done", {std::string("$done ") + task.name});
 }
 
 } // namespace vantor::tools

@@ -14,9 +14,7 @@
 #include "builder/SamplePointer.h"
 #include "builder/SampleSounds.h"
 #include "scene/core/EngineClasses.h"
-#include "scene/logic/Action.h"
 #include "scene/logic/ObjectManager.h"
-#include "scene/logic/Rule.h"
 
 namespace vantor::tools {
 
@@ -437,10 +435,7 @@ void addVault(LevelBuilder& level, Scene& moor)
                {"$vset vault.lock=open", "$invoke vault_pad", "$vtest vault.pad=open{true=vault_pad_done}"});
     level.rule("vault_pad", ObjectEvent::PanelUnlocked,
                {"$vset vault.pad=open", std::string("$invoke ") + PAD_OPEN, "$close vault_pad"});
-    Rule padDone("__game", ObjectEvent::CustomRule, 0, "");
-    padDone.addAction(Action("$close vault_pad", "__game"));
-    padDone.addAction(Action("$reset", "__game"));
-    ObjectManager::registerCustomRule(std::move(padDone), "vault_pad_done");
+    LevelBuilder::customRule("vault_pad_done", {"$close vault_pad"});
     // The solved terminal shows its solved screen, the moment it is solved and whenever the
     // rules put it back solved.
     level.rule("vault_terminal", ObjectEvent::Done,
