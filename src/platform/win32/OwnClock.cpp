@@ -63,7 +63,7 @@ bool OwnClock::lookAt(int id, ThreadLook& look)
     return true;
 }
 
-OwnClock::OwnClock(int ignoredThread) : ignoredThread_(ignoredThread), lastLook_(Clock::now())
+OwnClock::OwnClock(int looker) : looker_(looker), lastLook_(Clock::now())
 {
     look();
     own_ = Clock::duration(0);
@@ -73,10 +73,13 @@ OwnClock::Clock::duration OwnClock::look()
 {
     ThreadLook threads[MOST_THREADS];
     std::size_t count = 0;
+    // The looker first, so that it is among the threads however many there are.
+    if (lookAt(looker_, threads[count]))
+        ++count;
     if (DIR* folder = opendir("/proc/self/task")) {
         while (const dirent* entry = readdir(folder)) {
             const int id = std::atoi(entry->d_name);
-            if (id <= 0 || id == ignoredThread_ || count == MOST_THREADS)
+            if (id <= 0 || id == looker_ || count == MOST_THREADS)
                 continue;
             if (lookAt(id, threads[count]))
                 ++count;
@@ -91,27 +94,62 @@ OwnClock::Clock::duration OwnClock::look()
 
 void OwnClock::advance(Clock::duration passed, std::span<const ThreadLook> threads)
 {
-    // The longest wait for a processor that a thread had counted since the last look. A wait
-    // still going on is counted only once the thread runs again: a thread ready all along
-    // that has not run since then is waiting still, and the clock stands.
+    using std::chrono::nanoseconds;
+    const Clock::duration none{0};
+    Followed now[MOST_THREADS];
+    bool waitingStill[MOST_THREADS] = {};
+    Clock::duration fresh[MOST_THREADS] = {};
+    const std::size_t count = std::min(threads.size(), MOST_THREADS);
+    bool anyWaitingStill = false;
+    // The longest wait for a processor that a thread had counted since the last look, the
+    // part the clock stood for already left out and what earlier looks owed added.
     Clock::duration waited{0};
-    bool waitingStill = false;
-    for (const ThreadLook& thread : threads) {
-        const ThreadLook* before =
-            std::find_if(last_, last_ + lastCount_, [&thread](const ThreadLook& last) { return last.id == thread.id; });
+    for (std::size_t i = 0; i < count; ++i) {
+        const ThreadLook& thread = threads[i];
+        now[i].look = thread;
+        const Followed* before = std::find_if(last_, last_ + lastCount_,
+                                              [&thread](const Followed& last) { return last.look.id == thread.id; });
         if (before == last_ + lastCount_)
+            continue; // a thread met for the first time tells nothing yet
+        if (thread.ranNs != before->look.ranNs || thread.waitedNs != before->look.waitedNs)
+            figuresMove_ = true;
+        if (thread.id == looker_)
             continue;
-        if (thread.state == 'R' && thread.ranNs == before->ranNs)
-            waitingStill = true;
-        if (thread.waitedNs > before->waitedNs)
-            waited = std::max<Clock::duration>(waited, std::chrono::nanoseconds(thread.waitedNs - before->waitedNs));
+        const Clock::duration counted =
+            thread.waitedNs > before->look.waitedNs ? nanoseconds(thread.waitedNs - before->look.waitedNs) : none;
+        fresh[i] = std::max(counted - before->stoodFor, none) + before->owed;
+        now[i].stoodFor = std::max(before->stoodFor - counted, none);
+        // A thread ready all along that has not run since the last look is waiting still: its
+        // wait is counted only once it runs again, and meanwhile the clock stands. One that
+        // has just come onto a processor has its wait counted already, maybe before any of its
+        // time on it is.
+        waitingStill[i] = thread.state == 'R' && thread.ranNs == before->look.ranNs && counted == none;
+        anyWaitingStill = anyWaitingStill || waitingStill[i];
+        if (!waitingStill[i])
+            waited = std::max(waited, fresh[i]);
     }
-    // A long wait counted at once can be longer than the time since the last look: the
-    // clock never goes back, it stands.
-    if (!waitingStill && passed > waited)
-        own_ += passed - waited;
-    lastCount_ = std::min(threads.size(), MOST_THREADS);
-    std::copy_n(threads.begin(), lastCount_, last_);
+
+    if (!figuresMove_) {
+        // No figures, or figures the system does not keep: the time that passes.
+        own_ += passed;
+    } else {
+        if (!anyWaitingStill && passed > waited)
+            own_ += passed - waited;
+        // What the clock did not take off now is owed: the look took off at most its own time
+        // of each wait, and a thread still waiting keeps what it owes, since the clock standing
+        // for it now stands for its present wait.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (waitingStill[i]) {
+                now[i].stoodFor += passed;
+                now[i].owed = fresh[i];
+            } else {
+                now[i].stoodFor = none;
+                now[i].owed = std::max(fresh[i] - passed, none);
+            }
+        }
+    }
+    lastCount_ = count;
+    std::copy_n(now, count, last_);
 }
 
 } // namespace vantor::platform

@@ -19,14 +19,17 @@ struct ThreadLook {
 // threads waiting for a processor. A thread the program waits for (the sound thread closing
 // audio) counts as much as the one that waits, and a thread held up in a call (asleep in a
 // library's retries) lets its time pass. So a machine busy with other programs slows this
-// clock as much as it slows the program, and a program held up is seen as such however busy
-// the machine. Without the system's figures it is the time that passes.
+// clock as much as it slows the program: a thread always ready to run sees it run at the
+// share of the processor the machine gives it. Without the system's figures, or with figures
+// that never move (the system keeps none and reads zeros), it is the time that passes.
 class OwnClock {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // `ignoredThread`: a thread whose waits do not count (the one that looks).
-    explicit OwnClock(int ignoredThread);
+    // `looker`: the thread that looks. Its own waits do not count (a late look is not the
+    // program kept waiting), but its figures show whether the system's figures move at all:
+    // it ran to look.
+    explicit OwnClock(int looker);
 
     // Looks at the process's threads: the own time since the clock was made.
     Clock::duration look();
@@ -42,9 +45,21 @@ public:
     static constexpr std::size_t MOST_THREADS = 64;
 
 private:
-    int ignoredThread_;
-    ThreadLook last_[MOST_THREADS];
+    // A thread as the last look left it.
+    struct Followed {
+        ThreadLook look;
+        // How long the clock has stood while this thread was ready and had not run since: that
+        // much of the wait the system counts once it runs again is taken off already.
+        Clock::duration stoodFor{0};
+        // Wait counted but not yet taken off: what went past the time of the look it was
+        // counted at, spent before it while the clock ran. Taken off the looks that follow.
+        Clock::duration owed{0};
+    };
+
+    int looker_;
+    Followed last_[MOST_THREADS];
     std::size_t lastCount_ = 0;
+    bool figuresMove_ = false; // some thread's figures changed between two looks
     Clock::time_point lastLook_;
     Clock::duration own_{0};
 };

@@ -1,11 +1,13 @@
 #include "platform/win32/OwnClock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,60 +20,145 @@ namespace {
 
 using std::chrono::milliseconds;
 constexpr std::uint64_t MS = 1'000'000; // ns
+constexpr int LOOKER = 9;
 
-// The main thread (1) and the sound thread (2): what they were at the last look, what they are
-// at this one, 50 ms later.
-struct AdvanceCase {
-    const char* name;
-    std::vector<ThreadLook> before;
-    std::vector<ThreadLook> now;
-    milliseconds advanced;
+// The threads at one look, `passed` after the one before.
+struct Look {
+    milliseconds passed;
+    std::vector<ThreadLook> threads;
 };
 
-void PrintTo(const AdvanceCase& c, std::ostream* out)
+// Looks at the main thread (1) and the sound thread (2), 50 ms apart unless said otherwise.
+// The looker (9) is added to each, running a little between looks, unless the system keeps
+// no figures.
+struct ClockCase {
+    const char* name;
+    std::vector<Look> looks;
+    milliseconds advanced; // from the first look to the last
+    bool figuresMove = true;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class OwnClockAdvance : public ::testing::TestWithParam<AdvanceCase> {};
-
-TEST_P(OwnClockAdvance, StandsOnlyWhileAThreadWaitsForAProcessor)
+Look lookAfter50(std::vector<ThreadLook> threads)
 {
-    const AdvanceCase& c = GetParam();
-    OwnClock clock(-1);
-    clock.advance(milliseconds(0), c.before);
-    const auto start = clock.ownTime();
-    clock.advance(milliseconds(50), c.now);
+    return {milliseconds(50), std::move(threads)};
+}
+
+class OwnClockAdvance : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(OwnClockAdvance, StandsOnlyWhileAThreadWaitsForAProcessorAndTakesEachWaitOffOnce)
+{
+    const ClockCase& c = GetParam();
+    OwnClock clock(LOOKER);
+    OwnClock::Clock::duration start{};
+    for (std::size_t i = 0; i < c.looks.size(); ++i) {
+        std::vector<ThreadLook> threads = c.looks[i].threads;
+        if (c.figuresMove)
+            threads.push_back({LOOKER, 'R', (i + 1) * MS / 10, 0});
+        clock.advance(i == 0 ? milliseconds(0) : milliseconds(c.looks[i].passed), threads);
+        if (i == 0)
+            start = clock.ownTime();
+    }
     EXPECT_EQ(clock.ownTime() - start, c.advanced);
 }
 
-const AdvanceCase ADVANCE_CASES[] = {
+const ClockCase CLOCK_CASES[] = {
     // The time passes for the program's own work and for its waits on anything but a processor.
-    {"Working", {{1, 'R', 100 * MS, 0}}, {{1, 'R', 150 * MS, 0}}, milliseconds(50)},
-    {"HeldUpInACall", {{1, 'S', 100 * MS, 0}}, {{1, 'S', 100 * MS, 0}}, milliseconds(50)},
-    {"HeldUpOnTheDisk", {{1, 'D', 100 * MS, 0}}, {{1, 'D', 101 * MS, 0}}, milliseconds(50)},
+    {"Working", {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 150 * MS, 0}})}, milliseconds(50)},
+    {"HeldUpInACall", {lookAfter50({{1, 'S', 100 * MS, 0}}), lookAfter50({{1, 'S', 100 * MS, 0}})}, milliseconds(50)},
+    {"HeldUpOnTheDisk", {lookAfter50({{1, 'D', 100 * MS, 0}}), lookAfter50({{1, 'D', 101 * MS, 0}})}, milliseconds(50)},
     // The machine kept a thread waiting: counted once it ran again...
-    {"KeptWaitingPartOfTheTime", {{1, 'R', 100 * MS, 0}}, {{1, 'R', 120 * MS, 30 * MS}}, milliseconds(20)},
+    {"KeptWaitingPartOfTheTime",
+     {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 120 * MS, 30 * MS}})},
+     milliseconds(20)},
     {"TheLongestWaitOfAnyThread",
-     {{1, 'S', 100 * MS, 0}, {2, 'S', 5 * MS, 0}},
-     {{1, 'S', 100 * MS, 10 * MS}, {2, 'R', 6 * MS, 40 * MS}},
+     {lookAfter50({{1, 'S', 100 * MS, 0}, {2, 'S', 5 * MS, 0}}),
+      lookAfter50({{1, 'S', 100 * MS, 10 * MS}, {2, 'R', 6 * MS, 40 * MS}})},
      milliseconds(10)},
-    // ... a wait counted at once for many looks back, never a clock going back...
-    {"AWaitLongerThanTheLook", {{1, 'R', 100 * MS, 0}}, {{1, 'R', 101 * MS, 400 * MS}}, milliseconds(0)},
-    // ... and one still going on, told by a thread ready that has not run since.
-    {"MainThreadStillWaiting", {{1, 'R', 100 * MS, 0}}, {{1, 'R', 100 * MS, 0}}, milliseconds(0)},
-    {"ThreadWaitedForStillWaiting",
-     {{1, 'S', 100 * MS, 0}, {2, 'R', 5 * MS, 0}},
-     {{1, 'S', 100 * MS, 0}, {2, 'R', 5 * MS, 0}},
+    {"JustComeOntoAProcessor",
+     {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 100 * MS, 20 * MS}})},
+     milliseconds(30)},
+    // ... one still going on, told by a thread ready that has not run since...
+    {"MainThreadStillWaiting",
+     {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 100 * MS, 0}})},
      milliseconds(0)},
+    {"ThreadWaitedForStillWaiting",
+     {lookAfter50({{1, 'S', 100 * MS, 0}, {2, 'R', 5 * MS, 0}}),
+      lookAfter50({{1, 'S', 100 * MS, 0}, {2, 'R', 5 * MS, 0}})},
+     milliseconds(0)},
+    // ... and each wait taken off once: what the clock stood for while the thread was seen
+    // waiting is not taken off again when the wait is counted...
+    {"AWaitSpanningALookIsTakenOffOnce",
+     {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 100 * MS, 0}}),
+      lookAfter50({{1, 'R', 110 * MS, 80 * MS}}), lookAfter50({{1, 'R', 120 * MS, 120 * MS}})},
+     milliseconds(0 + 20 + 10)},
+    // ... and a wait longer than the look it is counted at is taken off the looks after it.
+    {"AWaitLongerThanTheLook",
+     {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 101 * MS, 130 * MS}}),
+      lookAfter50({{1, 'S', 101 * MS, 130 * MS}}), lookAfter50({{1, 'S', 101 * MS, 130 * MS}})},
+     milliseconds(0 + 0 + 20)},
     // A thread met for the first time tells nothing yet.
-    {"ANewThread", {{1, 'S', 100 * MS, 0}}, {{1, 'S', 100 * MS, 0}, {3, 'R', 0, 0}}, milliseconds(50)},
-    // Without the system's figures, the time that passes.
-    {"NothingToLookAt", {}, {}, milliseconds(50)},
+    {"ANewThread",
+     {lookAfter50({{1, 'S', 100 * MS, 0}}), lookAfter50({{1, 'S', 100 * MS, 0}, {3, 'R', 0, 0}})},
+     milliseconds(50)},
+    // Without the system's figures, or with figures that never move (a system that keeps none
+    // reads zeros), the time that passes.
+    {"NothingToLookAt", {lookAfter50({}), lookAfter50({})}, milliseconds(50)},
+    {"FiguresThatNeverMove",
+     {lookAfter50({{1, 'R', 0, 0}, {LOOKER, 'R', 0, 0}}), lookAfter50({{1, 'R', 0, 0}, {LOOKER, 'R', 0, 0}}),
+      lookAfter50({{1, 'R', 0, 0}, {LOOKER, 'R', 0, 0}})},
+     milliseconds(100),
+     false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, OwnClockAdvance, ::testing::ValuesIn(ADVANCE_CASES),
+INSTANTIATE_TEST_SUITE_P(Cases, OwnClockAdvance, ::testing::ValuesIn(CLOCK_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A thread always ready to run that the machine gives a processor for `runMs` out of every
+// `runMs + waitMs`, looked at every 50 ms for 20 s: the clock runs with its time on the
+// processor, give or take the wait going on at the last look.
+struct ShareCase {
+    int runMs;
+    int waitMs;
+};
+
+class OwnClockShare : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(OwnClockShare, AThreadAlwaysReadyRunsTheClockAtItsShareOfTheProcessor)
+{
+    const ShareCase c = GetParam();
+    const std::uint64_t period = (c.runMs + c.waitMs) * MS;
+    // Its figures at `at`: it runs at the start of each period, and a wait is counted when
+    // the thread runs again.
+    const auto figuresAt = [&](std::uint64_t at) {
+        const std::uint64_t periods = at / period;
+        const std::uint64_t into = at % period;
+        return ThreadLook{1, 'R', periods * c.runMs * MS + std::min<std::uint64_t>(into, c.runMs * MS),
+                          periods * c.waitMs * MS};
+    };
+    OwnClock clock(LOOKER);
+    constexpr std::uint64_t LOOK = 50 * MS;
+    constexpr std::uint64_t LENGTH = 20'000 * MS;
+    for (std::uint64_t at = 0, i = 1; at <= LENGTH; at += LOOK, ++i) {
+        const ThreadLook threads[] = {figuresAt(at), {LOOKER, 'R', i * MS, 0}};
+        clock.advance(at == 0 ? milliseconds(0) : milliseconds(50), threads);
+    }
+    const auto ran = std::chrono::nanoseconds(figuresAt(LENGTH).ranNs);
+    EXPECT_GE(clock.ownTime(), ran);
+    EXPECT_LE(clock.ownTime(), ran + milliseconds(50));
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, OwnClockShare,
+                         ::testing::Values(ShareCase{3, 60}, ShareCase{4, 96}, ShareCase{1, 29}, ShareCase{20, 20},
+                                           ShareCase{7, 13}, ShareCase{1, 200}),
+                         [](const auto& info) {
+                             return "Runs" + std::to_string(info.param.runMs) + "Waits"
+                                    + std::to_string(info.param.waitMs);
+                         });
 
 // The system's figures of a thread: running while it looks, asleep while it waits for another.
 TEST(OwnClockLook, ReadsAThreadsStateAndTimes)
