@@ -1,7 +1,8 @@
 // How long a stop request (SIGTERM) takes to end the real program on the sample game, and how
 // it ends: by itself, in order, or by its stop watchdog. The request comes at 20 moments of
 // the start-up (spread over the time the start-up takes), while a large level is read during
-// play and while a large save is written; the program has a processor to itself, or shares it
+// play, while a large save is written, and while the program is held up for good in a call;
+// the program has a processor to itself, or shares it
 // with busy loops. Each run is a program of its own, pinned with its busy loops to one
 // processor. The iteration's time is the time from the request to the program's end;
 // counters: the median and longest of those (ms), and over all runs how many ended in order,
@@ -31,6 +32,7 @@
 
 #include "SampleGameChild.h"
 #include "game/Program.h"
+#include "scene/base/Logger.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/core/ProfileManager.h"
 #include "scene/core/Snapshot.h"
@@ -392,5 +394,48 @@ BENCHMARK(BM_StopDuringSave)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
+
+// The main thread held up for good once the program has started, in a call that never comes
+// back (a library retrying what another program holds): spinning in it, or asleep in it
+// between retries every 100 ms while another thread of the program is always ready to run.
+// The watchdog ends it, after its patience on the program's own time, or, when busy loops
+// leave the program almost none of the processor, after its backstop on the steady clock.
+[[noreturn]] void spinningInACall()
+{
+    VLOG(vantor::LOG_DEBUG, "", "") << "held up" << vantor::logEnd;
+    volatile unsigned spin = 0;
+    for (;;)
+        spin = spin + 1;
+}
+
+[[noreturn]] void asleepBesideAThreadAlwaysReady()
+{
+    std::thread([] {
+        volatile unsigned spin = 0;
+        for (;;)
+            spin = spin + 1;
+    }).detach();
+    VLOG(vantor::LOG_DEBUG, "", "") << "held up" << vantor::logEnd;
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+void BM_StopWhileHeldUp(benchmark::State& state, void (*heldUp)())
+{
+    const BusyLoops busy(static_cast<int>(state.range(0)));
+    Tally tally;
+    for (auto _ : state) {
+        ProgramRun run(heldUp);
+        run.waitForLine("held up");
+        tally.add(state, run, run.stop());
+    }
+    tally.report(state);
+}
+void heldUpRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->ArgName("busy_loops")->Arg(0)->Arg(20)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_StopWhileHeldUp, spinning, spinningInACall)->Apply(heldUpRuns);
+BENCHMARK_CAPTURE(BM_StopWhileHeldUp, asleep_beside_a_ready_thread, asleepBesideAThreadAlwaysReady)->Apply(heldUpRuns);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/win32/StopWatchdog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -28,19 +29,71 @@ constexpr Clock::duration LOOK_EVERY = std::chrono::milliseconds(50);
 // Like everything the watchdog looks at, constant-initialised with nothing to destroy: it may
 // look while the process's exit destroys the rest.
 
+Clock::time_point steadyNow() noexcept
+{
+    return Clock::now();
+}
+
+// The process's own time, on the clock the watchdog's thread makes at its first look.
+Clock::duration processOwnTime()
+{
+    static OwnClock own(static_cast<int>(gettid()));
+    return own.look();
+}
+
+StopWatchdogClocks clocks{steadyNow, processOwnTime};
+
 // Who ends the process.
 enum Ender : int { NOBODY, RUNTIME_EXIT, WATCHDOG };
 std::atomic<int> ender{NOBODY};
 
-// The main thread's last mark: where, and when on the steady clock.
+// The main thread's last mark: where, and when. Its three parts are read together, so that a
+// line never pairs one mark's step with another's item: each mark adds 1 to the sequence
+// before its parts are stored and 1 after, and a reader takes the parts only between two
+// equal, even readings of it.
+std::atomic<std::uint64_t> markSequence{0};
 std::atomic<const char*> markedWhere{"the start-up"};
 std::atomic<const char*> markedWhat{nullptr};
 std::atomic<Clock::rep> markedAt{0};
-// When the orderly end began on the steady clock (0: it has not), and the code it ends with.
+// When the (first) request came, and when the orderly end began (0: it has not), and the code
+// it ends with.
+std::atomic<Clock::rep> requestedAt{0};
 std::atomic<Clock::rep> orderlyEndBegan{0};
 std::atomic<std::uint64_t> orderlyEndCode{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<Clock::rep>::is_always_lock_free
               && std::atomic<const char*>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free);
+
+struct Mark {
+    std::uint64_t sequence;
+    const char* where;
+    const char* what;
+    Clock::time_point at;
+};
+
+void storeMark(const char* where, const char* what, Clock::time_point at) noexcept
+{
+    markSequence.fetch_add(1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    markedWhere.store(where, std::memory_order_relaxed);
+    markedWhat.store(what, std::memory_order_relaxed);
+    markedAt.store(at.time_since_epoch().count(), std::memory_order_relaxed);
+    markSequence.fetch_add(1, std::memory_order_release);
+}
+
+Mark lastMark()
+{
+    for (;;) {
+        const std::uint64_t sequence = markSequence.load(std::memory_order_acquire);
+        const Mark mark{sequence, markedWhere.load(std::memory_order_relaxed),
+                        markedWhat.load(std::memory_order_relaxed),
+                        Clock::time_point(Clock::duration(markedAt.load(std::memory_order_relaxed)))};
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (sequence % 2 == 0 && markSequence.load(std::memory_order_relaxed) == sequence)
+            return mark;
+        // The main thread is between the two halves of a mark: a few stores away.
+        std::this_thread::yield();
+    }
+}
 
 // Posted by the signal handler (sem_post is safe there), waited on by the watchdog.
 sem_t requestCame;
@@ -67,20 +120,19 @@ enum class Why { HeldUp, PastTheBudget };
 // - the data folder's lock is held by an open file: it goes with the process's descriptors,
 //   as it does however the process ends. A save the main thread was writing leaves at most
 //   its temporary file beside the save, which the next save of that name writes over.
-[[noreturn]] void endInsteadOfTheMainThread(Why why, Clock::time_point requested, Clock::time_point now)
+[[noreturn]] void endInsteadOfTheMainThread(Why why, Clock::time_point now)
 {
     const std::uint64_t code = orderlyEndCode.load();
-    const char* where = markedWhere.load();
-    const char* what = markedWhat.load();
-    const Clock::time_point lastSeen{Clock::duration(markedAt.load())};
+    const Mark mark = lastMark();
+    const Clock::time_point requested{Clock::duration(requestedAt.load())};
 
     LogRecord last(std::string(), CODE_ENDED_WITHOUT_SHUTDOWN, FILE_NAME, "vantor::platform::StopWatchdog", __LINE__);
     last << "WARNING: a stop request waited " << millisecondsOf(now - requested) << " ms for the program, "
          << (why == Why::HeldUp ? "held up in a call that does not come back"
                                 : "whose orderly end went on past its budget")
-         << ": last seen " << millisecondsOf(now - lastSeen) << " ms before, at \"" << where;
-    if (what != nullptr)
-        last << ": " << what;
+         << ": last seen " << millisecondsOf(now - mark.at) << " ms before, at \"" << mark.where;
+    if (mark.what != nullptr)
+        last << ": " << mark.what;
     last << "\"; it ends without " << (why == Why::HeldUp ? "its shutdown" : "the rest of its shutdown");
     if (code != 0)
         last << ", with the code " << code << " it was ending with";
@@ -94,26 +146,27 @@ void watch()
         if (errno != EINTR)
             return;
     }
-    const Clock::time_point requested = Clock::now();
-    OwnClock own(static_cast<int>(gettid()));
+    const Clock::time_point requested{Clock::duration(requestedAt.load())};
     // On the process's own clock: when the watchdog last saw a new mark, and when the
     // orderly end's budget started (negative: not yet).
-    Clock::duration sawMark = own.look();
-    Clock::rep lastMark = markedAt.load();
+    Clock::duration sawMark = clocks.ownTime();
+    std::uint64_t seenSequence = lastMark().sequence;
     Clock::duration budgetFrom = orderlyEndBegan.load() != 0 ? sawMark : Clock::duration(-1);
     for (;;) {
         std::this_thread::sleep_for(LOOK_EVERY);
         if (ender.load() == RUNTIME_EXIT)
             return;
-        const Clock::duration ownNow = own.look();
-        if (const Clock::rep mark = markedAt.load(); mark != lastMark) {
-            lastMark = mark;
+        const Clock::duration ownNow = clocks.ownTime();
+        const Mark mark = lastMark();
+        if (mark.sequence != seenSequence) {
+            seenSequence = mark.sequence;
             sawMark = ownNow;
         }
         if (budgetFrom < Clock::duration(0) && orderlyEndBegan.load() != 0)
             budgetFrom = ownNow;
+        const Clock::time_point now = clocks.now();
         Why why;
-        if (ownNow - sawMark >= STOP_WATCHDOG_PATIENCE)
+        if (ownNow - sawMark >= STOP_WATCHDOG_PATIENCE || now - std::max(mark.at, requested) >= STOP_WATCHDOG_BACKSTOP)
             why = Why::HeldUp;
         else if (budgetFrom >= Clock::duration(0) && ownNow - budgetFrom >= ORDERLY_END_BUDGET)
             why = Why::PastTheBudget;
@@ -122,7 +175,7 @@ void watch()
         int nobody = NOBODY;
         if (!ender.compare_exchange_strong(nobody, WATCHDOG))
             return; // the runtime's exit is under way
-        endInsteadOfTheMainThread(why, requested, Clock::now());
+        endInsteadOfTheMainThread(why, now);
     }
 }
 
@@ -143,16 +196,21 @@ void startStopWatchdog()
     startedIn = getpid();
 }
 
+void useStopWatchdogClocks(const StopWatchdogClocks& replacement)
+{
+    clocks = replacement;
+}
+
 void wakeStopWatchdog() noexcept
 {
+    Clock::rep never = 0;
+    requestedAt.compare_exchange_strong(never, clocks.now().time_since_epoch().count());
     sem_post(&requestCame);
 }
 
 void markProgress(const char* where, const char* what) noexcept
 {
-    markedWhere.store(where);
-    markedWhat.store(what);
-    markedAt.store(Clock::now().time_since_epoch().count());
+    storeMark(where, what, clocks.now());
     if (ender.load() == WATCHDOG)
         waitForTheEnd();
 }
@@ -160,7 +218,7 @@ void markProgress(const char* where, const char* what) noexcept
 void beginOrderlyEnd(std::uint64_t code) noexcept
 {
     orderlyEndCode.store(code);
-    orderlyEndBegan.store(Clock::now().time_since_epoch().count());
+    orderlyEndBegan.store(clocks.now().time_since_epoch().count());
     markProgress("the start of the orderly end");
 }
 

@@ -21,18 +21,37 @@ namespace vantor::platform {
 // - the orderly end as a whole has gone on past its budget.
 // Both are counted in the process's own time (see OwnClock.h), which stands while the machine
 // keeps one of its threads waiting for a processor: a machine busy with other programs slows
-// the watchdog down as much as it slows the program, and a thread held up in a call is still
-// ended after its patience.
-// Ending the process, the watchdog writes a last line to the log saying so, where the main
-// thread was last seen and how long ago, closes the log and ends the process at once, with
-// the code the orderly end was asked for (0 when none had begun). Once the process's exit is
-// under way on the main thread (its destructors), the watchdog never acts.
+// the watchdog down as much as it slows the program. On a machine so busy that the program
+// gets almost no processor, that time hardly runs; so a main thread that has not marked for
+// the backstop's time on the steady clock counts as held up whatever its own time says. That
+// bounds the end on any machine, and lies far above the longest stretch a working main
+// thread goes without a mark.
+// Ending the process, the watchdog writes a last line to the log saying so, how long since
+// the request, where the main thread was last seen and how long ago, closes the log and ends
+// the process at once, with the code the orderly end was asked for (0 when none had begun).
+// Once the process's exit is under way on the main thread (its destructors), the watchdog
+// never acts.
 
 // How long the main thread may stay away, with a request waiting, before it counts as held up.
 inline constexpr std::chrono::milliseconds STOP_WATCHDOG_PATIENCE{1000};
 // How long the orderly end may take in all once a request is waiting: counted from the
 // request, or from the end's start when that is later.
 inline constexpr std::chrono::milliseconds ORDERLY_END_BUDGET{2000};
+// How long the main thread may stay away, with a request waiting, on the steady clock, however
+// little of the processor the machine gives the program.
+inline constexpr std::chrono::milliseconds STOP_WATCHDOG_BACKSTOP{10000};
+
+// The clocks the watchdog goes by: the process's own, unless a program puts in others before
+// the watchdog starts (a test that cannot wait for the real ones).
+struct StopWatchdogClocks {
+    // The steady clock: when the request came, when the main thread marked, the backstop.
+    // Called in the stop signal's handler, so it must be safe there.
+    std::chrono::steady_clock::time_point (*now)() noexcept;
+    // The process's own time since any fixed point, read on the watchdog's thread once the
+    // request has come (see OwnClock.h).
+    std::chrono::steady_clock::duration (*ownTime)();
+};
+void useStopWatchdogClocks(const StopWatchdogClocks& clocks);
 
 // Starts the watchdog, once in each process (a forked child starts its own). Part of catching
 // the stop signals: call it before the handler is installed.

@@ -2,13 +2,17 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <vector>
 
 #include <boost/archive/binary_oarchive.hpp>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,17 +23,23 @@
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
+extern char** environ;
+
 namespace vantor::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* ENDED_BY_THE_WATCHDOG = "WARNING: a stop request waited ";
 constexpr const char* HELD_UP = "held up in a call that does not come back";
 constexpr const char* PAST_THE_BUDGET = "whose orderly end went on past its budget";
 
-// Where the forked program's save goes (set before the fork).
-std::string savePath;
+// Where a program's save goes: beside its user folder.
+std::string savePathIn(const std::string& home)
+{
+    return home + "/game.sav";
+}
 
 void waitForTheRequest()
 {
@@ -97,6 +107,18 @@ constexpr auto PART = STOP_WATCHDOG_PATIENCE / 5;
     }
 }
 
+// The same, marking two steps by turns as fast as it can: the line names a step with its own
+// item, never one mark's step with the other's.
+[[noreturn]] void orderlyEndMarkingWithoutPause()
+{
+    waitForTheRequest();
+    beginOrderlyEnd(7);
+    for (;;) {
+        markProgress("the first step", "its item");
+        markProgress("the second step", "another item");
+    }
+}
+
 // An end with an error code whose step does not come back: the code is the process's.
 [[noreturn]] void orderlyEndWithAnErrorCodeHeldUp()
 {
@@ -121,26 +143,178 @@ constexpr auto PART = STOP_WATCHDOG_PATIENCE / 5;
     exitProcess(5);
 }
 
+// A machine that gives the program almost none of the processor: its own time stands (a
+// thread of it always ready to run, kept waiting), while the steady clock goes on, a hundred
+// times as fast here so that the row does not wait ten real seconds.
+Clock::time_point fastFrom;
+Clock::time_point fastNow() noexcept
+{
+    return fastFrom + (Clock::now() - fastFrom) * 100;
+}
+Clock::duration ownTimeStanding()
+{
+    return Clock::duration(0);
+}
+void onAMachineThatKeepsTheProgramWaiting()
+{
+    fastFrom = Clock::now();
+    useStopWatchdogClocks({fastNow, ownTimeStanding});
+}
+
 // A save whose writing outlasts the patience, the request coming while it is written: the
-// save is completed and put in place, then the program ends in order.
+// save is completed and put in place, then the program ends in order. Its parts, each work
+// that comes back well within the patience and then 4 KB written, make the same file on any
+// machine.
+constexpr int SAVE_PARTS = 16;
+constexpr std::size_t SAVE_PART_BYTES = 4096;
+constexpr auto SAVE_PART_WORK = STOP_WATCHDOG_PATIENCE * 3 / 2 / SAVE_PARTS;
+
+std::string savePart(int part)
+{
+    return std::string(SAVE_PART_BYTES, static_cast<char>('a' + part));
+}
+
 [[noreturn]] void saveUnderWay()
 {
-    const bool written = writeSnapshotFile(savePath, [](boost::archive::binary_oarchive& archive) {
-        waitForTheRequest();
-        static const char zeros[4096] = {};
-        work(STOP_WATCHDOG_PATIENCE * 3 / 2, [&archive] { archive.save_binary(zeros, sizeof zeros); });
-    });
+    const bool written =
+        writeSnapshotFile(savePathIn(std::getenv("XDG_DATA_HOME")), [](boost::archive::binary_oarchive& archive) {
+            waitForTheRequest();
+            for (int part = 0; part < SAVE_PARTS; ++part) {
+                work(SAVE_PART_WORK, [] {});
+                const std::string bytes = savePart(part);
+                archive.save_binary(bytes.data(), bytes.size());
+            }
+        });
     exitProcess(written ? 0 : 97);
 }
+
+// What a row's program does: `setUp` before it can be asked to stop, if anything, then what
+// its main thread does once it has started.
+struct ProgramPlay {
+    const char* name;
+    void (*setUp)();
+    void (*mainThread)();
+};
+
+const ProgramPlay PROGRAMS[] = {
+    {"heldUpAtOnce", nullptr, heldUpAtOnce},
+    {"busyButComingBack", nullptr, busyButComingBack},
+    {"orderlyEndThatNeverFinishes", nullptr, orderlyEndThatNeverFinishes},
+    {"orderlyEndMarkingWithoutPause", nullptr, orderlyEndMarkingWithoutPause},
+    {"orderlyEndWithAnErrorCodeHeldUp", nullptr, orderlyEndWithAnErrorCodeHeldUp},
+    {"exitWhoseDestructorsTakeTheirTime", nullptr, exitWhoseDestructorsTakeTheirTime},
+    {"heldUpWhileTheMachineKeepsItWaiting", onAMachineThatKeepsTheProgramWaiting, heldUpAtOnce},
+    {"saveUnderWay", nullptr, saveUnderWay},
+};
+
+// Each row's program is this test program started afresh, playing the program at once: a
+// forked copy would inherit what the suites before it left in this process (a log opened in
+// another folder, sound, threads that do not run in a copy) and end with it.
+constexpr const char* PLAY_VARIABLE = "VANTOR_STOP_WATCHDOG_PLAYS";
+constexpr const char* READY_VARIABLE = "VANTOR_STOP_WATCHDOG_READY";
+
+class PlayedProgram : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        const char* name = std::getenv(PLAY_VARIABLE);
+        if (name == nullptr)
+            return;
+        for (const ProgramPlay& play : PROGRAMS) {
+            if (std::string_view(play.name) != name)
+                continue;
+            Logger::instance();
+            if (play.setUp != nullptr)
+                play.setUp();
+            catchStopSignals();
+            VLOG(LOG_DEBUG, "", "") << "started" << logEnd;
+            const char started = 'y';
+            [[maybe_unused]] const auto written = write(std::atoi(std::getenv(READY_VARIABLE)), &started, 1);
+            play.mainThread();
+        }
+        _exit(99);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const playedProgram = ::testing::AddGlobalTestEnvironment(new PlayedProgram);
+
+// A row's program, started on a per-user folder of its own.
+class StartedProgram : public ::testing::Test {
+protected:
+    void SetUp() override { test::useUserDataFolder(home_); }
+    void TearDown() override
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Starts the program and waits until it has started, ready for a request.
+    void start(const char* play)
+    {
+        const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        const std::string only = std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        std::vector<std::string> settings{std::string(PLAY_VARIABLE) + "=" + play,
+                                          std::string(READY_VARIABLE) + "=" + std::to_string(ready[1])};
+        std::vector<char*> environment;
+        for (std::string& setting : settings)
+            environment.push_back(setting.data());
+        for (char** setting = environ; *setting != nullptr; ++setting)
+            environment.push_back(*setting);
+        environment.push_back(nullptr);
+        const char* const argv[] = {self.c_str(), only.c_str(), nullptr};
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        pid_ = fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            close(ready[0]);
+            dup2(quiet, STDOUT_FILENO); // the test framework's lines of the started copy
+            execve(self.c_str(), const_cast<char* const*>(argv), environment.data());
+            _exit(127);
+        }
+        close(quiet);
+        close(ready[1]);
+        char started = 0;
+        const auto got = read(ready[0], &started, 1);
+        close(ready[0]);
+        ASSERT_EQ(got, 1) << "the program ended before it started:\n" << logText();
+    }
+
+    // Asks the program to stop and waits for its end: its status.
+    int stop()
+    {
+        if (kill(pid_, SIGTERM) != 0)
+            return -1;
+        int status = 0;
+        const bool ended = test::waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
+        if (!ended)
+            return -1;
+        pid_ = 0;
+        return status;
+    }
+
+    std::string logText() const { return test::readWholeFile(home_.file("Morvane/Quillmoor/1.0/work.log")); }
+    std::string savePath() const { return savePathIn(home_.path().string()); }
+
+    test::TempDir home_;
+    pid_t pid_ = 0;
+};
 
 enum class Ended { InOrder, HeldUp, PastTheBudget };
 
 struct AfterRequestCase {
     const char* name;
-    void (*mainThread)(); // what the main thread does once the program has started
+    const char* play; // what the program does (PROGRAMS)
     int exitCode;
     Ended ended;
-    const char* lastSeen; // where the watchdog's line says the main thread was last seen
+    // Where the watchdog's line may say the main thread was last seen: one of these.
+    std::vector<std::string> lastSeen;
+    // The least time the line may say the request waited, in ms.
+    long long waitedAtLeast = 0;
 };
 
 void PrintTo(const AfterRequestCase& c, std::ostream* out)
@@ -148,49 +322,14 @@ void PrintTo(const AfterRequestCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class ForkedProgram : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::useUserDataFolder(home_);
-        savePath = home_.file("game.sav");
-    }
-    std::string logText() const { return test::readWholeFile(home_.file("Morvane/Quillmoor/1.0/work.log")); }
-
-    test::TempDir home_;
-};
-
-class StopWatchdog : public ForkedProgram, public ::testing::WithParamInterface<AfterRequestCase> {};
+class StopWatchdog : public StartedProgram, public ::testing::WithParamInterface<AfterRequestCase> {};
 
 TEST_P(StopWatchdog, EndsTheProcessOnlyWhenTheMainThreadIsHeldUpOrItsEndPastItsBudget)
 {
     const AfterRequestCase& c = GetParam();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t program = fork();
-    ASSERT_GE(program, 0);
-    if (program == 0) {
-        Logger::instance();
-        catchStopSignals();
-        VLOG(LOG_DEBUG, "", "") << "started" << logEnd;
-        const char started = 'y';
-        [[maybe_unused]] const auto written = write(ready[1], &started, 1);
-        c.mainThread();
-        _exit(99);
-    }
-    char started = 0;
-    ASSERT_EQ(read(ready[0], &started, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
-
-    ASSERT_EQ(kill(program, SIGTERM), 0);
-    int status = 0;
-    const bool ended = test::waitUntil([&] { return waitpid(program, &status, WNOHANG) == program; });
-    if (!ended) {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-        FAIL() << "the program did not end:\n" << logText();
-    }
+    ASSERT_NO_FATAL_FAILURE(start(c.play));
+    const int status = stop();
+    ASSERT_NE(status, -1) << "the program did not end:\n" << logText();
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
 
@@ -200,52 +339,73 @@ TEST_P(StopWatchdog, EndsTheProcessOnlyWhenTheMainThreadIsHeldUpOrItsEndPastItsB
         EXPECT_EQ(log.find(ENDED_BY_THE_WATCHDOG), std::string::npos) << log;
         return;
     }
-    // The last line of the log, flushed before the end, says why, and where the main thread
-    // was last seen.
+    // The last line of the log, flushed before the end, says why, how long the request
+    // waited, and where the main thread was last seen.
     ASSERT_GT(log.size(), 1u);
     const std::string lastLine = log.substr(log.rfind('\n', log.size() - 2) + 1);
-    EXPECT_NE(lastLine.find(ENDED_BY_THE_WATCHDOG), std::string::npos) << log;
+    const std::size_t waited = lastLine.find(ENDED_BY_THE_WATCHDOG);
+    ASSERT_NE(waited, std::string::npos) << log;
+    EXPECT_GE(std::atoll(lastLine.c_str() + waited + std::strlen(ENDED_BY_THE_WATCHDOG)), c.waitedAtLeast) << lastLine;
     EXPECT_NE(lastLine.find(c.ended == Ended::HeldUp ? HELD_UP : PAST_THE_BUDGET), std::string::npos) << lastLine;
-    EXPECT_NE(lastLine.find(std::string(" ms before, at \"") + c.lastSeen + "\""), std::string::npos) << lastLine;
+    bool seenAtOne = false;
+    for (const std::string& where : c.lastSeen)
+        seenAtOne = seenAtOne || lastLine.find(" ms before, at \"" + where + "\"") != std::string::npos;
+    EXPECT_TRUE(seenAtOne) << lastLine;
     EXPECT_EQ(lastLine.find(", with the code ") != std::string::npos, c.exitCode != 0) << lastLine;
 }
 
 const AfterRequestCase AFTER_REQUEST_CASES[] = {
-    {"HeldUpAtOnce", heldUpAtOnce, 0, Ended::HeldUp, "waiting for the request"},
-    {"BusyButComingBack", busyButComingBack, 3, Ended::InOrder, ""},
-    {"OrderlyEndThatNeverFinishes", orderlyEndThatNeverFinishes, 7, Ended::PastTheBudget,
-     "the orderly end, shutting down: a slow step"},
-    {"OrderlyEndWithAnErrorCodeHeldUp", orderlyEndWithAnErrorCodeHeldUp, 42, Ended::HeldUp,
-     "the orderly end, shutting down: a step"},
-    {"ExitWhoseDestructorsTakeTheirTime", exitWhoseDestructorsTakeTheirTime, 5, Ended::InOrder, ""},
+    {"HeldUpAtOnce", "heldUpAtOnce", 0, Ended::HeldUp, {"waiting for the request"}},
+    {"BusyButComingBack", "busyButComingBack", 3, Ended::InOrder, {}},
+    {"OrderlyEndThatNeverFinishes",
+     "orderlyEndThatNeverFinishes",
+     7,
+     Ended::PastTheBudget,
+     {"the orderly end, shutting down: a slow step"}},
+    {"OrderlyEndMarkingWithoutPause",
+     "orderlyEndMarkingWithoutPause",
+     7,
+     Ended::PastTheBudget,
+     {"the first step: its item", "the second step: another item"}},
+    {"OrderlyEndWithAnErrorCodeHeldUp",
+     "orderlyEndWithAnErrorCodeHeldUp",
+     42,
+     Ended::HeldUp,
+     {"the orderly end, shutting down: a step"}},
+    {"ExitWhoseDestructorsTakeTheirTime", "exitWhoseDestructorsTakeTheirTime", 5, Ended::InOrder, {}},
+    // However little of the processor the machine gives it, a program held up is ended once
+    // it has not come back for the backstop's time since the request.
+    {"HeldUpWhileTheMachineKeepsItWaiting",
+     "heldUpWhileTheMachineKeepsItWaiting",
+     0,
+     Ended::HeldUp,
+     {"waiting for the request"},
+     STOP_WATCHDOG_BACKSTOP.count()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StopWatchdog, ::testing::ValuesIn(AFTER_REQUEST_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The save under way was completed whole and put in place: it reads back, with every part
-// written, and nothing is left beside it.
-using StopWatchdogSave = ForkedProgram;
+// written in order, and nothing is left beside it.
+using StopWatchdogSave = StartedProgram;
 
 TEST_F(StopWatchdogSave, ASaveUnderWayAtTheRequestIsCompleted)
 {
-    const pid_t program = fork();
-    ASSERT_GE(program, 0);
-    if (program == 0) {
-        Logger::instance();
-        catchStopSignals();
-        saveUnderWay();
-    }
-    ASSERT_TRUE(test::waitUntil([] { return fs::exists(savePath + ".tmp"); }));
-    ASSERT_EQ(kill(program, SIGTERM), 0);
-    int status = 0;
-    ASSERT_TRUE(test::waitUntil([&] { return waitpid(program, &status, WNOHANG) == program; })) << logText();
+    ASSERT_NO_FATAL_FAILURE(start("saveUnderWay"));
+    ASSERT_TRUE(test::waitUntil([this] { return fs::exists(savePath() + ".tmp"); }));
+    const int status = stop();
+    ASSERT_NE(status, -1) << "the program did not end:\n" << logText();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << logText();
     std::string bytes;
-    ASSERT_NO_THROW(bytes = inflateSnapshotFile(savePath));
-    EXPECT_GT(bytes.size(), 4096u * 16) << "the parts written after the request are in it";
-    EXPECT_FALSE(fs::exists(savePath + ".tmp"));
+    ASSERT_NO_THROW(bytes = inflateSnapshotFile(savePath()));
+    std::size_t at = 0;
+    for (int part = 0; part < SAVE_PARTS; ++part) {
+        at = bytes.find(savePart(part), at);
+        ASSERT_NE(at, std::string::npos) << "part " << part << " of " << SAVE_PARTS;
+    }
+    EXPECT_FALSE(fs::exists(savePath() + ".tmp"));
     EXPECT_EQ(logText().find(ENDED_BY_THE_WATCHDOG), std::string::npos) << logText();
 }
 
