@@ -25,6 +25,9 @@ constexpr int PLATE_W = 80;
 constexpr int PLATE_H = 120;
 constexpr double PULL = 0.6; // radians the handle and the cog turn at a pull
 constexpr int COG_OFFSET = 110; // the cog's centre right of the lever's
+constexpr int SOCKET_W = PLATE_W + 24; // a socket's frame shows round the plate set in it
+constexpr int SOCKET_H = PLATE_H + 24;
+constexpr int TRAVEL = LEVER_LOW.y - LEVER_HIGH.y; // from one slot's centre to the other's
 
 // The iron plate the handle is fixed on: the lever's own picture, where it is clicked.
 Image plate()
@@ -48,6 +51,25 @@ Image handle(double angle)
     paint::line(image, cx, cy, tipX, tipY, 7, rgb(0x9A9AA4));
     paint::fillDisc(image, tipX, tipY, 9, rgb(0xB03A2A));
     paint::fillDisc(image, cx, cy, 8, rgb(0x5A5A64));
+    return image;
+}
+
+// The lever's two slots on the wall, alike, joined by the groove it slides along: the slot
+// it stands in frames its plate, the empty one shows where it can go.
+Image slots()
+{
+    Image image(SOCKET_W, TRAVEL + SOCKET_H, CLEAR);
+    const int cx = SOCKET_W / 2;
+    paint::fillRect(image, cx - 10, SOCKET_H / 2, 20, TRAVEL, rgb(0x8A7A5A));
+    paint::fillRect(image, cx - 6, SOCKET_H / 2, 12, TRAVEL, rgb(0x121214));
+    for (const int top : {0, TRAVEL}) {
+        paint::fillRoundedRect(image, 0, top, SOCKET_W, SOCKET_H, 14, rgb(0x8A7A5A));
+        paint::fillRoundedRect(image, 5, top + 5, SOCKET_W - 10, SOCKET_H - 10, 10, rgb(0x1A1A1E));
+        paint::fillRect(image, cx - 6, top + 10, 12, SOCKET_H - 20, rgb(0x08080A));
+        for (const int x : {12, SOCKET_W - 12})
+            for (const int y : {top + 12, top + SOCKET_H - 12})
+                paint::fillDisc(image, x, y, 4, rgb(0xC8B888));
+    }
     return image;
 }
 
@@ -106,6 +128,7 @@ std::pair<std::string, Rule> leverRule(const std::string& name, std::initializer
 std::vector<std::pair<std::string, Image>> drawLeverPictures()
 {
     std::vector<std::pair<std::string, Image>> pictures;
+    pictures.emplace_back("lever_slots.png", slots());
     pictures.emplace_back("lever_plate.png", plate());
     pictures.emplace_back("lever_rest.png", handle(0.0));
     pictures.emplace_back("lever_up.png", handle(PULL));
@@ -118,6 +141,7 @@ std::vector<std::pair<std::string, Image>> drawLeverPictures()
 
 void addLever(LevelBuilder& level, Scene& mill)
 {
+    level.decoration(mill, "mill_lever_slots", "lever_slots.png", LEVER_LOW.x, (LEVER_LOW.y + LEVER_HIGH.y) / 2.0);
     level.decoration(mill, "mill_light", "lever_light.png", LEVER_LIGHT.x, LEVER_LIGHT.y, false);
     level.decoration(mill, "mill_sack", "lever_sack.png", LEVER_SACK.x, LEVER_SACK.y);
     level.variable("mill.lever", "rest");
@@ -142,11 +166,14 @@ void addLever(LevelBuilder& level, Scene& mill)
         {part("mill_lever_cog", "lever_cog.png", LEVER_LOW.x + COG_OFFSET, LEVER_LOW.y), COG_OFFSET, 0, 0.0f}};
     // Drawn from the last entry: the plate, the cog, then the handle on top.
     lever->drawableList_ = {lever->key_[0].object_, lever->rotable_[0].object_, lever};
-    // The lower slot is zone 1, the upper zone 2; the lever starts in the lower one.
-    lever->zoneList_ = {{Vector4d(LEVER_LOW.x, LEVER_LOW.y, 120, 140), Vector2d(LEVER_LOW.x, LEVER_LOW.y)},
-                        {Vector4d(LEVER_HIGH.x, LEVER_HIGH.y, 120, 140), Vector2d(LEVER_HIGH.x, LEVER_HIGH.y)}};
+    // The lower slot is zone 1, the upper zone 2; the lever starts in the lower one. Let go
+    // anywhere on its way it snaps into the nearer slot: each zone reaches halfway to the
+    // other, so together they hold the whole way (a lever let go where no zone holds it
+    // would stay there, between the slots). Just halfway both hold it and the upper wins.
+    lever->zoneList_ = {{Vector4d(LEVER_LOW.x, LEVER_LOW.y, SOCKET_W, TRAVEL), Vector2d(LEVER_LOW.x, LEVER_LOW.y)},
+                        {Vector4d(LEVER_HIGH.x, LEVER_HIGH.y, SOCKET_W, TRAVEL), Vector2d(LEVER_HIGH.x, LEVER_HIGH.y)}};
     lever->zoneIndex_ = 1;
-    lever->dragZone_ = Vector4d(LEVER_LOW.x, (LEVER_LOW.y + LEVER_HIGH.y) / 2.0, 2, LEVER_LOW.y - LEVER_HIGH.y);
+    lever->dragZone_ = Vector4d(LEVER_LOW.x, (LEVER_LOW.y + LEVER_HIGH.y) / 2.0, 2, TRAVEL);
     // Rule 2 * slot + key - 3: in the lower slot a pull up lights the lamp and a pull down
     // puts it out; in the upper slot the pull down is blocked and a pull up hoists the sack.
     lever->rules_ = {leverRule("lamp_on", {"$vset mill.lever=lamp_on", "$invoke mill_light"}),

@@ -16,8 +16,9 @@ class LevelBuilder;
 
 // The mill's lever, in the middle of the ground floor: clicked, it is pulled up or down
 // (the lamp above it lights or goes out); carried up to its upper slot, a click there
-// hoists the sack. The cog beside it turns with each pull and springs back, taking the
-// handle back to rest. Each pull sets "mill.lever".
+// hoists the sack. Both slots show on the wall, joined by the groove it slides along, and a
+// lever let go on the way drops into the nearer one. The cog beside it turns with each pull
+// and springs back, taking the handle back to rest. Each pull sets "mill.lever".
 
 // Where the lever's things are (centres, in game pixels), for the builder and the tests.
 struct LeverSpot {

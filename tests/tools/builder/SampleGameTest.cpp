@@ -261,8 +261,8 @@ const std::vector<LevelCase>& levelCases()
          {"mill", "loft"},
          "mill",
          withStory({"mill", "mill_menu", "mill_back", "mill_ladder", "loft", "loft_menu", "loft_ladder",
-                    // the lever, the lamp it lights and the sack it hoists
-                    "mill_lever", "mill_light", "mill_sack",
+                    // the lever, its two slots on the wall, the lamp it lights and the sack it hoists
+                    "mill_lever", "mill_lever_slots", "mill_light", "mill_sack",
                     // the loft's collector and the lamps it lights
                     "loft_lamp_0", "loft_lamp_1", "loft_lamp_2", "loft_collector",
                     // the loft's puzzle groups and their things
