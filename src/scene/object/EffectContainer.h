@@ -45,7 +45,9 @@ public:
     virtual bool drawPostEffects();
     virtual bool clearEffects();
     // Replaces any generator of that name by one spawning inside the zone (mean and
-    // variance of the spawn delay in seconds). True.
+    // variance of the spawn delay in seconds). True; false, with an error line naming the
+    // effect and nothing changed, for a generator that would start effects without end
+    // (EffectGenerator::endlessReason).
     virtual bool addZoneEffect(const std::string& name, Clickable* zone, float meanDelay, float variance,
                                int totalCount, int maxCount, bool preDraw);
     // The same with a generator spawning at the position.
@@ -97,8 +99,9 @@ private:
         float alpha;
     };
 
-    void addGenerator(EffectGenerator generator, float meanDelay, float variance, int totalCount, int maxCount,
-                      bool preDraw);
+    // `function` names the caller in the refusal's line.
+    bool addGenerator(EffectGenerator generator, float meanDelay, float variance, int totalCount, int maxCount,
+                      bool preDraw, const char* function);
     IEffects* findEffect(const IEffects* effect) const;
 
     std::vector<KeptAlpha> keptAlphas_; // not persisted

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <sstream>
+#include <string>
 
 #include "scene/base/Logger.h"
 #include "scene/base/ValueRange.h"
@@ -23,12 +25,12 @@ constexpr const char* FILE_CONST = "src/scene/effects/EffectGenerator";
 constexpr int ZONE_POINT_TRIES = 64;
 
 // The most effects one update starts, and one load. A zero delay starts a burst at once, as
-// large as the maximum allows; a generator with neither a maximum, nor a total, nor a delay
-// would spawn for ever within one update and never end its frame, and a load makes as many
-// effects as the file says were running, which a damaged file makes as many as an int holds.
-// What is left of a burst starts in the next updates: the effects a generator keeps are not
-// limited. A burst of the engine's own effect objects and zone effects (at most 256 kept)
-// still starts within one update.
+// large as the maximum or the total allows (up to MOST_RUNNING: a generator that neither
+// bounds is refused, see endlessReason), and a load makes as many effects as the file says
+// were running (as many as MOST_RUNNING). What is left of a burst starts in the next updates,
+// so that no frame takes long: the effects a generator keeps are not limited. A burst of the
+// engine's own effect objects and zone effects (at most 256 kept) still starts within one
+// update.
 constexpr int SPAWNS_PER_UPDATE = 256;
 
 // The ranges of the numbers a stored generator hands its effects, far beyond what a level
@@ -219,20 +221,52 @@ bool EffectGenerator::spawnOne(bool applyGenerate)
 void EffectGenerator::drawDelay()
 {
     // A 15-bit draw, as the delays were tuned against.
-    const double u = static_cast<double>(std::rand() & 0x7FFF) * 2.0 / 32767.0 - 1.0;
+    delayUntilNext_ = delayFor(static_cast<double>(std::rand() & 0x7FFF) * 2.0 / 32767.0 - 1.0);
+}
+
+std::int32_t EffectGenerator::delayFor(double u) const
+{
     const double ms = std::fabs((u * varDelay_ + meanDelay_) * 1000.0);
     // A delay longer than the counter holds (or not a number) is as long as it holds.
     constexpr auto longest = std::numeric_limits<std::int32_t>::max();
-    delayUntilNext_ = ms < static_cast<double>(longest) ? static_cast<std::int32_t>(ms) : longest;
+    return ms < static_cast<double>(longest) ? static_cast<std::int32_t>(ms) : longest;
 }
 
-void EffectGenerator::checkStored() const
+std::int32_t EffectGenerator::mostRunningStored() const
+{
+    // A negative maximum sets no limit.
+    return maxCount_ >= 0 ? std::min(maxCount_, MOST_RUNNING) : MOST_RUNNING;
+}
+
+std::string EffectGenerator::endlessReason() const
+{
+    // The delay grows with |u| towards one end of its range or the other, and both ends are
+    // drawn: when neither gives a millisecond, no draw does.
+    if (delayFor(-1.0) > 0 || delayFor(1.0) > 0)
+        return std::string();
+    const auto boundsTheBurst = [](std::int32_t count) { return count >= 0 && count <= MOST_RUNNING; };
+    if (boundsTheBurst(maxCount_) || boundsTheBurst(totalCount_))
+        return std::string();
+    std::ostringstream text;
+    text << "would start effects without end: every delay under a millisecond (meanDelay_ " << meanDelay_
+         << ", varDelay_ " << varDelay_ << " seconds), and neither maxCount_ " << maxCount_ << " nor totalCount_ "
+         << totalCount_ << " bounds a burst (none: negative or above " << MOST_RUNNING << ")";
+    return text.str();
+}
+
+void EffectGenerator::checkStored(std::int32_t running) const
 {
     const std::string what = "EffectGenerator \"" + effectName_ + "\": ";
     DELAY.check(meanDelay_, what + "meanDelay_");
     DELAY.check(varDelay_, what + "varDelay_");
     POSITION.check(position_.x_, what + "position_.x");
     POSITION.check(position_.y_, what + "position_.y");
+    const std::int32_t most = mostRunningStored();
+    if (running < 0 || running > most)
+        throw ValueRangeError(what + "particles is " + std::to_string(running) + ", outside 0 to "
+                              + std::to_string(most) + " effects");
+    if (const std::string endless = endlessReason(); !endless.empty())
+        throw ValueRangeError(what + endless);
 }
 
 bool EffectGenerator::pickZonePoint(double& x, double& y) const
@@ -256,9 +290,10 @@ void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
     // Only the number of running effects is stored (those a load still owes among them);
-    // loading spawns as many fresh ones, a burst at a time.
+    // loading spawns as many fresh ones, a burst at a time. A generator without a maximum may
+    // have made more than a file may say were running: as many as it may say are made afresh.
     std::int32_t count = static_cast<std::int32_t>(std::min<std::size_t>(
-        particles.size() + static_cast<std::size_t>(respawnsOwed_), std::numeric_limits<std::int32_t>::max()));
+        particles.size() + static_cast<std::size_t>(respawnsOwed_), static_cast<std::size_t>(mostRunningStored())));
     ar& make_nvp("genType_", genType_);
     ar& make_nvp("effectName_", effectName_);
     ar& make_nvp("particles", count);
@@ -272,8 +307,8 @@ void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
     serializeReferences(ar, "zone_", zone_);
     if constexpr (Archive::is_loading::value) {
         particles.clear();
-        checkStored();
-        respawnsOwed_ = std::max(count, 0);
+        checkStored(count);
+        respawnsOwed_ = count;
         respawnOwed();
     }
 }

@@ -24,6 +24,12 @@ public:
     // Spawn positions: every kind other than GEN_ZONE spawns at position_.
     static constexpr std::int32_t GEN_POINT = 0;
     static constexpr std::int32_t GEN_ZONE = 3;
+    // The most effects of one generator a level can have running, far above what any level
+    // keeps. A load makes a fresh effect for every one a file says was running: a file that
+    // says more is damaged, and would have the game make as many (a generator without a
+    // maximum that made more is written with this many). A total or a maximum above it bounds
+    // a burst no better than none: the burst would go on for hours, 256 effects an update.
+    static constexpr std::int32_t MOST_RUNNING = 65536;
 
     // As the archive reader starts a generator.
     EffectGenerator() = default;
@@ -59,6 +65,10 @@ public:
     virtual std::string getEffectName() const;
     virtual bool isGenerating() const;
 
+    // Why the generator would start effects without end, a burst every update: every delay
+    // it can draw is under a millisecond, and neither its maximum nor its total bounds the
+    // burst. Empty when it would not.
+    std::string endlessReason() const;
     // Starts or stops every effect; a stopped generator spawns nothing.
     void setGenerate(bool generate);
     const std::vector<std::unique_ptr<IEffects>>& getEffects() const { return particles; }
@@ -87,9 +97,15 @@ private:
     void respawnOwed();
     // |(u * var + mean) * 1000| ms with u uniform in [-1, 1].
     void drawDelay();
-    // Refuses (ValueRangeError) stored numbers out of their range: the delays and the spawn
-    // point. The count of effects running is taken as stored.
-    void checkStored() const;
+    // The delay drawn for u, in ms.
+    std::int32_t delayFor(double u) const;
+    // The most effects a file may say are running: the maximum, or MOST_RUNNING when that is
+    // lower or there is none.
+    std::int32_t mostRunningStored() const;
+    // Refuses (ValueRangeError) stored numbers out of their range: the delays, the spawn
+    // point and the count of effects running (none below 0, none above the maximum, none
+    // above MOST_RUNNING); and a generator that would start effects without end.
+    void checkStored(std::int32_t running) const;
     bool pickZonePoint(double& x, double& y) const;
 
     // The fresh effects a load still owes for the running ones it read: they count as

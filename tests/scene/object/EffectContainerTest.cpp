@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <boost/archive/binary_oarchive.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,7 +19,9 @@
 #include "scene/base/ValueRange.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/object/Clickable.h"
+#include "scene/object/SnapshotIArchive.h"
 #include "support/ArchiveRoundTrip.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -148,8 +153,8 @@ TEST_F(EffectContainerTest, SpawnCountsFollowTotalAndMaximumAlive)
 }
 
 // A zero delay starts a burst within one update, but no more than a bounded number, so that a
-// generator with neither a maximum nor a total ends its update; the rest starts in the next
-// updates, and no number of effects kept stops it.
+// generator with a total or a maximum as large as a generator may have ends its update; the
+// rest starts in the next updates, and no number of effects kept stops it.
 TEST_F(EffectContainerTest, OneUpdateStartsABoundedBurstAndNoLimitCapsTheEffectsKept)
 {
     constexpr int BURST = 256; // the most one update starts
@@ -162,8 +167,8 @@ TEST_F(EffectContainerTest, OneUpdateStartsABoundedBurstAndNoLimitCapsTheEffects
         int afterFirst; // effects made after the first update
         int atEnd;      // and after the last
     } cases[] = {
-        {"zero delay, no maximum, no total: a burst per update, again in each next one", 0.0f, -1, -1, 5, BURST,
-         5 * BURST},
+        {"zero delay, no maximum, the largest total: a burst per update, again in each next one", 0.0f,
+         EffectGenerator::MOST_RUNNING, -1, 5, BURST, 5 * BURST},
         {"zero delay, a total beyond one burst: the rest in the next updates", 0.0f, 600, -1, 4, BURST, 600},
         {"zero delay, a maximum beyond one burst: the rest in the next updates", 0.0f, -1, 300, 4, BURST, 300},
         {"zero delay, a burst as large as the bound: all in the first update", 0.0f, BURST, -1, 2, BURST, BURST},
@@ -400,21 +405,29 @@ TEST_F(EffectContainerTest, StoredNumbersOutOfRangeAreRefusedBeforeAnEffectIsMad
     }
 }
 
-// The number of effects running is read as it was written, however many a generator without
-// a maximum kept: a load makes as many fresh ones, a burst of at most 256 at once and the rest
-// in the next updates, and owes them as running meanwhile (a save before they are all made
-// stores them too).
+// The number of effects running is read as it was written, up to the most a file may say a
+// generator without a maximum kept (a generator that made more is written with that many): a
+// load makes as many fresh ones, a burst of at most 256 at once and the rest in the next
+// updates, and owes them as running meanwhile (a save before they are all made stores them
+// too).
 TEST_F(EffectContainerTest, ReadingBackMakesTheStoredCountOfEffectsAsWritten)
 {
+    constexpr int MOST = EffectGenerator::MOST_RUNNING;
     const struct {
         int count;
         int madeAtTheLoad;
         int updatesToMakeThemAll;
-    } cases[] = {{0, 0, 0}, {1, 1, 0}, {256, 256, 0}, {257, 256, 1}, {1001, 256, 3}, {3000, 256, 11}};
+    } cases[] = {{0, 0, 0},
+                 {1, 1, 0},
+                 {256, 256, 0},
+                 {257, 256, 1},
+                 {1001, 256, 3},
+                 {3000, 256, 11},
+                 {MOST + 1, 256, MOST / 256 - 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         EffectContainer container;
-        container.addEffect("long", Vector3d(4, 5, 0), 2.0f, 0.5f, -1, -1, false);
+        container.addEffect("long", Vector3d(4, 5, 0), 20.0f, 0.5f, -1, -1, false);
         for (int i = 0; i < c.count; ++i)
             ASSERT_TRUE(container.getPostEffect(0)->spawnEffect());
         TestEffect::made = 0;
@@ -423,12 +436,110 @@ TEST_F(EffectContainerTest, ReadingBackMakesTheStoredCountOfEffectsAsWritten)
         EXPECT_EQ(back.postEffects_[0].particles.size(), static_cast<std::size_t>(c.madeAtTheLoad));
         EXPECT_EQ(TestEffect::made, c.madeAtTheLoad);
         // Stored again before all are made, then played: the count as written. (The delay
-        // of about two seconds starts no effect of the generator's own in these updates.)
+        // of about twenty seconds starts no effect of the generator's own in these updates.)
         EffectContainer again = test::binaryRoundTrip(back);
         EffectGenerator& generator = again.postEffects_[0];
         for (int update = 0; update < c.updatesToMakeThemAll; ++update)
             generator.update(20);
-        EXPECT_EQ(generator.particles.size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(generator.particles.size(), static_cast<std::size_t>(std::min(c.count, MOST)));
+    }
+}
+
+// A container whose one generator, of the effect "long", is written with none running and
+// then said to have `running` effects running: the count follows the effect's name.
+std::string storedWithRunning(const EffectContainer& container, std::int32_t running)
+{
+    std::stringstream buffer;
+    {
+        boost::archive::binary_oarchive out(buffer);
+        out << container;
+    }
+    std::string bytes = buffer.str();
+    const std::string name = "long";
+    const std::size_t at = bytes.find(name);
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(bytes.find(name, at + 1), std::string::npos) << "the effect's name stored once";
+    const std::size_t countAt = at + name.size();
+    std::int32_t stored = -1;
+    std::memcpy(&stored, bytes.data() + countAt, sizeof stored);
+    EXPECT_EQ(stored, 0) << "the count of running effects follows the effect's name";
+    std::memcpy(bytes.data() + countAt, &running, sizeof running);
+    return bytes;
+}
+
+EffectContainer readContainer(const std::string& bytes)
+{
+    std::stringstream buffer(bytes);
+    SnapshotIArchive in(buffer);
+    EffectContainer back;
+    in >> back;
+    return back;
+}
+
+// A stored generator whose counts no level reaches, or that would start effects without end
+// (a burst every update, which a load of it would play until memory runs out), is refused as
+// a damaged file is, naming its effect and why, before a single effect is made. The sample's
+// own generators, those the counts or a delay bound, and a count up to the most a file may
+// hold read back with their effects made afresh.
+TEST_F(EffectContainerTest, StoredGeneratorsThatWouldGrowWithoutEndAreRefused)
+{
+    constexpr std::int32_t MOST = EffectGenerator::MOST_RUNNING;
+    constexpr const char* ENDLESS = "would start effects without end: every delay under a millisecond";
+    const struct {
+        const char* what;
+        std::int32_t maxCount, totalCount;
+        float meanDelay, varDelay; // s
+        std::int32_t running;
+        const char* refusal; // null: read
+    } cases[] = {
+        {"the signpost's sparkle", 1, -1, 0.0f, 0.0f, 1, nullptr},
+        {"the signpost's hint", 2, -1, 2.5f, 0.5f, 2, nullptr},
+        {"more running than its maximum", 1, -1, 0.0f, 0.0f, 2, "particles is 2, outside 0 to 1 effects"},
+        {"bit 30 of the sparkle's count", 1, -1, 0.0f, 0.0f, 1 << 30,
+         "particles is 1073741824, outside 0 to 1 effects"},
+        {"a negative count", 2, -1, 2.5f, 0.5f, -1, "particles is -1, outside 0 to 2 effects"},
+        {"zero delay, no maximum, no total", -1, -1, 0.0f, 0.0f, 0, ENDLESS},
+        {"the sign bit of the sparkle's maximum", -2147483647, -1, 0.0f, 0.0f, 1, ENDLESS},
+        {"a delay under a millisecond that is not 0", -1, -1, 0.0004f, 0.0005f, 0, ENDLESS},
+        {"a delay reaching a millisecond at its spread's end", -1, -1, 0.0f, 0.001f, 0, nullptr},
+        {"zero delay, a total above the most", -1, MOST + 1, 0.0f, 0.0f, 0, ENDLESS},
+        {"zero delay, a total at the most", -1, MOST, 0.0f, 0.0f, 0, nullptr},
+        {"zero delay, a maximum above the most", MOST + 1, -1, 0.0f, 0.0f, 0, ENDLESS},
+        {"zero delay, no maximum, a total: one burst", -1, 4, 0.0f, 0.0f, 4, nullptr},
+        {"no maximum, a delay, more running than the most", -1, -1, 1.0f, 0.0f, MOST + 1,
+         "particles is 65537, outside 0 to 65536 effects"},
+        {"no maximum, a delay, as many running as the most", -1, -1, 1.0f, 0.0f, MOST, nullptr},
+        {"a maximum above the most, a delay, more running than the most", MOST + 1, -1, 1.0f, 0.0f, MOST + 1,
+         "particles is 65537, outside 0 to 65536 effects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EffectGenerator generator("long", EffectGenerator::GEN_POINT, Vector3d(4, 5, 0));
+        generator.maxCount_ = c.maxCount;
+        generator.totalCount_ = c.totalCount;
+        generator.meanDelay_ = c.meanDelay;
+        generator.varDelay_ = c.varDelay;
+        EffectContainer container;
+        container.postEffects_.push_back(generator);
+        const std::string bytes = storedWithRunning(container, c.running);
+        TestEffect::made = 0;
+        if (c.refusal == nullptr) {
+            const EffectContainer back = readContainer(bytes);
+            ASSERT_EQ(back.postEffects_.size(), 1u);
+            const EffectGenerator& read = back.postEffects_[0];
+            EXPECT_EQ(read.maxCount_, c.maxCount);
+            EXPECT_EQ(read.totalCount_, c.totalCount);
+            EXPECT_EQ(read.particles.size(), static_cast<std::size_t>(std::min(c.running, 256)));
+            continue;
+        }
+        try {
+            readContainer(bytes);
+            ADD_FAILURE() << "read without an error";
+        } catch (const ValueRangeError& e) {
+            EXPECT_THAT(e.what(), ::testing::StartsWith("EffectGenerator \"long\": "));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.refusal));
+        }
+        EXPECT_EQ(TestEffect::made, 0);
     }
 }
 
@@ -469,6 +580,61 @@ TEST_F(EffectContainerTest, AddingAnEffectNameReplacesItInEitherList)
     EXPECT_EQ(container.getPreEffectCount(), 0);
     EXPECT_TRUE(container.clearEffects());
     EXPECT_EQ(container.getPostEffectCount(), 0);
+}
+
+// Asked for a generator that would start effects without end, a container adds nothing and
+// keeps the generator of that name it had; one error line names the effect. Those that a
+// delay, a maximum or a total bounds are added in its place.
+TEST_F(EffectContainerTest, AGeneratorOfEffectsWithoutEndIsNotAdded)
+{
+    constexpr int MOST = EffectGenerator::MOST_RUNNING;
+    const struct {
+        const char* what;
+        bool zone; // addZoneEffect, else addEffect
+        float meanDelay, variance;
+        int totalCount, maxCount;
+        bool added;
+    } cases[] = {
+        {"the signpost's sparkle", false, 0.0f, 0.0f, -1, 1, true},
+        {"the signpost's hint", true, 2.5f, 0.5f, -1, 2, true},
+        {"zero delay, no maximum, a total: one burst", false, 0.0f, 0.0f, 4, -1, true},
+        {"a delay of a millisecond, no maximum, no total", true, 0.001f, 0.0f, -1, -1, true},
+        {"zero delay, no maximum, no total", false, 0.0f, 0.0f, -1, -1, false},
+        {"zero delay, no maximum, no total, in a zone", true, 0.0f, 0.0f, -1, -1, false},
+        {"a delay under a millisecond that is not 0", true, 0.0004f, -0.0005f, -1, -1, false},
+        {"zero delay, a total above the most", false, 0.0f, 0.0f, MOST + 1, -1, false},
+        {"zero delay, a maximum above the most", true, 0.0f, 0.0f, -1, MOST + 1, false},
+    };
+    Clickable zone;
+    zone.setPlacement(Vector5d(100, 50, 20, 10, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        EffectContainer container;
+        container.addEffect("long", Vector3d(1, 2, 0), 1.0f, 0.0f, 3, 1, false);
+        log.take();
+        const bool added =
+            c.zone ? container.addZoneEffect("long", &zone, c.meanDelay, c.variance, c.totalCount, c.maxCount, false)
+                   : container.addEffect("long", Vector3d(7, 8, 0), c.meanDelay, c.variance, c.totalCount, c.maxCount,
+                                         false);
+        EXPECT_EQ(added, c.added);
+        ASSERT_EQ(container.getPostEffectCount(), 1);
+        const EffectGenerator& generator = *container.getPostEffect(0);
+        std::vector<std::string> errors;
+        for (const LogRecord& record : log.take())
+            if (record.level_ == LEVEL_ERROR)
+                errors.push_back(record.text_);
+        if (c.added) {
+            EXPECT_EQ(generator.maxCount_, c.maxCount);
+            EXPECT_EQ(generator.totalCount_, c.totalCount);
+            EXPECT_THAT(errors, ::testing::IsEmpty());
+            continue;
+        }
+        EXPECT_EQ(generator.totalCount_, 3) << "the generator of that name stays";
+        EXPECT_EQ(generator.getPosition().x_, 1.0);
+        EXPECT_THAT(errors, ::testing::ElementsAre(::testing::StartsWith(
+                                "ERROR: effect \"long\" not added: would start effects without end")));
+    }
 }
 
 TEST_F(EffectContainerTest, RemovingOneGeneratorLeavesTheOthersEffectsWorking)
