@@ -11,15 +11,18 @@
 #include "builder/SampleHollow.h"
 #include "builder/SampleLever.h"
 #include "builder/SamplePointer.h"
+#include "builder/SamplePopups.h"
 #include "game/FarWalk.h"
 #include "game/HollowRoad.h"
 #include "game/KeptScreens.h"
+#include "game/ReadOnlyFolder.h"
 #include "game/ScreenCompare.h"
 #include "game/StorySpots.h"
 #include "scene/base/Configuration.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
+#include "scene/gui/Button.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
 #include "scene/gui/InventoryPosition.h"
@@ -540,6 +543,137 @@ INSTANTIATE_TEST_SUITE_P(Screens, NothingToSkip,
                          [](const ::testing::TestParamInfo<NothingToSkipCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---------------------------------------------------- the panel's buttons under a message
+
+// A button of the panel offered on its screen when a save fails there: the player's message
+// shows over the screen dimmed, the panel's strip and the button included, and a click on the
+// button only closes the message.
+class UnderTheMessage;
+struct UnderTheMessageCase {
+    const char* name;
+    const Gate* gate;
+    int chargeMs;
+    void (*reach)(UnderTheMessage& road);
+    std::vector<std::string> (*whatAPressDoes)(); // what the button's press changes
+};
+
+void PrintTo(const UnderTheMessageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnderTheMessage : public StorySkipRoad, public ::testing::WithParamInterface<UnderTheMessageCase> {
+public:
+    static void toTheVault(UnderTheMessage& road)
+    {
+        road.startNewGameOnTheMoor();
+        if (!HasFatalFailure())
+            road.travel(VAULT_HATCH, "vault");
+    }
+    static void toTheHollow(UnderTheMessage& road)
+    {
+        road.startNewGameInTheGarden();
+        if (!HasFatalFailure())
+            road.travel(WAY_TO_THE_HOLLOW, "hollow");
+    }
+    static std::vector<std::string> theVault()
+    {
+        return {variable("vault.lock"), variable("vault.pad"), variable("vault.terminal"), variable("vault.skip"),
+                variable(tools::SKIP_PRESSED)};
+    }
+    static std::vector<std::string> theHollow() { return {blinking(), variable(tools::HINT_READY)}; }
+
+protected:
+    static PopupMessage& message() { return dynamic_cast<PopupMessage&>(object(PLAYER_MESSAGE_POPUP)); }
+    static bool lit(const Gate& gate)
+    {
+        const auto& button = dynamic_cast<const Button&>(object(gate.button));
+        return button.shownImage() == button.hoveredImage_;
+    }
+    // The gate's charge full and its button offered.
+    static void expectOffered(const Gate& gate, const std::string& when)
+    {
+        EXPECT_TRUE(shown(gate.button)) << gate.button << " " << when;
+        EXPECT_EQ(charge(gate).indicatorStatus_, Indicator::FULL) << gate.indicator << " " << when;
+        EXPECT_GE(charge(gate).curTimer_, charge(gate).maxTimer_) << gate.indicator << " " << when;
+    }
+};
+
+// The dimmed screen lets through this much of each colour (the sample's black at 110 of 255).
+constexpr double SEEN_THROUGH_THE_DIM = (255.0 - 110.0) / 255.0;
+
+TEST_P(UnderTheMessage, TheButtonIsDimmedWithThePanelAndItsClickOnlyClosesTheMessage)
+{
+    const UnderTheMessageCase& c = GetParam();
+    const Gate& gate = *c.gate;
+    c.reach(*this);
+    if (HasFatalFailure())
+        return;
+    const std::string screen = scene();
+    waitForTheButton(gate, c.chargeMs);
+    if (HasFatalFailure())
+        return;
+    // The button lights up under the pointer, as long as nothing lies over it.
+    movePointer(gate.at);
+    frames(2);
+    ASSERT_TRUE(lit(gate));
+    movePointer(MENU);
+    ASSERT_TRUE(framesUntil([] { return panel().getStatus() == 2; })) << "the panel never slid out";
+    frames(2);
+    const tools::Image before = screenshot();
+    const std::vector<std::string> untouched = c.whatAPressDoes();
+    {
+        const ReadOnlyFolder readOnly(dataFolder(), dataFolder() / "Player.sav");
+        click(MENU);
+    }
+    ASSERT_EQ(scene(), screen);
+    ASSERT_TRUE(framesUntil([] { return message().getStatus() == PopupMessage::SHOWN; }));
+    ASSERT_TRUE(framesUntil([] { return object(tools::PLAYER_MESSAGE_COVER).getOpacity() > 0.99f; }));
+    frames(2);
+
+    // The whole screen is dimmed alike: the button, the panel's edge, and the screen on both
+    // sides of the line where the message's own backdrop gives way to its cover over the panel.
+    const tools::Image during = screenshot();
+    const int line = tools::PLAYER_MESSAGE_OVER_PANEL_TOP;
+    for (const Spot at :
+         {gate.at, PANEL_EDGE, Spot{20, line - 1}, Spot{20, line}, Spot{512, line - 1}, Spot{512, line}}) {
+        SCOPED_TRACE(::testing::Message() << "(" << at.x << "," << at.y << ")");
+        const tools::Rgba& lit = before.at(at.x, at.y);
+        const tools::Rgba& dim = during.at(at.x, at.y);
+        EXPECT_NEAR(dim.r, lit.r * SEEN_THROUGH_THE_DIM, 3.0);
+        EXPECT_NEAR(dim.g, lit.g * SEEN_THROUGH_THE_DIM, 3.0);
+        EXPECT_NEAR(dim.b, lit.b * SEEN_THROUGH_THE_DIM, 3.0);
+    }
+
+    // Under the pointer the button stays unlit, and its click closes the message and does
+    // nothing else: the charge stays full for the next click.
+    movePointer(gate.at);
+    frames(2);
+    EXPECT_FALSE(lit(gate)) << "the button lights up under the message";
+    keepScreen(std::string("message_over_the_panel_") + c.name);
+    click(gate.at);
+    EXPECT_TRUE(framesUntil([] { return message().getStatus() == PopupMessage::HIDDEN; }));
+    EXPECT_EQ(c.whatAPressDoes(), untouched) << "the click that closed the message pressed the button";
+    expectOffered(gate, "after the message");
+    EXPECT_EQ(scene(), screen);
+    EXPECT_FALSE(shown(tools::PLAYER_MESSAGE_COVER));
+
+    // The message gone, the button takes the next click, as it does.
+    movePointer(gate.at);
+    frames(2);
+    EXPECT_TRUE(lit(gate));
+    press(gate);
+    EXPECT_NE(c.whatAPressDoes(), untouched) << "the button did nothing after the message";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, UnderTheMessage,
+    ::testing::Values(UnderTheMessageCase{"SkipInTheVault", &SKIP_GATE, tools::SKIP_CHARGE_MS,
+                                          &UnderTheMessage::toTheVault, &UnderTheMessage::theVault},
+                      UnderTheMessageCase{"HintInTheHollow", &HINT_GATE, tools::HINT_CHARGE_MS,
+                                          &UnderTheMessage::toTheHollow, &UnderTheMessage::theHollow}),
+    [](const ::testing::TestParamInfo<UnderTheMessageCase>& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------- a skipped puzzle's look
 

@@ -473,12 +473,12 @@ PopupMessage& addStoryBand(const std::string& name, double y, int h, const std::
     return popup;
 }
 
-void addPopupAndTaskLines()
+void addPopupAndTaskLines(LevelBuilder& level)
 {
     // A new turn of the story replaces the one shown.
     addStoryBand(POPUP, POPUP_Y, POPUP_H, "popup_band.png");
     // Below the story's pop-up and the MENU button, above the panel.
-    addPlayerMessagePopup(PLAYER_MESSAGE_Y);
+    addPlayerMessageOverPanel(level, PLAYER_MESSAGE_Y);
 
     addTaskLines(static_cast<int>(std::size(TASKS)));
 }
@@ -496,7 +496,7 @@ void addRoadCommon(LevelBuilder& level, Scene& owner)
     if (SceneManager::getUI().positions_.empty())
         addInventoryPanel(level);
     addRunes(level, owner);
-    addPopupAndTaskLines();
+    addPopupAndTaskLines(level);
 }
 
 // --- the cottage's note, seen up close ---
