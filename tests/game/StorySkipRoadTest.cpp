@@ -172,6 +172,15 @@ protected:
         press(SKIP_GATE);
     }
 
+    // The lights behind the bells and the frames, come on in full.
+    static bool boardLightsOn()
+    {
+        for (const char* light : {"bells_light", "frames_light"})
+            if (!shown(light) || object(light).getOpacity() < 0.99f)
+                return false;
+        return true;
+    }
+
     static void expectAll(const std::vector<std::string>& variables, const std::string& value)
     {
         for (const std::string& name : variables)
@@ -324,6 +333,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     if (HasFatalFailure())
         return;
     expectAll({"boards.mosaic", "boards.maze", "boards.bells", "boards.shift"}, "done");
+    EXPECT_TRUE(framesUntil(boardLightsOn)) << "the skipped bells and frames do not show they are right";
     framesUntil([] { return carries("boards_rune"); });
     ASSERT_TRUE(carries("boards_rune"));
     framesUntil([] { return variable("story.boards") == "found"; });
@@ -361,7 +371,8 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     travel(LOFT_LADDER, "mill");
     EXPECT_FALSE(shown(SKIP_GATE.button)) << "SKIP offered on the mill's solved floor";
     travel(MILL_BACK, "boards");
-    // The boards room entered again, its boards set right.
+    // The boards room entered again, its boards set right and showing it.
+    EXPECT_TRUE(framesUntil(boardLightsOn)) << "the boards room entered again";
     expectNoSkipOnceCharged(tools::SKIP_CHARGE_MS, "in the boards room entered again");
     travel(BOARDS_TO_WORKSHOP, "workshop");
     travel(WORKSHOP_TO_MOOR, "moor");
@@ -696,9 +707,13 @@ PlacedPicture upright(const Serializable& thing)
 }
 
 // A skipped puzzle and how its solution looks: groups of its solved pieces, each group a
-// part of the screen where their pictures lie upright at their places over the screen's own
-// background.
-using Look = std::vector<std::vector<PlacedPicture>>;
+// part of the screen where their pictures lie upright at their places, over what shows behind
+// them once they are solved (a board's light) and the screen's own background.
+struct SolvedGroup {
+    std::vector<PlacedPicture> behind;
+    std::vector<PlacedPicture> pieces;
+};
+using Look = std::vector<SolvedGroup>;
 struct SolvedLookCase {
     const char* name;
     void (*reach)(MainRoad&);
@@ -753,16 +768,20 @@ TEST_P(SkippedPuzzle, ShowsItsSolvedLook)
     ASSERT_TRUE(framesUntil([] { return panel().getStatus() == 2; }));
     const std::string background = pictureOf(*SceneManager::getScene(screen));
     const tools::Image shown = screenshot();
-    for (const std::vector<PlacedPicture>& group : c.solution()) {
-        ASSERT_FALSE(group.empty());
-        expectRegionShows(shown, expectedScreen(background, group), group.front().name.c_str(), around(group));
+    for (const SolvedGroup& group : c.solution()) {
+        ASSERT_FALSE(group.pieces.empty());
+        std::vector<PlacedPicture> drawn = group.behind;
+        drawn.insert(drawn.end(), group.pieces.begin(), group.pieces.end());
+        expectRegionShows(shown, expectedScreen(background, drawn), group.pieces.front().name.c_str(),
+                          around(group.pieces));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Looks, SkippedPuzzle,
     ::testing::Values(
-        // Every tile of the mosaic upright, and every frame with its own picture.
+        // Every tile of the mosaic upright, and every frame with its own picture, lit from
+        // behind.
         SolvedLookCase{"TheBoards",
                        [](MainRoad& road) {
                            road.startNewGameOnTheMoor();
@@ -783,17 +802,19 @@ INSTANTIATE_TEST_SUITE_P(
                            };
                            return MainRoad::variable("boards.mosaic") == "done" && shift.isDone_
                                   && shift.blockTimer_ <= 0
-                                  && std::none_of(shift.objects_.begin(), shift.objects_.end(), fading);
+                                  && std::none_of(shift.objects_.begin(), shift.objects_.end(), fading)
+                                  && MainRoad::object("frames_light").getOpacity() > 0.99f;
                        },
                        [] {
                            Look look(2);
                            for (const Serializable* tile :
                                 dynamic_cast<const PuzzleMozaic&>(MainRoad::object("board_mosaic")).objects_)
-                               look[0].push_back(upright(*tile));
+                               look[0].pieces.push_back(upright(*tile));
+                           look[1].behind.push_back(upright(MainRoad::object("frames_light")));
                            for (const Serializable* frame :
                                 dynamic_cast<const PuzzleShift&>(MainRoad::object("board_shift")).objects_) {
                                const auto& group = dynamic_cast<const PuzzleShiftGroup&>(*frame);
-                               look[1].push_back(upright(*group.findObject(group.getResultName())));
+                               look[1].pieces.push_back(upright(*group.findObject(group.getResultName())));
                            }
                            return look;
                        }},
@@ -808,11 +829,11 @@ INSTANTIATE_TEST_SUITE_P(
                            Look look(1);
                            for (const auto& [stone, fixed] :
                                 dynamic_cast<const PuzzleCircles&>(MainRoad::object("mill_circles")).circles_)
-                               look[0].push_back(upright(*stone));
+                               look[0].pieces.push_back(upright(*stone));
                            for (const char* bolt : {"mill_bolt_upper", "mill_bolt_lower"}) {
                                look.emplace_back();
                                for (const char* part : {"_rail", "_frame", "_caught"})
-                                   look.back().push_back(upright(MainRoad::object(std::string(bolt) + part)));
+                                   look.back().pieces.push_back(upright(MainRoad::object(std::string(bolt) + part)));
                            }
                            return look;
                        }}),

@@ -252,7 +252,7 @@ const std::vector<LevelCase>& levelCases()
          {"boards"},
          "boards",
          withStory({"boards", "board_mosaic", "board_maze", "bell_0", "bell_1", "bell_2", "board_bells", "board_shift",
-                    "boards_menu", "mill_sign"},
+                    "boards_menu", "mill_sign", "bells_light", "frames_light"},
                    withCarried({"story_popup", "boards_workshop", "_skip_indicator", "_skip_button"})),
          withStoryRules({"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu", "mill_sign"},
                    // the way back and the rune of the last board set right
