@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/FarWalk.h"
+#include "game/KeptScreens.h"
 #include "game/MainRoad.h"
 #include "game/StorySpots.h"
 #include "scene/logic/TaskManager.h"
@@ -35,6 +36,8 @@ protected:
         ASSERT_EQ(scene(), "boards");
     }
     static std::string solved(const std::string& puzzle) { return variable("boards." + puzzle); }
+    // The light behind a board, come on in full.
+    static bool lit(const std::string& light) { return shown(light) && object(light).getOpacity() > 0.99f; }
 
     // Each board as a continued game must find it: its pieces, whether it runs and whether
     // it is done, and the room's variables. (The maze's ball is compared on its own: it
@@ -61,6 +64,8 @@ protected:
                             + std::to_string(dynamic_cast<PuzzleShiftGroup&>(*frame).getIndex()));
         for (const char* puzzle : {"mosaic", "maze", "bells", "shift"})
             state.push_back(std::string(puzzle) + " " + solved(puzzle));
+        for (const char* light : {"bells_light", "frames_light"})
+            state.push_back(std::string(light) + " shown " + std::to_string(shown(light)));
         return state;
     }
     static Vector5d ball() { return dynamic_cast<PuzzlePhysicMaze&>(object("board_maze")).actorPosition_; }
@@ -132,9 +137,17 @@ TEST_F(BoardsRoad, TheBellsRingInTheirHiddenOrder)
         EXPECT_TRUE(bells.elements_[static_cast<std::size_t>(k)].checked_);
     }
     EXPECT_EQ(solved("bells"), "unsolved");
+    EXPECT_FALSE(shown("bells_light")) << "the bells light up before they are right";
     click(BELLS[0]);
     EXPECT_EQ(solved("bells"), "done");
     EXPECT_TRUE(bells.isDone_);
+    // Right, the bells show it without a sound: a light comes on behind them, and behind
+    // them only.
+    EXPECT_TRUE(framesUntil([] { return lit("bells_light"); }));
+    EXPECT_FALSE(shown("frames_light"));
+    movePointer(POINTER_AT_REST);
+    frames(1);
+    keepScreen("boards_bells_right");
 }
 
 TEST_F(BoardsRoad, ThePicturesAreSortedByExchangingThemTwoAtATime)
@@ -158,12 +171,19 @@ TEST_F(BoardsRoad, ThePicturesAreSortedByExchangingThemTwoAtATime)
     click(FRAMES[1]);
     click(FRAMES[2]);
     EXPECT_EQ(solved("shift"), "unsolved") << "done waits for the cross-fade";
+    EXPECT_FALSE(shown("frames_light")) << "the frames light up before each shows its own";
     framesUntil([] { return solved("shift") == "done"; });
     EXPECT_EQ(solved("shift"), "done");
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_TRUE(group(k).isResultShown());
         EXPECT_TRUE(group(k).objects_[k]->isVisible());
     }
+    // Right, the frames show it: a light comes on behind them, and behind them only.
+    EXPECT_TRUE(framesUntil([] { return lit("frames_light"); }));
+    EXPECT_FALSE(shown("bells_light"));
+    movePointer(POINTER_AT_REST);
+    frames(1);
+    keepScreen("boards_frames_right");
 }
 
 // The room shuffles its mosaic and sets its maze going once, when it is first entered: a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "builder/SamplePointer.h"
 #include "game/FarWalk.h"
 #include "game/KeptScreens.h"
 #include "game/MainRoad.h"
@@ -52,11 +53,19 @@ TEST_F(DoorsRoad, TheKeyOpensTheDoorAndTheCellarKeepsItsStateThroughASave)
     EXPECT_EQ(Cursor::getDragged(), nullptr);
     EXPECT_FALSE(SceneManager::getUI().hasInInventory("cellar_key"));
 
-    // Now it swings open over its frames.
+    // Now it swings open over its frames, under the pointer that opened it: unlocked, the
+    // door shows the look of a way; open, there is none behind it, and the pointer resting
+    // there gives up that look as the niche shows.
+    movePointer(CELLAR_DOOR);
+    frames(1);
+    EXPECT_EQ(Cursor::getAnimationName(), tools::GO_LOOK);
     click(CELLAR_DOOR);
     framesUntil([] { return door().getStatus() == 3; });
     EXPECT_EQ(door().getStatus(), 3);
     EXPECT_EQ(door().curFrame_, 1);
+    EXPECT_EQ(Cursor::getAnimationName(), "") << "the pointer resting on the open door keeps the look of a way";
+    frames(1);
+    keepScreen("cellar_door_opened_under_the_pointer");
 
     // Open, it shows a shallow niche and no way on: the pointer brought over it is the plain
     // one, and a click there leaves the player in the cellar with the door as it stands.

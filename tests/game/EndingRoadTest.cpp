@@ -16,6 +16,7 @@
 #include "scene/core/FrameRequests.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
+#include "scene/gui/Button.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
@@ -241,6 +242,53 @@ TEST_F(EndingRoad, AClickEndsTheCreditsWhileTheyRoll)
     ASSERT_EQ(variable("story.ending"), "rolling");
     click(NOTHING_ON_THE_CREDITS);
     EXPECT_TRUE(framesUntil([] { return scene() == "main_menu"; }, 10));
+}
+
+// The story told, the player's game is closed: the main menu's CONTINUE does not go back to
+// the last save made on the way, in this run or the next, until NEW GAME starts another game,
+// which it does without asking.
+TEST_F(EndingRoad, AfterTheCreditsContinueStaysOffUntilANewGame)
+{
+    carryTheFourRunes();
+    if (HasFatalFailure())
+        return;
+    const auto continueLook = [] {
+        const auto& button = dynamic_cast<const Button&>(object("continue"));
+        return button.shownImage() == button.disabledImage_ ? "disabled" : "offered";
+    };
+    // Saved on the way by the menu's button, and continued: CONTINUE would go back there.
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    ASSERT_STREQ(continueLook(), "offered");
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "moor");
+    walk::wakeTheStones(*this);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(framesUntil([] { return scene() == "credits"; }, CREDITS_FRAMES));
+    click(NOTHING_ON_THE_CREDITS);
+    ASSERT_TRUE(framesUntil([] { return scene() == "main_menu"; }, 10));
+
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "after the credits");
+        if (restarted) {
+            restart();
+            click(BEGIN);
+            ASSERT_EQ(scene(), "main_menu");
+        }
+        EXPECT_STREQ(continueLook(), "disabled");
+        click(CONTINUE);
+        EXPECT_EQ(scene(), "main_menu") << "CONTINUE went back to a save made on the way";
+    }
+    movePointer(POINTER_AT_REST);
+    frames(2);
+    keepScreen("main_menu_after_the_credits");
+
+    click(NEW_GAME);
+    EXPECT_EQ(scene(), "cottage") << "NEW GAME asked before starting over a finished game";
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    EXPECT_STREQ(continueLook(), "offered");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "builder/SampleOptions.h"
 #include "game/KeptScreens.h"
 #include "game/MenuRoad.h"
+#include "game/ReadOnlyFolder.h"
 #include "platform/win32/Process.h"
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
@@ -520,35 +521,6 @@ const SaveDamage SAVE_DAMAGES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSave, ::testing::ValuesIn(SAVE_DAMAGES),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// The data folder read-only while it lives. Permissions do not stop root, who may run the
-// tests, so an empty folder also takes the name of the save's temporary file: the save fails
-// in the same way for every user, every time, since a failed save removes only a temporary
-// file of its own.
-class ReadOnlyFolder {
-public:
-    ReadOnlyFolder(fs::path folder, const fs::path& file)
-        : folder_(std::move(folder)), obstacle_(file.string() + ".tmp")
-    {
-        fs::create_directory(obstacle_);
-        fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-    }
-    ~ReadOnlyFolder()
-    {
-        fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
-        fs::remove(obstacle_);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
-
-    // The folder at the temporary name is still there.
-    bool obstacleStays() const { return fs::is_directory(obstacle_); }
-
-private:
-    fs::path folder_;
-    fs::path obstacle_;
-};
 
 TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)
 {

@@ -11,15 +11,18 @@
 #include "builder/SampleHollow.h"
 #include "builder/SampleLever.h"
 #include "builder/SamplePointer.h"
+#include "builder/SamplePopups.h"
 #include "game/FarWalk.h"
 #include "game/HollowRoad.h"
 #include "game/KeptScreens.h"
+#include "game/ReadOnlyFolder.h"
 #include "game/ScreenCompare.h"
 #include "game/StorySpots.h"
 #include "scene/base/Configuration.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
+#include "scene/gui/Button.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/Indicator.h"
 #include "scene/gui/InventoryPosition.h"
@@ -167,6 +170,15 @@ protected:
         if (HasFatalFailure())
             return;
         press(SKIP_GATE);
+    }
+
+    // The lights behind the bells and the frames, come on in full.
+    static bool boardLightsOn()
+    {
+        for (const char* light : {"bells_light", "frames_light"})
+            if (!shown(light) || object(light).getOpacity() < 0.99f)
+                return false;
+        return true;
     }
 
     static void expectAll(const std::vector<std::string>& variables, const std::string& value)
@@ -321,6 +333,7 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     if (HasFatalFailure())
         return;
     expectAll({"boards.mosaic", "boards.maze", "boards.bells", "boards.shift"}, "done");
+    EXPECT_TRUE(framesUntil(boardLightsOn)) << "the skipped bells and frames do not show they are right";
     framesUntil([] { return carries("boards_rune"); });
     ASSERT_TRUE(carries("boards_rune"));
     framesUntil([] { return variable("story.boards") == "found"; });
@@ -358,7 +371,8 @@ TEST_F(StorySkipRoad, EveryPuzzleSkippedAndTheHollowSearchedByHintsTheStoryRunsT
     travel(LOFT_LADDER, "mill");
     EXPECT_FALSE(shown(SKIP_GATE.button)) << "SKIP offered on the mill's solved floor";
     travel(MILL_BACK, "boards");
-    // The boards room entered again, its boards set right.
+    // The boards room entered again, its boards set right and showing it.
+    EXPECT_TRUE(framesUntil(boardLightsOn)) << "the boards room entered again";
     expectNoSkipOnceCharged(tools::SKIP_CHARGE_MS, "in the boards room entered again");
     travel(BOARDS_TO_WORKSHOP, "workshop");
     travel(WORKSHOP_TO_MOOR, "moor");
@@ -541,6 +555,137 @@ INSTANTIATE_TEST_SUITE_P(Screens, NothingToSkip,
                              return std::string(info.param.name);
                          });
 
+// ---------------------------------------------------- the panel's buttons under a message
+
+// A button of the panel offered on its screen when a save fails there: the player's message
+// shows over the screen dimmed, the panel's strip and the button included, and a click on the
+// button only closes the message.
+class UnderTheMessage;
+struct UnderTheMessageCase {
+    const char* name;
+    const Gate* gate;
+    int chargeMs;
+    void (*reach)(UnderTheMessage& road);
+    std::vector<std::string> (*whatAPressDoes)(); // what the button's press changes
+};
+
+void PrintTo(const UnderTheMessageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UnderTheMessage : public StorySkipRoad, public ::testing::WithParamInterface<UnderTheMessageCase> {
+public:
+    static void toTheVault(UnderTheMessage& road)
+    {
+        road.startNewGameOnTheMoor();
+        if (!HasFatalFailure())
+            road.travel(VAULT_HATCH, "vault");
+    }
+    static void toTheHollow(UnderTheMessage& road)
+    {
+        road.startNewGameInTheGarden();
+        if (!HasFatalFailure())
+            road.travel(WAY_TO_THE_HOLLOW, "hollow");
+    }
+    static std::vector<std::string> theVault()
+    {
+        return {variable("vault.lock"), variable("vault.pad"), variable("vault.terminal"), variable("vault.skip"),
+                variable(tools::SKIP_PRESSED)};
+    }
+    static std::vector<std::string> theHollow() { return {blinking(), variable(tools::HINT_READY)}; }
+
+protected:
+    static PopupMessage& message() { return dynamic_cast<PopupMessage&>(object(PLAYER_MESSAGE_POPUP)); }
+    static bool lit(const Gate& gate)
+    {
+        const auto& button = dynamic_cast<const Button&>(object(gate.button));
+        return button.shownImage() == button.hoveredImage_;
+    }
+    // The gate's charge full and its button offered.
+    static void expectOffered(const Gate& gate, const std::string& when)
+    {
+        EXPECT_TRUE(shown(gate.button)) << gate.button << " " << when;
+        EXPECT_EQ(charge(gate).indicatorStatus_, Indicator::FULL) << gate.indicator << " " << when;
+        EXPECT_GE(charge(gate).curTimer_, charge(gate).maxTimer_) << gate.indicator << " " << when;
+    }
+};
+
+// The dimmed screen lets through this much of each colour (the sample's black at 110 of 255).
+constexpr double SEEN_THROUGH_THE_DIM = (255.0 - 110.0) / 255.0;
+
+TEST_P(UnderTheMessage, TheButtonIsDimmedWithThePanelAndItsClickOnlyClosesTheMessage)
+{
+    const UnderTheMessageCase& c = GetParam();
+    const Gate& gate = *c.gate;
+    c.reach(*this);
+    if (HasFatalFailure())
+        return;
+    const std::string screen = scene();
+    waitForTheButton(gate, c.chargeMs);
+    if (HasFatalFailure())
+        return;
+    // The button lights up under the pointer, as long as nothing lies over it.
+    movePointer(gate.at);
+    frames(2);
+    ASSERT_TRUE(lit(gate));
+    movePointer(MENU);
+    ASSERT_TRUE(framesUntil([] { return panel().getStatus() == 2; })) << "the panel never slid out";
+    frames(2);
+    const tools::Image before = screenshot();
+    const std::vector<std::string> untouched = c.whatAPressDoes();
+    {
+        const ReadOnlyFolder readOnly(dataFolder(), dataFolder() / "Player.sav");
+        click(MENU);
+    }
+    ASSERT_EQ(scene(), screen);
+    ASSERT_TRUE(framesUntil([] { return message().getStatus() == PopupMessage::SHOWN; }));
+    ASSERT_TRUE(framesUntil([] { return object(tools::PLAYER_MESSAGE_COVER).getOpacity() > 0.99f; }));
+    frames(2);
+
+    // The whole screen is dimmed alike: the button, the panel's edge, and the screen on both
+    // sides of the line where the message's own backdrop gives way to its cover over the panel.
+    const tools::Image during = screenshot();
+    const int line = tools::PLAYER_MESSAGE_OVER_PANEL_TOP;
+    for (const Spot at :
+         {gate.at, PANEL_EDGE, Spot{20, line - 1}, Spot{20, line}, Spot{512, line - 1}, Spot{512, line}}) {
+        SCOPED_TRACE(::testing::Message() << "(" << at.x << "," << at.y << ")");
+        const tools::Rgba& lit = before.at(at.x, at.y);
+        const tools::Rgba& dim = during.at(at.x, at.y);
+        EXPECT_NEAR(dim.r, lit.r * SEEN_THROUGH_THE_DIM, 3.0);
+        EXPECT_NEAR(dim.g, lit.g * SEEN_THROUGH_THE_DIM, 3.0);
+        EXPECT_NEAR(dim.b, lit.b * SEEN_THROUGH_THE_DIM, 3.0);
+    }
+
+    // Under the pointer the button stays unlit, and its click closes the message and does
+    // nothing else: the charge stays full for the next click.
+    movePointer(gate.at);
+    frames(2);
+    EXPECT_FALSE(lit(gate)) << "the button lights up under the message";
+    keepScreen(std::string("message_over_the_panel_") + c.name);
+    click(gate.at);
+    EXPECT_TRUE(framesUntil([] { return message().getStatus() == PopupMessage::HIDDEN; }));
+    EXPECT_EQ(c.whatAPressDoes(), untouched) << "the click that closed the message pressed the button";
+    expectOffered(gate, "after the message");
+    EXPECT_EQ(scene(), screen);
+    EXPECT_FALSE(shown(tools::PLAYER_MESSAGE_COVER));
+
+    // The message gone, the button takes the next click, as it does.
+    movePointer(gate.at);
+    frames(2);
+    EXPECT_TRUE(lit(gate));
+    press(gate);
+    EXPECT_NE(c.whatAPressDoes(), untouched) << "the button did nothing after the message";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, UnderTheMessage,
+    ::testing::Values(UnderTheMessageCase{"SkipInTheVault", &SKIP_GATE, tools::SKIP_CHARGE_MS,
+                                          &UnderTheMessage::toTheVault, &UnderTheMessage::theVault},
+                      UnderTheMessageCase{"HintInTheHollow", &HINT_GATE, tools::HINT_CHARGE_MS,
+                                          &UnderTheMessage::toTheHollow, &UnderTheMessage::theHollow}),
+    [](const ::testing::TestParamInfo<UnderTheMessageCase>& info) { return std::string(info.param.name); });
+
 // ------------------------------------------------------------- a skipped puzzle's look
 
 // The picture a thing is drawn with, by its name in the textures pack.
@@ -562,9 +707,13 @@ PlacedPicture upright(const Serializable& thing)
 }
 
 // A skipped puzzle and how its solution looks: groups of its solved pieces, each group a
-// part of the screen where their pictures lie upright at their places over the screen's own
-// background.
-using Look = std::vector<std::vector<PlacedPicture>>;
+// part of the screen where their pictures lie upright at their places, over what shows behind
+// them once they are solved (a board's light) and the screen's own background.
+struct SolvedGroup {
+    std::vector<PlacedPicture> behind;
+    std::vector<PlacedPicture> pieces;
+};
+using Look = std::vector<SolvedGroup>;
 struct SolvedLookCase {
     const char* name;
     void (*reach)(MainRoad&);
@@ -619,16 +768,20 @@ TEST_P(SkippedPuzzle, ShowsItsSolvedLook)
     ASSERT_TRUE(framesUntil([] { return panel().getStatus() == 2; }));
     const std::string background = pictureOf(*SceneManager::getScene(screen));
     const tools::Image shown = screenshot();
-    for (const std::vector<PlacedPicture>& group : c.solution()) {
-        ASSERT_FALSE(group.empty());
-        expectRegionShows(shown, expectedScreen(background, group), group.front().name.c_str(), around(group));
+    for (const SolvedGroup& group : c.solution()) {
+        ASSERT_FALSE(group.pieces.empty());
+        std::vector<PlacedPicture> drawn = group.behind;
+        drawn.insert(drawn.end(), group.pieces.begin(), group.pieces.end());
+        expectRegionShows(shown, expectedScreen(background, drawn), group.pieces.front().name.c_str(),
+                          around(group.pieces));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Looks, SkippedPuzzle,
     ::testing::Values(
-        // Every tile of the mosaic upright, and every frame with its own picture.
+        // Every tile of the mosaic upright, and every frame with its own picture, lit from
+        // behind.
         SolvedLookCase{"TheBoards",
                        [](MainRoad& road) {
                            road.startNewGameOnTheMoor();
@@ -649,17 +802,19 @@ INSTANTIATE_TEST_SUITE_P(
                            };
                            return MainRoad::variable("boards.mosaic") == "done" && shift.isDone_
                                   && shift.blockTimer_ <= 0
-                                  && std::none_of(shift.objects_.begin(), shift.objects_.end(), fading);
+                                  && std::none_of(shift.objects_.begin(), shift.objects_.end(), fading)
+                                  && MainRoad::object("frames_light").getOpacity() > 0.99f;
                        },
                        [] {
                            Look look(2);
                            for (const Serializable* tile :
                                 dynamic_cast<const PuzzleMozaic&>(MainRoad::object("board_mosaic")).objects_)
-                               look[0].push_back(upright(*tile));
+                               look[0].pieces.push_back(upright(*tile));
+                           look[1].behind.push_back(upright(MainRoad::object("frames_light")));
                            for (const Serializable* frame :
                                 dynamic_cast<const PuzzleShift&>(MainRoad::object("board_shift")).objects_) {
                                const auto& group = dynamic_cast<const PuzzleShiftGroup&>(*frame);
-                               look[1].push_back(upright(*group.findObject(group.getResultName())));
+                               look[1].pieces.push_back(upright(*group.findObject(group.getResultName())));
                            }
                            return look;
                        }},
@@ -674,11 +829,11 @@ INSTANTIATE_TEST_SUITE_P(
                            Look look(1);
                            for (const auto& [stone, fixed] :
                                 dynamic_cast<const PuzzleCircles&>(MainRoad::object("mill_circles")).circles_)
-                               look[0].push_back(upright(*stone));
+                               look[0].pieces.push_back(upright(*stone));
                            for (const char* bolt : {"mill_bolt_upper", "mill_bolt_lower"}) {
                                look.emplace_back();
                                for (const char* part : {"_rail", "_frame", "_caught"})
-                                   look.back().push_back(upright(MainRoad::object(std::string(bolt) + part)));
+                                   look.back().pieces.push_back(upright(MainRoad::object(std::string(bolt) + part)));
                            }
                            return look;
                        }}),

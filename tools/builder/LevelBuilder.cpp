@@ -1,4 +1,5 @@
 #include "builder/LevelBuilder.h"
+#include "builder/SamplePopups.h"
 #include "builder/SampleStory.h"
 
 #include <stdexcept>
@@ -275,6 +276,7 @@ void LevelBuilder::addLoadRules()
 bool LevelBuilder::write(const std::string& path)
 {
     giveStoryTasksOnLoad(*this);
+    layPlayerMessageOverPanel();
     addLoadRules();
     return compileLevel(path);
 }

@@ -151,6 +151,48 @@ Image framedThird(int third)
     return image;
 }
 
+// The light a board gives once it is set right, from behind it: a warm glow, strongest in
+// its middle, that reads without the bells' sound and without the view looked at closely.
+Image boardLight(int w, int h)
+{
+    Image image(w, h, CLEAR);
+    const double rx = w / 2.0;
+    const double ry = h / 2.0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double d = std::hypot((x + 0.5 - rx) / rx, (y + 0.5 - ry) / ry);
+            if (d < 1.0)
+                image.at(x, y) = rgb(0xFFD878, static_cast<std::uint8_t>(230.0 * std::pow(1.0 - d, 0.8)));
+        }
+    return image;
+}
+
+// The boards whose being right the room shows by a light behind them: the bells, whose
+// order is only heard, and the frames, whose thirds must be told apart by eye. (The mosaic
+// shows its whole picture, the maze its ball in the cup.)
+struct BoardLight {
+    const char* puzzle;
+    const char* name;
+    int x;
+    int y;
+    int w;
+    int h;
+};
+constexpr BoardLight BELLS_LIGHT{"bells", "bells_light", 430, 594, 380, 170};
+constexpr BoardLight FRAMES_LIGHT{"shift", "frames_light", 800, 600, 410, 190};
+constexpr int BOARD_LIGHT_FADE_MS = 400;
+
+std::string lightPicture(const BoardLight& light)
+{
+    return std::string(light.name) + ".png";
+}
+
+// The light, out of sight behind what is added after it until its board is right.
+void addBoardLight(LevelBuilder& level, Scene& room, const BoardLight& light)
+{
+    level.decoration(room, light.name, lightPicture(light), light.x, light.y, false);
+}
+
 // The three bells, lowest note first, and the pictures that show the thirds of the view.
 constexpr const char* BELL_PICTURES[] = {"bell_low.png", "bell_middle.png", "bell_high.png"};
 constexpr const char* THIRD_PICTURES[] = {"view_left.png", "view_middle.png", "view_right.png"};
@@ -208,6 +250,7 @@ void addSequence(LevelBuilder& level, Scene& room)
     sequence->setName("board_bells");
     sequence->setFlags(LIVE);
     const std::vector<int> order = {3, 1, 2};
+    addBoardLight(level, room, BELLS_LIGHT);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const double x = 330.0 + 100.0 * static_cast<double>(k);
         level.decoration(room, "bell_" + std::to_string(k), BELL_PICTURES[k], x, 600);
@@ -230,6 +273,7 @@ void addShift(LevelBuilder& level, Scene& room)
     shift->setName("board_shift");
     shift->setFlags(LIVE);
     shift->setParam("changeTime", "300");
+    addBoardLight(level, room, FRAMES_LIGHT);
     const std::vector<std::string> pictures(std::begin(THIRD_PICTURES), std::end(THIRD_PICTURES));
     const std::vector<std::int32_t> shownFirst = {1, 2, 0};
     for (std::size_t k = 0; k < pictures.size(); ++k) {
@@ -275,6 +319,13 @@ bool writeBoardsLevel(const std::string& path)
         level.variable(std::string("boards.") + puzzle, "unsolved");
         level.rule(name, ObjectEvent::Done, {"$vset boards." + std::string(puzzle) + "=done"});
     }
+    // A board's light comes on as it becomes right, and again each time the room shows it
+    // right.
+    for (const BoardLight& light : {BELLS_LIGHT, FRAMES_LIGHT}) {
+        const std::string on =
+            "$replacef " + std::string(light.name) + "{time=" + std::to_string(BOARD_LIGHT_FADE_MS) + "}";
+        LevelBuilder::alsoOn(std::string("board_") + light.puzzle, ObjectEvent::Done, {on});
+    }
     addMenuButton(level, room);
     addMillSign(level, room);
     addBoardsStory(level, room);
@@ -298,6 +349,8 @@ std::vector<std::pair<std::string, Image>> drawBoardsPictures()
         pictures.emplace_back(BELL_PICTURES[k], hangingBell(sizes[k], metals[k]));
     for (int third = 0; third < 3; ++third)
         pictures.emplace_back(THIRD_PICTURES[third], framedThird(third));
+    for (const BoardLight& light : {BELLS_LIGHT, FRAMES_LIGHT})
+        pictures.emplace_back(lightPicture(light), boardLight(light.w, light.h));
     return pictures;
 }
 

@@ -12,6 +12,14 @@ class PopupMessage;
 
 namespace vantor::tools {
 
+class LevelBuilder;
+
+// The parts of the player's message over the panel (see addPlayerMessageOverPanel).
+inline constexpr const char* PLAYER_MESSAGE_GUARD = "player_message_guard";
+inline constexpr const char* PLAYER_MESSAGE_COVER = "player_message_cover";
+// Where they begin: the screen below this height, with the panel's strip and buttons.
+inline constexpr int PLAYER_MESSAGE_OVER_PANEL_TOP = 600;
+
 // The sample's pop-up messages: bare light words that fade in over the screen, stay a few
 // seconds and fade out; and the texts the engine tells the player in them.
 
@@ -26,7 +34,17 @@ PopupMessage& addTextPopup(const std::string& name, double x, double y, int w, i
 // One per level.
 PopupMessage& addPlayerMessagePopup(double y);
 
-// The band of that pop-up and its dimmed screen.
+// The same message in a level with the panel, whose strip and buttons the engine draws over
+// the pop-ups and hits before them: the screen below the panel's top is dimmed, and a click
+// there closes the message, by two parts of the message kept among the panel's objects. The
+// message must lie above them. Once the level's panel is built, layPlayerMessageOverPanel
+// puts them in their places.
+PopupMessage& addPlayerMessageOverPanel(LevelBuilder& level, double y);
+// In a level with that message: the guard becomes the first of the panel's fixed objects,
+// hit before any, and the cover the last that is drawn over the pop-ups. Nothing elsewhere.
+void layPlayerMessageOverPanel();
+
+// The band of that pop-up and its dimmed screen, whole or cut in two over the panel.
 std::vector<std::pair<std::string, Image>> drawPopupPictures();
 
 // Into the string table: what the engine tells the player when a save cannot be loaded or

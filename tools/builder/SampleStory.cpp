@@ -473,12 +473,12 @@ PopupMessage& addStoryBand(const std::string& name, double y, int h, const std::
     return popup;
 }
 
-void addPopupAndTaskLines()
+void addPopupAndTaskLines(LevelBuilder& level)
 {
     // A new turn of the story replaces the one shown.
     addStoryBand(POPUP, POPUP_Y, POPUP_H, "popup_band.png");
     // Below the story's pop-up and the MENU button, above the panel.
-    addPlayerMessagePopup(PLAYER_MESSAGE_Y);
+    addPlayerMessageOverPanel(level, PLAYER_MESSAGE_Y);
 
     addTaskLines(static_cast<int>(std::size(TASKS)));
 }
@@ -496,7 +496,7 @@ void addRoadCommon(LevelBuilder& level, Scene& owner)
     if (SceneManager::getUI().positions_.empty())
         addInventoryPanel(level);
     addRunes(level, owner);
-    addPopupAndTaskLines();
+    addPopupAndTaskLines(level);
 }
 
 // --- the cottage's note, seen up close ---
@@ -707,10 +707,14 @@ void addStonesAndCredits(LevelBuilder& level, Scene& moor)
     words.setParam("stopTime", std::to_string(WORDS_FADE_MS));
     const std::string wordsOn = std::string("$message on{message=") + WAKING_WORDS + ";text=story_stones_wake}";
     const std::string wordsOff = std::string("$message off{message=") + WAKING_WORDS + "}";
+    // The story is told: the player's game is closed (the profile no longer says it was
+    // started), so that the main menu's CONTINUE stays off until a new game is started,
+    // rather than going back to the last save made on the way.
     level.rule(RING, ObjectEvent::Done,
                {"$ui off", "$skip off", "$revoke moor_menu", "$revoke vault_hatch",
                 std::string("$disconnect moor:") + RING, "$close pool", "$done story_stones", wordsOn,
-                "$vset story.ending=reached", "$soundplay stones_wake=1",
+                "$vset story.ending=reached", "$vset player.firstStart=true", "$option __system.profile=save",
+                "$soundplay stones_wake=1",
                 "$replacef stones_light{time=" + std::to_string(WAKING_FADE_MS) + "}",
                 "$replacef stones)stones_awake{time=" + std::to_string(WAKING_FADE_MS) + "}",
                 "$wait " + std::to_string(WAKING_MS - WORDS_FADE_MS), wordsOff,

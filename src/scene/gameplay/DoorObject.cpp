@@ -11,6 +11,7 @@
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Event.h"
+#include "scene/object/PointerView.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace vantor {
@@ -55,6 +56,12 @@ DoorObject::~DoorObject()
 void DoorObject::post(ObjectEvent type) const
 {
     ObjectManager::postEvent(Event(getName(), type, 0, "", "", ""));
+}
+
+void DoorObject::showLookUnderPointer() const
+{
+    if (isEntered())
+        PointerView::current().setAnimation(getCursorAnimationName());
 }
 
 int DoorObject::frameLength() const
@@ -135,6 +142,7 @@ bool DoorObject::lock()
     for (DynamicObject* keyhole : keyholes_)
         if (keyhole != nullptr)
             keyhole->clearFlags(FLAG_VISIBLE);
+    showLookUnderPointer();
     post(ObjectEvent::DoorLocked);
     playSound(ObjectEvent::Lock);
     return true;
@@ -146,6 +154,7 @@ bool DoorObject::unlock()
     for (DynamicObject* keyhole : keyholes_)
         if (keyhole != nullptr)
             keyhole->setFlags(FLAG_VISIBLE);
+    showLookUnderPointer();
     post(ObjectEvent::DoorUnlocked);
     playSound(ObjectEvent::Unlock);
     return true;
@@ -225,11 +234,13 @@ bool DoorObject::updateState()
         if (status_ == OpenState::OPENING && curFrame_ >= frames - 1) {
             curFrame_ = frames - 1;
             status_ = OpenState::OPEN;
+            showLookUnderPointer();
             post(ObjectEvent::FullyOpen);
             playSound(ObjectEvent::Opened);
         } else if (status_ == OpenState::CLOSING && curFrame_ <= 0) {
             curFrame_ = 0;
             status_ = OpenState::CLOSED;
+            showLookUnderPointer();
             post(ObjectEvent::FullyClosed);
             playSound(ObjectEvent::Closed);
         }

@@ -98,6 +98,10 @@ private:
     int frameLength() const;
     bool hasFrame(int index) const { return index >= 0 && index < static_cast<int>(doorframes_.size()); }
     void post(ObjectEvent type) const;
+    // The pointer takes an object's look as it enters it; a door changes its look as it
+    // opens, closes, locks and unlocks, under a pointer that may rest on it all the while.
+    // A pointer on the door shows the look of the door as it is now.
+    void showLookUnderPointer() const;
 };
 
 } // namespace vantor

@@ -179,6 +179,54 @@ TEST_F(Door, AOneWayDoorSwitchesOnceAndALockedOneOnlyReportsTheClick)
     EXPECT_EQ(door_.getCursorAnimationName(), "none");
 }
 
+// The pointer takes the door's look as it enters it. A door that opens, locks or unlocks
+// under a pointer resting on it changes its look; the pointer shows the new one at once.
+TEST_F(Door, APointerRestingOnTheDoorTakesTheLookOfItsNewState)
+{
+    struct Case {
+        const char* name;
+        bool lockedBefore;
+        bool pointerOnTheDoor; // else it rests on something with a look of its own
+        void (*change)(DoorObject& door);
+        const char* look; // the pointer's look after, "" for the plain pointer
+    };
+    const auto open = [](DoorObject& door) {
+        door.onLDown(0, 0);
+        for (int i = 0; i < 20 && door.getStatus() != 3; ++i)
+            door.updateState();
+    };
+    const Case cases[] = {
+        {"a one-way door opened", false, true, open, ""},
+        {"locked", false, true, [](DoorObject& door) { door.lock(); }, ""},
+        {"unlocked", true, true, [](DoorObject& door) { door.unlock(); }, "go"},
+        {"opened with the pointer elsewhere", false, false, open, "grab"},
+    };
+    for (const char* look : {"go", "grab"})
+        Cursor::animation_[look] = {new Blitable(), Vector2d()};
+    door_.setCursorAnimation("go");
+    door_.fps_ = 50.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        door_.status_ = 2;
+        door_.firstSwitch_ = false;
+        door_.locked_ = c.lockedBefore;
+        door_.clearEntered();
+        Cursor::setAnimation(c.pointerOnTheDoor ? "" : "grab");
+        if (c.pointerOnTheDoor) {
+            ASSERT_TRUE(door_.onMouseOver());
+            ASSERT_EQ(Cursor::getAnimationName(), c.lockedBefore ? "" : "go");
+        }
+        c.change(door_);
+        EXPECT_EQ(Cursor::getAnimationName(), c.look);
+    }
+    door_.clearEntered();
+    Cursor::setAnimation("");
+    for (const char* look : {"go", "grab"}) {
+        delete Cursor::animation_[look].first;
+        Cursor::animation_.erase(look);
+    }
+}
+
 TEST_F(Door, ClosedAndOpenDoorsDrawTheirEndFramesAndTheKeyholes)
 {
     for (const auto& [status, frame] : {std::pair{2, "f0"}, {3, "f2"}}) {

@@ -17,6 +17,7 @@
 
 #include "builder/SamplePanel.h"
 #include "builder/SamplePointer.h"
+#include "builder/SamplePopups.h"
 #include "builder/SampleWays.h"
 #include "scene/base/Configuration.h"
 #include "scene/core/CoreFile.h"
@@ -30,6 +31,7 @@
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Button.h"
 #include "scene/gui/Cursor.h"
+#include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
@@ -121,6 +123,7 @@ std::vector<std::string> withStory(std::vector<std::string> names, const std::ve
     names.insert(names.end(), RUNES.begin(), RUNES.end());
     names.insert(names.end(), PANEL_ARROWS.begin(), PANEL_ARROWS.end());
     names.insert(names.end(), {"panel_edge", "panel_tasks", "panel_row"});
+    names.insert(names.end(), {tools::PLAYER_MESSAGE_GUARD, tools::PLAYER_MESSAGE_COVER});
     names.insert(names.end(), more.begin(), more.end());
     return names;
 }
@@ -133,6 +136,10 @@ std::vector<std::string> withStoryRules(std::vector<std::string> names, const st
     names.insert(names.end(), PANEL_ARROWS.begin(), PANEL_ARROWS.end());
     names.insert(names.end(), more.begin(), more.end());
     names.insert(names.end(), 7, "__game");
+    // The player's message over the panel: its guard's click closes it, and the message's
+    // appearing, fading and going take its guard and cover with it.
+    names.insert(names.end(),
+                 {tools::PLAYER_MESSAGE_GUARD, PLAYER_MESSAGE_POPUP, PLAYER_MESSAGE_POPUP, PLAYER_MESSAGE_POPUP});
     return names;
 }
 
@@ -245,7 +252,7 @@ const std::vector<LevelCase>& levelCases()
          {"boards"},
          "boards",
          withStory({"boards", "board_mosaic", "board_maze", "bell_0", "bell_1", "bell_2", "board_bells", "board_shift",
-                    "boards_menu", "mill_sign"},
+                    "boards_menu", "mill_sign", "bells_light", "frames_light"},
                    withCarried({"story_popup", "boards_workshop", "_skip_indicator", "_skip_button"})),
          withStoryRules({"__system", "board_mosaic", "board_maze", "board_bells", "board_shift", "boards_menu", "mill_sign"},
                    // the way back and the rune of the last board set right
@@ -441,8 +448,10 @@ TEST_F(SampleGameTest, ThePointerHasALookForEveryKindAndEveryClickTargetOfTheGam
             if (rule.type_ != ObjectEvent::LDownOpened)
                 continue;
             auto* object = dynamic_cast<DynamicObject*>(ObjectManager::findObject(rule.source_));
-            if (object == nullptr)
-                continue; // the panel's and the game's own sources
+            // The panel's and the game's own sources; and the player's message, whose click
+            // anywhere only closes it, under the plain pointer.
+            if (object == nullptr || rule.source_ == tools::PLAYER_MESSAGE_GUARD)
+                continue;
             const std::string& look = object->cursorAnimation_;
             if (auto* button = dynamic_cast<Button*>(object)) {
                 EXPECT_EQ(look, "") << rule.source_;
