@@ -28,12 +28,14 @@ public:
     // Spawn positions: every kind other than GEN_ZONE spawns at position_.
     static constexpr std::int32_t GEN_POINT = 0;
     static constexpr std::int32_t GEN_ZONE = 3;
-    // The most effects one generator keeps at once, whatever its maximum: what the engine's
-    // own effect objects and zone effects ask for, and all the frame can afford. Each effect
-    // is a particle system of its own, drawn every frame: the garden's signpost sparkle kept
-    // this many times runs the release game on one core at about 10 frames a second with no
-    // more memory, 1,024 times at about 3 a second (+13 MB), 32,769 times at +0.5 GB.
+    // The most effects one generator keeps at once, whatever its maximum: as many as the
+    // engine's own effect objects and zone effects ask for. Each effect is a particle system of
+    // its own, updated and drawn every frame: in the release game on one core, the garden's
+    // signpost sparkle kept this many times takes the garden's frame from 1.4 to 30 ms and
+    // about a megabyte more; kept 32,769 times, as a damaged save once asked, it took over
+    // half a gigabyte and a third of a second a frame.
     static constexpr std::int32_t MOST_KEPT = 256;
+
     // As the archive reader starts a generator.
     EffectGenerator() = default;
     EffectGenerator(const std::string& effectName, std::int32_t genType, const Vector3d& position);
