@@ -1,11 +1,14 @@
 // The sample game in the real program: the time from the program's start-up to its first
-// presented frame, and one frame (update and draw) of the busiest sample screen, the
-// unlit cottage with its full-screen darkness, through each renderer. Every run happens in
+// presented frame, one frame (update and draw) of the busiest sample screen, the unlit
+// cottage with its full-screen darkness, through each renderer, and the garden's frame with
+// its signpost sparkle as the game ships it and kept as many times as one generator may. Every run happens in
 // a child process (the engine's managers live once per process); counters are in
 // milliseconds. The game folder comes from VANTOR_SAMPLE_GAME (else build/<type>/game next
 // to the benchmark). The OpenGL runs need an X display, e.g. xvfb-run.
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,9 @@
 #include "game/FrameLoop.h"
 #include "scene/core/Snapshot.h"
 #include "scene/core/StartUpSteps.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/Blitable.h"
+#include "scene/object/EffectGenerator.h"
 #include "scene/scenes/SceneManager.h"
 
 namespace {
@@ -78,5 +84,72 @@ void BM_BusiestSceneFrame(benchmark::State& state)
     reportFrameTimes(state, frames);
 }
 BENCHMARK(BM_BusiestSceneFrame)->ArgName("opengl")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory, in MB.
+double residentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
+// The garden as the way back from the moor opens it, its signpost sparkle kept `sparkles`
+// times at once (1 as the game ships it; the most a generator keeps is what a save whose
+// sparkle's maximum grew makes of it). Every frame's update and draw is timed once the
+// sparkles are all under way; rss_growth_mb is the memory gained from the level's load to the
+// last frame.
+void BM_GardenFrame(benchmark::State& state)
+{
+    const bool opengl = state.range(0) != 0;
+    const auto sparkles = static_cast<std::int32_t>(state.range(1));
+    constexpr int WARM_UP_FRAMES = 100;
+    constexpr int FRAMES = 300;
+    std::vector<double> frames;
+    double growth = 0.0;
+    for (auto _ : state) {
+        frames = inChild(opengl, [sparkles](bool gl) {
+            const auto program = startProgram(gl);
+            vantor::loadLevel("garden.dat", false, false);
+            vantor::SceneManager::setStarted(true);
+            vantor::startScene("garden");
+            const double loaded = residentMegabytes();
+            auto& signpost = dynamic_cast<vantor::Blitable&>(*vantor::ObjectManager::findObject("signpost"));
+            for (int i = 0; i < signpost.getPostEffectCount(); ++i)
+                if (signpost.getPostEffect(i)->getEffectName() == "sparkle")
+                    signpost.getPostEffect(i)->maxCount_ = sparkles;
+            vantor::EngineFrameWork work;
+            for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+                work.update(20);
+                work.draw();
+            }
+            std::vector<double> took;
+            for (int i = 0; i < FRAMES; ++i) {
+                const auto start = Clock::now();
+                work.update(20);
+                work.draw();
+                took.push_back(milliseconds(Clock::now() - start));
+            }
+            // The memory comes back first, the frames after it.
+            took.insert(took.begin(), residentMegabytes() - loaded);
+            return took;
+        });
+        if (!frames.empty()) {
+            growth = frames.front();
+            frames.erase(frames.begin());
+        }
+        if (!takeFrameTimes(state, frames))
+            return;
+    }
+    reportFrameTimes(state, frames);
+    state.counters["rss_growth_mb"] = growth;
+}
+BENCHMARK(BM_GardenFrame)
+    ->ArgNames({"opengl", "sparkles"})
+    ->ArgsProduct({{0, 1}, {1, vantor::EffectGenerator::MOST_KEPT}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

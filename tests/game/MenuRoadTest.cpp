@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,8 +27,12 @@
 #include "scene/gui/Cursor.h"
 #include "scene/gui/PopupMessage.h"
 #include "scene/gui/Roster.h"
+#include "scene/object/Blitable.h"
+#include "scene/object/EffectContainer.h"
+#include "scene/object/EffectGenerator.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/text/StringManager.h"
+#include "support/GzipBytes.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -509,6 +516,29 @@ TEST_P(DamagedSave, IsRefusedOnTheScreenAndKept)
     EXPECT_EQ(scene(), "cottage");
 }
 
+// The save with every sparkle generator's stored maximum and count of running effects made
+// `count`: the generator's effect name, then those two numbers.
+std::string everySparkleSaidToKeep(const std::string& game, std::int32_t count)
+{
+    std::string archive = test::gunzipOf(game);
+    const std::string name = "sparkle";
+    const std::uint64_t length = name.size();
+    int changed = 0;
+    for (std::size_t at = archive.find(name); at != std::string::npos; at = archive.find(name, at + 1)) {
+        std::uint64_t stored = 0;
+        if (at < sizeof stored || at + name.size() + 2 * sizeof count > archive.size())
+            continue;
+        std::memcpy(&stored, archive.data() + at - sizeof stored, sizeof stored);
+        if (stored != length)
+            continue;
+        std::memcpy(archive.data() + at + name.size(), &count, sizeof count);
+        std::memcpy(archive.data() + at + name.size() + sizeof count, &count, sizeof count);
+        ++changed;
+    }
+    EXPECT_GT(changed, 0) << "the save holds the garden's sparkles";
+    return test::gzipOf(archive);
+}
+
 const SaveDamage SAVE_DAMAGES[] = {
     {"CutInHalf", [](std::string game) { return game.substr(0, game.size() / 2); }},
     {"Emptied", [](std::string) { return std::string(); }},
@@ -517,10 +547,50 @@ const SaveDamage SAVE_DAMAGES[] = {
          game[game.size() / 2] = static_cast<char>(game[game.size() / 2] ^ 0x10);
          return game;
      }},
+    // Sound bytes, but more effects running than any generator keeps.
+    {"EverySparkleSaidToKeep65536", [](std::string game) { return everySparkleSaidToKeep(game, 65536); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSave, ::testing::ValuesIn(SAVE_DAMAGES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A save whose signpost sparkle may keep 32,769 effects (bit 15 of its maximum of 1 set) is
+// read with that maximum, and the garden goes on with no more sparkles than a generator keeps.
+TEST_F(DamageRoad, ASparkleWhoseMaximumGrewKeepsNoMoreThanAGeneratorKeeps)
+{
+    openMenu();
+    if (HasFatalFailure())
+        return;
+    click(NEW_GAME);
+    click(DOOR);
+    ASSERT_EQ(scene(), "garden");
+    const auto sparkle = [] {
+        EffectContainer& signpost = dynamic_cast<Blitable&>(object("signpost"));
+        for (int i = 0; i < signpost.getPostEffectCount(); ++i)
+            if (signpost.getPostEffect(i)->getEffectName() == "sparkle")
+                return signpost.getPostEffect(i);
+        throw std::runtime_error("the signpost has no sparkle");
+    };
+    ASSERT_EQ(sparkle()->maxCount_, 1);
+    sparkle()->maxCount_ |= 1 << 15;
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "garden");
+    EXPECT_EQ(sparkle()->maxCount_, 32769) << "read as it was stored";
+    std::size_t mostKept = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        frames(1);
+        mostKept = std::max(mostKept, sparkle()->getEffects().size());
+    }
+    EXPECT_EQ(mostKept, static_cast<std::size_t>(EffectGenerator::MOST_KEPT));
+    EXPECT_EQ(sparkle()->getEffects().size(), static_cast<std::size_t>(EffectGenerator::MOST_KEPT));
+    click(MENU);
+    EXPECT_EQ(scene(), "main_menu") << "saved again, with as many as it keeps";
+    click(CONTINUE);
+    EXPECT_EQ(scene(), "garden");
+}
 
 TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)
 {

@@ -8,6 +8,7 @@
 #include "scene/base/Configuration.h"
 #include "scene/base/TextHelpers.h"
 #include "scene/object/ArchiveTypes.h"
+#include "scene/object/EffectGenerator.h"
 #include "scene/object/Event.h"
 #include "scene/object/PointerView.h"
 #include "scene/object/SceneView.h"
@@ -63,9 +64,6 @@ float leadingFloat(const std::string& text, float defaultValue)
     return end == begin ? defaultValue : value;
 }
 
-// At most this many effects of one zone effect are alive at once.
-constexpr int ZONE_EFFECT_MAX_ALIVE = 256;
-
 void applyEffect(DynamicObject& object, const std::string& value)
 {
     if (value == "clear") {
@@ -80,7 +78,7 @@ void applyEffect(DynamicObject& object, const std::string& value)
     const float meanDelay = parts.size() > 2 ? leadingFloat(parts[2], 1.0f) : 1.0f;
     const float variance = parts.size() > 3 ? leadingFloat(parts[3], 0.0f) : 0.0f;
     // Drawn after the object: the post-draw list.
-    object.addZoneEffect(parts[0], &object, meanDelay, variance, totalCount, ZONE_EFFECT_MAX_ALIVE, false);
+    object.addZoneEffect(parts[0], &object, meanDelay, variance, totalCount, EffectGenerator::MOST_KEPT, false);
 }
 
 struct DynamicProperty {

@@ -24,15 +24,6 @@ constexpr const char* FILE_CONST = "src/scene/effects/EffectGenerator";
 // many refused candidates the effect starts at the zone's centre.
 constexpr int ZONE_POINT_TRIES = 64;
 
-// The most effects one update starts, and one load. A zero delay starts a burst at once, as
-// large as the maximum or the total allows (up to MOST_RUNNING: a generator that neither
-// bounds is refused, see endlessReason), and a load makes as many effects as the file says
-// were running (as many as MOST_RUNNING). What is left of a burst starts in the next updates,
-// so that no frame takes long: the effects a generator keeps are not limited. A burst of the
-// engine's own effect objects and zone effects (at most 256 kept) still starts within one
-// update.
-constexpr int SPAWNS_PER_UPDATE = 256;
-
 // The ranges of the numbers a stored generator hands its effects, far beyond what a level
 // needs: the delays (whose milliseconds must fit the delay counter) and the point the
 // effects start at.
@@ -54,8 +45,7 @@ EffectGenerator::EffectGenerator(const std::string& effectName, std::int32_t gen
 EffectGenerator::EffectGenerator(const EffectGenerator& other)
     : genType_(other.genType_), effectName_(other.effectName_), maxCount_(other.maxCount_),
       totalCount_(other.totalCount_), delayUntilNext_(other.delayUntilNext_), meanDelay_(other.meanDelay_),
-      varDelay_(other.varDelay_), generate_(other.generate_), position_(other.position_), zone_(other.zone_),
-      respawnsOwed_(other.respawnsOwed_)
+      varDelay_(other.varDelay_), generate_(other.generate_), position_(other.position_), zone_(other.zone_)
 {
     particles.reserve(other.particles.size());
     for (const auto& effect : other.particles)
@@ -88,12 +78,9 @@ bool EffectGenerator::generate(int dt)
         if (delayUntilNext_ > 0)
             return true;
     }
-    // A zero delay lets several effects start in one update, up to maxCount_ (a negative
-    // maximum, compared unsigned, sets no limit).
-    const auto most = static_cast<std::uint32_t>(maxCount_);
-    for (int spawned = 0;
-         spawned < SPAWNS_PER_UPDATE && totalCount_ != 0 && particles.size() < most && delayUntilNext_ == 0;
-         ++spawned) {
+    // A zero delay lets several effects start in one update, as many as the generator keeps.
+    const auto most = static_cast<std::size_t>(mostKept());
+    while (totalCount_ != 0 && particles.size() < most && delayUntilNext_ == 0) {
         if (!spawnOne(false))
             return false;
         if (totalCount_ > 0)
@@ -105,25 +92,13 @@ bool EffectGenerator::generate(int dt)
 
 bool EffectGenerator::spawnEffect()
 {
+    if (particles.size() >= static_cast<std::size_t>(mostKept()))
+        return false;
     return spawnOne(true);
-}
-
-void EffectGenerator::respawnOwed()
-{
-    for (int spawned = 0; spawned < SPAWNS_PER_UPDATE && respawnsOwed_ > 0; ++spawned) {
-        // A spawn that fails (no zone, an effect that cannot be made) fails again: the rest
-        // is not tried.
-        if (!spawnEffect()) {
-            respawnsOwed_ = 0;
-            return;
-        }
-        --respawnsOwed_;
-    }
 }
 
 bool EffectGenerator::update(int dt)
 {
-    respawnOwed();
     if (!generate(dt))
         return false;
     std::erase_if(particles, [dt](const std::unique_ptr<IEffects>& effect) { return !effect->update(dt); });
@@ -232,10 +207,9 @@ std::int32_t EffectGenerator::delayFor(double u) const
     return ms < static_cast<double>(longest) ? static_cast<std::int32_t>(ms) : longest;
 }
 
-std::int32_t EffectGenerator::mostRunningStored() const
+std::int32_t EffectGenerator::mostKept() const
 {
-    // A negative maximum sets no limit.
-    return maxCount_ >= 0 ? std::min(maxCount_, MOST_RUNNING) : MOST_RUNNING;
+    return maxCount_ >= 0 && maxCount_ <= MOST_KEPT ? maxCount_ : MOST_KEPT;
 }
 
 std::string EffectGenerator::endlessReason() const
@@ -244,13 +218,12 @@ std::string EffectGenerator::endlessReason() const
     // drawn: when neither gives a millisecond, no draw does.
     if (delayFor(-1.0) > 0 || delayFor(1.0) > 0)
         return std::string();
-    const auto boundsTheBurst = [](std::int32_t count) { return count >= 0 && count <= MOST_RUNNING; };
-    if (boundsTheBurst(maxCount_) || boundsTheBurst(totalCount_))
+    if (maxCount_ >= 0 || totalCount_ >= 0)
         return std::string();
     std::ostringstream text;
     text << "would start effects without end: every delay under a millisecond (meanDelay_ " << meanDelay_
          << ", varDelay_ " << varDelay_ << " seconds), and neither maxCount_ " << maxCount_ << " nor totalCount_ "
-         << totalCount_ << " bounds a burst (none: negative or above " << MOST_RUNNING << ")";
+         << totalCount_ << " bounds a burst (both negative)";
     return text.str();
 }
 
@@ -261,7 +234,7 @@ void EffectGenerator::checkStored(std::int32_t running) const
     DELAY.check(varDelay_, what + "varDelay_");
     POSITION.check(position_.x_, what + "position_.x");
     POSITION.check(position_.y_, what + "position_.y");
-    const std::int32_t most = mostRunningStored();
+    const std::int32_t most = mostKept();
     if (running < 0 || running > most)
         throw ValueRangeError(what + "particles is " + std::to_string(running) + ", outside 0 to "
                               + std::to_string(most) + " effects");
@@ -289,11 +262,8 @@ template <class Archive>
 void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
-    // Only the number of running effects is stored (those a load still owes among them);
-    // loading spawns as many fresh ones, a burst at a time. A generator without a maximum may
-    // have made more than a file may say were running: as many as it may say are made afresh.
-    std::int32_t count = static_cast<std::int32_t>(std::min<std::size_t>(
-        particles.size() + static_cast<std::size_t>(respawnsOwed_), static_cast<std::size_t>(mostRunningStored())));
+    // Only the number of running effects is stored; a load makes as many fresh ones.
+    std::int32_t count = static_cast<std::int32_t>(particles.size());
     ar& make_nvp("genType_", genType_);
     ar& make_nvp("effectName_", effectName_);
     ar& make_nvp("particles", count);
@@ -308,8 +278,11 @@ void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
     if constexpr (Archive::is_loading::value) {
         particles.clear();
         checkStored(count);
-        respawnsOwed_ = count;
-        respawnOwed();
+        // A spawn that fails (no zone, an effect that cannot be made) fails again: the rest
+        // is not tried.
+        for (std::int32_t i = 0; i < count; ++i)
+            if (!spawnEffect())
+                break;
     }
 }
 

@@ -19,17 +19,22 @@ namespace vantor {
 // at random points inside another object's clickable area (kind 3), and owns them until
 // they end. Generators are kept by value in their container's lists; copying one clones
 // its effects, so no two generators ever hold the same effect.
+//
+// A generator keeps at most its maximum of effects at once, and never more than MOST_KEPT:
+// a negative maximum, which reads as "no limit", keeps MOST_KEPT too, so that no level, save
+// or command can make one generator carry more.
 class EffectGenerator {
 public:
     // Spawn positions: every kind other than GEN_ZONE spawns at position_.
     static constexpr std::int32_t GEN_POINT = 0;
     static constexpr std::int32_t GEN_ZONE = 3;
-    // The most effects of one generator a level can have running, far above what any level
-    // keeps. A load makes a fresh effect for every one a file says was running: a file that
-    // says more is damaged, and would have the game make as many (a generator without a
-    // maximum that made more is written with this many). A total or a maximum above it bounds
-    // a burst no better than none: the burst would go on for hours, 256 effects an update.
-    static constexpr std::int32_t MOST_RUNNING = 65536;
+    // The most effects one generator keeps at once, whatever its maximum: as many as the
+    // engine's own effect objects and zone effects ask for. Each effect is a particle system of
+    // its own, updated and drawn every frame: in the release game on one core, the garden's
+    // signpost sparkle kept this many times takes the garden's frame from 1.4 to 30 ms and
+    // about a megabyte more; kept 32,769 times, as a damaged save once asked, it took over
+    // half a gigabyte and a third of a second a frame.
+    static constexpr std::int32_t MOST_KEPT = 256;
 
     // As the archive reader starts a generator.
     EffectGenerator() = default;
@@ -45,7 +50,8 @@ public:
     // generator without its zone, an effect that cannot be made), which ends it.
     virtual bool generate(int dt);
     // Makes one effect now, started or stopped as the generator is, without touching the
-    // counts or the delay.
+    // counts or the delay. False, and nothing made, while the generator keeps as many as it
+    // may (mostKept).
     virtual bool spawnEffect();
     virtual ~EffectGenerator();
     // generate, then every effect's update; effects that end are deleted. False ends the
@@ -65,13 +71,19 @@ public:
     virtual std::string getEffectName() const;
     virtual bool isGenerating() const;
 
-    // Why the generator would start effects without end, a burst every update: every delay
-    // it can draw is under a millisecond, and neither its maximum nor its total bounds the
-    // burst. Empty when it would not.
+    // Why the generator would start effects without end: every delay it can draw is under a
+    // millisecond, and neither its maximum nor its total is 0 or more, so it would spawn a
+    // burst every update for as long as it runs. Any maximum or total of 0 or more bounds it
+    // (with MOST_KEPT, which holds whatever the maximum, a burst is at most that many, and a
+    // total ends the spawning once spent). Such a generator is refused when read and when
+    // asked for. Empty when it would not.
     std::string endlessReason() const;
     // Starts or stops every effect; a stopped generator spawns nothing.
     void setGenerate(bool generate);
     const std::vector<std::unique_ptr<IEffects>>& getEffects() const { return particles; }
+    // The most effects the generator keeps at once: its maximum when that is 0 to MOST_KEPT,
+    // else MOST_KEPT.
+    std::int32_t mostKept() const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
@@ -79,7 +91,7 @@ public:
     std::int32_t genType_ = GEN_POINT;
     std::string effectName_;
     std::vector<std::unique_ptr<IEffects>> particles; // owned, oldest first
-    // Most effects kept at once, compared unsigned: a negative value sets no limit.
+    // Most effects kept at once; negative, or above MOST_KEPT: MOST_KEPT (see mostKept).
     std::int32_t maxCount_ = 1;
     // Effects still to spawn; negative: no end. Counts down while positive.
     std::int32_t totalCount_ = -1;
@@ -93,24 +105,15 @@ public:
 private:
     // One new effect at the spawn point, appended to particles; false when none was made.
     bool spawnOne(bool applyGenerate);
-    // Makes, at most a burst at a time, the fresh effects a load still owes.
-    void respawnOwed();
     // |(u * var + mean) * 1000| ms with u uniform in [-1, 1].
     void drawDelay();
     // The delay drawn for u, in ms.
     std::int32_t delayFor(double u) const;
-    // The most effects a file may say are running: the maximum, or MOST_RUNNING when that is
-    // lower or there is none.
-    std::int32_t mostRunningStored() const;
     // Refuses (ValueRangeError) stored numbers out of their range: the delays, the spawn
-    // point and the count of effects running (none below 0, none above the maximum, none
-    // above MOST_RUNNING); and a generator that would start effects without end.
+    // point and the count of effects running (none below 0, none above mostKept); and a
+    // generator that would start effects without end.
     void checkStored(std::int32_t running) const;
     bool pickZonePoint(double& x, double& y) const;
-
-    // The fresh effects a load still owes for the running ones it read: they count as
-    // running, and are stored as such.
-    std::int32_t respawnsOwed_ = 0;
 };
 
 } // namespace vantor

@@ -9,6 +9,7 @@
 #include "scene/base/LowPerformance.h"
 #include "scene/base/TextHelpers.h"
 #include "scene/object/ArchiveTypes.h"
+#include "scene/object/EffectGenerator.h"
 #include "scene/object/SceneView.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererSelection.h"
@@ -61,7 +62,7 @@ EffectObject::EffectObject(const std::string& effectName, const Vector3d& positi
     setFlags(FLAG_VISIBLE);
     clearFlags(FLAG_ENABLED | FLAG_SENSITIVE);
     setType(OT_EFFECT);
-    addEffect(effectName, position, meanDelay_, varDelay_, totalCount_, MAX_ALIVE_EFFECTS, false);
+    addEffect(effectName, position, meanDelay_, varDelay_, totalCount_, EffectGenerator::MOST_KEPT, false);
     Blitable::setPosition(position.x_, position.y_, position.rho_);
 }
 

@@ -27,8 +27,6 @@ namespace vantor {
 class EffectObject : public virtual DynamicObject {
 public:
     static constexpr std::int32_t OT_EFFECT = 26;
-    // Most effects of the object's generator alive at once.
-    static constexpr int MAX_ALIVE_EFFECTS = 256;
     // warmStart advances the object in updates of this many ms.
     static constexpr int WARM_START_STEP_MS = 100;
 

@@ -1,5 +1,6 @@
 #include "scene/object/EffectContainer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -135,7 +136,7 @@ TEST_F(EffectContainerTest, SpawnCountsFollowTotalAndMaximumAlive)
         int expectedAfterOneFrame;
     } cases[] = {
         {"five kept at once spawn in the first frame", -1, 5, 5},
-        {"a negative maximum sets no limit", 4, -1, 4},
+        {"a negative maximum keeps as many as a generator may", 4, -1, 4},
         {"the total stops spawning", 2, 10, 2},
         {"a total of 0 never spawns", 0, 10, 0},
     };
@@ -152,40 +153,72 @@ TEST_F(EffectContainerTest, SpawnCountsFollowTotalAndMaximumAlive)
     }
 }
 
-// A zero delay starts a burst within one update, but no more than a bounded number, so that a
-// generator with a total or a maximum as large as a generator may have ends its update; the
-// rest starts in the next updates, and no number of effects kept stops it.
-TEST_F(EffectContainerTest, OneUpdateStartsABoundedBurstAndNoLimitCapsTheEffectsKept)
+// However large its maximum or its total, or with none, a generator keeps at most its maximum
+// or MOST_KEPT effects at once, never more in any update; a zero delay starts as many as it
+// keeps in one update, and a total ends the spawning once spent.
+TEST_F(EffectContainerTest, NoGeneratorKeepsMoreThanItsMaximumOrTheMostKept)
 {
-    constexpr int BURST = 256; // the most one update starts
+    constexpr int MOST = EffectGenerator::MOST_KEPT;
     const struct {
         const char* what;
-        float meanDelay; // s
+        const char* effect; // "spark" ends after 1.5 s, "long" runs on
+        float meanDelay;    // s
         int totalCount;
         int maxCount;
         int updates;
-        int afterFirst; // effects made after the first update
-        int atEnd;      // and after the last
+        int afterFirst; // effects kept after the first update
+        int kept;       // the most kept after any update, and after the last
+        int made;       // effects made in all
     } cases[] = {
-        {"zero delay, no maximum, the largest total: a burst per update, again in each next one", 0.0f,
-         EffectGenerator::MOST_RUNNING, -1, 5, BURST, 5 * BURST},
-        {"zero delay, a total beyond one burst: the rest in the next updates", 0.0f, 600, -1, 4, BURST, 600},
-        {"zero delay, a maximum beyond one burst: the rest in the next updates", 0.0f, -1, 300, 4, BURST, 300},
-        {"zero delay, a burst as large as the bound: all in the first update", 0.0f, BURST, -1, 2, BURST, BURST},
-        {"a delay and no maximum: every effect is kept, over many updates", 0.02f, -1, -1, 1500, 1, 1500},
+        {"zero delay, one bit of the sparkle's maximum: 32,769", "long", 0.0f, -1, 32769, 5, MOST, MOST, MOST},
+        {"zero delay, a maximum just above the most kept", "long", 0.0f, -1, MOST + 1, 3, MOST, MOST, MOST},
+        {"zero delay, a maximum of the most kept", "long", 0.0f, -1, MOST, 3, MOST, MOST, MOST},
+        {"zero delay, a maximum under the most kept", "long", 0.0f, -1, MOST - 1, 3, MOST - 1, MOST - 1, MOST - 1},
+        {"a delay, no maximum, no total: one effect an update up to the most kept", "long", 0.02f, -1, -1, 1500, 1,
+         MOST, MOST},
+        // Each 256 live 75 updates; the last 220 of the total end at the 450th.
+        {"zero delay, no maximum, a total of 1,500 effects that end: the most kept at a time until it is spent",
+         "spark", 0.0f, 1500, -1, 600, MOST, MOST, 1500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TestEffect::made = 0;
         EffectContainer container;
-        container.addEffect("long", Vector3d(1, 2, 0), c.meanDelay, 0.0f, c.totalCount, c.maxCount, false);
-        const std::vector<int> made = run(container, c.updates, 20);
-        EXPECT_EQ(made.front(), c.afterFirst);
-        EXPECT_EQ(made.back(), c.atEnd);
-        EXPECT_EQ(container.getPostEffect(0)->particles.size(), static_cast<std::size_t>(c.atEnd))
-            << "every effect made is kept";
-        for (std::size_t i = 1; i < made.size(); ++i)
-            EXPECT_LE(made[i] - made[i - 1], BURST) << "update " << i + 1;
+        container.addEffect(c.effect, Vector3d(1, 2, 0), c.meanDelay, 0.0f, c.totalCount, c.maxCount, false);
+        const EffectGenerator& generator = *container.getPostEffect(0);
+        std::size_t mostSeen = 0;
+        for (int update = 0; update < c.updates; ++update) {
+            container.update(20);
+            if (update == 0)
+                EXPECT_EQ(generator.particles.size(), static_cast<std::size_t>(c.afterFirst));
+            mostSeen = std::max(mostSeen, generator.particles.size());
+        }
+        EXPECT_EQ(mostSeen, static_cast<std::size_t>(c.kept));
+        EXPECT_EQ(TestEffect::made, c.made);
+        if (c.totalCount > 0)
+            EXPECT_TRUE(generator.isFinished()) << "the total spent and its effects ended";
+        else
+            EXPECT_EQ(generator.particles.size(), static_cast<std::size_t>(c.kept));
+    }
+}
+
+// Asked for one effect more than it may keep, a generator makes none.
+TEST_F(EffectContainerTest, SpawningAnEffectBeyondWhatTheGeneratorKeepsMakesNone)
+{
+    const struct {
+        int maxCount;
+        int kept;
+    } cases[] = {{2, 2}, {0, 0}, {-1, EffectGenerator::MOST_KEPT}, {32769, EffectGenerator::MOST_KEPT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxCount);
+        TestEffect::made = 0;
+        EffectGenerator generator("long", EffectGenerator::GEN_POINT, Vector3d());
+        generator.maxCount_ = c.maxCount;
+        for (int i = 0; i < c.kept; ++i)
+            ASSERT_TRUE(generator.spawnEffect()) << "effect " << i + 1;
+        EXPECT_FALSE(generator.spawnEffect());
+        EXPECT_EQ(generator.particles.size(), static_cast<std::size_t>(c.kept));
+        EXPECT_EQ(TestEffect::made, c.kept);
     }
 }
 
@@ -405,43 +438,24 @@ TEST_F(EffectContainerTest, StoredNumbersOutOfRangeAreRefusedBeforeAnEffectIsMad
     }
 }
 
-// The number of effects running is read as it was written, up to the most a file may say a
-// generator without a maximum kept (a generator that made more is written with that many): a
-// load makes as many fresh ones, a burst of at most 256 at once and the rest in the next
-// updates, and owes them as running meanwhile (a save before they are all made stores them
-// too).
-TEST_F(EffectContainerTest, ReadingBackMakesTheStoredCountOfEffectsAsWritten)
+// The number of effects running is read as it was written, up to the most a generator keeps:
+// a load makes as many fresh ones at once, and writing them again writes as many.
+TEST_F(EffectContainerTest, ReadingBackMakesTheStoredCountOfEffectsAtOnce)
 {
-    constexpr int MOST = EffectGenerator::MOST_RUNNING;
-    const struct {
-        int count;
-        int madeAtTheLoad;
-        int updatesToMakeThemAll;
-    } cases[] = {{0, 0, 0},
-                 {1, 1, 0},
-                 {256, 256, 0},
-                 {257, 256, 1},
-                 {1001, 256, 3},
-                 {3000, 256, 11},
-                 {MOST + 1, 256, MOST / 256 - 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.count);
+    constexpr int MOST = EffectGenerator::MOST_KEPT;
+    for (const int count : {0, 1, MOST - 1, MOST}) {
+        SCOPED_TRACE(count);
         EffectContainer container;
         container.addEffect("long", Vector3d(4, 5, 0), 20.0f, 0.5f, -1, -1, false);
-        for (int i = 0; i < c.count; ++i)
+        for (int i = 0; i < count; ++i)
             ASSERT_TRUE(container.getPostEffect(0)->spawnEffect());
         TestEffect::made = 0;
         const EffectContainer back = test::binaryRoundTrip(container);
         ASSERT_EQ(back.postEffects_.size(), 1u);
-        EXPECT_EQ(back.postEffects_[0].particles.size(), static_cast<std::size_t>(c.madeAtTheLoad));
-        EXPECT_EQ(TestEffect::made, c.madeAtTheLoad);
-        // Stored again before all are made, then played: the count as written. (The delay
-        // of about twenty seconds starts no effect of the generator's own in these updates.)
-        EffectContainer again = test::binaryRoundTrip(back);
-        EffectGenerator& generator = again.postEffects_[0];
-        for (int update = 0; update < c.updatesToMakeThemAll; ++update)
-            generator.update(20);
-        EXPECT_EQ(generator.particles.size(), static_cast<std::size_t>(std::min(c.count, MOST)));
+        EXPECT_EQ(back.postEffects_[0].particles.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(TestEffect::made, count);
+        const EffectContainer again = test::binaryRoundTrip(back);
+        EXPECT_EQ(again.postEffects_[0].particles.size(), static_cast<std::size_t>(count));
     }
 }
 
@@ -476,41 +490,45 @@ EffectContainer readContainer(const std::string& bytes)
     return back;
 }
 
-// A stored generator whose counts no level reaches, or that would start effects without end
-// (a burst every update, which a load of it would play until memory runs out), is refused as
-// a damaged file is, naming its effect and why, before a single effect is made. The sample's
-// own generators, those the counts or a delay bound, and a count up to the most a file may
-// hold read back with their effects made afresh.
-TEST_F(EffectContainerTest, StoredGeneratorsThatWouldGrowWithoutEndAreRefused)
+// A stored generator that says more effects are running than it may keep, or that would start
+// effects without end (a burst every update), is refused as a damaged file is, naming its
+// effect and why, before a single effect is made. A maximum or a total of any size is read as
+// it is, and the generator then keeps no more than its maximum or MOST_KEPT, whatever was stored.
+TEST_F(EffectContainerTest, StoredGeneratorsAreReadOnlyWithTheEffectsTheyMayKeep)
 {
-    constexpr std::int32_t MOST = EffectGenerator::MOST_RUNNING;
+    constexpr std::int32_t MOST = EffectGenerator::MOST_KEPT;
     constexpr const char* ENDLESS = "would start effects without end: every delay under a millisecond";
+    constexpr int UPDATES = 40;
     const struct {
         const char* what;
         std::int32_t maxCount, totalCount;
         float meanDelay, varDelay; // s
         std::int32_t running;
         const char* refusal; // null: read
+        std::int32_t kept;   // read: the most kept after any of the updates, and after the last
     } cases[] = {
-        {"the signpost's sparkle", 1, -1, 0.0f, 0.0f, 1, nullptr},
-        {"the signpost's hint", 2, -1, 2.5f, 0.5f, 2, nullptr},
-        {"more running than its maximum", 1, -1, 0.0f, 0.0f, 2, "particles is 2, outside 0 to 1 effects"},
+        {"the signpost's sparkle", 1, -1, 0.0f, 0.0f, 1, nullptr, 1},
+        {"the signpost's hint", 2, -1, 2.5f, 0.5f, 2, nullptr, 2},
+        {"bit 15 of the sparkle's maximum: 32,769, zero delay", 32769, -1, 0.0f, 0.0f, 1, nullptr, MOST},
+        {"a maximum above the most kept, zero delay, as many running as the most kept", 1000, -1, 0.0f, 0.0f, MOST,
+         nullptr, MOST},
+        {"no maximum, a delay, as many running as the most kept", -1, -1, 1.0f, 0.0f, MOST, nullptr, MOST},
+        {"zero delay, no maximum, a total: read with its total still to spawn", -1, 4, 0.0f, 0.0f, 4, nullptr, 8},
+        {"zero delay, no maximum, a total of 70,000", -1, 70000, 0.0f, 0.0f, 0, nullptr, MOST},
+        {"a delay reaching a millisecond at its spread's end", -1, -1, 0.0f, 0.001f, 0, nullptr, MOST},
+        {"more running than its maximum", 1, -1, 0.0f, 0.0f, 2, "particles is 2, outside 0 to 1 effects", 0},
         {"bit 30 of the sparkle's count", 1, -1, 0.0f, 0.0f, 1 << 30,
-         "particles is 1073741824, outside 0 to 1 effects"},
-        {"a negative count", 2, -1, 2.5f, 0.5f, -1, "particles is -1, outside 0 to 2 effects"},
-        {"zero delay, no maximum, no total", -1, -1, 0.0f, 0.0f, 0, ENDLESS},
-        {"the sign bit of the sparkle's maximum", -2147483647, -1, 0.0f, 0.0f, 1, ENDLESS},
-        {"a delay under a millisecond that is not 0", -1, -1, 0.0004f, 0.0005f, 0, ENDLESS},
-        {"a delay reaching a millisecond at its spread's end", -1, -1, 0.0f, 0.001f, 0, nullptr},
-        {"zero delay, a total above the most", -1, MOST + 1, 0.0f, 0.0f, 0, ENDLESS},
-        {"zero delay, a total at the most", -1, MOST, 0.0f, 0.0f, 0, nullptr},
-        {"zero delay, a maximum above the most", MOST + 1, -1, 0.0f, 0.0f, 0, ENDLESS},
-        {"zero delay, no maximum, a total: one burst", -1, 4, 0.0f, 0.0f, 4, nullptr},
-        {"no maximum, a delay, more running than the most", -1, -1, 1.0f, 0.0f, MOST + 1,
-         "particles is 65537, outside 0 to 65536 effects"},
-        {"no maximum, a delay, as many running as the most", -1, -1, 1.0f, 0.0f, MOST, nullptr},
-        {"a maximum above the most, a delay, more running than the most", MOST + 1, -1, 1.0f, 0.0f, MOST + 1,
-         "particles is 65537, outside 0 to 65536 effects"},
+         "particles is 1073741824, outside 0 to 1 effects", 0},
+        {"a negative count", 2, -1, 2.5f, 0.5f, -1, "particles is -1, outside 0 to 2 effects", 0},
+        {"no maximum, one running more than the most kept", -1, -1, 1.0f, 0.0f, MOST + 1,
+         "particles is 257, outside 0 to 256 effects", 0},
+        {"a maximum of 600 read back with 600 running", 600, -1, 1.0f, 0.0f, 600,
+         "particles is 600, outside 0 to 256 effects", 0},
+        {"every garden generator's maximum and count at 65,536", 65536, -1, 0.0f, 0.0f, 65536,
+         "particles is 65536, outside 0 to 256 effects", 0},
+        {"zero delay, no maximum, no total", -1, -1, 0.0f, 0.0f, 0, ENDLESS, 0},
+        {"the sign bit of the sparkle's maximum", -2147483647, -1, 0.0f, 0.0f, 1, ENDLESS, 0},
+        {"a delay under a millisecond that is not 0", -1, -1, 0.0004f, 0.0005f, 0, ENDLESS, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -524,12 +542,19 @@ TEST_F(EffectContainerTest, StoredGeneratorsThatWouldGrowWithoutEndAreRefused)
         const std::string bytes = storedWithRunning(container, c.running);
         TestEffect::made = 0;
         if (c.refusal == nullptr) {
-            const EffectContainer back = readContainer(bytes);
+            EffectContainer back = readContainer(bytes);
             ASSERT_EQ(back.postEffects_.size(), 1u);
-            const EffectGenerator& read = back.postEffects_[0];
+            EffectGenerator& read = back.postEffects_[0];
             EXPECT_EQ(read.maxCount_, c.maxCount);
             EXPECT_EQ(read.totalCount_, c.totalCount);
-            EXPECT_EQ(read.particles.size(), static_cast<std::size_t>(std::min(c.running, 256)));
+            EXPECT_EQ(read.particles.size(), static_cast<std::size_t>(c.running)) << "made at the load";
+            std::size_t mostSeen = read.particles.size();
+            for (int update = 0; update < UPDATES; ++update) {
+                read.update(20);
+                mostSeen = std::max(mostSeen, read.particles.size());
+            }
+            EXPECT_EQ(mostSeen, static_cast<std::size_t>(c.kept));
+            EXPECT_EQ(read.particles.size(), static_cast<std::size_t>(c.kept));
             continue;
         }
         try {
@@ -584,26 +609,28 @@ TEST_F(EffectContainerTest, AddingAnEffectNameReplacesItInEitherList)
 
 // Asked for a generator that would start effects without end, a container adds nothing and
 // keeps the generator of that name it had; one error line names the effect. Those that a
-// delay, a maximum or a total bounds are added in its place.
+// delay, a maximum or a total bounds are added in its place, and keep no more than their
+// maximum or the most a generator keeps.
 TEST_F(EffectContainerTest, AGeneratorOfEffectsWithoutEndIsNotAdded)
 {
-    constexpr int MOST = EffectGenerator::MOST_RUNNING;
+    constexpr int MOST = EffectGenerator::MOST_KEPT;
     const struct {
         const char* what;
         bool zone; // addZoneEffect, else addEffect
         float meanDelay, variance;
         int totalCount, maxCount;
         bool added;
+        std::size_t keptAfterAnUpdate; // by the generator of that name, added or kept
     } cases[] = {
-        {"the signpost's sparkle", false, 0.0f, 0.0f, -1, 1, true},
-        {"the signpost's hint", true, 2.5f, 0.5f, -1, 2, true},
-        {"zero delay, no maximum, a total: one burst", false, 0.0f, 0.0f, 4, -1, true},
-        {"a delay of a millisecond, no maximum, no total", true, 0.001f, 0.0f, -1, -1, true},
-        {"zero delay, no maximum, no total", false, 0.0f, 0.0f, -1, -1, false},
-        {"zero delay, no maximum, no total, in a zone", true, 0.0f, 0.0f, -1, -1, false},
-        {"a delay under a millisecond that is not 0", true, 0.0004f, -0.0005f, -1, -1, false},
-        {"zero delay, a total above the most", false, 0.0f, 0.0f, MOST + 1, -1, false},
-        {"zero delay, a maximum above the most", true, 0.0f, 0.0f, -1, MOST + 1, false},
+        {"the signpost's sparkle", false, 0.0f, 0.0f, -1, 1, true, 1},
+        {"the signpost's hint", true, 2.5f, 0.5f, -1, 2, true, 0},
+        {"zero delay, no maximum, a total: one burst", false, 0.0f, 0.0f, 4, -1, true, 4},
+        {"zero delay, no maximum, a total of 1,500", false, 0.0f, 0.0f, 1500, -1, true, MOST},
+        {"zero delay, a maximum of 32,769", true, 0.0f, 0.0f, -1, 32769, true, MOST},
+        {"a delay of a millisecond, no maximum, no total", true, 0.001f, 0.0f, -1, -1, true, 1},
+        {"zero delay, no maximum, no total", false, 0.0f, 0.0f, -1, -1, false, 0},
+        {"zero delay, no maximum, no total, in a zone", true, 0.0f, 0.0f, -1, -1, false, 0},
+        {"a delay under a millisecond that is not 0", true, 0.0004f, -0.0005f, -1, -1, false, 0},
     };
     Clickable zone;
     zone.setPlacement(Vector5d(100, 50, 20, 10, 0));
@@ -624,9 +651,11 @@ TEST_F(EffectContainerTest, AGeneratorOfEffectsWithoutEndIsNotAdded)
         for (const LogRecord& record : log.take())
             if (record.level_ == LEVEL_ERROR)
                 errors.push_back(record.text_);
+        container.update(20);
+        EXPECT_EQ(generator.particles.size(), c.keptAfterAnUpdate);
         if (c.added) {
             EXPECT_EQ(generator.maxCount_, c.maxCount);
-            EXPECT_EQ(generator.totalCount_, c.totalCount);
+            EXPECT_EQ(generator.totalCount_, c.totalCount - static_cast<int>(c.totalCount > 0 ? c.keptAfterAnUpdate : 0));
             EXPECT_THAT(errors, ::testing::IsEmpty());
             continue;
         }

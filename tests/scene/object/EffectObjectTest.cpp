@@ -10,6 +10,7 @@
 
 #include "scene/base/LowPerformance.h"
 #include "scene/effects/ParticleManager.h"
+#include "scene/object/EffectGenerator.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/renderer/ImageManager.h"
@@ -140,7 +141,7 @@ protected:
     static std::unique_ptr<EffectObject> makeObject(double x = 0.0, double y = 0.0)
     {
         auto object = std::make_unique<EffectObject>("spark", Vector3d(x, y, 0.0), 1);
-        object->addEffect("glow", Vector3d(x, y, 0.0), 0.0f, 0.0f, 1, EffectObject::MAX_ALIVE_EFFECTS, true);
+        object->addEffect("glow", Vector3d(x, y, 0.0), 0.0f, 0.0f, 1, EffectGenerator::MOST_KEPT, true);
         return object;
     }
     static ProbeEffect* postEffect(EffectObject& object)
@@ -176,7 +177,7 @@ TEST_F(EffectObjectTest, ConstructionCarriesOnePostDrawGeneratorAndIsNeverUnderT
     const EffectGenerator& generator = *object.getPostEffect(0);
     EXPECT_EQ(generator.effectName_, "spark");
     EXPECT_EQ(generator.totalCount_, 7);
-    EXPECT_EQ(generator.maxCount_, EffectObject::MAX_ALIVE_EFFECTS);
+    EXPECT_EQ(generator.maxCount_, EffectGenerator::MOST_KEPT);
     EXPECT_DOUBLE_EQ(generator.getPosition().x_, 40.0);
     EXPECT_DOUBLE_EQ(generator.getPosition().y_, 30.0);
 
