@@ -41,7 +41,12 @@ Clock::duration processOwnTime()
     return own.look();
 }
 
-StopWatchdogClocks clocks{steadyNow, processOwnTime};
+void lookAfterAPause()
+{
+    std::this_thread::sleep_for(LOOK_EVERY);
+}
+
+StopWatchdogClocks clocks{steadyNow, processOwnTime, lookAfterAPause};
 
 // Who ends the process.
 enum Ender : int { NOBODY, RUNTIME_EXIT, WATCHDOG };
@@ -153,7 +158,7 @@ void watch()
     std::uint64_t seenSequence = lastMark().sequence;
     Clock::duration budgetFrom = orderlyEndBegan.load() != 0 ? sawMark : Clock::duration(-1);
     for (;;) {
-        std::this_thread::sleep_for(LOOK_EVERY);
+        clocks.untilTheNextLook();
         if (ender.load() == RUNTIME_EXIT)
             return;
         const Clock::duration ownNow = clocks.ownTime();

@@ -41,8 +41,9 @@ inline constexpr std::chrono::milliseconds ORDERLY_END_BUDGET{2000};
 // little of the processor the machine gives the program.
 inline constexpr std::chrono::milliseconds STOP_WATCHDOG_BACKSTOP{10000};
 
-// The clocks the watchdog goes by: the process's own, unless a program puts in others before
-// the watchdog starts (a test that cannot wait for the real ones).
+// The clocks the watchdog goes by, and its wait between two looks: the process's own, unless
+// a program puts in others before the watchdog starts (a test that steps its own clocks and
+// lets the watchdog look once per step, rather than wait for the real ones).
 struct StopWatchdogClocks {
     // The steady clock: when the request came, when the main thread marked, the backstop.
     // Called in the stop signal's handler, so it must be safe there.
@@ -50,6 +51,8 @@ struct StopWatchdogClocks {
     // The process's own time since any fixed point, read on the watchdog's thread once the
     // request has come (see OwnClock.h).
     std::chrono::steady_clock::duration (*ownTime)();
+    // Waits, on the watchdog's thread, until its next look: 50 ms of real time.
+    void (*untilTheNextLook)();
 };
 void useStopWatchdogClocks(const StopWatchdogClocks& clocks);
 

@@ -1,19 +1,22 @@
 #include "platform/win32/StopWatchdog.h"
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <boost/archive/binary_oarchive.hpp>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <semaphore.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,17 +38,32 @@ constexpr const char* ENDED_BY_THE_WATCHDOG = "WARNING: a stop request waited ";
 constexpr const char* HELD_UP = "held up in a call that does not come back";
 constexpr const char* PAST_THE_BUDGET = "whose orderly end went on past its budget";
 
+// Each row's program is this test program started afresh, playing the program at once: a
+// forked copy would inherit what the suites before it left in this process (a log opened in
+// another folder, sound, threads that do not run in a copy) and end with it. It tells the test
+// on the given pipe when it may be asked to stop.
+constexpr const char* PLAY_VARIABLE = "VANTOR_STOP_WATCHDOG_PLAYS";
+constexpr const char* READY_VARIABLE = "VANTOR_STOP_WATCHDOG_READY";
+
 // Where a program's save goes: beside its user folder.
 std::string savePathIn(const std::string& home)
 {
     return home + "/game.sav";
 }
 
+// Tells the test that the program may be asked to stop now, and waits for the request.
+void untilTheRequest()
+{
+    const char ready = 'y';
+    [[maybe_unused]] const auto written = write(std::atoi(std::getenv(READY_VARIABLE)), &ready, 1);
+    if (!test::waitUntil(isStopRequested))
+        _exit(98);
+}
+
 void waitForTheRequest()
 {
     markProgress("waiting for the request");
-    if (!test::waitUntil(isStopRequested))
-        _exit(98);
+    untilTheRequest();
 }
 
 std::chrono::nanoseconds threadCpuTime()
@@ -143,22 +161,112 @@ constexpr auto PART = STOP_WATCHDOG_PATIENCE / 5;
     exitProcess(5);
 }
 
-// A machine that gives the program almost none of the processor: its own time stands (a
-// thread of it always ready to run, kept waiting), while the steady clock goes on, a hundred
-// times as fast here so that the row does not wait ten real seconds.
-Clock::time_point fastFrom;
-Clock::time_point fastNow() noexcept
+// Time that the row steps. The steady clock and the process's own move only when the row moves
+// them, and the watchdog looks once at each step: the line's figures are exact, and a busy
+// machine changes nothing but how long the row takes. The row steps from the main thread while
+// it marks, and from a thread of its own once the main thread is held up. The machine gives the
+// program none of the processor: its own time stands (a thread of it always ready to run, kept
+// waiting), while the steady clock goes on.
+constexpr Clock::duration STEP = std::chrono::milliseconds(50);
+
+struct SteppedTime {
+    // Far from 0, which the watchdog takes for "no request yet".
+    std::atomic<Clock::rep> steady{std::chrono::duration_cast<Clock::duration>(std::chrono::hours(1)).count()};
+    sem_t lookAwaited; // posted by the watchdog as it waits for its next look: the last one is over
+    sem_t lookLet;     // posted by the row to let it look
+};
+SteppedTime stepped;
+
+void waitOn(sem_t& semaphore)
 {
-    return fastFrom + (Clock::now() - fastFrom) * 100;
+    while (sem_wait(&semaphore) != 0 && errno == EINTR) {
+    }
 }
-Clock::duration ownTimeStanding()
+
+Clock::time_point steppedNow() noexcept
+{
+    return Clock::time_point(Clock::duration(stepped.steady.load()));
+}
+
+Clock::duration steppedOwnTimeStanding()
 {
     return Clock::duration(0);
 }
-void onAMachineThatKeepsTheProgramWaiting()
+
+void untilTheRowLetsItLook()
 {
-    fastFrom = Clock::now();
-    useStopWatchdogClocks({fastNow, ownTimeStanding});
+    sem_post(&stepped.lookAwaited);
+    waitOn(stepped.lookLet);
+}
+
+// Moves the clocks on by a step while the watchdog waits, and lets it look once: back when it
+// has looked (never, when it ends the process).
+void stepTheClocks()
+{
+    waitOn(stepped.lookAwaited);
+    stepped.steady += STEP.count();
+    sem_post(&stepped.lookLet);
+    waitOn(stepped.lookAwaited);
+    sem_post(&stepped.lookAwaited); // it waits still, for the next step
+}
+
+// Before the request, when the watchdog does not look: the steady clock alone moves on.
+void passBeforeTheRequest(Clock::duration passed)
+{
+    stepped.steady += passed.count();
+}
+
+// Steps the clocks from a thread of its own until the process ends.
+void stepOnForEver()
+{
+    std::thread([] {
+        for (;;)
+            stepTheClocks();
+    }).detach();
+}
+
+void useSteppedClocks()
+{
+    sem_init(&stepped.lookAwaited, 0, 0);
+    sem_init(&stepped.lookLet, 0, 0);
+    useStopWatchdogClocks({steppedNow, steppedOwnTimeStanding, untilTheRowLetsItLook});
+}
+
+// Marks at every step after the request, for twice the backstop in all: each part of its work
+// comes back, so it ends in order, however long ago the request came.
+[[noreturn]] void markingOnPastTheBackstop()
+{
+    waitForTheRequest();
+    for (Clock::duration passed{0}; passed < STOP_WATCHDOG_BACKSTOP * 2; passed += STEP) {
+        markProgress("a part of the work");
+        stepTheClocks();
+    }
+    exitProcess(3);
+}
+
+// Last seen long before the request, and held up since.
+constexpr std::chrono::milliseconds SEEN_BEFORE_THE_REQUEST = STOP_WATCHDOG_BACKSTOP * 6;
+
+[[noreturn]] void heldUpLongAfterItsLastMark()
+{
+    markProgress("the last step before the request");
+    passBeforeTheRequest(SEEN_BEFORE_THE_REQUEST);
+    untilTheRequest();
+    stepOnForEver();
+    heldUpInACall();
+}
+
+// Comes back once, a while after the request, and is held up since.
+constexpr std::chrono::milliseconds MARKED_AFTER_THE_REQUEST = std::chrono::milliseconds(3000);
+
+[[noreturn]] void heldUpAfterAMarkPastTheRequest()
+{
+    waitForTheRequest();
+    for (Clock::duration passed{0}; passed < MARKED_AFTER_THE_REQUEST; passed += STEP)
+        stepTheClocks();
+    markProgress("a step after the request");
+    stepOnForEver();
+    heldUpInACall();
 }
 
 // A save whose writing outlasts the patience, the request coming while it is written: the
@@ -203,15 +311,11 @@ const ProgramPlay PROGRAMS[] = {
     {"orderlyEndMarkingWithoutPause", nullptr, orderlyEndMarkingWithoutPause},
     {"orderlyEndWithAnErrorCodeHeldUp", nullptr, orderlyEndWithAnErrorCodeHeldUp},
     {"exitWhoseDestructorsTakeTheirTime", nullptr, exitWhoseDestructorsTakeTheirTime},
-    {"heldUpWhileTheMachineKeepsItWaiting", onAMachineThatKeepsTheProgramWaiting, heldUpAtOnce},
+    {"markingOnPastTheBackstop", useSteppedClocks, markingOnPastTheBackstop},
+    {"heldUpLongAfterItsLastMark", useSteppedClocks, heldUpLongAfterItsLastMark},
+    {"heldUpAfterAMarkPastTheRequest", useSteppedClocks, heldUpAfterAMarkPastTheRequest},
     {"saveUnderWay", nullptr, saveUnderWay},
 };
-
-// Each row's program is this test program started afresh, playing the program at once: a
-// forked copy would inherit what the suites before it left in this process (a log opened in
-// another folder, sound, threads that do not run in a copy) and end with it.
-constexpr const char* PLAY_VARIABLE = "VANTOR_STOP_WATCHDOG_PLAYS";
-constexpr const char* READY_VARIABLE = "VANTOR_STOP_WATCHDOG_READY";
 
 class PlayedProgram : public ::testing::Environment {
 public:
@@ -228,8 +332,6 @@ public:
                 play.setUp();
             catchStopSignals();
             VLOG(LOG_DEBUG, "", "") << "started" << logEnd;
-            const char started = 'y';
-            [[maybe_unused]] const auto written = write(std::atoi(std::getenv(READY_VARIABLE)), &started, 1);
             play.mainThread();
         }
         _exit(99);
@@ -250,7 +352,7 @@ protected:
         }
     }
 
-    // Starts the program and waits until it has started, ready for a request.
+    // Starts the program and waits until it is ready for a request.
     void start(const char* play)
     {
         const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
@@ -313,8 +415,10 @@ struct AfterRequestCase {
     Ended ended;
     // Where the watchdog's line may say the main thread was last seen: one of these.
     std::vector<std::string> lastSeen;
-    // The least time the line may say the request waited, in ms.
-    long long waitedAtLeast = 0;
+    // On the clocks the row steps, the line's figures in ms, exact: how long the request waited,
+    // and how long before the main thread was last seen. On the real clocks (-1) not timed.
+    long long waited = -1;
+    long long lastSeenBefore = -1;
 };
 
 void PrintTo(const AfterRequestCase& c, std::ostream* out)
@@ -343,9 +447,14 @@ TEST_P(StopWatchdog, EndsTheProcessOnlyWhenTheMainThreadIsHeldUpOrItsEndPastItsB
     // waited, and where the main thread was last seen.
     ASSERT_GT(log.size(), 1u);
     const std::string lastLine = log.substr(log.rfind('\n', log.size() - 2) + 1);
-    const std::size_t waited = lastLine.find(ENDED_BY_THE_WATCHDOG);
-    ASSERT_NE(waited, std::string::npos) << log;
-    EXPECT_GE(std::atoll(lastLine.c_str() + waited + std::strlen(ENDED_BY_THE_WATCHDOG)), c.waitedAtLeast) << lastLine;
+    ASSERT_NE(lastLine.find(ENDED_BY_THE_WATCHDOG), std::string::npos) << log;
+    if (c.waited >= 0) {
+        EXPECT_NE(lastLine.find(ENDED_BY_THE_WATCHDOG + std::to_string(c.waited) + " ms for the program"),
+                  std::string::npos)
+            << lastLine;
+        EXPECT_NE(lastLine.find("last seen " + std::to_string(c.lastSeenBefore) + " ms before"), std::string::npos)
+            << lastLine;
+    }
     EXPECT_NE(lastLine.find(c.ended == Ended::HeldUp ? HELD_UP : PAST_THE_BUDGET), std::string::npos) << lastLine;
     bool seenAtOne = false;
     for (const std::string& where : c.lastSeen)
@@ -373,13 +482,26 @@ const AfterRequestCase AFTER_REQUEST_CASES[] = {
      Ended::HeldUp,
      {"the orderly end, shutting down: a step"}},
     {"ExitWhoseDestructorsTakeTheirTime", "exitWhoseDestructorsTakeTheirTime", 5, Ended::InOrder, {}},
-    // However little of the processor the machine gives it, a program held up is ended once
-    // it has not come back for the backstop's time since the request.
-    {"HeldUpWhileTheMachineKeepsItWaiting",
-     "heldUpWhileTheMachineKeepsItWaiting",
+    // On a machine that gives the program none of the processor, the backstop counts on the
+    // steady clock from the later of the last mark and the request. A main thread that marks
+    // on is not cut short however long after the request...
+    {"MarkingOnWhileTheMachineKeepsItWaiting", "markingOnPastTheBackstop", 3, Ended::InOrder, {}},
+    // ... one last seen long before the request is ended the backstop's length after the
+    // request, not at once...
+    {"HeldUpLongAfterItsLastMark",
+     "heldUpLongAfterItsLastMark",
      0,
      Ended::HeldUp,
-     {"waiting for the request"},
+     {"the last step before the request"},
+     STOP_WATCHDOG_BACKSTOP.count(),
+     (SEEN_BEFORE_THE_REQUEST + STOP_WATCHDOG_BACKSTOP).count()},
+    // ... and one last seen after the request, the backstop's length after that mark.
+    {"HeldUpAfterAMarkPastTheRequest",
+     "heldUpAfterAMarkPastTheRequest",
+     0,
+     Ended::HeldUp,
+     {"a step after the request"},
+     (MARKED_AFTER_THE_REQUEST + STOP_WATCHDOG_BACKSTOP).count(),
      STOP_WATCHDOG_BACKSTOP.count()},
 };
 
