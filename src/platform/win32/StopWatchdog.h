@@ -46,7 +46,8 @@ inline constexpr std::chrono::milliseconds STOP_WATCHDOG_BACKSTOP{10000};
 // lets the watchdog look once per step, rather than wait for the real ones).
 struct StopWatchdogClocks {
     // The steady clock: when the request came, when the main thread marked, the backstop.
-    // Called in the stop signal's handler, so it must be safe there.
+    // Called in the stop signal's handler, so it must be safe there, and by the main thread
+    // in the middle of each mark, between its step and its item.
     std::chrono::steady_clock::time_point (*now)() noexcept;
     // The process's own time since any fixed point, read on the watchdog's thread once the
     // request has come (see OwnClock.h).

@@ -125,8 +125,9 @@ constexpr auto PART = STOP_WATCHDOG_PATIENCE / 5;
     }
 }
 
-// The same, marking two steps by turns as fast as it can: the line names a step with its own
-// item, never one mark's step with the other's.
+// The same, marking two steps by turns as fast as it can: the budget ends it all the same, and
+// the line names one of its marks. Whether a look meets a mark half written is chance here;
+// heldUpInTheMiddleOfAMark makes it certain.
 [[noreturn]] void orderlyEndMarkingWithoutPause()
 {
     waitForTheRequest();
@@ -172,10 +173,14 @@ constexpr Clock::duration STEP = std::chrono::milliseconds(50);
 struct SteppedTime {
     // Far from 0, which the watchdog takes for "no request yet".
     std::atomic<Clock::rep> steady{std::chrono::duration_cast<Clock::duration>(std::chrono::hours(1)).count()};
-    sem_t lookAwaited; // posted by the watchdog as it waits for its next look: the last one is over
-    sem_t lookLet;     // posted by the row to let it look
+    sem_t lookAwaited;    // posted by the watchdog as it waits for its next look: the last one is over
+    sem_t lookLet;        // posted by the row to let it look
+    sem_t mainThreadHeld; // posted as the main thread is held up in the middle of a mark
 };
 SteppedTime stepped;
+
+// Set by the main thread to be held up at its next clock read: in the middle of its next mark.
+thread_local bool heldAtTheNextClockRead = false;
 
 void waitOn(sem_t& semaphore)
 {
@@ -185,6 +190,10 @@ void waitOn(sem_t& semaphore)
 
 Clock::time_point steppedNow() noexcept
 {
+    if (heldAtTheNextClockRead) {
+        sem_post(&stepped.mainThreadHeld);
+        heldUpInACall();
+    }
     return Clock::time_point(Clock::duration(stepped.steady.load()));
 }
 
@@ -216,10 +225,12 @@ void passBeforeTheRequest(Clock::duration passed)
     stepped.steady += passed.count();
 }
 
-// Steps the clocks from a thread of its own until the process ends.
-void stepOnForEver()
+// Steps the clocks from a thread of its own until the process ends, once `begin` has come.
+void stepOnForEver(sem_t* begin = nullptr)
 {
-    std::thread([] {
+    std::thread([begin] {
+        if (begin != nullptr)
+            waitOn(*begin);
         for (;;)
             stepTheClocks();
     }).detach();
@@ -229,6 +240,7 @@ void useSteppedClocks()
 {
     sem_init(&stepped.lookAwaited, 0, 0);
     sem_init(&stepped.lookLet, 0, 0);
+    sem_init(&stepped.mainThreadHeld, 0, 0);
     useStopWatchdogClocks({steppedNow, steppedOwnTimeStanding, untilTheRowLetsItLook});
 }
 
@@ -266,6 +278,18 @@ constexpr std::chrono::milliseconds MARKED_AFTER_THE_REQUEST = std::chrono::mill
         stepTheClocks();
     markProgress("a step after the request");
     stepOnForEver();
+    heldUpInACall();
+}
+
+// Held up in the middle of a mark, its step written and its item not yet: the watchdog looks
+// at every step while the main thread is there, until it ends the process.
+[[noreturn]] void heldUpInTheMiddleOfAMark()
+{
+    waitForTheRequest();
+    markProgress("the first step", "its item");
+    stepOnForEver(&stepped.mainThreadHeld);
+    heldAtTheNextClockRead = true;
+    markProgress("the second step", "another item");
     heldUpInACall();
 }
 
@@ -314,6 +338,7 @@ const ProgramPlay PROGRAMS[] = {
     {"markingOnPastTheBackstop", useSteppedClocks, markingOnPastTheBackstop},
     {"heldUpLongAfterItsLastMark", useSteppedClocks, heldUpLongAfterItsLastMark},
     {"heldUpAfterAMarkPastTheRequest", useSteppedClocks, heldUpAfterAMarkPastTheRequest},
+    {"heldUpInTheMiddleOfAMark", useSteppedClocks, heldUpInTheMiddleOfAMark},
     {"saveUnderWay", nullptr, saveUnderWay},
 };
 
@@ -502,6 +527,14 @@ const AfterRequestCase AFTER_REQUEST_CASES[] = {
      Ended::HeldUp,
      {"a step after the request"},
      (MARKED_AFTER_THE_REQUEST + STOP_WATCHDOG_BACKSTOP).count(),
+     STOP_WATCHDOG_BACKSTOP.count()},
+    // The line names the last whole mark, never a step with another mark's item.
+    {"HeldUpInTheMiddleOfAMark",
+     "heldUpInTheMiddleOfAMark",
+     0,
+     Ended::HeldUp,
+     {"the first step: its item"},
+     STOP_WATCHDOG_BACKSTOP.count(),
      STOP_WATCHDOG_BACKSTOP.count()},
 };
 
