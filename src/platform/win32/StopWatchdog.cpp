@@ -52,12 +52,15 @@ StopWatchdogClocks clocks{steadyNow, processOwnTime, lookAfterAPause};
 enum Ender : int { NOBODY, RUNTIME_EXIT, WATCHDOG };
 std::atomic<int> ender{NOBODY};
 
+// Set on the thread that started the watchdog, the only one whose marks count.
+thread_local bool marksProgress = false;
+
 // The main thread's marks: where, and when. Each is written whole into a slot of its own and
 // only then made the last one, so that a reader takes one mark's three parts together, never
 // one mark's step with another's item, and neither the main thread nor the watchdog ever
 // waits for the other: a main thread kept in the middle of a mark leaves the mark before it to
 // be read. A reader whose slot the main thread came round to again while it read reads again.
-// Only one thread may write them: the main thread.
+// Only one thread may write them, hence the main thread alone.
 struct MarkSlot {
     std::atomic<const char*> where;
     std::atomic<const char*> what;
@@ -210,6 +213,7 @@ void startStopWatchdog()
         return;
     }
     startedIn = getpid();
+    marksProgress = true;
 }
 
 void useStopWatchdogClocks(const StopWatchdogClocks& replacement)
@@ -226,6 +230,8 @@ void wakeStopWatchdog() noexcept
 
 void markProgress(const char* where, const char* what) noexcept
 {
+    if (!marksProgress)
+        return;
     storeMark(where, what);
     if (ender.load() == WATCHDOG)
         waitForTheEnd();

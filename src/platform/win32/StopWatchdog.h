@@ -14,8 +14,11 @@ namespace vantor::platform {
 // So a thread of its own watches each request. The main thread marks its progress wherever
 // it comes back from a piece of work (a start-up step, a pass of the frame loop, an item of a
 // file read or written, a chunk of a save, a step of the orderly end); work that comes back,
-// however long it takes in all, is let finish, and a save under way is completed. The
-// watchdog ends the process itself only when
+// however long it takes in all, is let finish, and a save under way is completed. Only the
+// main thread's marks count, the main thread being the one that started the watchdog: the
+// same file code runs on other threads too (a save written by a worker), and their marks are
+// ignored, so that they neither keep a held-up main thread going nor mix their steps into its
+// line. The watchdog ends the process itself only when
 // - no mark has come for its patience: the main thread is held up in a call that does not
 //   come back; or
 // - the orderly end as a whole has gone on past its budget.
@@ -57,8 +60,9 @@ struct StopWatchdogClocks {
 };
 void useStopWatchdogClocks(const StopWatchdogClocks& clocks);
 
-// Starts the watchdog, once in each process (a forked child starts its own). Part of catching
-// the stop signals: call it before the handler is installed.
+// Starts the watchdog, once in each process (a forked child starts its own), for the calling
+// thread: the main thread, whose marks it follows. Part of catching the stop signals: call it
+// before the handler is installed.
 void startStopWatchdog();
 
 // Wakes the watchdog for a request. Safe in a signal handler.
@@ -68,7 +72,8 @@ void wakeStopWatchdog() noexcept;
 // name) naming it in the watchdog's line. Both must last as long as the process (literals,
 // names from constant tables). Cheap enough for every pass of the frame loop and every chunk
 // written. Should the watchdog be ending the process already, the caller waits here for
-// that end, so that the two never work on the same things at once.
+// that end, so that the two never work on the same things at once. On any other thread than
+// the one that started the watchdog (and before it starts), it does nothing.
 void markProgress(const char* where, const char* what = nullptr) noexcept;
 
 // The orderly end begins, to end the process with `code`: the budget starts, and the code is

@@ -165,14 +165,14 @@ constexpr auto PART = STOP_WATCHDOG_PATIENCE / 5;
 // Time that the row steps. The steady clock and the process's own move only when the row moves
 // them, and the watchdog looks once at each step: the line's figures are exact, and a busy
 // machine changes nothing but how long the row takes. The row steps from the main thread while
-// it marks, and from a thread of its own once the main thread is held up. The machine gives the
-// program none of the processor: its own time stands (a thread of it always ready to run, kept
-// waiting), while the steady clock goes on.
+// it marks, and from a thread of its own once the main thread is held up.
 constexpr Clock::duration STEP = std::chrono::milliseconds(50);
 
 struct SteppedTime {
     // Far from 0, which the watchdog takes for "no request yet".
     std::atomic<Clock::rep> steady{std::chrono::duration_cast<Clock::duration>(std::chrono::hours(1)).count()};
+    std::atomic<Clock::rep> own{0};
+    Clock::duration ownPerStep{0};
     sem_t lookAwaited;    // posted by the watchdog as it waits for its next look: the last one is over
     sem_t lookLet;        // posted by the row to let it look
     sem_t mainThreadHeld; // posted as the main thread is held up in the middle of a mark
@@ -197,9 +197,9 @@ Clock::time_point steppedNow() noexcept
     return Clock::time_point(Clock::duration(stepped.steady.load()));
 }
 
-Clock::duration steppedOwnTimeStanding()
+Clock::duration steppedOwnTime()
 {
-    return Clock::duration(0);
+    return Clock::duration(stepped.own.load());
 }
 
 void untilTheRowLetsItLook()
@@ -214,6 +214,7 @@ void stepTheClocks()
 {
     waitOn(stepped.lookAwaited);
     stepped.steady += STEP.count();
+    stepped.own += stepped.ownPerStep.count();
     sem_post(&stepped.lookLet);
     waitOn(stepped.lookAwaited);
     sem_post(&stepped.lookAwaited); // it waits still, for the next step
@@ -236,12 +237,27 @@ void stepOnForEver(sem_t* begin = nullptr)
     }).detach();
 }
 
-void useSteppedClocks()
+void useSteppedClocks(Clock::duration ownPerStep)
 {
     sem_init(&stepped.lookAwaited, 0, 0);
     sem_init(&stepped.lookLet, 0, 0);
     sem_init(&stepped.mainThreadHeld, 0, 0);
-    useStopWatchdogClocks({steppedNow, steppedOwnTimeStanding, untilTheRowLetsItLook});
+    stepped.ownPerStep = ownPerStep;
+    useStopWatchdogClocks({steppedNow, steppedOwnTime, untilTheRowLetsItLook});
+}
+
+// A machine that gives the program none of the processor: its own time stands (a thread of it
+// always ready to run, kept waiting), while the steady clock goes on.
+void steppedWhileTheMachineKeepsItWaiting()
+{
+    useSteppedClocks(Clock::duration(0));
+}
+
+// A machine that keeps none of the program's threads waiting: its own time goes with the
+// steady clock.
+void steppedOnAFreeMachine()
+{
+    useSteppedClocks(STEP);
 }
 
 // Marks at every step after the request, for twice the backstop in all: each part of its work
@@ -293,6 +309,22 @@ constexpr std::chrono::milliseconds MARKED_AFTER_THE_REQUEST = std::chrono::mill
     heldUpInACall();
 }
 
+// Held up while a worker writes a save, marking each of its items for three times the
+// patience: marks of another thread than the main one.
+[[noreturn]] void heldUpWhileAWorkerMarks()
+{
+    waitForTheRequest();
+    std::thread([] {
+        for (Clock::duration passed{0}; passed < STOP_WATCHDOG_PATIENCE * 3; passed += STEP) {
+            markProgress("writing a file's item", "a worker's save");
+            stepTheClocks();
+        }
+        for (;;)
+            stepTheClocks();
+    }).detach();
+    heldUpInACall();
+}
+
 // A save whose writing outlasts the patience, the request coming while it is written: the
 // save is completed and put in place, then the program ends in order. Its parts, each work
 // that comes back well within the patience and then 4 KB written, make the same file on any
@@ -335,10 +367,11 @@ const ProgramPlay PROGRAMS[] = {
     {"orderlyEndMarkingWithoutPause", nullptr, orderlyEndMarkingWithoutPause},
     {"orderlyEndWithAnErrorCodeHeldUp", nullptr, orderlyEndWithAnErrorCodeHeldUp},
     {"exitWhoseDestructorsTakeTheirTime", nullptr, exitWhoseDestructorsTakeTheirTime},
-    {"markingOnPastTheBackstop", useSteppedClocks, markingOnPastTheBackstop},
-    {"heldUpLongAfterItsLastMark", useSteppedClocks, heldUpLongAfterItsLastMark},
-    {"heldUpAfterAMarkPastTheRequest", useSteppedClocks, heldUpAfterAMarkPastTheRequest},
-    {"heldUpInTheMiddleOfAMark", useSteppedClocks, heldUpInTheMiddleOfAMark},
+    {"markingOnPastTheBackstop", steppedWhileTheMachineKeepsItWaiting, markingOnPastTheBackstop},
+    {"heldUpLongAfterItsLastMark", steppedWhileTheMachineKeepsItWaiting, heldUpLongAfterItsLastMark},
+    {"heldUpAfterAMarkPastTheRequest", steppedWhileTheMachineKeepsItWaiting, heldUpAfterAMarkPastTheRequest},
+    {"heldUpInTheMiddleOfAMark", steppedWhileTheMachineKeepsItWaiting, heldUpInTheMiddleOfAMark},
+    {"heldUpWhileAWorkerMarks", steppedOnAFreeMachine, heldUpWhileAWorkerMarks},
     {"saveUnderWay", nullptr, saveUnderWay},
 };
 
@@ -536,6 +569,15 @@ const AfterRequestCase AFTER_REQUEST_CASES[] = {
      {"the first step: its item"},
      STOP_WATCHDOG_BACKSTOP.count(),
      STOP_WATCHDOG_BACKSTOP.count()},
+    // A save written on a worker is not the main thread coming back: ended at the patience,
+    // last seen where the main thread was.
+    {"HeldUpWhileAWorkerMarks",
+     "heldUpWhileAWorkerMarks",
+     0,
+     Ended::HeldUp,
+     {"waiting for the request"},
+     STOP_WATCHDOG_PATIENCE.count(),
+     STOP_WATCHDOG_PATIENCE.count()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StopWatchdog, ::testing::ValuesIn(AFTER_REQUEST_CASES),
