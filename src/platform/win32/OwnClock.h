@@ -15,13 +15,25 @@ struct ThreadLook {
     std::uint64_t waitedNs = 0; // time ready but kept waiting for a processor so far, counted once it runs again
 };
 
-// The process's own time: the time that passes, except while the machine keeps one of its
-// threads waiting for a processor. A thread the program waits for (the sound thread closing
-// audio) counts as much as the one that waits, and a thread held up in a call (asleep in a
-// library's retries) lets its time pass. So a machine busy with other programs slows this
-// clock as much as it slows the program: a thread always ready to run sees it run at the
-// share of the processor the machine gives it. Without the system's figures, or with figures
-// that never move (the system keeps none and reads zeros), it is the time that passes.
+// The process's own time: the time that passes, less the time the machine keeps the process's
+// threads waiting for a processor, as far as looks at their figures tell it. At each look:
+// - a thread ready to run that has not run since the last look is waiting still, and while
+//   one is, the clock stands;
+// - otherwise it runs by the time since the last look less the longest wait for a processor
+//   that any one thread has counted since then (the system counts a wait once the thread runs
+//   again), what the clock stood for while that thread was seen waiting left out: each wait
+//   is taken off once, and the waits of different threads are not added up;
+// - what a thread's wait has beyond the time since the last look is owed, and taken off the
+//   looks after it in the same way, less each later look's time whether the clock ran or
+//   stood for another thread at it; a thread that ends takes what it owes with it.
+// So a thread the program waits for (the sound thread closing audio) counts as much as the one
+// that waits, and a thread held up in a call (asleep in a library's retries) lets its time
+// pass: a machine busy with other programs slows this clock as much as it slows the program,
+// and a thread always ready to run sees it run at the share of the processor the machine
+// gives it. Where threads wait at different times within a look, or a thread ends owing a
+// wait, it runs ahead of a clock that stood for every wait. Without the system's figures, or
+// with figures that never move (the system keeps none and reads zeros), it is the time that
+// passes.
 class OwnClock {
 public:
     using Clock = std::chrono::steady_clock;

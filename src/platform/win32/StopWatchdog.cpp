@@ -41,20 +41,36 @@ Clock::duration processOwnTime()
     return own.look();
 }
 
-StopWatchdogClocks clocks{steadyNow, processOwnTime};
+void lookAfterAPause()
+{
+    std::this_thread::sleep_for(LOOK_EVERY);
+}
+
+StopWatchdogClocks clocks{steadyNow, processOwnTime, lookAfterAPause};
 
 // Who ends the process.
 enum Ender : int { NOBODY, RUNTIME_EXIT, WATCHDOG };
 std::atomic<int> ender{NOBODY};
 
-// The main thread's last mark: where, and when. Its three parts are read together, so that a
-// line never pairs one mark's step with another's item: each mark adds 1 to the sequence
-// before its parts are stored and 1 after, and a reader takes the parts only between two
-// equal, even readings of it.
-std::atomic<std::uint64_t> markSequence{0};
-std::atomic<const char*> markedWhere{"the start-up"};
-std::atomic<const char*> markedWhat{nullptr};
-std::atomic<Clock::rep> markedAt{0};
+// Set on the thread that started the watchdog, the only one whose marks count.
+thread_local bool marksProgress = false;
+
+// The main thread's marks: where, and when. Each is written whole into a slot of its own and
+// only then made the last one, so that a reader takes one mark's three parts together, never
+// one mark's step with another's item, and neither the main thread nor the watchdog ever
+// waits for the other: a main thread kept in the middle of a mark leaves the mark before it to
+// be read. A reader whose slot the main thread came round to again while it read reads again.
+// Only one thread may write them, hence the main thread alone.
+struct MarkSlot {
+    std::atomic<const char*> where;
+    std::atomic<const char*> what;
+    std::atomic<Clock::rep> at;
+};
+constexpr std::uint64_t MARK_SLOTS = 8;
+MarkSlot markSlots[MARK_SLOTS] = {{"the start-up", nullptr, 0}};
+// How many marks were made: the last one is in slot marksMade % MARK_SLOTS.
+std::atomic<std::uint64_t> marksMade{0};
+
 // When the (first) request came, and when the orderly end began (0: it has not), and the code
 // it ends with.
 std::atomic<Clock::rep> requestedAt{0};
@@ -64,34 +80,38 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<Clock::rep>::
               && std::atomic<const char*>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free);
 
 struct Mark {
-    std::uint64_t sequence;
+    std::uint64_t made; // how many marks were made with this one
     const char* where;
     const char* what;
     Clock::time_point at;
 };
 
-void storeMark(const char* where, const char* what, Clock::time_point at) noexcept
+void storeMark(const char* where, const char* what) noexcept
 {
-    markSequence.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t made = marksMade.load(std::memory_order_relaxed) + 1;
+    MarkSlot& slot = markSlots[made % MARK_SLOTS];
+    // A reader that sees any part of this mark in the slot sees that the marks up to the last
+    // one were made, and so that the slot's mark it came for is gone.
     std::atomic_thread_fence(std::memory_order_release);
-    markedWhere.store(where, std::memory_order_relaxed);
-    markedWhat.store(what, std::memory_order_relaxed);
-    markedAt.store(at.time_since_epoch().count(), std::memory_order_relaxed);
-    markSequence.fetch_add(1, std::memory_order_release);
+    slot.where.store(where, std::memory_order_relaxed);
+    // The time is read between the step and the item, where a clock put in by a test can hold
+    // the main thread in the middle of a mark.
+    slot.at.store(clocks.now().time_since_epoch().count(), std::memory_order_relaxed);
+    slot.what.store(what, std::memory_order_relaxed);
+    marksMade.store(made, std::memory_order_release);
 }
 
-Mark lastMark()
+Mark lastMark() noexcept
 {
     for (;;) {
-        const std::uint64_t sequence = markSequence.load(std::memory_order_acquire);
-        const Mark mark{sequence, markedWhere.load(std::memory_order_relaxed),
-                        markedWhat.load(std::memory_order_relaxed),
-                        Clock::time_point(Clock::duration(markedAt.load(std::memory_order_relaxed)))};
+        const std::uint64_t made = marksMade.load(std::memory_order_acquire);
+        const MarkSlot& slot = markSlots[made % MARK_SLOTS];
+        const Mark mark{made, slot.where.load(std::memory_order_relaxed), slot.what.load(std::memory_order_relaxed),
+                        Clock::time_point(Clock::duration(slot.at.load(std::memory_order_relaxed)))};
         std::atomic_thread_fence(std::memory_order_acquire);
-        if (sequence % 2 == 0 && markSequence.load(std::memory_order_relaxed) == sequence)
+        // The main thread begins to write into a slot again MARK_SLOTS - 1 marks after its mark.
+        if (marksMade.load(std::memory_order_relaxed) - made < MARK_SLOTS - 1)
             return mark;
-        // The main thread is between the two halves of a mark: a few stores away.
-        std::this_thread::yield();
     }
 }
 
@@ -120,10 +140,9 @@ enum class Why { HeldUp, PastTheBudget };
 // - the data folder's lock is held by an open file: it goes with the process's descriptors,
 //   as it does however the process ends. A save the main thread was writing leaves at most
 //   its temporary file beside the save, which the next save of that name writes over.
-[[noreturn]] void endInsteadOfTheMainThread(Why why, Clock::time_point now)
+[[noreturn]] void endInsteadOfTheMainThread(Why why, Clock::time_point now, const Mark& mark)
 {
     const std::uint64_t code = orderlyEndCode.load();
-    const Mark mark = lastMark();
     const Clock::time_point requested{Clock::duration(requestedAt.load())};
 
     LogRecord last(std::string(), CODE_ENDED_WITHOUT_SHUTDOWN, FILE_NAME, "vantor::platform::StopWatchdog", __LINE__);
@@ -150,16 +169,16 @@ void watch()
     // On the process's own clock: when the watchdog last saw a new mark, and when the
     // orderly end's budget started (negative: not yet).
     Clock::duration sawMark = clocks.ownTime();
-    std::uint64_t seenSequence = lastMark().sequence;
+    std::uint64_t seenMade = lastMark().made;
     Clock::duration budgetFrom = orderlyEndBegan.load() != 0 ? sawMark : Clock::duration(-1);
     for (;;) {
-        std::this_thread::sleep_for(LOOK_EVERY);
+        clocks.untilTheNextLook();
         if (ender.load() == RUNTIME_EXIT)
             return;
         const Clock::duration ownNow = clocks.ownTime();
         const Mark mark = lastMark();
-        if (mark.sequence != seenSequence) {
-            seenSequence = mark.sequence;
+        if (mark.made != seenMade) {
+            seenMade = mark.made;
             sawMark = ownNow;
         }
         if (budgetFrom < Clock::duration(0) && orderlyEndBegan.load() != 0)
@@ -175,7 +194,7 @@ void watch()
         int nobody = NOBODY;
         if (!ender.compare_exchange_strong(nobody, WATCHDOG))
             return; // the runtime's exit is under way
-        endInsteadOfTheMainThread(why, now);
+        endInsteadOfTheMainThread(why, now, mark);
     }
 }
 
@@ -194,6 +213,7 @@ void startStopWatchdog()
         return;
     }
     startedIn = getpid();
+    marksProgress = true;
 }
 
 void useStopWatchdogClocks(const StopWatchdogClocks& replacement)
@@ -210,7 +230,9 @@ void wakeStopWatchdog() noexcept
 
 void markProgress(const char* where, const char* what) noexcept
 {
-    storeMark(where, what, clocks.now());
+    if (!marksProgress)
+        return;
+    storeMark(where, what);
     if (ender.load() == WATCHDOG)
         waitForTheEnd();
 }

@@ -14,8 +14,11 @@ namespace vantor::platform {
 // So a thread of its own watches each request. The main thread marks its progress wherever
 // it comes back from a piece of work (a start-up step, a pass of the frame loop, an item of a
 // file read or written, a chunk of a save, a step of the orderly end); work that comes back,
-// however long it takes in all, is let finish, and a save under way is completed. The
-// watchdog ends the process itself only when
+// however long it takes in all, is let finish, and a save under way is completed. Only the
+// main thread's marks count, the main thread being the one that started the watchdog: the
+// same file code runs on other threads too (a save written by a worker), and their marks are
+// ignored, so that they neither keep a held-up main thread going nor mix their steps into its
+// line. The watchdog ends the process itself only when
 // - no mark has come for its patience: the main thread is held up in a call that does not
 //   come back; or
 // - the orderly end as a whole has gone on past its budget.
@@ -41,20 +44,25 @@ inline constexpr std::chrono::milliseconds ORDERLY_END_BUDGET{2000};
 // little of the processor the machine gives the program.
 inline constexpr std::chrono::milliseconds STOP_WATCHDOG_BACKSTOP{10000};
 
-// The clocks the watchdog goes by: the process's own, unless a program puts in others before
-// the watchdog starts (a test that cannot wait for the real ones).
+// The clocks the watchdog goes by, and its wait between two looks: the process's own, unless
+// a program puts in others before the watchdog starts (a test that steps its own clocks and
+// lets the watchdog look once per step, rather than wait for the real ones).
 struct StopWatchdogClocks {
     // The steady clock: when the request came, when the main thread marked, the backstop.
-    // Called in the stop signal's handler, so it must be safe there.
+    // Called in the stop signal's handler, so it must be safe there, and by the main thread
+    // in the middle of each mark, between its step and its item.
     std::chrono::steady_clock::time_point (*now)() noexcept;
     // The process's own time since any fixed point, read on the watchdog's thread once the
     // request has come (see OwnClock.h).
     std::chrono::steady_clock::duration (*ownTime)();
+    // Waits, on the watchdog's thread, until its next look: 50 ms of real time.
+    void (*untilTheNextLook)();
 };
 void useStopWatchdogClocks(const StopWatchdogClocks& clocks);
 
-// Starts the watchdog, once in each process (a forked child starts its own). Part of catching
-// the stop signals: call it before the handler is installed.
+// Starts the watchdog, once in each process (a forked child starts its own), for the calling
+// thread: the main thread, whose marks it follows. Part of catching the stop signals: call it
+// before the handler is installed.
 void startStopWatchdog();
 
 // Wakes the watchdog for a request. Safe in a signal handler.
@@ -64,7 +72,8 @@ void wakeStopWatchdog() noexcept;
 // name) naming it in the watchdog's line. Both must last as long as the process (literals,
 // names from constant tables). Cheap enough for every pass of the frame loop and every chunk
 // written. Should the watchdog be ending the process already, the caller waits here for
-// that end, so that the two never work on the same things at once.
+// that end, so that the two never work on the same things at once. On any other thread than
+// the one that started the watchdog (and before it starts), it does nothing.
 void markProgress(const char* where, const char* what = nullptr) noexcept;
 
 // The orderly end begins, to end the process with `code`: the budget starts, and the code is

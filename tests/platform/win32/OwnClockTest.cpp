@@ -20,7 +20,13 @@ namespace {
 
 using std::chrono::milliseconds;
 constexpr std::uint64_t MS = 1'000'000; // ns
-constexpr int LOOKER = 9;
+// Threads of figures made up by the rows: ids no process has, so that none of the real
+// threads the clock meets when it is made (the test program may be the container's process 1,
+// with a thread 1) is taken for one of them.
+constexpr int MAIN = -1;
+constexpr int SOUND = -2;
+constexpr int NEW_THREAD = -3;
+constexpr int LOOKER = -9;
 
 // The threads at one look, `passed` after the one before.
 struct Look {
@@ -28,9 +34,8 @@ struct Look {
     std::vector<ThreadLook> threads;
 };
 
-// Looks at the main thread (1) and the sound thread (2), 50 ms apart unless said otherwise.
-// The looker (9) is added to each, running a little between looks, unless the system keeps
-// no figures.
+// Looks at the main thread and the sound thread, 50 ms apart unless said otherwise. The looker
+// is added to each, running a little between looks, unless the system keeps no figures.
 struct ClockCase {
     const char* name;
     std::vector<Look> looks;
@@ -50,7 +55,7 @@ Look lookAfter50(std::vector<ThreadLook> threads)
 
 class OwnClockAdvance : public ::testing::TestWithParam<ClockCase> {};
 
-TEST_P(OwnClockAdvance, StandsOnlyWhileAThreadWaitsForAProcessorAndTakesEachWaitOffOnce)
+TEST_P(OwnClockAdvance, StandsWhileAThreadWaitsStillAndOtherwiseTakesOffTheLongestWaitOnce)
 {
     const ClockCase& c = GetParam();
     OwnClock clock(LOOKER);
@@ -68,49 +73,70 @@ TEST_P(OwnClockAdvance, StandsOnlyWhileAThreadWaitsForAProcessorAndTakesEachWait
 
 const ClockCase CLOCK_CASES[] = {
     // The time passes for the program's own work and for its waits on anything but a processor.
-    {"Working", {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 150 * MS, 0}})}, milliseconds(50)},
-    {"HeldUpInACall", {lookAfter50({{1, 'S', 100 * MS, 0}}), lookAfter50({{1, 'S', 100 * MS, 0}})}, milliseconds(50)},
-    {"HeldUpOnTheDisk", {lookAfter50({{1, 'D', 100 * MS, 0}}), lookAfter50({{1, 'D', 101 * MS, 0}})}, milliseconds(50)},
+    {"Working", {lookAfter50({{MAIN, 'R', 100 * MS, 0}}), lookAfter50({{MAIN, 'R', 150 * MS, 0}})}, milliseconds(50)},
+    {"HeldUpInACall",
+     {lookAfter50({{MAIN, 'S', 100 * MS, 0}}), lookAfter50({{MAIN, 'S', 100 * MS, 0}})},
+     milliseconds(50)},
+    {"HeldUpOnTheDisk",
+     {lookAfter50({{MAIN, 'D', 100 * MS, 0}}), lookAfter50({{MAIN, 'D', 101 * MS, 0}})},
+     milliseconds(50)},
     // The machine kept a thread waiting: counted once it ran again...
     {"KeptWaitingPartOfTheTime",
-     {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 120 * MS, 30 * MS}})},
+     {lookAfter50({{MAIN, 'R', 100 * MS, 0}}), lookAfter50({{MAIN, 'R', 120 * MS, 30 * MS}})},
      milliseconds(20)},
     {"TheLongestWaitOfAnyThread",
-     {lookAfter50({{1, 'S', 100 * MS, 0}, {2, 'S', 5 * MS, 0}}),
-      lookAfter50({{1, 'S', 100 * MS, 10 * MS}, {2, 'R', 6 * MS, 40 * MS}})},
+     {lookAfter50({{MAIN, 'S', 100 * MS, 0}, {SOUND, 'S', 5 * MS, 0}}),
+      lookAfter50({{MAIN, 'S', 100 * MS, 10 * MS}, {SOUND, 'R', 6 * MS, 40 * MS}})},
      milliseconds(10)},
     {"JustComeOntoAProcessor",
-     {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 100 * MS, 20 * MS}})},
+     {lookAfter50({{MAIN, 'R', 100 * MS, 0}}), lookAfter50({{MAIN, 'R', 100 * MS, 20 * MS}})},
      milliseconds(30)},
     // ... one still going on, told by a thread ready that has not run since...
     {"MainThreadStillWaiting",
-     {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 100 * MS, 0}})},
+     {lookAfter50({{MAIN, 'R', 100 * MS, 0}}), lookAfter50({{MAIN, 'R', 100 * MS, 0}})},
      milliseconds(0)},
     {"ThreadWaitedForStillWaiting",
-     {lookAfter50({{1, 'S', 100 * MS, 0}, {2, 'R', 5 * MS, 0}}),
-      lookAfter50({{1, 'S', 100 * MS, 0}, {2, 'R', 5 * MS, 0}})},
+     {lookAfter50({{MAIN, 'S', 100 * MS, 0}, {SOUND, 'R', 5 * MS, 0}}),
+      lookAfter50({{MAIN, 'S', 100 * MS, 0}, {SOUND, 'R', 5 * MS, 0}})},
      milliseconds(0)},
     // ... and each wait taken off once: what the clock stood for while the thread was seen
     // waiting is not taken off again when the wait is counted...
     {"AWaitSpanningALookIsTakenOffOnce",
-     {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 100 * MS, 0}}),
-      lookAfter50({{1, 'R', 110 * MS, 80 * MS}}), lookAfter50({{1, 'R', 120 * MS, 120 * MS}})},
+     {lookAfter50({{MAIN, 'R', 100 * MS, 0}}), lookAfter50({{MAIN, 'R', 100 * MS, 0}}),
+      lookAfter50({{MAIN, 'R', 110 * MS, 80 * MS}}), lookAfter50({{MAIN, 'R', 120 * MS, 120 * MS}})},
      milliseconds(0 + 20 + 10)},
     // ... and a wait longer than the look it is counted at is taken off the looks after it.
     {"AWaitLongerThanTheLook",
-     {lookAfter50({{1, 'R', 100 * MS, 0}}), lookAfter50({{1, 'R', 101 * MS, 130 * MS}}),
-      lookAfter50({{1, 'S', 101 * MS, 130 * MS}}), lookAfter50({{1, 'S', 101 * MS, 130 * MS}})},
+     {lookAfter50({{MAIN, 'R', 100 * MS, 0}}), lookAfter50({{MAIN, 'R', 101 * MS, 130 * MS}}),
+      lookAfter50({{MAIN, 'S', 101 * MS, 130 * MS}}), lookAfter50({{MAIN, 'S', 101 * MS, 130 * MS}})},
      milliseconds(0 + 0 + 20)},
+    // What a wait owes goes with its thread: the sound thread, kept waiting from 10 ms to 99 ms,
+    // ends owing the 39 ms the look that counted it could not take off (a clock that stood for
+    // every wait would read 61 ms)...
+    {"AThreadThatEndsOwingAWait",
+     {lookAfter50({{MAIN, 'S', 100 * MS, 0}, {SOUND, 'R', 5 * MS, 0}}),
+      lookAfter50({{MAIN, 'S', 100 * MS, 0}, {SOUND, 'R', 6 * MS, 0}}),
+      lookAfter50({{MAIN, 'S', 100 * MS, 0}, {SOUND, 'R', 7 * MS, 89 * MS}}), lookAfter50({{MAIN, 'S', 100 * MS, 0}})},
+     milliseconds(50 + 0 + 50)},
+    // ... and runs out at a look where another thread's wait makes the clock stand: the main
+    // thread waits from 100 ms to 150 ms, while the sound thread owes 39 ms (61 ms again).
+    {"AnOwedWaitRunsOutWhileAnotherThreadHoldsTheClock",
+     {lookAfter50({{MAIN, 'S', 100 * MS, 0}, {SOUND, 'R', 5 * MS, 0}}),
+      lookAfter50({{MAIN, 'S', 100 * MS, 0}, {SOUND, 'R', 6 * MS, 0}}),
+      lookAfter50({{MAIN, 'R', 101 * MS, 0}, {SOUND, 'R', 7 * MS, 89 * MS}}),
+      lookAfter50({{MAIN, 'R', 101 * MS, 0}, {SOUND, 'S', 7 * MS, 89 * MS}}),
+      lookAfter50({{MAIN, 'R', 102 * MS, 50 * MS}, {SOUND, 'S', 7 * MS, 89 * MS}})},
+     milliseconds(50 + 0 + 0 + 50)},
     // A thread met for the first time tells nothing yet.
     {"ANewThread",
-     {lookAfter50({{1, 'S', 100 * MS, 0}}), lookAfter50({{1, 'S', 100 * MS, 0}, {3, 'R', 0, 0}})},
+     {lookAfter50({{MAIN, 'S', 100 * MS, 0}}), lookAfter50({{MAIN, 'S', 100 * MS, 0}, {NEW_THREAD, 'R', 0, 0}})},
      milliseconds(50)},
     // Without the system's figures, or with figures that never move (a system that keeps none
     // reads zeros), the time that passes.
     {"NothingToLookAt", {lookAfter50({}), lookAfter50({})}, milliseconds(50)},
     {"FiguresThatNeverMove",
-     {lookAfter50({{1, 'R', 0, 0}, {LOOKER, 'R', 0, 0}}), lookAfter50({{1, 'R', 0, 0}, {LOOKER, 'R', 0, 0}}),
-      lookAfter50({{1, 'R', 0, 0}, {LOOKER, 'R', 0, 0}})},
+     {lookAfter50({{MAIN, 'R', 0, 0}, {LOOKER, 'R', 0, 0}}), lookAfter50({{MAIN, 'R', 0, 0}, {LOOKER, 'R', 0, 0}}),
+      lookAfter50({{MAIN, 'R', 0, 0}, {LOOKER, 'R', 0, 0}})},
      milliseconds(100),
      false},
 };
@@ -137,7 +163,7 @@ TEST_P(OwnClockShare, AThreadAlwaysReadyRunsTheClockAtItsShareOfTheProcessor)
     const auto figuresAt = [&](std::uint64_t at) {
         const std::uint64_t periods = at / period;
         const std::uint64_t into = at % period;
-        return ThreadLook{1, 'R', periods * c.runMs * MS + std::min<std::uint64_t>(into, c.runMs * MS),
+        return ThreadLook{MAIN, 'R', periods * c.runMs * MS + std::min<std::uint64_t>(into, c.runMs * MS),
                           periods * c.waitMs * MS};
     };
     OwnClock clock(LOOKER);

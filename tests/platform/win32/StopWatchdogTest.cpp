@@ -1,19 +1,22 @@
 #include "platform/win32/StopWatchdog.h"
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <boost/archive/binary_oarchive.hpp>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <semaphore.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,17 +38,32 @@ constexpr const char* ENDED_BY_THE_WATCHDOG = "WARNING: a stop request waited ";
 constexpr const char* HELD_UP = "held up in a call that does not come back";
 constexpr const char* PAST_THE_BUDGET = "whose orderly end went on past its budget";
 
+// Each row's program is this test program started afresh, playing the program at once: a
+// forked copy would inherit what the suites before it left in this process (a log opened in
+// another folder, sound, threads that do not run in a copy) and end with it. It tells the test
+// on the given pipe when it may be asked to stop.
+constexpr const char* PLAY_VARIABLE = "VANTOR_STOP_WATCHDOG_PLAYS";
+constexpr const char* READY_VARIABLE = "VANTOR_STOP_WATCHDOG_READY";
+
 // Where a program's save goes: beside its user folder.
 std::string savePathIn(const std::string& home)
 {
     return home + "/game.sav";
 }
 
+// Tells the test that the program may be asked to stop now, and waits for the request.
+void untilTheRequest()
+{
+    const char ready = 'y';
+    [[maybe_unused]] const auto written = write(std::atoi(std::getenv(READY_VARIABLE)), &ready, 1);
+    if (!test::waitUntil(isStopRequested))
+        _exit(98);
+}
+
 void waitForTheRequest()
 {
     markProgress("waiting for the request");
-    if (!test::waitUntil(isStopRequested))
-        _exit(98);
+    untilTheRequest();
 }
 
 std::chrono::nanoseconds threadCpuTime()
@@ -107,8 +125,9 @@ constexpr auto PART = STOP_WATCHDOG_PATIENCE / 5;
     }
 }
 
-// The same, marking two steps by turns as fast as it can: the line names a step with its own
-// item, never one mark's step with the other's.
+// The same, marking two steps by turns as fast as it can: the budget ends it all the same, and
+// the line names one of its marks. Whether a look meets a mark half written is chance here;
+// heldUpInTheMiddleOfAMark makes it certain.
 [[noreturn]] void orderlyEndMarkingWithoutPause()
 {
     waitForTheRequest();
@@ -143,22 +162,167 @@ constexpr auto PART = STOP_WATCHDOG_PATIENCE / 5;
     exitProcess(5);
 }
 
-// A machine that gives the program almost none of the processor: its own time stands (a
-// thread of it always ready to run, kept waiting), while the steady clock goes on, a hundred
-// times as fast here so that the row does not wait ten real seconds.
-Clock::time_point fastFrom;
-Clock::time_point fastNow() noexcept
+// Time that the row steps. The steady clock and the process's own move only when the row moves
+// them, and the watchdog looks once at each step: the line's figures are exact, and a busy
+// machine changes nothing but how long the row takes. The row steps from the main thread while
+// it marks, and from a thread of its own once the main thread is held up.
+constexpr Clock::duration STEP = std::chrono::milliseconds(50);
+
+struct SteppedTime {
+    // Far from 0, which the watchdog takes for "no request yet".
+    std::atomic<Clock::rep> steady{std::chrono::duration_cast<Clock::duration>(std::chrono::hours(1)).count()};
+    std::atomic<Clock::rep> own{0};
+    Clock::duration ownPerStep{0};
+    sem_t lookAwaited;    // posted by the watchdog as it waits for its next look: the last one is over
+    sem_t lookLet;        // posted by the row to let it look
+    sem_t mainThreadHeld; // posted as the main thread is held up in the middle of a mark
+};
+SteppedTime stepped;
+
+// Set by the main thread to be held up at its next clock read: in the middle of its next mark.
+thread_local bool heldAtTheNextClockRead = false;
+
+void waitOn(sem_t& semaphore)
 {
-    return fastFrom + (Clock::now() - fastFrom) * 100;
+    while (sem_wait(&semaphore) != 0 && errno == EINTR) {
+    }
 }
-Clock::duration ownTimeStanding()
+
+Clock::time_point steppedNow() noexcept
 {
-    return Clock::duration(0);
+    if (heldAtTheNextClockRead) {
+        sem_post(&stepped.mainThreadHeld);
+        heldUpInACall();
+    }
+    return Clock::time_point(Clock::duration(stepped.steady.load()));
 }
-void onAMachineThatKeepsTheProgramWaiting()
+
+Clock::duration steppedOwnTime()
 {
-    fastFrom = Clock::now();
-    useStopWatchdogClocks({fastNow, ownTimeStanding});
+    return Clock::duration(stepped.own.load());
+}
+
+void untilTheRowLetsItLook()
+{
+    sem_post(&stepped.lookAwaited);
+    waitOn(stepped.lookLet);
+}
+
+// Moves the clocks on by a step while the watchdog waits, and lets it look once: back when it
+// has looked (never, when it ends the process).
+void stepTheClocks()
+{
+    waitOn(stepped.lookAwaited);
+    stepped.steady += STEP.count();
+    stepped.own += stepped.ownPerStep.count();
+    sem_post(&stepped.lookLet);
+    waitOn(stepped.lookAwaited);
+    sem_post(&stepped.lookAwaited); // it waits still, for the next step
+}
+
+// Before the request, when the watchdog does not look: the steady clock alone moves on.
+void passBeforeTheRequest(Clock::duration passed)
+{
+    stepped.steady += passed.count();
+}
+
+// Steps the clocks from a thread of its own until the process ends, once `begin` has come.
+void stepOnForEver(sem_t* begin = nullptr)
+{
+    std::thread([begin] {
+        if (begin != nullptr)
+            waitOn(*begin);
+        for (;;)
+            stepTheClocks();
+    }).detach();
+}
+
+void useSteppedClocks(Clock::duration ownPerStep)
+{
+    sem_init(&stepped.lookAwaited, 0, 0);
+    sem_init(&stepped.lookLet, 0, 0);
+    sem_init(&stepped.mainThreadHeld, 0, 0);
+    stepped.ownPerStep = ownPerStep;
+    useStopWatchdogClocks({steppedNow, steppedOwnTime, untilTheRowLetsItLook});
+}
+
+// A machine that gives the program none of the processor: its own time stands (a thread of it
+// always ready to run, kept waiting), while the steady clock goes on.
+void steppedWhileTheMachineKeepsItWaiting()
+{
+    useSteppedClocks(Clock::duration(0));
+}
+
+// A machine that keeps none of the program's threads waiting: its own time goes with the
+// steady clock.
+void steppedOnAFreeMachine()
+{
+    useSteppedClocks(STEP);
+}
+
+// Marks at every step after the request, for twice the backstop in all: each part of its work
+// comes back, so it ends in order, however long ago the request came.
+[[noreturn]] void markingOnPastTheBackstop()
+{
+    waitForTheRequest();
+    for (Clock::duration passed{0}; passed < STOP_WATCHDOG_BACKSTOP * 2; passed += STEP) {
+        markProgress("a part of the work");
+        stepTheClocks();
+    }
+    exitProcess(3);
+}
+
+// Last seen long before the request, and held up since.
+constexpr std::chrono::milliseconds SEEN_BEFORE_THE_REQUEST = STOP_WATCHDOG_BACKSTOP * 6;
+
+[[noreturn]] void heldUpLongAfterItsLastMark()
+{
+    markProgress("the last step before the request");
+    passBeforeTheRequest(SEEN_BEFORE_THE_REQUEST);
+    untilTheRequest();
+    stepOnForEver();
+    heldUpInACall();
+}
+
+// Comes back once, a while after the request, and is held up since.
+constexpr std::chrono::milliseconds MARKED_AFTER_THE_REQUEST = std::chrono::milliseconds(3000);
+
+[[noreturn]] void heldUpAfterAMarkPastTheRequest()
+{
+    waitForTheRequest();
+    for (Clock::duration passed{0}; passed < MARKED_AFTER_THE_REQUEST; passed += STEP)
+        stepTheClocks();
+    markProgress("a step after the request");
+    stepOnForEver();
+    heldUpInACall();
+}
+
+// Held up in the middle of a mark, its step written and its item not yet: the watchdog looks
+// at every step while the main thread is there, until it ends the process.
+[[noreturn]] void heldUpInTheMiddleOfAMark()
+{
+    waitForTheRequest();
+    markProgress("the first step", "its item");
+    stepOnForEver(&stepped.mainThreadHeld);
+    heldAtTheNextClockRead = true;
+    markProgress("the second step", "another item");
+    heldUpInACall();
+}
+
+// Held up while a worker writes a save, marking each of its items for three times the
+// patience: marks of another thread than the main one.
+[[noreturn]] void heldUpWhileAWorkerMarks()
+{
+    waitForTheRequest();
+    std::thread([] {
+        for (Clock::duration passed{0}; passed < STOP_WATCHDOG_PATIENCE * 3; passed += STEP) {
+            markProgress("writing a file's item", "a worker's save");
+            stepTheClocks();
+        }
+        for (;;)
+            stepTheClocks();
+    }).detach();
+    heldUpInACall();
 }
 
 // A save whose writing outlasts the patience, the request coming while it is written: the
@@ -203,15 +367,13 @@ const ProgramPlay PROGRAMS[] = {
     {"orderlyEndMarkingWithoutPause", nullptr, orderlyEndMarkingWithoutPause},
     {"orderlyEndWithAnErrorCodeHeldUp", nullptr, orderlyEndWithAnErrorCodeHeldUp},
     {"exitWhoseDestructorsTakeTheirTime", nullptr, exitWhoseDestructorsTakeTheirTime},
-    {"heldUpWhileTheMachineKeepsItWaiting", onAMachineThatKeepsTheProgramWaiting, heldUpAtOnce},
+    {"markingOnPastTheBackstop", steppedWhileTheMachineKeepsItWaiting, markingOnPastTheBackstop},
+    {"heldUpLongAfterItsLastMark", steppedWhileTheMachineKeepsItWaiting, heldUpLongAfterItsLastMark},
+    {"heldUpAfterAMarkPastTheRequest", steppedWhileTheMachineKeepsItWaiting, heldUpAfterAMarkPastTheRequest},
+    {"heldUpInTheMiddleOfAMark", steppedWhileTheMachineKeepsItWaiting, heldUpInTheMiddleOfAMark},
+    {"heldUpWhileAWorkerMarks", steppedOnAFreeMachine, heldUpWhileAWorkerMarks},
     {"saveUnderWay", nullptr, saveUnderWay},
 };
-
-// Each row's program is this test program started afresh, playing the program at once: a
-// forked copy would inherit what the suites before it left in this process (a log opened in
-// another folder, sound, threads that do not run in a copy) and end with it.
-constexpr const char* PLAY_VARIABLE = "VANTOR_STOP_WATCHDOG_PLAYS";
-constexpr const char* READY_VARIABLE = "VANTOR_STOP_WATCHDOG_READY";
 
 class PlayedProgram : public ::testing::Environment {
 public:
@@ -228,8 +390,6 @@ public:
                 play.setUp();
             catchStopSignals();
             VLOG(LOG_DEBUG, "", "") << "started" << logEnd;
-            const char started = 'y';
-            [[maybe_unused]] const auto written = write(std::atoi(std::getenv(READY_VARIABLE)), &started, 1);
             play.mainThread();
         }
         _exit(99);
@@ -250,7 +410,7 @@ protected:
         }
     }
 
-    // Starts the program and waits until it has started, ready for a request.
+    // Starts the program and waits until it is ready for a request.
     void start(const char* play)
     {
         const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
@@ -313,8 +473,10 @@ struct AfterRequestCase {
     Ended ended;
     // Where the watchdog's line may say the main thread was last seen: one of these.
     std::vector<std::string> lastSeen;
-    // The least time the line may say the request waited, in ms.
-    long long waitedAtLeast = 0;
+    // On the clocks the row steps, the line's figures in ms, exact: how long the request waited,
+    // and how long before the main thread was last seen. On the real clocks (-1) not timed.
+    long long waited = -1;
+    long long lastSeenBefore = -1;
 };
 
 void PrintTo(const AfterRequestCase& c, std::ostream* out)
@@ -343,9 +505,14 @@ TEST_P(StopWatchdog, EndsTheProcessOnlyWhenTheMainThreadIsHeldUpOrItsEndPastItsB
     // waited, and where the main thread was last seen.
     ASSERT_GT(log.size(), 1u);
     const std::string lastLine = log.substr(log.rfind('\n', log.size() - 2) + 1);
-    const std::size_t waited = lastLine.find(ENDED_BY_THE_WATCHDOG);
-    ASSERT_NE(waited, std::string::npos) << log;
-    EXPECT_GE(std::atoll(lastLine.c_str() + waited + std::strlen(ENDED_BY_THE_WATCHDOG)), c.waitedAtLeast) << lastLine;
+    ASSERT_NE(lastLine.find(ENDED_BY_THE_WATCHDOG), std::string::npos) << log;
+    if (c.waited >= 0) {
+        EXPECT_NE(lastLine.find(ENDED_BY_THE_WATCHDOG + std::to_string(c.waited) + " ms for the program"),
+                  std::string::npos)
+            << lastLine;
+        EXPECT_NE(lastLine.find("last seen " + std::to_string(c.lastSeenBefore) + " ms before"), std::string::npos)
+            << lastLine;
+    }
     EXPECT_NE(lastLine.find(c.ended == Ended::HeldUp ? HELD_UP : PAST_THE_BUDGET), std::string::npos) << lastLine;
     bool seenAtOne = false;
     for (const std::string& where : c.lastSeen)
@@ -373,14 +540,44 @@ const AfterRequestCase AFTER_REQUEST_CASES[] = {
      Ended::HeldUp,
      {"the orderly end, shutting down: a step"}},
     {"ExitWhoseDestructorsTakeTheirTime", "exitWhoseDestructorsTakeTheirTime", 5, Ended::InOrder, {}},
-    // However little of the processor the machine gives it, a program held up is ended once
-    // it has not come back for the backstop's time since the request.
-    {"HeldUpWhileTheMachineKeepsItWaiting",
-     "heldUpWhileTheMachineKeepsItWaiting",
+    // On a machine that gives the program none of the processor, the backstop counts on the
+    // steady clock from the later of the last mark and the request. A main thread that marks
+    // on is not cut short however long after the request...
+    {"MarkingOnWhileTheMachineKeepsItWaiting", "markingOnPastTheBackstop", 3, Ended::InOrder, {}},
+    // ... one last seen long before the request is ended the backstop's length after the
+    // request, not at once...
+    {"HeldUpLongAfterItsLastMark",
+     "heldUpLongAfterItsLastMark",
+     0,
+     Ended::HeldUp,
+     {"the last step before the request"},
+     STOP_WATCHDOG_BACKSTOP.count(),
+     (SEEN_BEFORE_THE_REQUEST + STOP_WATCHDOG_BACKSTOP).count()},
+    // ... and one last seen after the request, the backstop's length after that mark.
+    {"HeldUpAfterAMarkPastTheRequest",
+     "heldUpAfterAMarkPastTheRequest",
+     0,
+     Ended::HeldUp,
+     {"a step after the request"},
+     (MARKED_AFTER_THE_REQUEST + STOP_WATCHDOG_BACKSTOP).count(),
+     STOP_WATCHDOG_BACKSTOP.count()},
+    // The line names the last whole mark, never a step with another mark's item.
+    {"HeldUpInTheMiddleOfAMark",
+     "heldUpInTheMiddleOfAMark",
+     0,
+     Ended::HeldUp,
+     {"the first step: its item"},
+     STOP_WATCHDOG_BACKSTOP.count(),
+     STOP_WATCHDOG_BACKSTOP.count()},
+    // A save written on a worker is not the main thread coming back: ended at the patience,
+    // last seen where the main thread was.
+    {"HeldUpWhileAWorkerMarks",
+     "heldUpWhileAWorkerMarks",
      0,
      Ended::HeldUp,
      {"waiting for the request"},
-     STOP_WATCHDOG_BACKSTOP.count()},
+     STOP_WATCHDOG_PATIENCE.count(),
+     STOP_WATCHDOG_PATIENCE.count()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StopWatchdog, ::testing::ValuesIn(AFTER_REQUEST_CASES),
