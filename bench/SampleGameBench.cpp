@@ -30,6 +30,7 @@ using vantor::bench::inChild;
 using vantor::bench::milliseconds;
 using vantor::bench::reportFrameTimes;
 using vantor::bench::takeFrameTimes;
+using vantor::bench::timeFrames;
 using vantor::bench::startProgram;
 
 void BM_StartToFirstFrame(benchmark::State& state)
@@ -69,14 +70,7 @@ void BM_BusiestSceneFrame(benchmark::State& state)
             vantor::SceneManager::setStarted(true);
             vantor::startScene(vantor::SceneManager::getOriginSceneName());
             vantor::EngineFrameWork work;
-            std::vector<double> took;
-            for (int i = 0; i < FRAMES; ++i) {
-                const auto start = Clock::now();
-                work.update(20);
-                work.draw();
-                took.push_back(milliseconds(Clock::now() - start));
-            }
-            return took;
+            return timeFrames(work, FRAMES);
         });
         if (!takeFrameTimes(state, frames))
             return;
@@ -124,13 +118,7 @@ void BM_GardenFrame(benchmark::State& state)
                 work.update(20);
                 work.draw();
             }
-            std::vector<double> took;
-            for (int i = 0; i < FRAMES; ++i) {
-                const auto start = Clock::now();
-                work.update(20);
-                work.draw();
-                took.push_back(milliseconds(Clock::now() - start));
-            }
+            std::vector<double> took = timeFrames(work, FRAMES);
             // The memory comes back first, the frames after it.
             took.insert(took.begin(), residentMegabytes() - loaded);
             return took;

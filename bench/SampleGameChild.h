@@ -19,6 +19,7 @@
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "game/FrameLoop.h"
 #include "game/Program.h"
 
 namespace vantor::bench {
@@ -92,6 +93,20 @@ inline std::unique_ptr<Program> startProgram(bool opengl)
     auto program = std::make_unique<Program>(ProgramArguments(static_cast<int>(argv.size()), argv.data()));
     program->startUp();
     return program;
+}
+
+// Runs `count` frames of 20 ms, each one's update and draw timed (the frame pacing left out);
+// the times in ms.
+inline std::vector<double> timeFrames(EngineFrameWork& work, int count)
+{
+    std::vector<double> took;
+    for (int i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        work.update(20);
+        work.draw();
+        took.push_back(milliseconds(Clock::now() - start));
+    }
+    return took;
 }
 
 // The frame times a child brought back, sorted, their median made the iteration's time;
