@@ -9,6 +9,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
 #include "builder/SampleCursor.h"
+#include "builder/SampleLevels.h"
 #include "builder/SampleMill.h"
 #include "builder/SampleStory.h"
 #include "builder/SamplePointer.h"
@@ -332,7 +333,7 @@ bool writeBoardsLevel(const std::string& path)
     // The four boards can be skipped from the panel.
     addPuzzleSkip(level);
     givePointerLooks();
-    return level.write(path);
+    return writeSampleLevel(level, path);
 }
 
 std::vector<std::pair<std::string, Image>> drawBoardsPictures()

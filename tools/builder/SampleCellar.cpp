@@ -312,7 +312,7 @@ bool writeCellarLevel(const std::string& path)
     addCellarStory(level, cellar);
     restoreWhenEnteredAgain(level);
     givePointerLooks();
-    return level.write(path);
+    return writeSampleLevel(level, path);
 }
 
 std::vector<std::pair<std::string, Image>> drawCellarPictures()
