@@ -1,12 +1,16 @@
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "builder/SampleBoards.h"
 #include "game/FarWalk.h"
 #include "game/KeptScreens.h"
 #include "game/MainRoad.h"
+#include "game/ScreenCompare.h"
 #include "game/StorySpots.h"
 #include "scene/logic/TaskManager.h"
 #include "scene/object/Stepper.h"
@@ -38,6 +42,45 @@ protected:
     static std::string solved(const std::string& puzzle) { return variable("boards." + puzzle); }
     // The light behind a board, come on in full.
     static bool lit(const std::string& light) { return shown(light) && object(light).getOpacity() > 0.99f; }
+    // The lights of the boards, in the room's order.
+    static constexpr const char* LIGHTS[] = {"mosaic_light", "maze_light", "bells_light", "frames_light"};
+    // The names of the lights that are on at all.
+    static std::vector<std::string> lightsOn()
+    {
+        std::vector<std::string> on;
+        for (const char* light : LIGHTS)
+            if (shown(light))
+                on.emplace_back(light);
+        return on;
+    }
+    static bool allLit()
+    {
+        return std::all_of(std::begin(LIGHTS), std::end(LIGHTS), [](const char* light) { return lit(light); });
+    }
+    static PuzzlePhysicMaze& maze() { return dynamic_cast<PuzzlePhysicMaze&>(object("board_maze")); }
+    // The frame shown last has a steel ball in the middle of the maze's cup, wherever the board
+    // has turned it: its light steel, not the cup's dark hollow (nor the wood around it).
+    void expectTheBallInTheCup(bool drawn)
+    {
+        movePointer(POINTER_AT_REST);
+        frames(2);
+        const Vector5d board = maze().getPosition();
+        const double c = std::cos(board.rho_);
+        const double s = std::sin(board.rho_);
+        const int x = static_cast<int>(std::lround(board.x_ + tools::MAZE_CUP.x * c - tools::MAZE_CUP.y * s));
+        const int y = static_cast<int>(std::lround(board.y_ + tools::MAZE_CUP.x * s + tools::MAZE_CUP.y * c));
+        const tools::Image screen = screenshot();
+        int light = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const tools::Rgba& pixel = screen.at(x + dx, y + dy);
+                light += pixel.b > 150 && pixel.g > 140 ? 1 : 0; // steel is bluish grey, the wood brown
+            }
+        if (drawn)
+            EXPECT_EQ(light, 25) << "no ball in the cup at " << x << ", " << y;
+        else
+            EXPECT_EQ(light, 0) << "a ball in the cup at " << x << ", " << y;
+    }
 
     // Each board as a continued game must find it: its pieces, whether it runs and whether
     // it is done, and the room's variables. (The maze's ball is compared on its own: it
@@ -64,8 +107,9 @@ protected:
                             + std::to_string(dynamic_cast<PuzzleShiftGroup&>(*frame).getIndex()));
         for (const char* puzzle : {"mosaic", "maze", "bells", "shift"})
             state.push_back(std::string(puzzle) + " " + solved(puzzle));
-        for (const char* light : {"bells_light", "frames_light"})
+        for (const char* light : LIGHTS)
             state.push_back(std::string(light) + " shown " + std::to_string(shown(light)));
+        state.push_back("ball in the cup " + std::to_string(maze.getOverlays().front().second));
         return state;
     }
     static Vector5d ball() { return dynamic_cast<PuzzlePhysicMaze&>(object("board_maze")).actorPosition_; }
@@ -85,12 +129,18 @@ TEST_F(BoardsRoad, TheMosaicIsSolvedByTurningEveryTileUpright)
         turned += tile.getPosition().rho_ != 0.0 ? 1 : 0;
     }
     EXPECT_EQ(turned, 11) << "one tile in twenty, at least one, starts upright";
+    EXPECT_EQ(lightsOn(), std::vector<std::string>{}) << "a board lights up before it is right";
     walk::turnTheMosaicUpright(*this);
     if (HasFatalFailure())
         return;
     for (Serializable* tile : mosaic.objects_)
         EXPECT_EQ(dynamic_cast<Placable&>(*tile).getPosition().rho_, 0.0) << tile->getName();
     EXPECT_EQ(solved("mosaic"), "done");
+    // Right, the mosaic shows it: a light comes on behind it, and behind it only.
+    EXPECT_TRUE(framesUntil([] { return lit("mosaic_light"); }));
+    EXPECT_EQ(lightsOn(), std::vector<std::string>{"mosaic_light"});
+    settlePointer(POINTER_AT_REST);
+    keepScreen("boards_mosaic_right");
     EXPECT_FALSE(mosaic.objects_[0]->isEnabled()) << "a solved mosaic takes no more turns";
     click(mosaicTile(0));
     frames(TURN_FRAMES);
@@ -107,6 +157,7 @@ TEST_F(BoardsRoad, TheMazesBallRollsIntoItsCornerWhenTheBoardIsTilted)
     frames(30);
     EXPECT_EQ(solved("maze"), "unsolved") << "the ball rests on its floor";
     const double restingX = maze.actorPosition_.x_;
+    expectTheBallInTheCup(false);
 
     // Grabbed right of its centre and turned a fifth of a quarter clockwise.
     const Spot grip = walk::tiltTheMaze(*this);
@@ -117,8 +168,15 @@ TEST_F(BoardsRoad, TheMazesBallRollsIntoItsCornerWhenTheBoardIsTilted)
     EXPECT_FALSE(maze.isDrag_) << "the goal lets go of the board";
     EXPECT_TRUE(maze.actor_->hasStep(ST_SPIN_FADE_OUT));
     press(grip, false);
-    framesUntil([&maze] { return maze.actor_->getOpacity() < 0.1f; });
-    EXPECT_LT(maze.actor_->getOpacity(), 0.1f) << "the ball has faded out";
+    framesUntil([&maze] { return maze.actor_->getOpacity() < 0.01f; });
+    EXPECT_LT(maze.actor_->getOpacity(), 0.01f) << "the rolling ball has faded into the cup";
+    // Home, the ball rests in the cup of the board as the player left it turned, and a light
+    // comes on behind the board, and behind it only.
+    expectTheBallInTheCup(true);
+    EXPECT_TRUE(framesUntil([] { return lit("maze_light"); }));
+    EXPECT_EQ(lightsOn(), std::vector<std::string>{"maze_light"});
+    settlePointer(POINTER_AT_REST);
+    keepScreen("boards_maze_right");
 }
 
 TEST_F(BoardsRoad, TheBellsRingInTheirHiddenOrder)
@@ -144,7 +202,7 @@ TEST_F(BoardsRoad, TheBellsRingInTheirHiddenOrder)
     // Right, the bells show it without a sound: a light comes on behind them, and behind
     // them only.
     EXPECT_TRUE(framesUntil([] { return lit("bells_light"); }));
-    EXPECT_FALSE(shown("frames_light"));
+    EXPECT_EQ(lightsOn(), std::vector<std::string>{"bells_light"});
     movePointer(POINTER_AT_REST);
     frames(1);
     keepScreen("boards_bells_right");
@@ -180,10 +238,36 @@ TEST_F(BoardsRoad, ThePicturesAreSortedByExchangingThemTwoAtATime)
     }
     // Right, the frames show it: a light comes on behind them, and behind them only.
     EXPECT_TRUE(framesUntil([] { return lit("frames_light"); }));
-    EXPECT_FALSE(shown("bells_light"));
+    EXPECT_EQ(lightsOn(), std::vector<std::string>{"frames_light"});
     movePointer(POINTER_AT_REST);
     frames(1);
     keepScreen("boards_frames_right");
+}
+
+// Every board set right shows it as the room is entered again from the mill: its light on
+// behind it, and the maze's ball at rest in its cup, the board standing level as the room
+// puts it back.
+TEST_F(BoardsRoad, EveryBoardSetRightIsLitAgainWhenTheRoomIsEnteredAgain)
+{
+    startNewGameOnTheMoor();
+    if (HasFatalFailure())
+        return;
+    walk::playTheWorkshopAndBoards(*this);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(framesUntil(allLit)) << "lit: " << ::testing::PrintToString(lightsOn());
+    expectTheBallInTheCup(true);
+
+    click(MILL_SIGN);
+    ASSERT_TRUE(framesUntil([] { return scene() == "mill"; }));
+    click(MILL_BACK);
+    ASSERT_TRUE(framesUntil([] { return scene() == "boards"; }));
+    EXPECT_TRUE(framesUntil(allLit)) << "lit: " << ::testing::PrintToString(lightsOn());
+    framesUntil([] { return maze().actor_->getOpacity() < 0.01f; });
+    EXPECT_NEAR(maze().getPosition().rho_, 0.0, 1e-9);
+    expectTheBallInTheCup(true);
+    settlePointer(POINTER_AT_REST);
+    keepScreen("boards_entered_again_all_right");
 }
 
 // The room shuffles its mosaic and sets its maze going once, when it is first entered: a

@@ -185,7 +185,8 @@ TEST_F(ReturnRoad, TheBoardsRoomEnteredAgainShowsTheBoardsAsTheyWereLeft)
     runeArrives("boards");
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(framesUntil([] { return !maze().actor_->isVisible() || maze().actor_->getOpacity() < 0.01f; })) << "the ball stays in sight";
+    ASSERT_TRUE(framesUntil([] { return !maze().actor_->isVisible() || maze().actor_->getOpacity() < 0.01f; }))
+        << "the rolling ball stays in sight";
 
     walkTo(MILL_SIGN, "mill");
     walkTo(MILL_BACK, "boards");
@@ -195,8 +196,10 @@ TEST_F(ReturnRoad, TheBoardsRoomEnteredAgainShowsTheBoardsAsTheyWereLeft)
     EXPECT_TRUE(framesUntilWithoutAnnouncing("boards", [&right] {
         return mosaicUpright() && bells().isDone_ && maze().isDone_ && shift().isDone_ && framesShow() == right;
     })) << "the solved boards came undone";
-    // Home in its corner, the ball fades away as it did when it rolled there.
-    EXPECT_TRUE(framesUntil([] { return !maze().actor_->isVisible() || maze().actor_->getOpacity() < 0.01f; })) << "the ball is back on the board";
+    // Home in its corner, the rolling ball fades into the cup as it did when it rolled there
+    // (the cup shows it at rest, which the boards' own road looks at).
+    EXPECT_TRUE(framesUntil([] { return !maze().actor_->isVisible() || maze().actor_->getOpacity() < 0.01f; }))
+        << "the rolling ball is back on the board";
     for (const char* board : {"mosaic", "maze", "bells", "shift"})
         EXPECT_EQ(variable(std::string("boards.") + board), "done") << board;
     expectTheRuneKept("boards");

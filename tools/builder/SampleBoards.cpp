@@ -89,9 +89,12 @@ Image mosaicTile(const Image& whole, int i)
 // The maze's board: a round tray of wood whose channel runs across its lower half between
 // two end walls (the walls the puzzle keeps), with the cup the ball must reach by the right
 // one. It turns with the board.
+constexpr int MAZE_BOARD = 300;
+constexpr int MAZE_CUP_X = MAZE_BOARD / 2 + MAZE_CUP.x;
+constexpr int MAZE_CUP_Y = MAZE_BOARD / 2 + MAZE_CUP.y;
 Image mazeBoard()
 {
-    Image image(300, 300, CLEAR);
+    Image image(MAZE_BOARD, MAZE_BOARD, CLEAR);
     paint::fillDisc(image, 150, 150, 149, rgb(0x3A2414));
     paint::fillDisc(image, 150, 150, 140, rgb(0x8A6236));
     for (int r = 30; r < 140; r += 22)
@@ -100,18 +103,33 @@ Image mazeBoard()
     paint::fillRect(image, 0, 205, 300, 10, rgb(0xC9A040));  // the floor the ball rolls on
     paint::fillRect(image, 0, 150, 10, 60, rgb(0xC9A040));   // the end walls
     paint::fillRect(image, 290, 150, 10, 60, rgb(0xC9A040));
-    paint::fillDisc(image, 265, 190, 15, rgb(0x1A1008)); // the cup
-    paint::strokeRoundedRect(image, 250, 175, 30, 30, 15, 3, rgb(0xF0D070));
+    paint::fillDisc(image, MAZE_CUP_X, MAZE_CUP_Y, 15, rgb(0x1A1008)); // the cup
+    paint::strokeRoundedRect(image, MAZE_CUP_X - 15, MAZE_CUP_Y - 15, 30, 30, 15, 3, rgb(0xF0D070));
     return image;
 }
 
-// The maze's ball: a steel marble.
+// A steel marble centred on (cx, cy): the maze's ball.
+void drawMarble(Image& image, double cx, double cy)
+{
+    paint::fillDisc(image, cx, cy, 9.5, rgb(0x6A707A));
+    paint::fillDisc(image, cx, cy, 7, rgb(0xA8B0BC));
+    paint::fillDisc(image, cx - 3, cy - 3, 3, rgb(0xF0F4F8));
+}
+
 Image marble()
 {
     Image image(20, 20, CLEAR);
-    paint::fillDisc(image, 10, 10, 9.5, rgb(0x6A707A));
-    paint::fillDisc(image, 10, 10, 7, rgb(0xA8B0BC));
-    paint::fillDisc(image, 7, 7, 3, rgb(0xF0F4F8));
+    drawMarble(image, 10, 10);
+    return image;
+}
+
+// The ball at rest in the cup, on a clear picture of the board's size: laid over the board,
+// it turns with it.
+Image marbleInTheCup()
+{
+    Image image(MAZE_BOARD, MAZE_BOARD, CLEAR);
+    paint::fillDisc(image, MAZE_CUP_X, MAZE_CUP_Y + 3, 9, rgb(0x000000, 110)); // its shadow in the cup
+    drawMarble(image, MAZE_CUP_X, MAZE_CUP_Y);
     return image;
 }
 
@@ -168,9 +186,8 @@ Image boardLight(int w, int h)
     return image;
 }
 
-// The boards whose being right the room shows by a light behind them: the bells, whose
-// order is only heard, and the frames, whose thirds must be told apart by eye. (The mosaic
-// shows its whole picture, the maze its ball in the cup.)
+// Every board shows that it is right by a light behind it, as the room's one sign of a board
+// done: the mosaic in its frame, the maze's round board, the bells and the frames.
 struct BoardLight {
     const char* puzzle;
     const char* name;
@@ -179,8 +196,11 @@ struct BoardLight {
     int w;
     int h;
 };
+constexpr BoardLight MOSAIC_LIGHT{"mosaic", "mosaic_light", 150, 250, 340, 400};
+constexpr BoardLight MAZE_LIGHT{"maze", "maze_light", 800, 260, 440, 440};
 constexpr BoardLight BELLS_LIGHT{"bells", "bells_light", 430, 594, 380, 170};
 constexpr BoardLight FRAMES_LIGHT{"shift", "frames_light", 800, 600, 410, 190};
+constexpr BoardLight BOARD_LIGHTS[] = {MOSAIC_LIGHT, MAZE_LIGHT, BELLS_LIGHT, FRAMES_LIGHT};
 constexpr int BOARD_LIGHT_FADE_MS = 400;
 
 std::string lightPicture(const BoardLight& light)
@@ -208,6 +228,7 @@ void picture(Blitable& object, const std::string& file, double x, double y)
 
 void addMosaic(LevelBuilder& level, Scene& room)
 {
+    addBoardLight(level, room, MOSAIC_LIGHT);
     auto* mosaic = new PuzzleMozaic;
     mosaic->setName("board_mosaic");
     mosaic->setFlags(LIVE);
@@ -225,11 +246,17 @@ void addMosaic(LevelBuilder& level, Scene& room)
 
 void addMaze(LevelBuilder& level, Scene& room)
 {
+    addBoardLight(level, room, MAZE_LIGHT);
     auto* maze = new PuzzlePhysicMaze;
     maze->setName("board_maze");
     maze->setFlags(LIVE);
     // The board's picture shows its walls and its cup, and turns with it.
     picture(*maze, "maze_board.png", MAZE_X, MAZE_Y);
+    // Laid over it, not drawn until the ball is home: the ball at rest in the cup, which
+    // stays there once the rolling ball has faded into it, and turns with the board.
+    auto* home = new Blitable("maze_ball_home");
+    picture(*home, "maze_ball_home.png", MAZE_X, MAZE_Y);
+    maze->addOverlay(home, false);
     maze->useCustomArea_ = false;
     maze->setParam("gy", "10");
     auto* ball = new Blitable("maze_ball");
@@ -240,7 +267,9 @@ void addMaze(LevelBuilder& level, Scene& room)
     maze->physScale_ = 100.0;
     maze->fixPositions_ = {Vector5d(MAZE_X, MAZE_Y + 60, 300, 10, 0), Vector5d(MAZE_X - 145, MAZE_Y + 30, 10, 60, 0),
                            Vector5d(MAZE_X + 145, MAZE_Y + 30, 10, 60, 0)};
-    maze->fixZone_ = Vector5d(MAZE_X + 115, MAZE_Y + 35, 60, 60, 0);
+    // The goal: a square round the cup, reaching a little higher, so that the ball rolled
+    // against the end wall counts as home.
+    maze->fixZone_ = Vector5d(MAZE_X + MAZE_CUP.x, MAZE_Y + MAZE_CUP.y - 5, 60, 60, 0);
     level.add(room, maze);
 }
 
@@ -321,12 +350,13 @@ bool writeBoardsLevel(const std::string& path)
         level.rule(name, ObjectEvent::Done, {"$vset boards." + std::string(puzzle) + "=done"});
     }
     // A board's light comes on as it becomes right, and again each time the room shows it
-    // right.
-    for (const BoardLight& light : {BELLS_LIGHT, FRAMES_LIGHT}) {
+    // right (entered again, or skipped); the maze shows its ball home in the cup as well.
+    for (const BoardLight& light : BOARD_LIGHTS) {
         const std::string on =
             "$replacef " + std::string(light.name) + "{time=" + std::to_string(BOARD_LIGHT_FADE_MS) + "}";
         LevelBuilder::alsoOn(std::string("board_") + light.puzzle, ObjectEvent::Done, {on});
     }
+    LevelBuilder::alsoOn("board_maze", ObjectEvent::Done, {"$option board_maze.overlay_on=0"});
     addMenuButton(level, room);
     addMillSign(level, room);
     addBoardsStory(level, room);
@@ -344,13 +374,14 @@ std::vector<std::pair<std::string, Image>> drawBoardsPictures()
         pictures.emplace_back(tilePicture(i), mosaicTile(whole, i));
     pictures.emplace_back("maze_board.png", mazeBoard());
     pictures.emplace_back("maze_ball.png", marble());
+    pictures.emplace_back("maze_ball_home.png", marbleInTheCup());
     const Rgba metals[] = {rgb(0xB8862A), rgb(0xC89A3A), rgb(0xD8B050)};
     const double sizes[] = {30, 24, 18};
     for (std::size_t k = 0; k < std::size(BELL_PICTURES); ++k)
         pictures.emplace_back(BELL_PICTURES[k], hangingBell(sizes[k], metals[k]));
     for (int third = 0; third < 3; ++third)
         pictures.emplace_back(THIRD_PICTURES[third], framedThird(third));
-    for (const BoardLight& light : {BELLS_LIGHT, FRAMES_LIGHT})
+    for (const BoardLight& light : BOARD_LIGHTS)
         pictures.emplace_back(lightPicture(light), boardLight(light.w, light.h));
     return pictures;
 }
