@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -179,7 +181,7 @@ TEST_F(BoardsRoad, TheMazesBallRollsIntoItsCornerWhenTheBoardIsTilted)
     keepScreen("boards_maze_right");
 }
 
-TEST_F(BoardsRoad, TheBellsRingInTheirHiddenOrder)
+TEST_F(BoardsRoad, TheBellsRingInTheirOrderAndAWrongOneStartsItAgain)
 {
     enterTheBoards();
     if (HasFatalFailure())
@@ -206,6 +208,68 @@ TEST_F(BoardsRoad, TheBellsRingInTheirHiddenOrder)
     movePointer(POINTER_AT_REST);
     frames(1);
     keepScreen("boards_bells_right");
+}
+
+// The widest unbroken run of pixels that `inked` takes along a row of the box.
+template <class Inked>
+int widestRun(const tools::Image& picture, int x0, int x1, int y0, int y1, Inked inked)
+{
+    int widest = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0, run = 0; x < x1; ++x) {
+            run = inked(picture.at(x, y)) ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    return widest;
+}
+
+// The bells rung in the order the plate on the wall above them shows, as a player without
+// sound reads it: the plate draws the bells side by side, each to its size, and the player
+// rings, for each in turn from the left, the hanging bell whose size ranks the same among
+// the three (the widest mouth the largest). So rung, they are right.
+TEST_F(BoardsRoad, TheBellsRungInTheOrderOfTheirPlateAreRight)
+{
+    enterTheBoards();
+    if (HasFatalFailure())
+        return;
+    const std::vector<std::pair<std::string, tools::Image>> drawn = tools::drawBoardsPictures();
+    const auto pictureOf = [&drawn](const std::string& name) -> const tools::Image& {
+        const auto& path = dynamic_cast<Blitable&>(object(name)).texture_.path_;
+        const std::string file = path.substr(path.find_last_of('/') + 1);
+        for (const auto& [picture, image] : drawn)
+            if (picture == file)
+                return image;
+        throw std::runtime_error(name + " is drawn with no picture of the boards room");
+    };
+    // The plate: the bells in thirds of it, engraved in light brass on dark wood, inside
+    // its rim.
+    const tools::Image& plate = pictureOf("bells_clue");
+    constexpr int RIM = 4;
+    const auto engraved = [](const tools::Rgba& pixel) { return pixel.a > 0 && pixel.r > 120; };
+    std::vector<int> shown;
+    for (int third = 0; third < 3; ++third)
+        shown.push_back(widestRun(plate, std::max(RIM, plate.width * third / 3),
+                                  std::min(plate.width - RIM, plate.width * (third + 1) / 3), RIM, plate.height - RIM,
+                                  engraved));
+    // The hanging bells, left to right: the widest row of each one's picture is its mouth.
+    std::vector<int> hanging;
+    for (int k = 0; k < 3; ++k) {
+        const tools::Image& bell = pictureOf("bell_" + std::to_string(k));
+        hanging.push_back(widestRun(bell, 0, bell.width, 0, bell.height, [](const tools::Rgba& p) { return p.a > 0; }));
+    }
+    const auto rank = [](const std::vector<int>& sizes, std::size_t i) {
+        return std::count_if(sizes.begin(), sizes.end(), [&](int size) { return size < sizes[i]; });
+    };
+    auto& bells = dynamic_cast<PuzzleSequence&>(object("board_bells"));
+    for (std::size_t turn = 0; turn < 3; ++turn) {
+        std::size_t k = 0;
+        while (k < 3 && rank(hanging, k) != rank(shown, turn))
+            ++k;
+        ASSERT_LT(k, 3u) << "the plate's bell " << turn << " matches no hanging bell";
+        click(BELLS[k]);
+        EXPECT_TRUE(bells.elements_[k].checked_) << "the plate's bell " << turn << " is not rung in its turn";
+    }
+    EXPECT_EQ(solved("bells"), "done");
 }
 
 TEST_F(BoardsRoad, ThePicturesAreSortedByExchangingThemTwoAtATime)

@@ -133,34 +133,88 @@ Image marbleInTheCup()
     return image;
 }
 
-// A bell hanging from its rope, smaller for a higher note.
+// The three bells, left to right, lowest note first: each one's size (the half width of its
+// mouth, pixels; smaller for a higher note), its metal, and its place in the order they
+// must be rung (1 first): the middle one, the right one, the left one.
+constexpr double BELL_SIZES[] = {30, 24, 18};
+constexpr std::uint32_t BELL_METALS[] = {0xB8862A, 0xC89A3A, 0xD8B050};
+constexpr int BELL_ORDER[] = {3, 1, 2};
+
+// A bell's body with its mouth's middle at (cx, bottom).
+void drawBell(Image& image, double cx, double bottom, double size, Rgba metal)
+{
+    const double top = bottom - 2.2 * size;
+    paint::fillDisc(image, cx, top + size * 0.7, size * 0.7, metal);
+    paint::fillTriangle(image, cx - size, bottom, cx + size, bottom, cx, top + size * 0.4, metal);
+    paint::fillEllipse(image, cx, bottom, size, size * 0.22, paint::mix(metal, rgb(0x000000), 0.3));
+    paint::fillDisc(image, cx, bottom + size * 0.25, size * 0.2, rgb(0x3A2A18));
+}
+
+// A bell hanging from its rope.
 Image hangingBell(double size, Rgba metal)
 {
     Image image(70, 96, CLEAR);
     const double bottom = 84;
     const double top = bottom - 2.2 * size;
     paint::line(image, 35, 0, 35, top + 4, 3, rgb(0xB89A6A));
-    paint::fillDisc(image, 35, top + size * 0.7, size * 0.7, metal);
-    paint::fillTriangle(image, 35 - size, bottom, 35 + size, bottom, 35, top + size * 0.4, metal);
-    paint::fillEllipse(image, 35, bottom, size, size * 0.22, paint::mix(metal, rgb(0x000000), 0.3));
-    paint::fillDisc(image, 35, bottom + size * 0.25, size * 0.2, rgb(0x3A2A18));
+    drawBell(image, 35, bottom, size, metal);
     paint::line(image, 35 - size * 0.45, top + size, 35 - size * 0.7, bottom - 4, 3, rgb(0xFFFFFF, 90));
     return image;
 }
 
-// The view the three frames make together when each shows its own third: dawn over the
-// hills with the sun rising in the middle and a river running from left to right.
+// The bells' clue, a brass plate on the wall above their beam: the three bells drawn in the
+// order they are to be rung, each to its own size, with as many pips above it as its turn
+// and an arrow from each to the next, so that the order reads without their sound.
+constexpr int BELLS_CLUE_X = 430;
+constexpr int BELLS_CLUE_Y = 470;
+constexpr int CLUE_W = 200;
+constexpr int CLUE_H = 80;
+constexpr double CLUE_SCALE = 0.7;
+Image bellsClue()
+{
+    Image image(CLUE_W, CLUE_H, CLEAR);
+    paint::fillRoundedRect(image, 0, 0, CLUE_W, CLUE_H, 8, rgb(0x3A2616));
+    paint::strokeRoundedRect(image, 0, 0, CLUE_W, CLUE_H, 8, 3, rgb(0xC9A040));
+    const Rgba engraved = rgb(0xE8C878);
+    for (int turn = 1; turn <= 3; ++turn) {
+        int bell = 0;
+        while (BELL_ORDER[bell] != turn)
+            ++bell;
+        const double cx = CLUE_W * (2 * turn - 1) / 6.0;
+        drawBell(image, cx, CLUE_H - 14, BELL_SIZES[bell] * CLUE_SCALE, engraved);
+        for (int pip = 0; pip < turn; ++pip)
+            paint::fillDisc(image, cx + 8.0 * (pip - (turn - 1) / 2.0), 9, 2.5, engraved);
+        if (turn < 3)
+            paint::fillTriangle(image, cx + 28, CLUE_H - 36, cx + 28, CLUE_H - 24, cx + 38, CLUE_H - 30, engraved);
+    }
+    return image;
+}
+
+// The view the three frames make together when each shows its own third: night turning to
+// dawn from left to right over the hills, the full moon standing on the first join and the
+// sun rising on the second, and a river falling across the whole. Each join cuts a disc of
+// its own in two and the sky's colour and the river's height run on across it, so that the
+// thirds join only in their order: any other leaves a moon or a sun cut off, or a step in
+// the sky and the river.
 constexpr int VIEW_W = 78;
 constexpr int VIEW_H = 70;
 Image framedThird(int third)
 {
     Image view(3 * VIEW_W, VIEW_H, rgb(0x000000));
-    paint::verticalGradient(view, 0, 0, view.width, VIEW_H, rgb(0x3A4A8A), rgb(0xF0A060));
-    paint::radialGlow(view, view.width / 2.0, 46, 60, rgb(0xFFE0A0, 160));
-    paint::fillDisc(view, view.width / 2.0, 46, 14, rgb(0xFFE8B0));
+    for (int x = 0; x < view.width; ++x) {
+        const double dawn = x / (view.width - 1.0);
+        paint::verticalGradient(view, x, 0, 1, VIEW_H, paint::mix(rgb(0x0C1238), rgb(0xD8704A), dawn),
+                                paint::mix(rgb(0x2A3A78), rgb(0xF8C478), dawn));
+    }
+    paint::speckle(view, 0, 0, VIEW_W, 40, 14, 107, rgb(0xFFFFFF, 200));
+    paint::radialGlow(view, VIEW_W, 20, 24, rgb(0xE8ECFF, 110));
+    paint::fillDisc(view, VIEW_W, 20, 12, rgb(0xF2F0E0));
+    paint::fillDisc(view, VIEW_W - 4, 17, 3, rgb(0xD0CCB8));
+    paint::radialGlow(view, 2 * VIEW_W, 44, 40, rgb(0xFFE0A0, 170));
+    paint::fillDisc(view, 2 * VIEW_W, 44, 17, rgb(0xFFE8B0));
     paint::fillBelow(view, [](int x) { return 48.0 + 8.0 * std::sin(x * 0.045 + 0.6); }, rgb(0x3A5A3A));
     paint::fillBelow(view, [](int x) { return 58.0 + 4.0 * std::sin(x * 0.08); }, rgb(0x2A4430));
-    paint::line(view, 0, 66, view.width, 60, 4, rgb(0x6A9AC8));
+    paint::line(view, 0, 52, view.width, 68, 5, rgb(0x6A9AC8));
     Image image(VIEW_W + 12, VIEW_H + 12, CLEAR);
     paint::fillRect(image, 0, 0, image.width, image.height, rgb(0xB08A3E));
     paint::strokeRoundedRect(image, 0, 0, image.width, image.height, 2, 2, rgb(0x5E4518));
@@ -214,7 +268,7 @@ void addBoardLight(LevelBuilder& level, Scene& room, const BoardLight& light)
     level.decoration(room, light.name, lightPicture(light), light.x, light.y, false);
 }
 
-// The three bells, lowest note first, and the pictures that show the thirds of the view.
+// The three bells' pictures, and the pictures that show the thirds of the view.
 constexpr const char* BELL_PICTURES[] = {"bell_low.png", "bell_middle.png", "bell_high.png"};
 constexpr const char* THIRD_PICTURES[] = {"view_left.png", "view_middle.png", "view_right.png"};
 
@@ -273,15 +327,16 @@ void addMaze(LevelBuilder& level, Scene& room)
     level.add(room, maze);
 }
 
-// Three bells under the zones of a sequence rung in the order middle, right, left.
+// Three bells under the zones of a sequence rung in the order middle, right, left, and their
+// clue on the wall above.
 void addSequence(LevelBuilder& level, Scene& room)
 {
     auto* sequence = new PuzzleSequence;
     sequence->setName("board_bells");
     sequence->setFlags(LIVE);
-    const std::vector<int> order = {3, 1, 2};
     addBoardLight(level, room, BELLS_LIGHT);
-    for (std::size_t k = 0; k < order.size(); ++k) {
+    level.decoration(room, "bells_clue", "bells_clue.png", BELLS_CLUE_X, BELLS_CLUE_Y);
+    for (std::size_t k = 0; k < std::size(BELL_ORDER); ++k) {
         const double x = 330.0 + 100.0 * static_cast<double>(k);
         level.decoration(room, "bell_" + std::to_string(k), BELL_PICTURES[k], x, 600);
         auto* zone = new DynamicObject("bell_zone_" + std::to_string(k));
@@ -290,7 +345,7 @@ void addSequence(LevelBuilder& level, Scene& room)
         PuzzleSequence::zoneElement step;
         step.name_ = "bell_step_" + std::to_string(k);
         step.zones_.push_back(zone);
-        step.num_ = order[k];
+        step.num_ = BELL_ORDER[k];
         sequence->elements_.push_back(step);
     }
     level.add(room, sequence);
@@ -375,10 +430,9 @@ std::vector<std::pair<std::string, Image>> drawBoardsPictures()
     pictures.emplace_back("maze_board.png", mazeBoard());
     pictures.emplace_back("maze_ball.png", marble());
     pictures.emplace_back("maze_ball_home.png", marbleInTheCup());
-    const Rgba metals[] = {rgb(0xB8862A), rgb(0xC89A3A), rgb(0xD8B050)};
-    const double sizes[] = {30, 24, 18};
     for (std::size_t k = 0; k < std::size(BELL_PICTURES); ++k)
-        pictures.emplace_back(BELL_PICTURES[k], hangingBell(sizes[k], metals[k]));
+        pictures.emplace_back(BELL_PICTURES[k], hangingBell(BELL_SIZES[k], rgb(BELL_METALS[k])));
+    pictures.emplace_back("bells_clue.png", bellsClue());
     for (int third = 0; third < 3; ++third)
         pictures.emplace_back(THIRD_PICTURES[third], framedThird(third));
     for (const BoardLight& light : BOARD_LIGHTS)
