@@ -143,17 +143,6 @@ void openTheCellarDoor(MainRoad& road)
     ASSERT_EQ(door.getStatus(), 3) << "the door swings open";
 }
 
-void layTheBellOnTheAltar(MainRoad& road)
-{
-    road.click(CHEST_LID);
-    ASSERT_EQ(MainRoad::variable("cellar.chest"), "open");
-    takeIntoHand(road, BELL, "bell");
-    if (fatal())
-        return;
-    road.click(ALTAR);
-    ASSERT_EQ(MainRoad::variable("cellar.altar"), "done");
-}
-
 // ------------------------------------------------------------------------------ workshop
 
 void watchTheLampSwingAndPushTheCart(MainRoad& road)
@@ -251,6 +240,17 @@ void clearTheGroups(MainRoad& road)
 } // namespace
 
 // ---------------------------------------------------------------------------- the moves
+
+void layTheBellOnTheAltar(MainRoad& road)
+{
+    road.click(CHEST_LID);
+    ASSERT_EQ(MainRoad::variable("cellar.chest"), "open");
+    takeIntoHand(road, BELL, "bell");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    road.click(ALTAR);
+    ASSERT_EQ(MainRoad::variable("cellar.altar"), "done");
+}
 
 void tap(MainRoad& road, Spot at, Uint8 which)
 {

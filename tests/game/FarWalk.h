@@ -34,6 +34,9 @@ void playTheMill(MainRoad& road);
 // each: for puzzles that answer at once, where the click's usual settling frames cost time.
 void tap(MainRoad& road, Spot at, Uint8 which = SDL_BUTTON_LEFT);
 
+// In the cellar: the chest opened, its bell taken and laid on the altar.
+void layTheBellOnTheAltar(MainRoad& road);
+
 // Takes the item lying at the spot into the panel and from its slot onto the cursor.
 void takeIntoHand(MainRoad& road, Spot at, const std::string& item);
 

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "scene/gameplay/Container.h"
 #include "scene/gameplay/DoorObject.h"
 #include "scene/gameplay/PutObject.h"
+#include "scene/gui/Cursor.h"
 #include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/TaskManager.h"
@@ -54,6 +56,14 @@ protected:
     {
         click(way);
         ASSERT_TRUE(framesUntil([&screen] { return scene() == screen; })) << screen;
+    }
+    // A new game, from the moor down into the cellar.
+    void enterTheCellar()
+    {
+        startNewGameOnTheMoor();
+        if (HasFatalFailure())
+            return;
+        walkTo(CELLAR_SIGN, "cellar");
     }
     // Frames until the condition holds, each of them watched for the place's rune being
     // announced by the pop-up.
@@ -175,7 +185,8 @@ TEST_F(ReturnRoad, TheBoardsRoomEnteredAgainShowsTheBoardsAsTheyWereLeft)
     runeArrives("boards");
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(framesUntil([] { return !maze().actor_->isVisible() || maze().actor_->getOpacity() < 0.01f; })) << "the ball stays in sight";
+    ASSERT_TRUE(framesUntil([] { return !maze().actor_->isVisible() || maze().actor_->getOpacity() < 0.01f; }))
+        << "the rolling ball stays in sight";
 
     walkTo(MILL_SIGN, "mill");
     walkTo(MILL_BACK, "boards");
@@ -185,8 +196,10 @@ TEST_F(ReturnRoad, TheBoardsRoomEnteredAgainShowsTheBoardsAsTheyWereLeft)
     EXPECT_TRUE(framesUntilWithoutAnnouncing("boards", [&right] {
         return mosaicUpright() && bells().isDone_ && maze().isDone_ && shift().isDone_ && framesShow() == right;
     })) << "the solved boards came undone";
-    // Home in its corner, the ball fades away as it did when it rolled there.
-    EXPECT_TRUE(framesUntil([] { return !maze().actor_->isVisible() || maze().actor_->getOpacity() < 0.01f; })) << "the ball is back on the board";
+    // Home in its corner, the rolling ball fades into the cup as it did when it rolled there
+    // (the cup shows it at rest, which the boards' own road looks at).
+    EXPECT_TRUE(framesUntil([] { return !maze().actor_->isVisible() || maze().actor_->getOpacity() < 0.01f; }))
+        << "the rolling ball is back on the board";
     for (const char* board : {"mosaic", "maze", "bells", "shift"})
         EXPECT_EQ(variable(std::string("boards.") + board), "done") << board;
     expectTheRuneKept("boards");
@@ -215,10 +228,7 @@ TEST_F(ReturnRoad, TheBoardsRoomEnteredAgainShowsTheBoardsAsTheyWereLeft)
 // the bell stands there and the chest is empty.
 TEST_F(ReturnRoad, TheCellarEnteredAgainShowsItsDoorChestAndAltarAsTheyWereLeft)
 {
-    startNewGameOnTheMoor();
-    if (HasFatalFailure())
-        return;
-    walkTo(CELLAR_SIGN, "cellar");
+    enterTheCellar();
     if (HasFatalFailure())
         return;
     walk::takeIntoHand(*this, CELLAR_KEY, "cellar_key");
@@ -266,6 +276,88 @@ TEST_F(ReturnRoad, TheCellarEnteredAgainShowsItsDoorChestAndAltarAsTheyWereLeft)
     EXPECT_TRUE(framesUntil([&door] { return door()->getStatus() == 3; })) << "the door is shut again";
     expectTheRuneKept("cellar");
 }
+
+// The finished cellar's chest, open and emptied: the pointer over it is the plain one, and
+// a click on it gives no second bell and changes nothing the player carries; so in the
+// cellar where the bell was laid, and in it entered again, in this run and in a game
+// continued after a restart from a save made on the moor.
+struct CellarReturn {
+    const char* name;
+    bool continued;
+};
+
+void PrintTo(const CellarReturn& way, std::ostream* out)
+{
+    *out << way.name;
+}
+
+class FinishedCellar : public ReturnRoad, public ::testing::WithParamInterface<CellarReturn> {
+protected:
+    // The bell laid on the altar is used up; the cellar entered again holds one out of sight.
+    static bool bellOffered()
+    {
+        const Serializable* bell = ObjectManager::findObject("bell");
+        return bell != nullptr && bell->isVisible();
+    }
+    void expectTheEmptyChestOffersNothing(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        // The open chest's lid where it was clicked open, and its body below.
+        for (const Spot at : {CHEST_LID, Spot{CHEST_LID.x, CHEST_LID.y + 50}}) {
+            const std::vector<std::string> carried = inventory();
+            movePointer(POINTER_AT_REST);
+            frames(1);
+            movePointer(at);
+            frames(2);
+            EXPECT_EQ(Cursor::getAnimationName(), "") << "the empty chest offers itself to use";
+            click(at);
+            frames(5);
+            EXPECT_FALSE(bellOffered()) << "a second bell came out of the chest";
+            EXPECT_EQ(inventory(), carried);
+            EXPECT_EQ(variable("cellar.chest"), "open");
+            EXPECT_EQ(variable("cellar.altar"), "done");
+        }
+    }
+};
+
+TEST_P(FinishedCellar, TheEmptiedChestGivesNoSecondBell)
+{
+    enterTheCellar();
+    if (HasFatalFailure())
+        return;
+    walk::layTheBellOnTheAltar(*this);
+    if (HasFatalFailure())
+        return;
+    runeArrives("cellar");
+    if (HasFatalFailure())
+        return;
+    expectTheEmptyChestOffersNothing("emptied");
+
+    walkTo(CELLAR_TO_MOOR, "moor");
+    if (GetParam().continued) {
+        click(MENU);
+        ASSERT_TRUE(framesUntil([] { return scene() == "main_menu"; }));
+        restart();
+        click(BEGIN);
+        ASSERT_TRUE(framesUntil([] { return scene() == "main_menu"; }));
+        click(CONTINUE);
+        ASSERT_TRUE(framesUntil([] { return scene() == "moor"; }));
+    }
+    walkTo(CELLAR_SIGN, "cellar");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(framesUntil([] { return shown("altar_bell"); })) << "the cellar was not put back as it was left";
+    expectTheEmptyChestOffersNothing("entered again");
+    movePointer(POINTER_AT_REST);
+    frames(2);
+    keepScreen(std::string("cellar_finished_entered_again_") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FinishedCellar,
+                         ::testing::Values(CellarReturn{"InThisRun", false}, CellarReturn{"InAContinuedGame", true}),
+                         [](const ::testing::TestParamInfo<CellarReturn>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The mill's two floors entered again through the boards room: first with the millstones
 // home alone, which the mill shows home with its sack still down (the game's own solving of

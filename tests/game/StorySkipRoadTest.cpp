@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@
 #include "scene/puzzles/PuzzleCircles.h"
 #include "scene/puzzles/PuzzleCollector.h"
 #include "scene/puzzles/PuzzleMozaic.h"
+#include "scene/puzzles/PuzzlePhysicMaze.h"
 #include "scene/puzzles/PuzzleShift.h"
 #include "scene/scenes/Scene.h"
 
@@ -714,6 +716,9 @@ struct SolvedGroup {
     std::vector<PlacedPicture> pieces;
 };
 using Look = std::vector<SolvedGroup>;
+// The lights the boards room shows behind its skipped boards whose look changes.
+constexpr const char* LIT[] = {"mosaic_light", "maze_light", "frames_light"};
+
 struct SolvedLookCase {
     const char* name;
     void (*reach)(MainRoad&);
@@ -780,8 +785,8 @@ TEST_P(SkippedPuzzle, ShowsItsSolvedLook)
 INSTANTIATE_TEST_SUITE_P(
     Looks, SkippedPuzzle,
     ::testing::Values(
-        // Every tile of the mosaic upright, and every frame with its own picture, lit from
-        // behind.
+        // Every tile of the mosaic upright, the maze's ball at rest in its cup, and every
+        // frame with its own picture, each board lit from behind.
         SolvedLookCase{"TheBoards",
                        [](MainRoad& road) {
                            road.startNewGameOnTheMoor();
@@ -800,21 +805,30 @@ INSTANTIATE_TEST_SUITE_P(
                                    return picture->changeVisibleStateModificator_ != 0;
                                });
                            };
+                           // The rolling ball fades into the cup that shows it at rest.
+                           const auto& maze = dynamic_cast<const PuzzlePhysicMaze&>(MainRoad::object("board_maze"));
                            return MainRoad::variable("boards.mosaic") == "done" && shift.isDone_
                                   && shift.blockTimer_ <= 0
                                   && std::none_of(shift.objects_.begin(), shift.objects_.end(), fading)
-                                  && MainRoad::object("frames_light").getOpacity() > 0.99f;
+                                  && maze.actor_->getOpacity() < 0.01f
+                                  && std::all_of(std::begin(LIT), std::end(LIT), [](const char* light) {
+                                         return MainRoad::object(light).getOpacity() > 0.99f;
+                                     });
                        },
                        [] {
-                           Look look(2);
+                           Look look(3);
+                           look[0].behind.push_back(upright(MainRoad::object("mosaic_light")));
                            for (const Serializable* tile :
                                 dynamic_cast<const PuzzleMozaic&>(MainRoad::object("board_mosaic")).objects_)
                                look[0].pieces.push_back(upright(*tile));
-                           look[1].behind.push_back(upright(MainRoad::object("frames_light")));
+                           look[1].behind.push_back(upright(MainRoad::object("maze_light")));
+                           const PlacedPicture board = upright(MainRoad::object("board_maze"));
+                           look[1].pieces = {board, {"maze_ball_home.png", board.centre}};
+                           look[2].behind.push_back(upright(MainRoad::object("frames_light")));
                            for (const Serializable* frame :
                                 dynamic_cast<const PuzzleShift&>(MainRoad::object("board_shift")).objects_) {
                                const auto& group = dynamic_cast<const PuzzleShiftGroup&>(*frame);
-                               look[1].pieces.push_back(upright(*group.findObject(group.getResultName())));
+                               look[2].pieces.push_back(upright(*group.findObject(group.getResultName())));
                            }
                            return look;
                        }},

@@ -1,6 +1,4 @@
 #include "builder/LevelBuilder.h"
-#include "builder/SamplePopups.h"
-#include "builder/SampleStory.h"
 
 #include <stdexcept>
 #include <string>
@@ -275,8 +273,6 @@ void LevelBuilder::addLoadRules()
 
 bool LevelBuilder::write(const std::string& path)
 {
-    giveStoryTasksOnLoad(*this);
-    layPlayerMessageOverPanel();
     addLoadRules();
     return compileLevel(path);
 }

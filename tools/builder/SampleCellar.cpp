@@ -216,7 +216,8 @@ void addDoor(LevelBuilder& level, Scene& cellar)
 }
 
 // The chest has one part, its lid, which opens at once and only once: the open chest is
-// shown over it, with the bell standing inside.
+// shown over it, with the bell standing inside, and the chest locks, so that the open chest
+// answers the pointer no more.
 void addChest(LevelBuilder& level, Scene& cellar)
 {
     auto* chest = new Container();
@@ -232,7 +233,7 @@ void addChest(LevelBuilder& level, Scene& cellar)
     // The level stores who observes whom, so the chest listens to its lid from the start.
     chest->observeParts();
     level.decoration(cellar, "chest_open", "chest_open.png", CHEST_X, CHEST_Y, false);
-    level.rule("chest", OPEN, {"$vset cellar.chest=open", "$invoke chest_open", "$invoke bell"});
+    level.rule("chest", OPEN, {"$vset cellar.chest=open", "$lock chest", "$invoke chest_open", "$invoke bell"});
 }
 
 // The altar stone, and over it the put target whose one part is the ghost of the bell it
@@ -312,7 +313,7 @@ bool writeCellarLevel(const std::string& path)
     addCellarStory(level, cellar);
     restoreWhenEnteredAgain(level);
     givePointerLooks();
-    return level.write(path);
+    return writeSampleLevel(level, path);
 }
 
 std::vector<std::pair<std::string, Image>> drawCellarPictures()

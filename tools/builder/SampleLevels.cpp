@@ -13,6 +13,7 @@
 #include "builder/SampleDialogs.h"
 #include "builder/SampleOptions.h"
 #include "builder/SamplePanel.h"
+#include "builder/SamplePopups.h"
 #include "builder/SampleMenu.h"
 #include "builder/SampleEffects.h"
 #include "builder/SampleText.h"
@@ -238,6 +239,13 @@ void givePanelPicture(CollectObject& item, const std::string& picture)
     item.setInventoryImage(image);
 }
 
+bool writeSampleLevel(LevelBuilder& level, const std::string& path)
+{
+    giveStoryTasksOnLoad(level);
+    layPlayerMessageOverPanel();
+    return level.write(path);
+}
+
 void addCarriedItems(Scene& owner)
 {
     addGardenThings(owner, false);
@@ -254,7 +262,7 @@ bool writeIntroLevel(const std::string& path)
     level.everyLoad({"$invoke intro"});
     level.rule("begin", ObjectEvent::LDownOpened, {"$game_main"});
     level.rule("intro", ObjectEvent::ClickOnNothing, {"$game_main"});
-    return level.write(path);
+    return writeSampleLevel(level, path);
 }
 
 bool writeMainMenuLevel(const std::string& path)
@@ -264,7 +272,7 @@ bool writeMainMenuLevel(const std::string& path)
     // The options: a button on the menu and the screen it opens.
     addOptionsEntry(level, menu);
     addOptionsScreen(level);
-    return level.write(path);
+    return writeSampleLevel(level, path);
 }
 
 namespace {
@@ -306,7 +314,7 @@ bool writeHomeLevel(const std::string& path, bool newGame)
     level.sound("click", "click.wav", 1);
     addHomeStory(level, cottage, garden);
     givePointerLooks();
-    return level.write(path);
+    return writeSampleLevel(level, path);
 }
 
 } // namespace
@@ -341,7 +349,7 @@ bool writeMoorLevel(const std::string& path)
     addVaultSkip(level);
     addMoorStory(level, moor);
     givePointerLooks();
-    return level.write(path);
+    return writeSampleLevel(level, path);
 }
 
 } // namespace vantor::tools

@@ -9,8 +9,14 @@ class Scene;
 
 namespace vantor::tools {
 
+class LevelBuilder;
+
 // The sample game's snapshots, each written with the engine's level writer to the path.
 // The textures pack must be mounted at "/textures". Each returns false when writing failed.
+
+// Writes a level of the sample once it is put together: the story's tasks given on every
+// load, the player's message laid over the panel, then the level as the builder writes it.
+bool writeSampleLevel(LevelBuilder& level, const std::string& path);
 
 // "intro": the title screen the program opens first; a click goes on to the main menu.
 bool writeIntroLevel(const std::string& path);

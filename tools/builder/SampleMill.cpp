@@ -3,6 +3,7 @@
 #include <string>
 
 #include "builder/LevelBuilder.h"
+#include "builder/SampleLevels.h"
 #include "builder/SampleLever.h"
 #include "builder/SampleCollector.h"
 #include "builder/SampleCursor.h"
@@ -55,7 +56,7 @@ bool writeMillLevel(const std::string& path)
     addPuzzleSkip(level, {{addLeverSkip()}, {}});
 
     givePointerLooks();
-    return level.write(path);
+    return writeSampleLevel(level, path);
 }
 
 } // namespace vantor::tools

@@ -7,6 +7,7 @@
 #include "builder/LevelBuilder.h"
 #include "builder/Painter.h"
 #include "builder/SampleBoards.h"
+#include "builder/SampleLevels.h"
 #include "builder/SampleStory.h"
 #include "builder/SamplePointer.h"
 #include "scene/core/EngineClasses.h"
@@ -130,7 +131,7 @@ bool writeWorkshopLevel(const std::string& path)
     addBoardsSign(level, workshop);
     addWorkshopStory(level, workshop);
     givePointerLooks();
-    return level.write(path);
+    return writeSampleLevel(level, path);
 }
 
 std::vector<std::pair<std::string, Image>> drawWorkshopPictures()

@@ -57,7 +57,7 @@ void whenEnteredAgain(LevelBuilder& level, const std::string& name, const std::s
 // each ticked off when the story's variables say it is done. The runes tell the most, and
 // travel in the panel; what no rune tells (the keeper's note read) is put aside on the
 // variables' stack by every way to another level and taken back by the level it loads.
-// Called as the level is written.
+// Called by writeSampleLevel, before the level is written.
 void giveStoryTasksOnLoad(LevelBuilder& level);
 
 } // namespace vantor::tools

@@ -101,8 +101,14 @@ bool Container::isInside(int x, int y) const
 
 Serializable* Container::getObjectAt(int x, int y)
 {
-    if (Serializable* child = CompositeObject::getObjectAt(x, y))
+    if (Serializable* child = CompositeObject::getObjectAt(x, y)) {
+        // The scene hands a press to the object its hit test finds: over a part of a locked
+        // container that is the container, which refuses the press, so that the lock holds
+        // and the part offers itself to nothing. What lies in it still answers.
+        if (locked_ && child->getType() == OT_CONTAINEROBJECT)
+            return this;
         return child;
+    }
     return Container::isInside(x, y) ? this : nullptr;
 }
 
@@ -129,6 +135,10 @@ std::string Container::getXmlAttributes() const
 bool Container::lock()
 {
     locked_ = true;
+    // A part under a resting pointer gives up its look at once, not when the pointer moves.
+    for (Serializable* part : objects_)
+        if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->isEntered())
+            part->onMouseOut();
     return true;
 }
 

@@ -39,11 +39,13 @@ public:
     void onEvent(Event event) override;
     // The composite's properties; a container of one part hands them to that part too.
     bool setParam(const std::string& name, const std::string& value) override;
-    // Set or clear the lock; true, also when it was already so. No event.
+    // Set or clear the lock; true, also when it was already so. No event. A part the pointer
+    // rests on loses its look as the lock comes.
     bool lock() override;
     bool unlock() override;
     bool isInside(int x, int y) const override;
-    // The child under the point, else the container itself.
+    // The child under the point, else the container itself; the container itself, too, over
+    // a part of it while it is locked.
     Serializable* getObjectAt(int x, int y) override;
     bool draw(const SDL_Rect* clip) override;
     // The child under the point takes the press; a part of a locked container refuses it,

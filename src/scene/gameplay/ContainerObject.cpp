@@ -90,12 +90,15 @@ bool ContainerObject::draw(const SDL_Rect* clip)
 bool ContainerObject::onMouseOver()
 {
     Cursor::setAnimation(getCursorAnimation());
+    // Marked as entered, as any clickable is, so that its container knows the pointer rests on it.
+    Clickable::onMouseOver();
     return CompositeObject::onMouseOver();
 }
 
 bool ContainerObject::onMouseOut()
 {
     Cursor::setAnimation("");
+    Clickable::onMouseOut();
     return CompositeObject::onMouseOut();
 }
 

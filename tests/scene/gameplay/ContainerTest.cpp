@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -10,8 +11,10 @@
 
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/ContainerObject.h"
+#include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneManagerFixture.h"
 #include "support/BusRecorder.h"
 
 namespace vantor {
@@ -185,6 +188,114 @@ TEST_F(ContainerParts, TheContainerReportsItsPartsUnderItsOwnName)
         parts[0]->onLDown(0, 0);
         EXPECT_EQ(fromBox(), c.afterFirstCloses);
     }
+}
+
+// A chest in a room, played as the player plays it: the pointer and the button go in as
+// SDL events, and the room's hit test finds who takes them. The chest's lid (the drawer of
+// makePart, shown) gives the pointer the look "use"; a ring lies in the chest beside it.
+class ContainerInARoom : public test::SceneManagerTest {
+protected:
+    static constexpr int LID_X = 100;
+    static constexpr int LID_Y = 100;
+    static constexpr int RING_X = 310;
+    static constexpr int RING_Y = 310;
+
+    void SetUp() override
+    {
+        test::SceneManagerTest::SetUp();
+        if (IsSkipped())
+            return;
+        test::drainEvents();
+        Cursor::animation_[USE] = {new Blitable(), Vector2d()};
+        test::ProbeScene* room = addScreen("room", Scene::OT_SCENE);
+        chest_ = new Container();
+        chest_->setName("chest");
+        chest_->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+        lid_ = makePart("lid", 0);
+        lid_->setFlags(FLAG_VISIBLE | FLAG_ENABLED);
+        lid_->setCursorAnimation(USE);
+        chest_->addObject(lid_, false);
+        addObject(*chest_, "ring", 300, 300, 20, 20);
+        room->addObject(chest_, false);
+    }
+    void TearDown() override
+    {
+        Cursor::setAnimation("");
+        delete Cursor::animation_[USE].first;
+        Cursor::animation_.erase(USE);
+        test::SceneManagerTest::TearDown();
+    }
+
+    static void pointTo(int x, int y)
+    {
+        test::pushMotion(x, y);
+        ASSERT_TRUE(SceneManager::pollEvents());
+    }
+    static void click(int x, int y)
+    {
+        pointTo(x, y);
+        for (const Uint8 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            test::pushButton(SDL_BUTTON_LEFT, x, y, type);
+            ASSERT_TRUE(SceneManager::pollEvents());
+        }
+    }
+
+    static constexpr const char* USE = "use";
+    Container* chest_ = nullptr;
+    ContainerObject* lid_ = nullptr;
+};
+
+// However the click comes, a lock keeps the lid shut: the room's hit test finds the chest
+// itself over a locked chest's parts, so the pointer shows no look of a thing to use there
+// and the press goes to the chest, which refuses it. What lies in the chest answers as ever.
+TEST_F(ContainerInARoom, ALockedChestKeepsItsLidShutUnderThePlayersClick)
+{
+    struct Case {
+        const char* name;
+        bool locked;
+        int x, y;
+        const char* hit;  // what the room's hit test finds there
+        const char* look; // over the point, "" for the plain pointer
+        int lidAfter;     // the lid's status after a click there
+        bool ringClicked;
+    };
+    const Case cases[] = {
+        {"the lid of an unlocked chest", false, LID_X, LID_Y, "lid", USE, 3, false},
+        {"the lid of a locked chest", true, LID_X, LID_Y, "chest", "", 2, false},
+        {"a ring lying in a locked chest", true, RING_X, RING_Y, "ring", "", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lid_->setStatus(2);
+        lid_->firstSwitch_ = false;
+        c.locked ? chest_->lock() : chest_->unlock();
+        pointTo(900, 700);
+        test::probeLog().clear();
+        pointTo(c.x, c.y);
+        const Serializable* hit = SceneManager::getObjectAt(c.x, c.y);
+        EXPECT_EQ(hit != nullptr ? hit->getName() : "nothing", c.hit);
+        EXPECT_EQ(Cursor::getAnimationName(), c.look);
+        click(c.x, c.y);
+        EXPECT_EQ(lid_->getStatus(), c.lidAfter);
+        const std::vector<std::string>& log = test::probeLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "ldown ring 310,310"), c.ringClicked ? 1 : 0);
+    }
+}
+
+// A chest locked under a pointer resting on its lid (as a rule locks it that the lid's
+// opening fired) takes the lid's look away at once; unlocked, the lid has it again once the
+// pointer moves on it.
+TEST_F(ContainerInARoom, ALidLockedUnderTheRestingPointerLosesItsLookAtOnce)
+{
+    pointTo(LID_X, LID_Y);
+    ASSERT_EQ(Cursor::getAnimationName(), USE);
+    chest_->lock();
+    EXPECT_EQ(Cursor::getAnimationName(), "");
+    pointTo(LID_X + 1, LID_Y);
+    EXPECT_EQ(Cursor::getAnimationName(), "");
+    chest_->unlock();
+    pointTo(LID_X, LID_Y);
+    EXPECT_EQ(Cursor::getAnimationName(), USE);
 }
 
 } // namespace
