@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/HollowRoad.h"
+#include "scene/gameplay/CollectObject.h"
 
 namespace vantor {
 namespace {
@@ -71,19 +72,25 @@ TEST_F(HiddenRoad, AHollowSearchedHalfwayIsFinishedAfterContinuing)
     EXPECT_FALSE(SceneManager::isHiddenActive());
     EXPECT_EQ(list().currSet_, "");
     // Every thing of the set is out of play again, once the last found things have gone (the
-    // key may still be flying to the panel): no longer taken; what was found stays gone, but
-    // for the things of the inventory lines, which go to the panel.
-    framesUntil([] {
-        return std::ranges::none_of(HOLLOW_FINDS,
-                                     [](const HollowFind& find) { return object(find.name).isEnabled(); });
-    });
-    for (const HollowFind& find : HOLLOW_FINDS)
-        EXPECT_FALSE(object(find.name).isEnabled()) << find.name;
+    // key may still be flying to the panel): no longer taken, and what was found gone, but for
+    // the things of the inventory lines, which lie in the panel, takeable there whether they
+    // landed before the list closed or after.
+    std::vector<std::string> inThePanel;
     for (const Entry& entry : HOLLOW_ENTRIES)
-        for (const char* find : entry.finds)
-            if (!entry.inventory) {
-                EXPECT_FALSE(shown(find)) << find;
-            }
+        if (entry.inventory)
+            inThePanel.insert(inThePanel.end(), entry.finds.begin(), entry.finds.end());
+    const auto lies = [&inThePanel](const std::string& find) { return std::ranges::count(inThePanel, find) > 0; };
+    ASSERT_FALSE(inThePanel.empty());
+    EXPECT_TRUE(framesUntil([&] {
+        return std::ranges::all_of(HOLLOW_FINDS, [&](const HollowFind& find) {
+            return lies(find.name) ? dynamic_cast<CollectObject&>(object(find.name)).isInventorized() : !shown(find.name);
+        });
+    }));
+    for (const HollowFind& find : HOLLOW_FINDS) {
+        EXPECT_EQ(object(find.name).isEnabled(), lies(find.name)) << find.name;
+        if (!lies(find.name))
+            EXPECT_FALSE(shown(find.name)) << find.name;
+    }
 
     // Searched: the way in is closed.
     click(WAY_BACK);

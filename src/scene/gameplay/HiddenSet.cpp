@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "scene/gameplay/CollectObject.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/Stepper.h"
 
@@ -52,6 +53,9 @@ void HiddenItem::reset()
         entry.activated_ = false;
         entry.collected_ = false;
         if (entry.object_ == nullptr)
+            continue;
+        const auto* item = dynamic_cast<const CollectObject*>(entry.object_);
+        if (item != nullptr && item->isInventorized())
             continue;
         if (hide_) {
             entry.object_->clearFlags(IN_PLAY);

@@ -45,7 +45,8 @@ struct HiddenItem {
     // objects, becomes visible, enabled and clickable (with hide_ all three go).
     void activate();
     // Out of play: no object counts; the objects stay in the scene as disabled scenery, or
-    // vanish with hide_.
+    // vanish with hide_. An object already in the inventory panel is the player's now and
+    // keeps its flags: it stays takeable there, as one still flying in becomes when it lands.
     void reset();
 
     template <class Archive>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/base/Configuration.h"
+#include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"
@@ -312,6 +313,40 @@ TEST_F(HiddenFinding, TheLastFoundObjectReportsTheSetAndClosesTheList)
     EXPECT_FALSE(hidden_.activateSet("room"));
     // The found sequence still runs on the objects.
     EXPECT_TRUE(room().items_[1].objects_[0].object_->hasStep(ST_TO_UI));
+}
+
+// The set's end makes its things scenery again, but for what already lies in the inventory
+// panel: that is the player's, and stays takeable there (as a thing still flying in becomes
+// when it lands).
+TEST_F(HiddenFinding, TheSetsEndLeavesWhatLiesInThePanelTakeable)
+{
+    const struct {
+        const char* what;
+        bool collectable;
+        bool inPanel;
+        bool enabledAfter;
+    } cases[] = {
+        {"a thing of the scene", false, false, false},
+        {"an item still in the scene or on its way", true, false, false},
+        {"an item in the panel", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CollectObject item("thing");
+        DynamicObject scenery("thing");
+        Serializable& thing = c.collectable ? static_cast<Serializable&>(item) : scenery;
+        item.setInventorized(c.inPanel);
+        HiddenItem line;
+        line.name_ = "thing";
+        line.inventory_ = true;
+        line.objects_.push_back(HiddenObject{&thing, false, false});
+        line.activate();
+        ASSERT_TRUE(thing.isEnabled());
+        line.reset();
+        EXPECT_EQ(thing.isEnabled(), c.enabledAfter);
+        EXPECT_TRUE(thing.isVisible());
+        EXPECT_FALSE(line.objects_[0].activated_);
+    }
 }
 
 TEST_F(HiddenFinding, AHintNeverDisturbsAFoundObject)
