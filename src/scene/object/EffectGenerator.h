@@ -31,9 +31,10 @@ public:
     // The most effects one generator keeps at once, whatever its maximum: as many as the
     // engine's own effect objects and zone effects ask for. Each effect is a particle system of
     // its own, updated and drawn every frame: in the release game on one core, the garden's
-    // signpost sparkle kept this many times takes the garden's frame from 1.4 to 30 ms and
-    // about a megabyte more; kept 32,769 times, as a damaged save once asked, it took over
-    // half a gigabyte and a third of a second a frame.
+    // signpost sparkle kept this many times takes the garden's frame from about 1.3 to 26 ms
+    // (software renderer) and under a megabyte more (bench BM_GardenFrame); kept 32,769 times,
+    // as a damaged save once asked, it took over half a gigabyte and a third of a second a
+    // frame.
     static constexpr std::int32_t MOST_KEPT = 256;
 
     // As the archive reader starts a generator.
