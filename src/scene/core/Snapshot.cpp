@@ -1,5 +1,6 @@
 #include "scene/core/Snapshot.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -63,6 +64,16 @@ struct ProgressMarks : boost::iostreams::multichar_output_filter {
 
 // --- encoding ---
 
+namespace {
+
+void refuseLargerThanAnySnapshot(std::uintmax_t size, const std::string& what)
+{
+    if (size > SNAPSHOT_MOST_COMPRESSED)
+        throw SnapshotError("\"" + what + "\" is larger than any snapshot (" + std::to_string(size) + " bytes)");
+}
+
+} // namespace
+
 std::string inflateSnapshot(const std::string& compressed, const std::string& what)
 {
     if (compressed.empty())
@@ -70,39 +81,50 @@ std::string inflateSnapshot(const std::string& compressed, const std::string& wh
     if (compressed.size() < 18 || static_cast<unsigned char>(compressed[0]) != 0x1F
         || static_cast<unsigned char>(compressed[1]) != 0x8B)
         throw SnapshotError("\"" + what + "\" is not a gzip stream");
+    refuseLargerThanAnySnapshot(compressed.size(), what);
 
-    z_stream stream{};
+    struct Inflating {
+        z_stream stream{};
+        ~Inflating() { inflateEnd(&stream); }
+    } inflating;
+    z_stream& stream = inflating.stream;
     // 16 + window bits: a gzip wrapper only, whose CRC-32 and length zlib checks.
     if (inflateInit2(&stream, 16 + SNAPSHOT_GZIP_WINDOW_BITS) != Z_OK)
         throw SnapshotError("cannot start decompressing \"" + what + "\"");
 
+    // One byte past the most a snapshot holds tells a content that passes it.
+    constexpr std::size_t room = SNAPSHOT_MOST_INFLATED + 1;
+    const auto tooLarge = [&what] {
+        return SnapshotError("\"" + what + "\" inflates to more than " + std::to_string(SNAPSHOT_MOST_INFLATED)
+                             + " bytes, more than a snapshot holds");
+    };
     std::string out;
-    out.resize(compressed.size() * 4 + SNAPSHOT_BUFFER_SIZE);
+    out.resize(std::min(compressed.size() * 4 + SNAPSHOT_BUFFER_SIZE, room));
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
     stream.avail_in = static_cast<uInt>(compressed.size());
     std::size_t produced = 0;
     int result = Z_OK;
     while (result != Z_STREAM_END) {
-        if (produced == out.size())
-            out.resize(out.size() * 2);
+        if (produced == out.size()) {
+            if (out.size() == room)
+                throw tooLarge();
+            out.resize(std::min(out.size() * 2, room));
+        }
         stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
         stream.avail_out = static_cast<uInt>(out.size() - produced);
         result = inflate(&stream, Z_NO_FLUSH);
         platform::markProgress("reading a snapshot");
         produced = out.size() - stream.avail_out;
-        if (result == Z_BUF_ERROR && stream.avail_in == 0) {
-            inflateEnd(&stream);
+        if (result == Z_BUF_ERROR && stream.avail_in == 0)
             throw SnapshotError("\"" + what + "\" is truncated");
-        }
         if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
             const std::string reason = stream.msg != nullptr ? stream.msg : "damaged data";
-            inflateEnd(&stream);
             throw SnapshotError("\"" + what + "\" is damaged: " + reason);
         }
     }
-    const uInt trailing = stream.avail_in;
-    inflateEnd(&stream);
-    if (trailing != 0)
+    if (produced > SNAPSHOT_MOST_INFLATED)
+        throw tooLarge();
+    if (stream.avail_in != 0)
         throw SnapshotError("\"" + what + "\" has data after the end of its gzip stream");
     out.resize(produced);
     return out;
@@ -118,6 +140,8 @@ std::string inflateSnapshotFile(const std::string& path)
     const std::streamoff size = file.tellg();
     if (size < 0)
         throw SnapshotError("cannot read \"" + path + "\"");
+    // Refused before a byte of it is held.
+    refuseLargerThanAnySnapshot(static_cast<std::uintmax_t>(size), path);
     compressed.resize(static_cast<std::size_t>(size));
     file.seekg(0, std::ios::beg);
     if (size > 0 && !file.read(compressed.data(), size))

@@ -28,9 +28,23 @@ inline constexpr int SNAPSHOT_GZIP_WINDOW_BITS = 15;
 inline constexpr int SNAPSHOT_GZIP_MEM_LEVEL = 8;
 inline constexpr std::size_t SNAPSHOT_BUFFER_SIZE = 4096;
 
+// The most bytes a snapshot inflates to. The sample game's largest level inflates to about
+// 156 KB: this leaves a hundred times that for real levels, while a file of a megabyte or two
+// of compressed zeros, which would inflate to gigabytes, is refused once its content passes
+// it, having cost the reader no more than this (and half as much again as its buffer grows).
+inline constexpr std::size_t SNAPSHOT_MOST_INFLATED = 16 * 1024 * 1024;
+// The largest gzip file the writer makes of that much content, at worst (zlib's bound on a
+// deflate stream, with gzip's 18 bytes of header and trailer): a larger file cannot be one of
+// its snapshots, and is refused before it is read.
+inline constexpr std::size_t SNAPSHOT_MOST_COMPRESSED = SNAPSHOT_MOST_INFLATED + (SNAPSHOT_MOST_INFLATED >> 12)
+                                                        + (SNAPSHOT_MOST_INFLATED >> 14)
+                                                        + (SNAPSHOT_MOST_INFLATED >> 25) + 7 + 18;
+
 // The whole decompressed content of a gzip file. The file is read whole and inflated in
 // memory so that its integrity (gzip header, CRC-32 and length in the trailer, nothing
-// after the stream) is known before anything acts on it. Throws SnapshotError.
+// after the stream) is known before anything acts on it. A file larger than
+// SNAPSHOT_MOST_COMPRESSED, or whose content passes SNAPSHOT_MOST_INFLATED, is refused, the
+// inflating stopped there. Throws SnapshotError.
 std::string inflateSnapshotFile(const std::string& path);
 // The same for gzip bytes already in memory; `what` names them in the error text.
 std::string inflateSnapshot(const std::string& compressed, const std::string& what);

@@ -27,6 +27,7 @@
 #include "scene/renderer/ImageManager.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/StringManager.h"
+#include "support/GzipBytes.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -332,6 +333,38 @@ TEST_F(CoreFileTest, MissingOrDamagedCoreFileEndsStartUpWithCode42)
                 std::exit(0);
             },
             ::testing::ExitedWithCode(42), "");
+    }
+}
+
+// A core file whose content is as large as a snapshot may hold starts the game; a byte more
+// ends start-up with code 42 and a line that says why.
+TEST_F(CoreFileTest, ACoreFileIsReadUpToTheMostASnapshotHolds)
+{
+    fillCore("A", 3);
+    configuration_["padding"] = "";
+    ASSERT_TRUE(compileCore());
+    const std::size_t bare = test::gunzipOf(coreFile()).size();
+    for (const std::size_t over : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(over);
+        fillCore("A", 3);
+        configuration_["padding"] = std::string(SNAPSHOT_MOST_INFLATED - bare + over, 'x');
+        ASSERT_TRUE(compileCore());
+        configuration_.clear();
+        if (over == 0) {
+            loadCore();
+            EXPECT_EQ(configuration_["padding"].size(), SNAPSHOT_MOST_INFLATED - bare);
+            continue;
+        }
+        // The dying child ends without the fixture's clean-up; it must hold nothing on the heap.
+        Cursor::dispose();
+        EXPECT_EXIT(
+            {
+                loadCore();
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(42),
+            ::testing::HasSubstr("CRITICAL ERROR: cannot read the game's core file: \"core.dat\" inflates to more "
+                                 "than 16777216 bytes"));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <boost/archive/basic_archive.hpp>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "scene/base/Logger.h"
@@ -226,6 +227,55 @@ TEST_F(SnapshotTest, MissingOrDamagedFileKeepsTheRunningLevel)
         EXPECT_EQ(SceneManager::scenes_[0], running);
         EXPECT_EQ(running->getName(), "running");
         EXPECT_TRUE(anyErrorLine(log_.take()));
+    }
+}
+
+// A snapshot is inflated only as far as the most it may hold: content of that size is read, a
+// byte more is refused, and content far beyond it is refused as the inflating passes the limit,
+// before the rest is inflated (a damaged trailer after a quarter of a gigabyte of zeros is never
+// reached). A file larger than the writer ever makes of that much content is refused before it
+// is read.
+TEST(SnapshotInflating, ContentIsInflatedNoFurtherThanASnapshotHolds)
+{
+    const auto damagedCheck = [](std::string gzip) {
+        gzip[gzip.size() - 8] = static_cast<char>(gzip[gzip.size() - 8] ^ 0x01);
+        return gzip;
+    };
+    constexpr const char* PAST = "inflates to more than 16777216 bytes, more than a snapshot holds";
+    const struct {
+        const char* what;
+        std::string gzip;
+        const char* refusal; // null: read
+    } cases[] = {
+        {"zeros as many as a snapshot holds", test::gzipOfZeros(SNAPSHOT_MOST_INFLATED), nullptr},
+        {"a zero more", test::gzipOfZeros(SNAPSHOT_MOST_INFLATED + 1), PAST},
+        {"a short stream with a damaged check", damagedCheck(test::gzipOf("a level")), "is damaged"},
+        {"a quarter of a gigabyte of zeros with a damaged check", damagedCheck(test::gzipOfZeros(std::size_t{1} << 28)),
+         PAST},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(inflateSnapshot(c.gzip, "in memory"), std::string(SNAPSHOT_MOST_INFLATED, '\0'));
+            continue;
+        }
+        EXPECT_THAT([&] { inflateSnapshot(c.gzip, "in memory"); },
+                    ::testing::ThrowsMessage<SnapshotError>(::testing::HasSubstr(c.refusal)));
+    }
+
+    // Files: one larger than any snapshot, and one as large as a snapshot may be, which is
+    // refused only for what it holds.
+    test::TempDir dir;
+    for (const std::uintmax_t size : {SNAPSHOT_MOST_COMPRESSED + 1, SNAPSHOT_MOST_COMPRESSED}) {
+        SCOPED_TRACE(size);
+        const std::string path = dir.file("large.sav");
+        test::writeWholeFile(path, test::gzipOf("a level"));
+        std::filesystem::resize_file(path, size);
+        const bool larger = size > SNAPSHOT_MOST_COMPRESSED;
+        EXPECT_THAT([&] { inflateSnapshotFile(path); },
+                    ::testing::ThrowsMessage<SnapshotError>(::testing::HasSubstr(
+                        larger ? "is larger than any snapshot (" + std::to_string(size) + " bytes)"
+                               : std::string("has data after the end of its gzip stream"))));
     }
 }
 
