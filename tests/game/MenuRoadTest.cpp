@@ -28,6 +28,7 @@
 #include "scene/gui/PopupMessage.h"
 #include "scene/gui/Roster.h"
 #include "scene/object/Blitable.h"
+#include "scene/object/EffectBudget.h"
 #include "scene/object/EffectContainer.h"
 #include "scene/object/EffectGenerator.h"
 #include "scene/sound/SoundManager.h"
@@ -549,6 +550,8 @@ const SaveDamage SAVE_DAMAGES[] = {
      }},
     // Sound bytes, but more effects running than any generator keeps.
     {"EverySparkleSaidToKeep65536", [](std::string game) { return everySparkleSaidToKeep(game, 65536); }},
+    // A small file of zeros that would inflate to a quarter of a gigabyte.
+    {"ZerosPastWhatASnapshotHolds", [](std::string) { return test::gzipOfZeros(std::size_t{1} << 28); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSave, ::testing::ValuesIn(SAVE_DAMAGES),
@@ -582,6 +585,8 @@ TEST_F(DamageRoad, ASparkleWhoseMaximumGrewKeepsNoMoreThanAGeneratorKeeps)
     std::size_t mostKept = 0;
     for (int frame = 0; frame < 40; ++frame) {
         frames(1);
+        ASSERT_LE(sparkle()->getEffects().size(), static_cast<std::size_t>(EffectGenerator::MOST_KEPT))
+            << "after frame " << frame + 1;
         mostKept = std::max(mostKept, sparkle()->getEffects().size());
     }
     EXPECT_EQ(mostKept, static_cast<std::size_t>(EffectGenerator::MOST_KEPT));
@@ -590,6 +595,74 @@ TEST_F(DamageRoad, ASparkleWhoseMaximumGrewKeepsNoMoreThanAGeneratorKeeps)
     EXPECT_EQ(scene(), "main_menu") << "saved again, with as many as it keeps";
     click(CONTINUE);
     EXPECT_EQ(scene(), "garden");
+}
+
+// The save with the first `count` of its sparkle generators that keep as many as a generator
+// may said to run that many: the effect's name, then the count before the maximum.
+std::string addedSparklesSaidToRun(const std::string& game, int count)
+{
+    constexpr std::int32_t MOST = EffectGenerator::MOST_KEPT;
+    std::string archive = test::gunzipOf(game);
+    const std::string name = "sparkle";
+    const std::uint64_t length = name.size();
+    int changed = 0;
+    for (std::size_t at = archive.find(name); at != std::string::npos && changed < count;
+         at = archive.find(name, at + 1)) {
+        std::uint64_t stored = 0;
+        std::int32_t maxCount = 0;
+        if (at < sizeof stored || at + name.size() + 2 * sizeof maxCount > archive.size())
+            continue;
+        std::memcpy(&stored, archive.data() + at - sizeof stored, sizeof stored);
+        std::memcpy(&maxCount, archive.data() + at + name.size() + sizeof maxCount, sizeof maxCount);
+        if (stored != length || maxCount != MOST)
+            continue;
+        std::memcpy(archive.data() + at + name.size(), &MOST, sizeof MOST);
+        ++changed;
+    }
+    EXPECT_EQ(changed, count) << "the save holds the added sparkles";
+    return test::gzipOf(archive);
+}
+
+// A save whose garden holds ten more sparkle generators, each keeping as many as a generator may,
+// as a file of a few kilobytes can: said to run that many each, together past what the game runs
+// at once, it is refused at CONTINUE and kept; with one of them running, it is read, and the
+// garden then never runs more effects than the game runs, whatever the others ask for.
+TEST_F(DamageRoad, SparklesTogetherPastWhatTheGameRunsAreRefusedAndWithinItPlay)
+{
+    openMenu();
+    if (HasFatalFailure())
+        return;
+    click(NEW_GAME);
+    click(DOOR);
+    ASSERT_EQ(scene(), "garden");
+    auto& signpost = dynamic_cast<Blitable&>(object("signpost"));
+    EffectGenerator sparkle = *signpost.getPostEffect(0);
+    ASSERT_EQ(sparkle.getEffectName(), "sparkle");
+    sparkle.maxCount_ = EffectGenerator::MOST_KEPT;
+    for (int i = 0; i < 10; ++i)
+        signpost.postEffects_.push_back(sparkle);
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    const std::string saved = test::readWholeFile(save("Player").string());
+
+    const std::string damaged = addedSparklesSaidToRun(saved, 10);
+    test::writeWholeFile(save("Player").string(), damaged);
+    click(CONTINUE);
+    EXPECT_EQ(scene(), "main_menu");
+    expectTold(SAVE_NOT_LOADED_KEY);
+    EXPECT_EQ(test::readWholeFile(save("Player").string()), damaged);
+    click(onTheMessage());
+    EXPECT_TRUE(framesUntil([] { return message().getStatus() == PopupMessage::HIDDEN; }));
+
+    test::writeWholeFile(save("Player").string(), addedSparklesSaidToRun(saved, 1));
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "garden");
+    EXPECT_GE(EffectBudget::running(), EffectGenerator::MOST_KEPT) << "made at the load";
+    for (int frame = 0; frame < 10; ++frame) {
+        frames(1);
+        ASSERT_LE(EffectBudget::running(), EffectBudget::MOST_RUNNING) << "after frame " << frame + 1;
+    }
+    EXPECT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING) << "the others fill what is left";
 }
 
 TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)

@@ -133,6 +133,8 @@ SetAsideLevel::~SetAsideLevel()
 
 void SetAsideLevel::end() noexcept
 {
+    // Counted again before they end, so that each effect leaves the count once as it goes.
+    effects_.countAgain();
     if (rows_.empty())
         return;
     // Taken first: the level is ended, or tried, only once.
@@ -164,6 +166,7 @@ void SetAsideLevel::putBack()
     for (const Row& row : rows_)
         row.item->putBack();
     rows_.clear();
+    effects_.countAgain();
 }
 
 } // namespace vantor

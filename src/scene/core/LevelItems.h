@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "scene/object/EffectBudget.h"
+
 namespace boost::archive {
 class binary_oarchive;
 } // namespace boost::archive
@@ -74,6 +76,8 @@ void readLevelItems(SnapshotIArchive& archive, std::span<const LevelItem> rows =
 // ends it where it waits, as clearing ends a level's items, once the snapshot is in: its
 // objects end among their own registry (lent back meanwhile) and leave the running level's
 // alone. Contents neither put back nor ended (a failure that passed by both) end with it.
+// While the level waits, its effects leave the game's budget of running effects to the level
+// being read (see EffectBudget::Aside).
 class SetAsideLevel {
 public:
     // Sets the rows aside in table order; when one fails, those already aside are put back
@@ -93,6 +97,7 @@ private:
         const char* name;
         std::unique_ptr<SetAsideItem> item;
     };
+    EffectBudget::Aside effects_;
     std::vector<Row> rows_; // in table order; empty once put back or ended
 };
 

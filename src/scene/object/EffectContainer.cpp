@@ -1,7 +1,6 @@
 #include "scene/object/EffectContainer.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 
 #include "scene/base/Logger.h"
@@ -12,7 +11,6 @@ namespace vantor {
 namespace {
 
 constexpr const char* FILE_CONST = "src/scene/Effects";
-constexpr std::uint64_t LOG_ERROR_CODE = 1;
 
 template <class List>
 auto* generatorAt(List& list, int i)
@@ -130,27 +128,22 @@ bool EffectContainer::addZoneEffect(const std::string& name, Clickable* zone, fl
                                     int totalCount, int maxCount, bool preDraw)
 {
     return addGenerator(EffectGenerator(name, EffectGenerator::GEN_ZONE, zone), meanDelay, variance, totalCount,
-                        maxCount, preDraw, "vantor::EffectContainer::addZoneEffect");
+                        maxCount, preDraw);
 }
 
 bool EffectContainer::addEffect(const std::string& name, const Vector3d& position, float meanDelay, float variance,
                                 int totalCount, int maxCount, bool preDraw)
 {
     return addGenerator(EffectGenerator(name, EffectGenerator::GEN_POINT, position), meanDelay, variance, totalCount,
-                        maxCount, preDraw, "vantor::EffectContainer::addEffect");
+                        maxCount, preDraw);
 }
 
 bool EffectContainer::addGenerator(EffectGenerator generator, float meanDelay, float variance, int totalCount,
-                                   int maxCount, bool preDraw, const char* function)
+                                   int maxCount, bool preDraw)
 {
     generator.maxCount_ = maxCount;
     generator.totalCount_ = totalCount;
     generator.setDelays(meanDelay, variance);
-    if (const std::string endless = generator.endlessReason(); !endless.empty()) {
-        VLOG(LOG_ERROR_CODE, FILE_CONST, function)
-            << "ERROR: effect \"" << generator.effectName_ << "\" not added: " << endless << logEnd;
-        return false;
-    }
     removeEffect(generator.effectName_);
     generator.generate_ = generate_;
     (preDraw ? preEffects_ : postEffects_).push_back(std::move(generator));

@@ -45,9 +45,7 @@ public:
     virtual bool drawPostEffects();
     virtual bool clearEffects();
     // Replaces any generator of that name by one spawning inside the zone (mean and
-    // variance of the spawn delay in seconds). True; false, with an error line naming the
-    // effect and nothing changed, for a generator that would start effects without end
-    // (EffectGenerator::endlessReason).
+    // variance of the spawn delay in seconds). True.
     virtual bool addZoneEffect(const std::string& name, Clickable* zone, float meanDelay, float variance,
                                int totalCount, int maxCount, bool preDraw);
     // The same with a generator spawning at the position.
@@ -99,9 +97,8 @@ private:
         float alpha;
     };
 
-    // `function` names the caller in the refusal's line.
     bool addGenerator(EffectGenerator generator, float meanDelay, float variance, int totalCount, int maxCount,
-                      bool preDraw, const char* function);
+                      bool preDraw);
     IEffects* findEffect(const IEffects* effect) const;
 
     std::vector<KeptAlpha> keptAlphas_; // not persisted

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "scene/base/Logger.h"
@@ -48,9 +47,14 @@ EffectGenerator::EffectGenerator(const EffectGenerator& other)
       varDelay_(other.varDelay_), generate_(other.generate_), position_(other.position_), zone_(other.zone_)
 {
     particles.reserve(other.particles.size());
-    for (const auto& effect : other.particles)
-        if (effect != nullptr)
+    for (const auto& effect : other.particles) {
+        if (!hasRoom())
+            break;
+        if (effect != nullptr) {
             particles.push_back(effect->clone());
+            share_.follow(particles.size());
+        }
+    }
 }
 
 EffectGenerator& EffectGenerator::operator=(const EffectGenerator& other)
@@ -78,9 +82,9 @@ bool EffectGenerator::generate(int dt)
         if (delayUntilNext_ > 0)
             return true;
     }
-    // A zero delay lets several effects start in one update, as many as the generator keeps.
-    const auto most = static_cast<std::size_t>(mostKept());
-    while (totalCount_ != 0 && particles.size() < most && delayUntilNext_ == 0) {
+    // A zero delay lets several effects start in one update, as many as the generator keeps
+    // and the game has room for; a spawn that finds no room stays due.
+    while (totalCount_ != 0 && delayUntilNext_ == 0 && hasRoom()) {
         if (!spawnOne(false))
             return false;
         if (totalCount_ > 0)
@@ -92,9 +96,7 @@ bool EffectGenerator::generate(int dt)
 
 bool EffectGenerator::spawnEffect()
 {
-    if (particles.size() >= static_cast<std::size_t>(mostKept()))
-        return false;
-    return spawnOne(true);
+    return hasRoom() && spawnOne(true);
 }
 
 bool EffectGenerator::update(int dt)
@@ -102,12 +104,14 @@ bool EffectGenerator::update(int dt)
     if (!generate(dt))
         return false;
     std::erase_if(particles, [dt](const std::unique_ptr<IEffects>& effect) { return !effect->update(dt); });
+    share_.follow(particles.size());
     return true;
 }
 
 bool EffectGenerator::draw()
 {
     std::erase_if(particles, [](const std::unique_ptr<IEffects>& effect) { return !effect->doDraw(); });
+    share_.follow(particles.size());
     return true;
 }
 
@@ -164,6 +168,11 @@ void EffectGenerator::setGenerate(bool generate)
     }
 }
 
+bool EffectGenerator::hasRoom() const
+{
+    return particles.size() < static_cast<std::size_t>(mostKept()) && EffectBudget::hasRoom();
+}
+
 bool EffectGenerator::spawnOne(bool applyGenerate)
 {
     if (genType_ == GEN_ZONE && zone_ == nullptr)
@@ -185,6 +194,7 @@ bool EffectGenerator::spawnOne(bool applyGenerate)
                 effect->stop();
         }
         particles.push_back(std::move(effect));
+        share_.follow(particles.size());
         return true;
     } catch (const std::exception& error) {
         VLOG(LOG_INFO, FILE_CONST, "vantor::EffectGenerator::spawnEffect")
@@ -212,22 +222,7 @@ std::int32_t EffectGenerator::mostKept() const
     return maxCount_ >= 0 && maxCount_ <= MOST_KEPT ? maxCount_ : MOST_KEPT;
 }
 
-std::string EffectGenerator::endlessReason() const
-{
-    // The delay grows with |u| towards one end of its range or the other, and both ends are
-    // drawn: when neither gives a millisecond, no draw does.
-    if (delayFor(-1.0) > 0 || delayFor(1.0) > 0)
-        return std::string();
-    if (maxCount_ >= 0 || totalCount_ >= 0)
-        return std::string();
-    std::ostringstream text;
-    text << "would start effects without end: every delay under a millisecond (meanDelay_ " << meanDelay_
-         << ", varDelay_ " << varDelay_ << " seconds), and neither maxCount_ " << maxCount_ << " nor totalCount_ "
-         << totalCount_ << " bounds a burst (both negative)";
-    return text.str();
-}
-
-void EffectGenerator::checkStored(std::int32_t running) const
+void EffectGenerator::checkStored(std::int32_t running, std::int64_t together) const
 {
     const std::string what = "EffectGenerator \"" + effectName_ + "\": ";
     DELAY.check(meanDelay_, what + "meanDelay_");
@@ -238,8 +233,11 @@ void EffectGenerator::checkStored(std::int32_t running) const
     if (running < 0 || running > most)
         throw ValueRangeError(what + "particles is " + std::to_string(running) + ", outside 0 to "
                               + std::to_string(most) + " effects");
-    if (const std::string endless = endlessReason(); !endless.empty())
-        throw ValueRangeError(what + endless);
+    if (together > EffectBudget::MOST_RUNNING)
+        throw ValueRangeError(what + "particles is " + std::to_string(running)
+                              + ", bringing the effects the file runs to " + std::to_string(together)
+                              + ", more than the " + std::to_string(EffectBudget::MOST_RUNNING)
+                              + " the game runs at once");
 }
 
 bool EffectGenerator::pickZonePoint(double& x, double& y) const
@@ -277,9 +275,13 @@ void EffectGenerator::serialize(Archive& ar, const unsigned int /*version*/)
     serializeReferences(ar, "zone_", zone_);
     if constexpr (Archive::is_loading::value) {
         particles.clear();
-        checkStored(count);
-        // A spawn that fails (no zone, an effect that cannot be made) fails again: the rest
-        // is not tried.
+        share_.follow(0);
+        // The file's generators together, this one's count taken only once it is known sound.
+        std::int64_t& together = ar.runningEffectsRead();
+        checkStored(count, together + count);
+        together += count;
+        // A spawn that fails (no zone, an effect that cannot be made, no room left) fails
+        // again: the rest is not tried.
         for (std::int32_t i = 0; i < count; ++i)
             if (!spawnEffect())
                 break;

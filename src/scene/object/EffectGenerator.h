@@ -11,6 +11,7 @@
 
 #include "scene/base/Vectors.h"
 #include "scene/object/Clickable.h"
+#include "scene/object/EffectBudget.h"
 #include "scene/object/IEffects.h"
 
 namespace vantor {
@@ -18,11 +19,14 @@ namespace vantor {
 // Spawns the running effects of one named effect over time, at a fixed point (kind 0) or
 // at random points inside another object's clickable area (kind 3), and owns them until
 // they end. Generators are kept by value in their container's lists; copying one clones
-// its effects, so no two generators ever hold the same effect.
+// its effects (as many as the game has room for), so no two generators ever hold the same
+// effect.
 //
 // A generator keeps at most its maximum of effects at once, and never more than MOST_KEPT:
 // a negative maximum, which reads as "no limit", keeps MOST_KEPT too, so that no level, save
-// or command can make one generator carry more.
+// or command can make one generator carry more. Every effect a generator makes or clones also
+// takes its place in the game's budget (EffectBudget): while the game runs as many as it may,
+// no generator makes one, and none ends for it.
 class EffectGenerator {
 public:
     // Spawn positions: every kind other than GEN_ZONE spawns at position_.
@@ -48,11 +52,12 @@ public:
     EffectGenerator& operator=(EffectGenerator&& other) noexcept = default;
 
     // The spawn timing of one frame; false when the generator cannot spawn (a zone
-    // generator without its zone, an effect that cannot be made), which ends it.
+    // generator without its zone, an effect that cannot be made), which ends it. A spawn due
+    // while the generator or the game has no room waits for room, the delay spent.
     virtual bool generate(int dt);
     // Makes one effect now, started or stopped as the generator is, without touching the
     // counts or the delay. False, and nothing made, while the generator keeps as many as it
-    // may (mostKept).
+    // may (mostKept) or the game runs as many as it may (EffectBudget).
     virtual bool spawnEffect();
     virtual ~EffectGenerator();
     // generate, then every effect's update; effects that end are deleted. False ends the
@@ -72,13 +77,6 @@ public:
     virtual std::string getEffectName() const;
     virtual bool isGenerating() const;
 
-    // Why the generator would start effects without end: every delay it can draw is under a
-    // millisecond, and neither its maximum nor its total is 0 or more, so it would spawn a
-    // burst every update for as long as it runs. Any maximum or total of 0 or more bounds it
-    // (with MOST_KEPT, which holds whatever the maximum, a burst is at most that many, and a
-    // total ends the spawning once spent). Such a generator is refused when read and when
-    // asked for. Empty when it would not.
-    std::string endlessReason() const;
     // Starts or stops every effect; a stopped generator spawns nothing.
     void setGenerate(bool generate);
     const std::vector<std::unique_ptr<IEffects>>& getEffects() const { return particles; }
@@ -104,6 +102,8 @@ public:
     Clickable* zone_ = nullptr; // kind 3's area; not owned
 
 private:
+    // Room for one more effect, in the generator and in the game.
+    bool hasRoom() const;
     // One new effect at the spawn point, appended to particles; false when none was made.
     bool spawnOne(bool applyGenerate);
     // |(u * var + mean) * 1000| ms with u uniform in [-1, 1].
@@ -111,10 +111,13 @@ private:
     // The delay drawn for u, in ms.
     std::int32_t delayFor(double u) const;
     // Refuses (ValueRangeError) stored numbers out of their range: the delays, the spawn
-    // point and the count of effects running (none below 0, none above mostKept); and a
-    // generator that would start effects without end.
-    void checkStored(std::int32_t running) const;
+    // point and the count of effects running (none below 0, none above mostKept), and that
+    // count when it brings the effects the file's generators run together (`together`, this
+    // generator's included) past what the game runs at once.
+    void checkStored(std::int32_t running, std::int64_t together) const;
     bool pickZonePoint(double& x, double& y) const;
+
+    EffectBudget::Share share_; // the effects of particles, in the game's count
 };
 
 } // namespace vantor

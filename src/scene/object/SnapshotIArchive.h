@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <iterator>
 #include <map>
@@ -133,6 +134,7 @@ protected:
     std::unordered_set<const void*> made_;
     std::unordered_map<const void*, Holding> held_;
     std::vector<Unclaimed> unclaimed_;
+    std::int64_t runningEffects_ = 0;
 };
 
 } // namespace vantor::detail
@@ -157,6 +159,9 @@ public:
     ~SnapshotIArchive() override;
 
     std::size_t bytesLeft() const { return buffer_.left(); }
+    // The effects the generators read so far say are running, together: a file may not ask
+    // for more at once than the game runs (see EffectBudget).
+    std::int64_t& runningEffectsRead() { return runningEffects_; }
 
     // While one lives, the pointers read directly (not those inside the objects they bring)
     // do not own what they point to: the registry, hover and "belongs to" links. An object

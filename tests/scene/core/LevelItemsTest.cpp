@@ -14,12 +14,16 @@
 
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
+#include "scene/effects/ParticleManager.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
+#include "scene/object/EffectBudget.h"
+#include "scene/object/EffectGenerator.h"
+#include "scene/object/IEffects.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/text/DialogManager.h"
@@ -237,6 +241,68 @@ TEST_F(LevelItemsTest, EndingALevelSetAsideBuildsNothingAndLeavesTheRunningLevel
     EXPECT_EQ(ended, 2);
     expectEveryRowHolds();
     EXPECT_TRUE(RunningLevel() == before);
+}
+
+// An effect that runs until its generator drops it.
+class LastingEffect : public IEffects {
+public:
+    bool isAlive() override { return true; }
+    bool isEmpty() override { return false; }
+    bool doDraw() override { return true; }
+    bool update(int) override { return true; }
+    void stop() override {}
+    void start() override {}
+    void setPosition(double, double) override {}
+    void setName(const std::string&) override {}
+    std::unique_ptr<IEffects> clone() const override { return std::make_unique<LastingEffect>(); }
+    std::size_t getParticleCount() override { return 0; }
+    bool getParticleAlpha(std::size_t, float&) override { return false; }
+    bool setParticleAlpha(std::size_t, float) override { return false; }
+};
+
+// Puts into the running level a screen whose objects run `count` effects, each as many as a
+// generator keeps.
+void addSceneRunningEffects(int count)
+{
+    auto* scene = new Scene();
+    for (int left = count; left > 0; left -= EffectGenerator::MOST_KEPT) {
+        auto* lamp = new DynamicObject();
+        lamp->addEffect("lasting", Vector3d(), 0.0f, 0.0f, std::min(left, EffectGenerator::MOST_KEPT), -1, false);
+        lamp->EffectContainer::update(20);
+        scene->addObject(lamp, false);
+    }
+    SceneManager::scenes_.push_back(scene);
+}
+
+// While a level waits aside, its effects leave the game's budget to the level read meanwhile,
+// which makes as many as the game runs; the level that comes back, or the one that stays when
+// it ends, is what the budget counts then.
+TEST_F(LevelItemsTest, ALevelSetAsideLeavesTheEffectsBudgetToTheLevelRead)
+{
+    ParticleManager::instance().addEffect("lasting", std::make_unique<LastingEffect>());
+    constexpr int BUDGET = EffectBudget::MOST_RUNNING;
+    for (const bool putBack : {true, false}) {
+        SCOPED_TRACE(putBack ? "put back" : "ended");
+        addSceneRunningEffects(BUDGET);
+        ASSERT_EQ(EffectBudget::running(), BUDGET);
+        {
+            SetAsideLevel aside;
+            EXPECT_EQ(EffectBudget::running(), 0);
+            addSceneRunningEffects(BUDGET - 1);
+            EXPECT_EQ(EffectBudget::running(), BUDGET - 1) << "the level read makes all its effects";
+            if (putBack) {
+                clearLevel();
+                aside.putBack();
+                EXPECT_EQ(EffectBudget::running(), BUDGET);
+            } else {
+                aside.end();
+                EXPECT_EQ(EffectBudget::running(), BUDGET - 1);
+            }
+        }
+        EXPECT_EQ(EffectBudget::running(), putBack ? BUDGET : BUDGET - 1) << "counted again once only";
+        clearLevel();
+        EXPECT_EQ(EffectBudget::running(), 0);
+    }
 }
 
 // A row that cannot be set aside leaves the level running as it was: the rows set aside

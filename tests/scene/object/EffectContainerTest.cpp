@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "scene/base/ValueRange.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/object/Clickable.h"
+#include "scene/object/EffectBudget.h"
 #include "scene/object/SnapshotIArchive.h"
 #include "support/ArchiveRoundTrip.h"
 #include "support/LogCapture.h"
@@ -111,7 +113,10 @@ protected:
         ParticleManager::instance().addEffect("long", std::make_unique<TestEffect>(1000000, std::vector<float>{1.0f}));
         TestEffect::made = 0;
         TestEffect::destroyed = 0;
+        ASSERT_EQ(EffectBudget::running(), 0) << "effects counted that no generator holds";
     }
+    // Whatever a test made and dropped, each effect left the game's count once.
+    void TearDown() override { EXPECT_EQ(EffectBudget::running(), 0); }
 
     // Runs frames of dt ms; the number of effects made after each frame.
     std::vector<int> run(EffectContainer& container, int frames, int dt)
@@ -220,6 +225,164 @@ TEST_F(EffectContainerTest, SpawningAnEffectBeyondWhatTheGeneratorKeepsMakesNone
         EXPECT_EQ(generator.particles.size(), static_cast<std::size_t>(c.kept));
         EXPECT_EQ(TestEffect::made, c.kept);
     }
+}
+
+// However many generators the game holds, together they keep no more effects than the game runs
+// at once, whoever asks: a spawn past it makes nothing and ends no generator, a spawn due waits
+// for room, and once effects end the generators spawn again, a total to its end.
+TEST_F(EffectContainerTest, ManyGeneratorsTogetherKeepNoMoreThanTheGameRuns)
+{
+    constexpr int MOST = EffectGenerator::MOST_KEPT;
+    constexpr int BUDGET = EffectBudget::MOST_RUNNING;
+    // "spark" lives 1.5 s: a burst made in the first update ends in the 75th, each generator's
+    // effects after the generator has spawned in that update, in the order they are updated.
+    constexpr int BURST_ENDED = 75;
+    // As many generators keeping as many as one may as the budget holds.
+    constexpr int FULL = BUDGET / MOST;
+    const struct {
+        const char* what;
+        int generators;
+        bool zone;
+        int maxCount, totalCount;
+        int keptFirst; // all of them together after the first update
+        int madeAgain; // made in the two updates after the first burst ended
+        int madeInAll; // made once every burst has ended; 0: without end
+    } cases[] = {
+        // The last generator fills the room the others leave as their bursts end, the others
+        // the rest in the next update.
+        {"one generator of 256 more than the budget holds, zero delay", FULL + 1, false, MOST, -1, BUDGET, BUDGET, 0},
+        {"in zones", FULL + 1, true, MOST, -1, BUDGET, BUDGET, 0},
+        {"with no maximum and no total", FULL + 1, false, -1, -1, BUDGET, BUDGET, 0},
+        {"one generator of one more than the budget holds", BUDGET + 1, false, 1, -1, BUDGET, BUDGET, 0},
+        // The first spend 256 of their 300 at once; then the last its first 256, and the first
+        // their last 44 each.
+        {"with a total of 300 each", FULL + 1, false, MOST, 300, BUDGET, MOST + FULL * 44, (FULL + 1) * 300},
+        {"under the budget, nothing held back", FULL - 1, false, MOST, -1, BUDGET - MOST, BUDGET - MOST, 0},
+    };
+    Clickable zone;
+    zone.setPlacement(Vector5d(100, 50, 20, 10, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<EffectContainer>> owners;
+        for (int i = 0; i < c.generators; ++i) {
+            owners.push_back(std::make_unique<EffectContainer>());
+            if (c.zone)
+                owners.back()->addZoneEffect("spark", &zone, 0.0f, 0.0f, c.totalCount, c.maxCount, false);
+            else
+                owners.back()->addEffect("spark", Vector3d(i, 0, 0), 0.0f, 0.0f, c.totalCount, c.maxCount, false);
+        }
+        const auto kept = [&owners] {
+            std::size_t all = 0;
+            for (const auto& owner : owners)
+                for (int g = 0; g < owner->getPostEffectCount(); ++g)
+                    all += owner->getPostEffect(g)->particles.size();
+            return static_cast<int>(all);
+        };
+        const auto update = [&owners] {
+            for (const auto& owner : owners)
+                owner->update(20);
+        };
+        TestEffect::made = 0;
+        update();
+        EXPECT_EQ(kept(), c.keptFirst);
+        EXPECT_EQ(TestEffect::made, c.keptFirst);
+        for (int u = 1; u < BURST_ENDED - 1; ++u)
+            update();
+        EXPECT_EQ(TestEffect::made, c.keptFirst) << "nothing made while the room was taken";
+        update();
+        update();
+        EXPECT_EQ(TestEffect::made, c.keptFirst + c.madeAgain) << "spawning again once effects ended";
+        EXPECT_EQ(EffectBudget::running(), kept());
+        for (int u = 0; u < 4 * BURST_ENDED; ++u) {
+            update();
+            ASSERT_LE(kept(), BUDGET);
+            ASSERT_EQ(EffectBudget::running(), kept());
+        }
+        if (c.madeInAll > 0)
+            EXPECT_EQ(TestEffect::made, c.madeInAll) << "every total spent, none lost to the budget";
+        for (const auto& owner : owners)
+            ASSERT_EQ(owner->getPostEffectCount(), 1) << "no generator ended for want of room";
+    }
+}
+
+// With the game's budget full, asked for one effect a generator makes none, a point or a zone
+// generator alike, and a copy clones only what there is room for; with room again, it does.
+TEST_F(EffectContainerTest, NothingIsMadePastTheGamesBudgetWhoeverAsks)
+{
+    constexpr int MOST = EffectGenerator::MOST_KEPT;
+    std::vector<std::unique_ptr<EffectContainer>> full;
+    for (int i = 0; i < EffectBudget::MOST_RUNNING / MOST; ++i) {
+        full.push_back(std::make_unique<EffectContainer>());
+        full.back()->addEffect("long", Vector3d(), 0.0f, 0.0f, -1, MOST, false);
+        full.back()->update(20);
+    }
+    ASSERT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING);
+    Clickable zone;
+    zone.setPlacement(Vector5d(100, 50, 20, 10, 0));
+    EffectGenerator point("long", EffectGenerator::GEN_POINT, Vector3d());
+    EffectGenerator inZone("long", EffectGenerator::GEN_ZONE, &zone);
+    TestEffect::made = 0;
+    EXPECT_FALSE(point.spawnEffect());
+    EXPECT_FALSE(inZone.spawnEffect());
+    EXPECT_TRUE(inZone.update(20)) << "a zone generator without room goes on";
+    const EffectGenerator copy(*full.back()->getPostEffect(0));
+    EXPECT_TRUE(copy.particles.empty());
+    EXPECT_EQ(TestEffect::made, 0);
+
+    full.back()->removeEffect("long");
+    EXPECT_TRUE(point.spawnEffect());
+    EXPECT_TRUE(inZone.spawnEffect());
+    const EffectGenerator second(*full.front()->getPostEffect(0));
+    EXPECT_EQ(second.particles.size(), static_cast<std::size_t>(MOST - 2)) << "cloned as far as there was room";
+    EXPECT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING);
+}
+
+// Each effect a generator holds counts once in the game's budget, however the generator is
+// copied, moved, emptied, read or dropped.
+TEST_F(EffectContainerTest, TheGameCountsEachEffectOnceWhereverItsGeneratorGoes)
+{
+    std::vector<std::unique_ptr<EffectContainer>> live;
+    const auto held = [&live] {
+        std::int64_t all = 0;
+        for (const auto& container : live)
+            for (const auto* list : {&container->preEffects_, &container->postEffects_})
+                for (const EffectGenerator& generator : *list)
+                    all += static_cast<std::int64_t>(generator.particles.size());
+        return all;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+    } steps[] = {
+        {"a container spawns a burst",
+         [&] {
+             live.push_back(std::make_unique<EffectContainer>());
+             live.back()->addEffect("long", Vector3d(), 0.0f, 0.0f, -1, 3, false);
+             live.back()->addEffect("spark", Vector3d(), 0.0f, 0.0f, -1, 2, true);
+             live.back()->update(20);
+         }},
+        {"copied", [&] { live.push_back(std::make_unique<EffectContainer>(*live.front())); }},
+        {"assigned over one with effects of its own", [&] { *live.back() = *live.front(); }},
+        {"its lists grown, moving the generators",
+         [&] {
+             for (int i = 0; i < 40; ++i)
+                 live.front()->postEffects_.push_back(*live.front()->getPostEffect(0));
+         }},
+        {"read back", [&] { live.push_back(std::make_unique<EffectContainer>(test::binaryRoundTrip(*live.front()))); }},
+        {"one generator removed", [&] { live.front()->removeEffect("spark"); }},
+        {"its effects end", [&] { live.back()->warmUp(1600, 20, false); }},
+        {"a list moved out", [&] { live.back()->postEffects_ = std::move(live.front()->postEffects_); }},
+        {"emptied", [&] { live.front()->clearEffects(); }},
+        {"dropped", [&] { live.erase(live.begin()); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.step();
+        EXPECT_EQ(EffectBudget::running(), held());
+    }
+    EXPECT_GT(held(), 0);
+    live.clear();
+    EXPECT_EQ(EffectBudget::running(), 0);
 }
 
 TEST_F(EffectContainerTest, NextSpawnWaitsForTheDelayAndForRoomToKeepIt)
@@ -445,23 +608,26 @@ TEST_F(EffectContainerTest, ReadingBackMakesTheStoredCountOfEffectsAtOnce)
     constexpr int MOST = EffectGenerator::MOST_KEPT;
     for (const int count : {0, 1, MOST - 1, MOST}) {
         SCOPED_TRACE(count);
-        EffectContainer container;
-        container.addEffect("long", Vector3d(4, 5, 0), 20.0f, 0.5f, -1, -1, false);
+        auto container = std::make_unique<EffectContainer>();
+        container->addEffect("long", Vector3d(4, 5, 0), 20.0f, 0.5f, -1, -1, false);
         for (int i = 0; i < count; ++i)
-            ASSERT_TRUE(container.getPostEffect(0)->spawnEffect());
+            ASSERT_TRUE(container->getPostEffect(0)->spawnEffect());
         TestEffect::made = 0;
-        const EffectContainer back = test::binaryRoundTrip(container);
+        const EffectContainer back = test::binaryRoundTrip(*container);
         ASSERT_EQ(back.postEffects_.size(), 1u);
         EXPECT_EQ(back.postEffects_[0].particles.size(), static_cast<std::size_t>(count));
         EXPECT_EQ(TestEffect::made, count);
+        // As a level ends once the next is read, leaving its effects' room to the next.
+        container.reset();
         const EffectContainer again = test::binaryRoundTrip(back);
         EXPECT_EQ(again.postEffects_[0].particles.size(), static_cast<std::size_t>(count));
     }
 }
 
-// A container whose one generator, of the effect "long", is written with none running and
-// then said to have `running` effects running: the count follows the effect's name.
-std::string storedWithRunning(const EffectContainer& container, std::int32_t running)
+// A container whose generators, all of the effect "long", are written with none running and
+// then said to have `running[i]` effects running, the i-th as stored: the count follows the
+// effect's name.
+std::string storedWithRunning(const EffectContainer& container, const std::vector<std::int32_t>& running)
 {
     std::stringstream buffer;
     {
@@ -470,14 +636,19 @@ std::string storedWithRunning(const EffectContainer& container, std::int32_t run
     }
     std::string bytes = buffer.str();
     const std::string name = "long";
-    const std::size_t at = bytes.find(name);
-    EXPECT_NE(at, std::string::npos);
-    EXPECT_EQ(bytes.find(name, at + 1), std::string::npos) << "the effect's name stored once";
-    const std::size_t countAt = at + name.size();
-    std::int32_t stored = -1;
-    std::memcpy(&stored, bytes.data() + countAt, sizeof stored);
-    EXPECT_EQ(stored, 0) << "the count of running effects follows the effect's name";
-    std::memcpy(bytes.data() + countAt, &running, sizeof running);
+    std::size_t at = 0;
+    for (const std::int32_t count : running) {
+        at = bytes.find(name, at);
+        EXPECT_NE(at, std::string::npos) << "a generator for each count";
+        if (at == std::string::npos)
+            break;
+        at += name.size();
+        std::int32_t stored = -1;
+        std::memcpy(&stored, bytes.data() + at, sizeof stored);
+        EXPECT_EQ(stored, 0) << "the count of running effects follows the effect's name";
+        std::memcpy(bytes.data() + at, &count, sizeof count);
+    }
+    EXPECT_EQ(bytes.find(name, at), std::string::npos) << "a count for each generator";
     return bytes;
 }
 
@@ -490,14 +661,13 @@ EffectContainer readContainer(const std::string& bytes)
     return back;
 }
 
-// A stored generator that says more effects are running than it may keep, or that would start
-// effects without end (a burst every update), is refused as a damaged file is, naming its
-// effect and why, before a single effect is made. A maximum or a total of any size is read as
-// it is, and the generator then keeps no more than its maximum or MOST_KEPT, whatever was stored.
+// A stored generator that says more effects are running than it may keep is refused as a
+// damaged file is, naming its effect and why, before a single effect is made. A maximum or a
+// total of any size, or none, with any delay, is read as it is, and the generator then keeps no
+// more than its maximum or MOST_KEPT, whatever was stored.
 TEST_F(EffectContainerTest, StoredGeneratorsAreReadOnlyWithTheEffectsTheyMayKeep)
 {
     constexpr std::int32_t MOST = EffectGenerator::MOST_KEPT;
-    constexpr const char* ENDLESS = "would start effects without end: every delay under a millisecond";
     constexpr int UPDATES = 40;
     const struct {
         const char* what;
@@ -516,6 +686,10 @@ TEST_F(EffectContainerTest, StoredGeneratorsAreReadOnlyWithTheEffectsTheyMayKeep
         {"zero delay, no maximum, a total: read with its total still to spawn", -1, 4, 0.0f, 0.0f, 4, nullptr, 8},
         {"zero delay, no maximum, a total of 70,000", -1, 70000, 0.0f, 0.0f, 0, nullptr, MOST},
         {"a delay reaching a millisecond at its spread's end", -1, -1, 0.0f, 0.001f, 0, nullptr, MOST},
+        // A burst every update, each as large as a generator keeps.
+        {"zero delay, no maximum, no total", -1, -1, 0.0f, 0.0f, 0, nullptr, MOST},
+        {"the sign bit of the sparkle's maximum", -2147483647, -1, 0.0f, 0.0f, 1, nullptr, MOST},
+        {"a delay under a millisecond that is not 0", -1, -1, 0.0004f, 0.0005f, 0, nullptr, MOST},
         {"more running than its maximum", 1, -1, 0.0f, 0.0f, 2, "particles is 2, outside 0 to 1 effects", 0},
         {"bit 30 of the sparkle's count", 1, -1, 0.0f, 0.0f, 1 << 30,
          "particles is 1073741824, outside 0 to 1 effects", 0},
@@ -526,9 +700,6 @@ TEST_F(EffectContainerTest, StoredGeneratorsAreReadOnlyWithTheEffectsTheyMayKeep
          "particles is 600, outside 0 to 256 effects", 0},
         {"every garden generator's maximum and count at 65,536", 65536, -1, 0.0f, 0.0f, 65536,
          "particles is 65536, outside 0 to 256 effects", 0},
-        {"zero delay, no maximum, no total", -1, -1, 0.0f, 0.0f, 0, ENDLESS, 0},
-        {"the sign bit of the sparkle's maximum", -2147483647, -1, 0.0f, 0.0f, 1, ENDLESS, 0},
-        {"a delay under a millisecond that is not 0", -1, -1, 0.0004f, 0.0005f, 0, ENDLESS, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -539,7 +710,7 @@ TEST_F(EffectContainerTest, StoredGeneratorsAreReadOnlyWithTheEffectsTheyMayKeep
         generator.varDelay_ = c.varDelay;
         EffectContainer container;
         container.postEffects_.push_back(generator);
-        const std::string bytes = storedWithRunning(container, c.running);
+        const std::string bytes = storedWithRunning(container, {c.running});
         TestEffect::made = 0;
         if (c.refusal == nullptr) {
             EffectContainer back = readContainer(bytes);
@@ -586,6 +757,76 @@ TEST_F(EffectContainerTest, ReadingBackStopsMakingEffectsAtTheFirstThatCannotBeM
     EXPECT_EQ(TestEffect::refused, 1);
 }
 
+// The counts of running effects a file's generators store may together reach what the game runs
+// at once, in one list or both: read, each generator making its effects at the load. One more
+// in all refuses the file as damaged, naming the generator that passes it, and what the read
+// had made is deleted with it.
+TEST_F(EffectContainerTest, StoredGeneratorsTogetherRunNoMoreThanTheGame)
+{
+    constexpr std::int32_t MOST = EffectGenerator::MOST_KEPT;
+    constexpr std::int32_t BUDGET = EffectBudget::MOST_RUNNING;
+    // `count` effects over generators each keeping as many as one may, the last the rest.
+    const auto filling = [](std::int32_t count, std::vector<std::int32_t> before = {}) {
+        for (; count > 0; count -= EffectGenerator::MOST_KEPT)
+            before.push_back(std::min(count, EffectGenerator::MOST_KEPT));
+        return before;
+    };
+    const auto past = [](std::int32_t last, std::int32_t together) {
+        return "particles is " + std::to_string(last) + ", bringing the effects the file runs to "
+               + std::to_string(together) + ", more than the " + std::to_string(BUDGET) + " the game runs at once";
+    };
+    const struct {
+        const char* what;
+        std::vector<std::int32_t> pre, post; // each generator's stored running count
+        std::string refusal;                 // empty: read
+    } cases[] = {
+        {"together at the budget, each keeping as many as it may", {}, filling(BUDGET), ""},
+        {"together at the budget over both lists", {MOST / 2}, filling(BUDGET - MOST, {MOST / 2}), ""},
+        {"together at the budget, one each", {}, std::vector<std::int32_t>(BUDGET, 1), ""},
+        {"one past the budget, in the last generator", {}, filling(BUDGET - 1, {2}), past(MOST - 1, BUDGET + 1)},
+        {"one past the budget, one each", std::vector<std::int32_t>(BUDGET, 1), {1}, past(1, BUDGET + 1)},
+        {"the garden's signpost sparkle ten times more, each at 256", {}, std::vector<std::int32_t>(11, MOST),
+         past(MOST, BUDGET + MOST)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EffectContainer container;
+        for (std::size_t i = 0; i < c.pre.size() + c.post.size(); ++i) {
+            EffectGenerator generator("long", EffectGenerator::GEN_POINT, Vector3d(4, 5, 0));
+            generator.maxCount_ = MOST;
+            (i < c.pre.size() ? container.preEffects_ : container.postEffects_).push_back(generator);
+        }
+        std::vector<std::int32_t> running = c.pre;
+        running.insert(running.end(), c.post.begin(), c.post.end());
+        const std::string bytes = storedWithRunning(container, running);
+        TestEffect::made = 0;
+        TestEffect::destroyed = 0;
+        std::stringstream buffer(bytes);
+        SnapshotIArchive in(buffer);
+        EffectContainer back;
+        if (c.refusal.empty()) {
+            in >> back;
+            std::vector<std::int32_t> made;
+            for (const auto* list : {&back.preEffects_, &back.postEffects_})
+                for (const EffectGenerator& generator : *list)
+                    made.push_back(static_cast<std::int32_t>(generator.particles.size()));
+            EXPECT_EQ(made, running) << "each generator's effects made at the load";
+            EXPECT_EQ(EffectBudget::running(), BUDGET);
+            continue;
+        }
+        try {
+            in >> back;
+            ADD_FAILURE() << "read without an error";
+        } catch (const ValueRangeError& e) {
+            EXPECT_THAT(e.what(), ::testing::StartsWith("EffectGenerator \"long\": "));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.refusal));
+        }
+        back.clearEffects();
+        EXPECT_EQ(TestEffect::made, TestEffect::destroyed) << "what the read made is gone with it";
+        EXPECT_LE(TestEffect::made, BUDGET);
+    }
+}
+
 // ---------------------------------------------------------------------------- lists
 
 TEST_F(EffectContainerTest, AddingAnEffectNameReplacesItInEitherList)
@@ -607,11 +848,10 @@ TEST_F(EffectContainerTest, AddingAnEffectNameReplacesItInEitherList)
     EXPECT_EQ(container.getPostEffectCount(), 0);
 }
 
-// Asked for a generator that would start effects without end, a container adds nothing and
-// keeps the generator of that name it had; one error line names the effect. Those that a
-// delay, a maximum or a total bounds are added in its place, and keep no more than their
-// maximum or the most a generator keeps.
-TEST_F(EffectContainerTest, AGeneratorOfEffectsWithoutEndIsNotAdded)
+// Whatever it is asked for, a container adds the generator in place of the one of that name it
+// had, without an error; the generator then keeps no more than its maximum or the most a
+// generator keeps, a burst an update without a delay, a maximum or a total included.
+TEST_F(EffectContainerTest, EveryGeneratorAskedForIsAddedAndKeepsNoMoreThanItMay)
 {
     constexpr int MOST = EffectGenerator::MOST_KEPT;
     const struct {
@@ -619,18 +859,17 @@ TEST_F(EffectContainerTest, AGeneratorOfEffectsWithoutEndIsNotAdded)
         bool zone; // addZoneEffect, else addEffect
         float meanDelay, variance;
         int totalCount, maxCount;
-        bool added;
-        std::size_t keptAfterAnUpdate; // by the generator of that name, added or kept
+        std::size_t keptAfterAnUpdate;
     } cases[] = {
-        {"the signpost's sparkle", false, 0.0f, 0.0f, -1, 1, true, 1},
-        {"the signpost's hint", true, 2.5f, 0.5f, -1, 2, true, 0},
-        {"zero delay, no maximum, a total: one burst", false, 0.0f, 0.0f, 4, -1, true, 4},
-        {"zero delay, no maximum, a total of 1,500", false, 0.0f, 0.0f, 1500, -1, true, MOST},
-        {"zero delay, a maximum of 32,769", true, 0.0f, 0.0f, -1, 32769, true, MOST},
-        {"a delay of a millisecond, no maximum, no total", true, 0.001f, 0.0f, -1, -1, true, 1},
-        {"zero delay, no maximum, no total", false, 0.0f, 0.0f, -1, -1, false, 0},
-        {"zero delay, no maximum, no total, in a zone", true, 0.0f, 0.0f, -1, -1, false, 0},
-        {"a delay under a millisecond that is not 0", true, 0.0004f, -0.0005f, -1, -1, false, 0},
+        {"the signpost's sparkle", false, 0.0f, 0.0f, -1, 1, 1},
+        {"the signpost's hint", true, 2.5f, 0.5f, -1, 2, 0},
+        {"zero delay, no maximum, a total: one burst", false, 0.0f, 0.0f, 4, -1, 4},
+        {"zero delay, no maximum, a total of 1,500", false, 0.0f, 0.0f, 1500, -1, MOST},
+        {"zero delay, a maximum of 32,769", true, 0.0f, 0.0f, -1, 32769, MOST},
+        {"a delay of a millisecond, no maximum, no total", true, 0.001f, 0.0f, -1, -1, 1},
+        {"zero delay, no maximum, no total", false, 0.0f, 0.0f, -1, -1, MOST},
+        {"zero delay, no maximum, no total, in a zone", true, 0.0f, 0.0f, -1, -1, MOST},
+        {"a delay under a millisecond that is not 0", true, 0.0004f, -0.0005f, -1, -1, MOST},
     };
     Clickable zone;
     zone.setPlacement(Vector5d(100, 50, 20, 10, 0));
@@ -644,25 +883,16 @@ TEST_F(EffectContainerTest, AGeneratorOfEffectsWithoutEndIsNotAdded)
             c.zone ? container.addZoneEffect("long", &zone, c.meanDelay, c.variance, c.totalCount, c.maxCount, false)
                    : container.addEffect("long", Vector3d(7, 8, 0), c.meanDelay, c.variance, c.totalCount, c.maxCount,
                                          false);
-        EXPECT_EQ(added, c.added);
+        EXPECT_TRUE(added);
         ASSERT_EQ(container.getPostEffectCount(), 1);
         const EffectGenerator& generator = *container.getPostEffect(0);
-        std::vector<std::string> errors;
-        for (const LogRecord& record : log.take())
-            if (record.level_ == LEVEL_ERROR)
-                errors.push_back(record.text_);
+        EXPECT_EQ(generator.genType_, c.zone ? EffectGenerator::GEN_ZONE : EffectGenerator::GEN_POINT);
         container.update(20);
         EXPECT_EQ(generator.particles.size(), c.keptAfterAnUpdate);
-        if (c.added) {
-            EXPECT_EQ(generator.maxCount_, c.maxCount);
-            EXPECT_EQ(generator.totalCount_, c.totalCount - static_cast<int>(c.totalCount > 0 ? c.keptAfterAnUpdate : 0));
-            EXPECT_THAT(errors, ::testing::IsEmpty());
-            continue;
-        }
-        EXPECT_EQ(generator.totalCount_, 3) << "the generator of that name stays";
-        EXPECT_EQ(generator.getPosition().x_, 1.0);
-        EXPECT_THAT(errors, ::testing::ElementsAre(::testing::StartsWith(
-                                "ERROR: effect \"long\" not added: would start effects without end")));
+        EXPECT_EQ(generator.maxCount_, c.maxCount);
+        EXPECT_EQ(generator.totalCount_, c.totalCount - static_cast<int>(c.totalCount > 0 ? c.keptAfterAnUpdate : 0));
+        for (const LogRecord& record : log.take())
+            EXPECT_NE(record.level_, LEVEL_ERROR) << record.text_;
     }
 }
 
