@@ -1,7 +1,8 @@
 // The sample game in the real program: the time from the program's start-up to its first
 // presented frame, one frame (update and draw) of the busiest sample screen, the unlit
 // cottage with its full-screen darkness, through each renderer, and the garden's frame with
-// its signpost sparkle as the game ships it and kept as many times as one generator may. Every run happens in
+// its signpost sparkle as the game ships it, kept as many times as one generator may, and as many times as
+// the game runs effects at once over many generators. Every run happens in
 // a child process (the engine's managers live once per process); counters are in
 // milliseconds. The game folder comes from VANTOR_SAMPLE_GAME (else build/<type>/game next
 // to the benchmark). The OpenGL runs need an X display, e.g. xvfb-run.
@@ -20,6 +21,7 @@
 #include "scene/core/StartUpSteps.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Blitable.h"
+#include "scene/object/EffectBudget.h"
 #include "scene/object/EffectGenerator.h"
 #include "scene/scenes/SceneManager.h"
 
@@ -90,20 +92,22 @@ double residentMegabytes()
 }
 
 // The garden as the way back from the moor opens it, its signpost sparkle kept `sparkles`
-// times at once (1 as the game ships it; the most a generator keeps is what a save whose
-// sparkle's maximum grew makes of it). Every frame's update and draw is timed once the
-// sparkles are all under way; rss_growth_mb is the memory gained from the level's load to the
-// last frame.
+// times at once by `generators` generators of it, each keeping its share (1 by one as the game
+// ships it; the most a generator keeps, by one, is what a save whose sparkle's maximum grew makes
+// of it; as many as the game runs, by many, is the most a save with generators added makes of
+// it). Every frame's update and draw is timed once the sparkles are all under way; rss_growth_mb
+// is the memory gained from the level's load to the last frame.
 void BM_GardenFrame(benchmark::State& state)
 {
     const bool opengl = state.range(0) != 0;
     const auto sparkles = static_cast<std::int32_t>(state.range(1));
+    const auto generators = static_cast<int>(state.range(2));
     constexpr int WARM_UP_FRAMES = 100;
     constexpr int FRAMES = 300;
     std::vector<double> frames;
     double growth = 0.0;
     for (auto _ : state) {
-        frames = inChild(opengl, [sparkles](bool gl) {
+        frames = inChild(opengl, [sparkles, generators](bool gl) {
             const auto program = startProgram(gl);
             vantor::loadLevel("garden.dat", false, false);
             vantor::SceneManager::setStarted(true);
@@ -111,8 +115,14 @@ void BM_GardenFrame(benchmark::State& state)
             const double loaded = residentMegabytes();
             auto& signpost = dynamic_cast<vantor::Blitable&>(*vantor::ObjectManager::findObject("signpost"));
             for (int i = 0; i < signpost.getPostEffectCount(); ++i)
-                if (signpost.getPostEffect(i)->getEffectName() == "sparkle")
-                    signpost.getPostEffect(i)->maxCount_ = sparkles;
+                if (vantor::EffectGenerator* sparkle = signpost.getPostEffect(i);
+                    sparkle->getEffectName() == "sparkle") {
+                    sparkle->maxCount_ = sparkles / generators;
+                    const vantor::EffectGenerator copy = *sparkle;
+                    for (int more = 1; more < generators; ++more)
+                        signpost.postEffects_.push_back(copy);
+                    break;
+                }
             vantor::EngineFrameWork work;
             for (int i = 0; i < WARM_UP_FRAMES; ++i) {
                 work.update(20);
@@ -134,8 +144,13 @@ void BM_GardenFrame(benchmark::State& state)
     state.counters["rss_growth_mb"] = growth;
 }
 BENCHMARK(BM_GardenFrame)
-    ->ArgNames({"opengl", "sparkles"})
-    ->ArgsProduct({{0, 1}, {1, vantor::EffectGenerator::MOST_KEPT}})
+    ->ArgNames({"opengl", "sparkles", "generators"})
+    ->Args({0, 1, 1})
+    ->Args({0, vantor::EffectGenerator::MOST_KEPT, 1})
+    ->Args({0, vantor::EffectBudget::MOST_RUNNING, 64})
+    ->Args({1, 1, 1})
+    ->Args({1, vantor::EffectGenerator::MOST_KEPT, 1})
+    ->Args({1, vantor::EffectBudget::MOST_RUNNING, 64})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
