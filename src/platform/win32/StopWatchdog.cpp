@@ -14,6 +14,7 @@
 
 #include "platform/win32/OwnClock.h"
 #include "platform/win32/Process.h"
+#include "platform/win32/ProgressMarks.h"
 #include "scene/base/Logger.h"
 
 namespace vantor::platform {
@@ -46,7 +47,9 @@ void lookAfterAPause()
     std::this_thread::sleep_for(LOOK_EVERY);
 }
 
-StopWatchdogClocks clocks{steadyNow, processOwnTime, lookAfterAPause};
+void endStraightAway() {}
+
+StopWatchdogClocks clocks{steadyNow, processOwnTime, lookAfterAPause, endStraightAway};
 
 // Who ends the process.
 enum Ender : int { NOBODY, RUNTIME_EXIT, WATCHDOG };
@@ -55,21 +58,8 @@ std::atomic<int> ender{NOBODY};
 // Set on the thread that started the watchdog, the only one whose marks count.
 thread_local bool marksProgress = false;
 
-// The main thread's marks: where, and when. Each is written whole into a slot of its own and
-// only then made the last one, so that a reader takes one mark's three parts together, never
-// one mark's step with another's item, and neither the main thread nor the watchdog ever
-// waits for the other: a main thread kept in the middle of a mark leaves the mark before it to
-// be read. A reader whose slot the main thread came round to again while it read reads again.
-// Only one thread may write them, hence the main thread alone.
-struct MarkSlot {
-    std::atomic<const char*> where;
-    std::atomic<const char*> what;
-    std::atomic<Clock::rep> at;
-};
-constexpr std::uint64_t MARK_SLOTS = 8;
-MarkSlot markSlots[MARK_SLOTS] = {{"the start-up", nullptr, 0}};
-// How many marks were made: the last one is in slot marksMade % MARK_SLOTS.
-std::atomic<std::uint64_t> marksMade{0};
+// The main thread's marks. Only one thread may make them: hence only the main thread's count.
+constinit ProgressMarks marks{"the start-up"};
 
 // When the (first) request came, and when the orderly end began (0: it has not), and the code
 // it ends with.
@@ -77,43 +67,7 @@ std::atomic<Clock::rep> requestedAt{0};
 std::atomic<Clock::rep> orderlyEndBegan{0};
 std::atomic<std::uint64_t> orderlyEndCode{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<Clock::rep>::is_always_lock_free
-              && std::atomic<const char*>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free);
-
-struct Mark {
-    std::uint64_t made; // how many marks were made with this one
-    const char* where;
-    const char* what;
-    Clock::time_point at;
-};
-
-void storeMark(const char* where, const char* what) noexcept
-{
-    const std::uint64_t made = marksMade.load(std::memory_order_relaxed) + 1;
-    MarkSlot& slot = markSlots[made % MARK_SLOTS];
-    // A reader that sees any part of this mark in the slot sees that the marks up to the last
-    // one were made, and so that the slot's mark it came for is gone.
-    std::atomic_thread_fence(std::memory_order_release);
-    slot.where.store(where, std::memory_order_relaxed);
-    // The time is read between the step and the item, where a clock put in by a test can hold
-    // the main thread in the middle of a mark.
-    slot.at.store(clocks.now().time_since_epoch().count(), std::memory_order_relaxed);
-    slot.what.store(what, std::memory_order_relaxed);
-    marksMade.store(made, std::memory_order_release);
-}
-
-Mark lastMark() noexcept
-{
-    for (;;) {
-        const std::uint64_t made = marksMade.load(std::memory_order_acquire);
-        const MarkSlot& slot = markSlots[made % MARK_SLOTS];
-        const Mark mark{made, slot.where.load(std::memory_order_relaxed), slot.what.load(std::memory_order_relaxed),
-                        Clock::time_point(Clock::duration(slot.at.load(std::memory_order_relaxed)))};
-        std::atomic_thread_fence(std::memory_order_acquire);
-        // The main thread begins to write into a slot again MARK_SLOTS - 1 marks after its mark.
-        if (marksMade.load(std::memory_order_relaxed) - made < MARK_SLOTS - 1)
-            return mark;
-    }
-}
+              && std::atomic<std::uint64_t>::is_always_lock_free);
 
 // Posted by the signal handler (sem_post is safe there), waited on by the watchdog.
 sem_t requestCame;
@@ -140,7 +94,7 @@ enum class Why { HeldUp, PastTheBudget };
 // - the data folder's lock is held by an open file: it goes with the process's descriptors,
 //   as it does however the process ends. A save the main thread was writing leaves at most
 //   its temporary file beside the save, which the next save of that name writes over.
-[[noreturn]] void endInsteadOfTheMainThread(Why why, Clock::time_point now, const Mark& mark)
+[[noreturn]] void endInsteadOfTheMainThread(Why why, Clock::time_point now, const ProgressMarks::Mark& mark)
 {
     const std::uint64_t code = orderlyEndCode.load();
     const Clock::time_point requested{Clock::duration(requestedAt.load())};
@@ -169,14 +123,14 @@ void watch()
     // On the process's own clock: when the watchdog last saw a new mark, and when the
     // orderly end's budget started (negative: not yet).
     Clock::duration sawMark = clocks.ownTime();
-    std::uint64_t seenMade = lastMark().made;
+    std::uint64_t seenMade = marks.last().made;
     Clock::duration budgetFrom = orderlyEndBegan.load() != 0 ? sawMark : Clock::duration(-1);
     for (;;) {
         clocks.untilTheNextLook();
         if (ender.load() == RUNTIME_EXIT)
             return;
         const Clock::duration ownNow = clocks.ownTime();
-        const Mark mark = lastMark();
+        const ProgressMarks::Mark mark = marks.last();
         if (mark.made != seenMade) {
             seenMade = mark.made;
             sawMark = ownNow;
@@ -194,6 +148,7 @@ void watch()
         int nobody = NOBODY;
         if (!ender.compare_exchange_strong(nobody, WATCHDOG))
             return; // the runtime's exit is under way
+        clocks.onceItHasDecided();
         endInsteadOfTheMainThread(why, now, mark);
     }
 }
@@ -232,7 +187,7 @@ void markProgress(const char* where, const char* what) noexcept
 {
     if (!marksProgress)
         return;
-    storeMark(where, what);
+    marks.make(where, what, clocks.now);
     if (ender.load() == WATCHDOG)
         waitForTheEnd();
 }

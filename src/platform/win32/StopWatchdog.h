@@ -44,9 +44,11 @@ inline constexpr std::chrono::milliseconds ORDERLY_END_BUDGET{2000};
 // little of the processor the machine gives the program.
 inline constexpr std::chrono::milliseconds STOP_WATCHDOG_BACKSTOP{10000};
 
-// The clocks the watchdog goes by, and its wait between two looks: the process's own, unless
-// a program puts in others before the watchdog starts (a test that steps its own clocks and
-// lets the watchdog look once per step, rather than wait for the real ones).
+// The clocks the watchdog goes by, its wait between two looks, and the moment between its
+// decision to end the process and the end: the process's own, unless a program puts in others
+// before the watchdog starts (a test that steps its own clocks and lets the watchdog look once
+// per step, rather than wait for the real ones, or lets the main thread come back once the
+// watchdog has decided).
 struct StopWatchdogClocks {
     // The steady clock: when the request came, when the main thread marked, the backstop.
     // Called in the stop signal's handler, so it must be safe there, and by the main thread
@@ -57,6 +59,9 @@ struct StopWatchdogClocks {
     std::chrono::steady_clock::duration (*ownTime)();
     // Waits, on the watchdog's thread, until its next look: 50 ms of real time.
     void (*untilTheNextLook)();
+    // Called on the watchdog's thread once it has decided to end the process, before its line:
+    // nothing, the end following at once.
+    void (*onceItHasDecided)();
 };
 void useStopWatchdogClocks(const StopWatchdogClocks& clocks);
 
@@ -73,7 +78,8 @@ void wakeStopWatchdog() noexcept;
 // names from constant tables). Cheap enough for every pass of the frame loop and every chunk
 // written. Should the watchdog be ending the process already, the caller waits here for
 // that end, so that the two never work on the same things at once. On any other thread than
-// the one that started the watchdog (and before it starts), it does nothing.
+// the one that started the watchdog (and before it starts), it does nothing. Not for a signal
+// handler: a mark made there would tear the main thread's mark it interrupts.
 void markProgress(const char* where, const char* what = nullptr) noexcept;
 
 // The orderly end begins, to end the process with `code`: the budget starts, and the code is

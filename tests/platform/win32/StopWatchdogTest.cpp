@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/win32/OwnClock.h"
 #include "platform/win32/Process.h"
 #include "scene/base/Logger.h"
 #include "scene/core/Snapshot.h"
@@ -237,13 +238,15 @@ void stepOnForEver(sem_t* begin = nullptr)
     }).detach();
 }
 
-void useSteppedClocks(Clock::duration ownPerStep)
+void endStraightAway() {}
+
+void useSteppedClocks(Clock::duration ownPerStep, void (*onceTheWatchdogHasDecided)() = endStraightAway)
 {
     sem_init(&stepped.lookAwaited, 0, 0);
     sem_init(&stepped.lookLet, 0, 0);
     sem_init(&stepped.mainThreadHeld, 0, 0);
     stepped.ownPerStep = ownPerStep;
-    useStopWatchdogClocks({steppedNow, steppedOwnTime, untilTheRowLetsItLook});
+    useStopWatchdogClocks({steppedNow, steppedOwnTime, untilTheRowLetsItLook, onceTheWatchdogHasDecided});
 }
 
 // A machine that gives the program none of the processor: its own time stands (a thread of it
@@ -258,6 +261,24 @@ void steppedWhileTheMachineKeepsItWaiting()
 void steppedOnAFreeMachine()
 {
     useSteppedClocks(STEP);
+}
+
+// A call that comes back at the moment the watchdog has decided to end the process, on the
+// watchdog's thread before it ends it. The end then waits until the main thread sleeps: in
+// its wait for the end, or wherever it went on to.
+sem_t callCameBack;
+
+void letTheCallComeBack()
+{
+    sem_post(&callCameBack);
+    ThreadLook mainThread;
+    test::waitUntil([&] { return OwnClock::lookAt(getpid(), mainThread) && mainThread.state == 'S'; });
+}
+
+void steppedOnAFreeMachineUntilTheWatchdogDecides()
+{
+    sem_init(&callCameBack, 0, 0);
+    useSteppedClocks(STEP, letTheCallComeBack);
 }
 
 // Marks at every step after the request, for twice the backstop in all: each part of its work
@@ -307,6 +328,18 @@ constexpr std::chrono::milliseconds MARKED_AFTER_THE_REQUEST = std::chrono::mill
     heldAtTheNextClockRead = true;
     markProgress("the second step", "another item");
     heldUpInACall();
+}
+
+// Held up in a call that comes back once the watchdog has decided to end the process: back,
+// the main thread marks and, seeing the request, would begin its orderly end with its own code.
+[[noreturn]] void comingBackOnceTheWatchdogHasDecided()
+{
+    waitForTheRequest();
+    stepOnForEver();
+    waitOn(callCameBack);
+    markProgress("back from the call");
+    beginOrderlyEnd(9);
+    exitProcess(9);
 }
 
 // Held up while a worker writes a save, marking each of its items for three times the
@@ -372,6 +405,8 @@ const ProgramPlay PROGRAMS[] = {
     {"heldUpAfterAMarkPastTheRequest", steppedWhileTheMachineKeepsItWaiting, heldUpAfterAMarkPastTheRequest},
     {"heldUpInTheMiddleOfAMark", steppedWhileTheMachineKeepsItWaiting, heldUpInTheMiddleOfAMark},
     {"heldUpWhileAWorkerMarks", steppedOnAFreeMachine, heldUpWhileAWorkerMarks},
+    {"comingBackOnceTheWatchdogHasDecided", steppedOnAFreeMachineUntilTheWatchdogDecides,
+     comingBackOnceTheWatchdogHasDecided},
     {"saveUnderWay", nullptr, saveUnderWay},
 };
 
@@ -573,6 +608,15 @@ const AfterRequestCase AFTER_REQUEST_CASES[] = {
     // last seen where the main thread was.
     {"HeldUpWhileAWorkerMarks",
      "heldUpWhileAWorkerMarks",
+     0,
+     Ended::HeldUp,
+     {"waiting for the request"},
+     STOP_WATCHDOG_PATIENCE.count(),
+     STOP_WATCHDOG_PATIENCE.count()},
+    // A main thread that comes back once the watchdog has decided does nothing more: it begins
+    // no orderly end beside the watchdog's, which ends with its own line and code.
+    {"ComingBackOnceTheWatchdogHasDecided",
+     "comingBackOnceTheWatchdogHasDecided",
      0,
      Ended::HeldUp,
      {"waiting for the request"},
