@@ -53,8 +53,12 @@ void Container::serialize(Archive& ar, const unsigned int /*version*/)
     using boost::serialization::make_nvp;
     ar& make_nvp("CompositeObject", boost::serialization::base_object<CompositeObject>(*this));
     ar& make_nvp("locked_", locked_);
-    if constexpr (Archive::is_loading::value)
+    if constexpr (Archive::is_loading::value) {
         observeParts();
+        // Read, not played: the pointer's look is no business of a read.
+        for (ContainerObject* part : parts())
+            part->heldShut_ = locked_;
+    }
 }
 
 bool Container::updateState()
@@ -86,9 +90,8 @@ bool Container::setParam(const std::string& name, const std::string& value)
 {
     const bool result = CompositeObject::setParam(name, value);
     if (countContainers() == 1)
-        for (Serializable* child : objects_)
-            if (auto* part = dynamic_cast<ContainerObject*>(child); part != nullptr && child->getType() == OT_CONTAINEROBJECT)
-                part->ContainerObject::setParam(name, value);
+        for (ContainerObject* part : parts())
+            part->ContainerObject::setParam(name, value);
     return result;
 }
 
@@ -101,14 +104,8 @@ bool Container::isInside(int x, int y) const
 
 Serializable* Container::getObjectAt(int x, int y)
 {
-    if (Serializable* child = CompositeObject::getObjectAt(x, y)) {
-        // The scene hands a press to the object its hit test finds: over a part of a locked
-        // container that is the container, which refuses the press, so that the lock holds
-        // and the part offers itself to nothing. What lies in it still answers.
-        if (locked_ && child->getType() == OT_CONTAINEROBJECT)
-            return this;
+    if (Serializable* child = CompositeObject::getObjectAt(x, y))
         return child;
-    }
     return Container::isInside(x, y) ? this : nullptr;
 }
 
@@ -135,17 +132,27 @@ std::string Container::getXmlAttributes() const
 bool Container::lock()
 {
     locked_ = true;
-    // A part under a resting pointer gives up its look at once, not when the pointer moves.
-    for (Serializable* part : objects_)
-        if (part != nullptr && part->getType() == OT_CONTAINEROBJECT && part->isEntered())
-            part->onMouseOut();
+    for (ContainerObject* part : parts())
+        part->holdShut(true);
     return true;
 }
 
 bool Container::unlock()
 {
     locked_ = false;
+    for (ContainerObject* part : parts())
+        part->holdShut(false);
     return true;
+}
+
+std::vector<ContainerObject*> Container::parts() const
+{
+    std::vector<ContainerObject*> found;
+    for (Serializable* child : objects_)
+        if (auto* part = dynamic_cast<ContainerObject*>(child);
+            part != nullptr && child->getType() == OT_CONTAINEROBJECT)
+            found.push_back(part);
+    return found;
 }
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/nvp.hpp>
@@ -9,6 +10,8 @@
 #include "scene/object/Event.h"
 
 namespace vantor {
+
+class ContainerObject;
 
 // A piece of furniture whose children are its moving parts (container objects): it routes
 // clicks to the part under the pointer, blocks its parts while locked and reports their
@@ -39,17 +42,18 @@ public:
     void onEvent(Event event) override;
     // The composite's properties; a container of one part hands them to that part too.
     bool setParam(const std::string& name, const std::string& value) override;
-    // Set or clear the lock; true, also when it was already so. No event. A part the pointer
-    // rests on loses its look as the lock comes.
+    // Set or clear the lock, holding the parts shut or letting them go; true, also when it
+    // was already so. No event.
     bool lock() override;
     bool unlock() override;
     bool isInside(int x, int y) const override;
-    // The child under the point, else the container itself; the container itself, too, over
-    // a part of it while it is locked.
+    // The child under the point, a part of a locked container too (an item used there names
+    // the part), else the container itself.
     Serializable* getObjectAt(int x, int y) override;
     bool draw(const SDL_Rect* clip) override;
     // The child under the point takes the press; a part of a locked container refuses it,
-    // items lying in it do not.
+    // items lying in it do not. The scene hands a press straight to the part it finds, which
+    // keeps the lock itself (ContainerObject::heldShut_).
     bool onLDown(int x, int y) override;
     std::string getXmlAttributes() const override;
 
@@ -60,6 +64,10 @@ public:
     void observeParts();
 
     bool locked_ = false;
+
+private:
+    // The children that are moving parts.
+    std::vector<ContainerObject*> parts() const;
 };
 
 } // namespace vantor

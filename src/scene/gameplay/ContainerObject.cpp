@@ -87,10 +87,23 @@ bool ContainerObject::draw(const SDL_Rect* clip)
     return CompositeObject::draw(clip);
 }
 
+std::string ContainerObject::look() const
+{
+    return heldShut_ ? std::string() : getCursorAnimation();
+}
+
+void ContainerObject::holdShut(bool shut)
+{
+    heldShut_ = shut;
+    if (isEntered())
+        Cursor::setAnimation(look());
+}
+
 bool ContainerObject::onMouseOver()
 {
-    Cursor::setAnimation(getCursorAnimation());
-    // Marked as entered, as any clickable is, so that its container knows the pointer rests on it.
+    Cursor::setAnimation(look());
+    // Marked as entered, as any clickable is, so that a lock coming or going under the resting
+    // pointer changes the look at once.
     Clickable::onMouseOver();
     return CompositeObject::onMouseOver();
 }
@@ -104,7 +117,7 @@ bool ContainerObject::onMouseOut()
 
 bool ContainerObject::onLDown(int /*x*/, int /*y*/)
 {
-    if (!isEnabled() || (firstSwitch_ && !repeat_))
+    if (!isEnabled() || heldShut_ || (firstSwitch_ && !repeat_))
         return false;
     double angleClosed = 0.0;
     double angleOpen = 0.0;

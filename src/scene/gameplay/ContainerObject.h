@@ -35,6 +35,10 @@ public:
     virtual void setRepeat(bool repeat) { repeat_ = repeat; }
     virtual bool isRepeat() const { return repeat_; }
 
+    // Held shut by its container's lock, or let go; a pointer resting on the part takes the
+    // look that goes with it at once.
+    void holdShut(bool shut);
+
     // --- Clickable ---
     bool clickHook() override { return true; }
 
@@ -48,10 +52,11 @@ public:
     // The child under the point, else the part itself.
     Serializable* getObjectAt(int x, int y) override;
     bool draw(const SDL_Rect* clip) override;
-    // The pointer shows the part's cursor animation while it is over the part.
+    // The pointer shows the part's cursor animation while it is over the part, the plain
+    // pointer while the part is held shut.
     bool onMouseOver() override;
     bool onMouseOut() override;
-    // Opens a closed part and closes an open one; false when disabled or spent.
+    // Opens a closed part and closes an open one; false when disabled, spent or held shut.
     bool onLDown(int x, int y) override;
     // The clickable and drawable attributes, then "repeat".
     std::string getXmlAttributes() const override;
@@ -70,9 +75,15 @@ public:
     bool repeat_ = false;                  // may be switched again after the first switch
     std::int32_t delay_ = 0;               // 0 switches at once; anything else moves
     std::string cursorAnimation_;          // shown while the pointer is over the part
+    // The container holding the part is locked. Not stored: the container sets it as it is
+    // read, locked and unlocked. The scene hands a press to the part its hit test finds, not
+    // to the container, so the lock must hold here.
+    bool heldShut_ = false;
 
 private:
     void post(ObjectEvent type) const;
+    // The pointer's look over the part.
+    std::string look() const;
 };
 
 } // namespace vantor

@@ -142,8 +142,10 @@ bool DialogManager::startPhrases(const std::string& name)
     // A box still up for the table running until now would stay modal for good: it goes
     // first, without its end rule.
     if (index_ != -1 && !activeDialog_.empty())
-        if (Dialog* running = findDialog(activeDialog_); running != nullptr && running->modal_)
+        if (Dialog* running = findDialog(activeDialog_); running != nullptr && running->modal_) {
             running->revoke();
+            activeDialog_.clear();
+        }
     activePhrases_ = name;
     index_ = 0;
     showPhrase();
@@ -179,12 +181,15 @@ bool DialogManager::showPhrase()
     Dialog* box = findDialog(boxName);
     if (box == nullptr)
         dialogFatal("ERROR: dialog \"" + boxName + "\" is not found! ");
-    activeDialog_ = boxName;
     box->setPhrase(row);
     // The first phrase of a table fades in over a time of its own.
     if (index_ == 0)
         box->setFadeTime(static_cast<int>(getConfigFloat("dlg_first_show_time", 0.0f)));
     box->invoke();
+    // Named as shown only now that the panel holds it: clear leaves the box so named to the
+    // panel, and the program may end while the box is laid out or woken (a person or a
+    // picture missing), before the panel has it.
+    activeDialog_ = boxName;
     if (row.size() > 2)
         queueRule(split(row[2], ";"), activePhrases_, static_cast<std::int32_t>(ObjectEvent::PhraseShown), index_);
     wakeUp();
@@ -204,7 +209,9 @@ bool DialogManager::nextPhrase()
         if (row.size() == 4)
             queueRule(split(row[3], ";"), activePhrases_, PHRASE_ENDED, index_);
     }
+    // Off the panel, the box is the manager's alone again.
     box->revoke();
+    activeDialog_.clear();
     ++index_;
     showPhrase();
     return true;

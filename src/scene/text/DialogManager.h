@@ -102,7 +102,8 @@ public:
     std::map<std::string, Dialog*> dialogs_;       // owned
     std::map<std::string, std::vector<PhraseRow>> phrases_;
     std::int32_t index_ = 0; // row shown in the running table; -1 idle
-    std::string activeDialog_;  // box showing the current row
+    // The box showing the current row, named only while the panel holds it.
+    std::string activeDialog_;
     std::string activePhrases_; // the running table
 
 private:

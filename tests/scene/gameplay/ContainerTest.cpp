@@ -16,6 +16,7 @@
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneManagerFixture.h"
 #include "support/BusRecorder.h"
+#include "support/PolymorphicRoundTrip.h"
 
 namespace vantor {
 namespace {
@@ -139,6 +140,7 @@ TEST_F(ContainerParts, ALockedContainerBlocksItsPartsButNotTheItemsInIt)
     chest.addObject(lid, false);
     chest.lock();
     EXPECT_FALSE(chest.onLDown(100, 100));
+    EXPECT_FALSE(lid->onLDown(100, 100)) << "the press the scene hands the part itself";
     EXPECT_EQ(lid->getStatus(), 2);
     EXPECT_TRUE(chest.onLDown(300, 300)) << "a loose item takes the click";
     EXPECT_FALSE(chest.onLDown(500, 500)) << "nothing under the pointer";
@@ -146,6 +148,24 @@ TEST_F(ContainerParts, ALockedContainerBlocksItsPartsButNotTheItemsInIt)
     chest.onLDown(100, 100);
     EXPECT_EQ(lid->getStatus(), 3);
     EXPECT_FALSE(chest.hasUncollected()) << "an ignored item is no item to collect";
+}
+
+// The lock a snapshot holds keeps the parts shut as one set in play: the press the scene
+// hands the read lid is refused, and an unlocked chest's lid opens.
+TEST_F(ContainerParts, AChestReadLockedKeepsItsLidShut)
+{
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        Container chest;
+        chest.setName("chest");
+        chest.addObject(makePart("lid", 0), false);
+        chest.locked_ = locked; // as the file holds it, the lid itself not told
+        const std::unique_ptr<Serializable> read(test::readThroughPointer(test::writeThroughPointer(&chest)));
+        ASSERT_NE(read, nullptr);
+        auto& lid = dynamic_cast<ContainerObject&>(*dynamic_cast<Container&>(*read).objects_.at(0));
+        EXPECT_EQ(lid.onLDown(100, 100), !locked);
+        EXPECT_EQ(lid.getStatus(), locked ? 2 : 3);
+    }
 }
 
 TEST_F(ContainerParts, TheContainerReportsItsPartsUnderItsOwnName)
@@ -217,9 +237,15 @@ protected:
         chest_->addObject(lid_, false);
         addObject(*chest_, "ring", 300, 300, 20, 20);
         room->addObject(chest_, false);
+        key_ = new CollectObject("key");
+        key_->setType(6);
+        key_->setDragType(2);
+        key_->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+        SceneManager::getUI().addObject(key_, false);
     }
     void TearDown() override
     {
+        Cursor::dropDragged();
         Cursor::setAnimation("");
         delete Cursor::animation_[USE].first;
         Cursor::animation_.erase(USE);
@@ -240,14 +266,28 @@ protected:
         }
     }
 
+    // The lid closed and spent by no click yet, the chest locked or not, the pointer away.
+    void resetChest(bool locked)
+    {
+        lid_->setStatus(2);
+        lid_->firstSwitch_ = false;
+        locked ? chest_->lock() : chest_->unlock();
+        pointTo(900, 700);
+        test::probeLog().clear();
+        bus_.take();
+    }
+
     static constexpr const char* USE = "use";
     Container* chest_ = nullptr;
     ContainerObject* lid_ = nullptr;
+    CollectObject* key_ = nullptr; // lies in the panel
+    test::BusRecorder bus_;
 };
 
-// However the click comes, a lock keeps the lid shut: the room's hit test finds the chest
-// itself over a locked chest's parts, so the pointer shows no look of a thing to use there
-// and the press goes to the chest, which refuses it. What lies in the chest answers as ever.
+// The room's hit test finds the lid, locked or not, so the pointer rests on the lid; the lock
+// holds in the lid itself: a press there opens nothing and is a misclick (the room hears of a
+// click on nothing), and the pointer shows no look of a thing to use. What lies in the chest
+// answers as ever.
 TEST_F(ContainerInARoom, ALockedChestKeepsItsLidShutUnderThePlayersClick)
 {
     struct Case {
@@ -258,33 +298,58 @@ TEST_F(ContainerInARoom, ALockedChestKeepsItsLidShutUnderThePlayersClick)
         const char* look; // over the point, "" for the plain pointer
         int lidAfter;     // the lid's status after a click there
         bool ringClicked;
+        std::vector<std::string> posted; // by the press
     };
     const Case cases[] = {
-        {"the lid of an unlocked chest", false, LID_X, LID_Y, "lid", USE, 3, false},
-        {"the lid of a locked chest", true, LID_X, LID_Y, "chest", "", 2, false},
-        {"a ring lying in a locked chest", true, RING_X, RING_Y, "ring", "", 2, true},
+        {"the lid of an unlocked chest", false, LID_X, LID_Y, "lid", USE, 3, false, {"lid 37 0", "lid 3 0"}},
+        {"the lid of a locked chest", true, LID_X, LID_Y, "lid", "", 2, false, {"room 30 0"}},
+        {"a ring lying in a locked chest", true, RING_X, RING_Y, "ring", "", 2, true, {"ring 7 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        lid_->setStatus(2);
-        lid_->firstSwitch_ = false;
-        c.locked ? chest_->lock() : chest_->unlock();
-        pointTo(900, 700);
-        test::probeLog().clear();
+        resetChest(c.locked);
         pointTo(c.x, c.y);
         const Serializable* hit = SceneManager::getObjectAt(c.x, c.y);
         EXPECT_EQ(hit != nullptr ? hit->getName() : "nothing", c.hit);
         EXPECT_EQ(Cursor::getAnimationName(), c.look);
-        click(c.x, c.y);
+        bus_.take();
+        test::pushButton(SDL_BUTTON_LEFT, c.x, c.y);
+        ASSERT_TRUE(SceneManager::pollEvents());
+        EXPECT_EQ(bus_.take(), c.posted);
+        test::pushButton(SDL_BUTTON_LEFT, c.x, c.y, SDL_MOUSEBUTTONUP);
+        ASSERT_TRUE(SceneManager::pollEvents());
         EXPECT_EQ(lid_->getStatus(), c.lidAfter);
         const std::vector<std::string>& log = test::probeLog();
         EXPECT_EQ(std::count(log.begin(), log.end(), "ldown ring 310,310"), c.ringClicked ? 1 : 0);
     }
 }
 
+// A key held over the chest's lid finds the lid, locked or not: the press uses the key on the
+// lid (event 10 with the lid as its target), which a level's rule may answer by unlocking
+// the chest, and opens nothing by itself.
+TEST_F(ContainerInARoom, AKeyHeldOverTheLidIsUsedOnTheLidLockedOrNot)
+{
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        resetChest(locked);
+        ASSERT_TRUE(Cursor::startDrag(key_));
+        pointTo(LID_X, LID_Y);
+        const Serializable* hit = SceneManager::getObjectAt(LID_X, LID_Y);
+        EXPECT_EQ(hit != nullptr ? hit->getName() : "nothing", "lid");
+        bus_.take();
+        test::pushButton(SDL_BUTTON_LEFT, LID_X, LID_Y);
+        ASSERT_TRUE(SceneManager::pollEvents());
+        EXPECT_EQ(bus_.take(), std::vector<std::string>{"key 10 0 lid"});
+        EXPECT_EQ(lid_->getStatus(), 2);
+        Cursor::dropDragged();
+        test::pushButton(SDL_BUTTON_LEFT, LID_X, LID_Y, SDL_MOUSEBUTTONUP);
+        ASSERT_TRUE(SceneManager::pollEvents());
+    }
+}
+
 // A chest locked under a pointer resting on its lid (as a rule locks it that the lid's
-// opening fired) takes the lid's look away at once; unlocked, the lid has it again once the
-// pointer moves on it.
+// opening fired) takes the lid's look away at once, and the pointer moving on the lid does
+// not bring it back; unlocked, the lid has it again at once.
 TEST_F(ContainerInARoom, ALidLockedUnderTheRestingPointerLosesItsLookAtOnce)
 {
     pointTo(LID_X, LID_Y);
@@ -294,6 +359,7 @@ TEST_F(ContainerInARoom, ALidLockedUnderTheRestingPointerLosesItsLookAtOnce)
     pointTo(LID_X + 1, LID_Y);
     EXPECT_EQ(Cursor::getAnimationName(), "");
     chest_->unlock();
+    EXPECT_EQ(Cursor::getAnimationName(), USE);
     pointTo(LID_X, LID_Y);
     EXPECT_EQ(Cursor::getAnimationName(), USE);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <tuple>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/Process.h"
 #include "scene/base/Configuration.h"
 #include "scene/core/FrameRequests.h"
 #include "scene/gui/UI.h"
@@ -421,6 +421,97 @@ TEST_F(DialogStart, PersonsAndBoxesAreRegisteredByTheirOwnNames)
     EXPECT_EQ(dialogs().findDialog("raft"), nullptr);
 }
 
+// The program's end as the fuzz targets and the game's tests take it: thrown, not exited.
+struct ProgramEnded {
+    int status;
+};
+
+[[noreturn]] void endByThrowing(int status)
+{
+    throw ProgramEnded{status};
+}
+
+int boxesEnded = 0;
+
+// A box that counts its ends.
+class CountedBox : public Dialog {
+public:
+    ~CountedBox() override { ++boxesEnded; }
+};
+
+// A frame piece or a person whose picture is missing: waking it ends the program, as the
+// image manager does ("BAILING OUT: file not found").
+class CornerWithoutPicture : public DialogElement {
+public:
+    void wakeUp() override { platform::exitProcess(2000); }
+};
+
+class PersonWithoutPicture : public DialogPerson {
+public:
+    void wakeUp() override { platform::exitProcess(2000); }
+};
+
+// Whatever ends the program while a row is shown, the box has one owner when the level is
+// then cleared, the panel's objects first and the dialog material after them, as the level
+// targets end an input: the panel once it holds the box, the manager until then.
+TEST_F(DialogStart, TheBoxHasOneOwnerWhateverEndsTheProgramInItsShowing)
+{
+    struct EndCase {
+        const char* what;
+        std::vector<PhraseRow> rows; // of the table "t", started first
+        bool cornerWithoutPicture;
+        void (*then)(DialogManager&); // after "t" has started, when the end comes later
+    };
+    const EndCase cases[] = {
+        {"a person of the row not registered", {{"hold=nobody", "Hi"}}, false, nullptr},
+        {"a corner of the box without its picture", {{"hold=boy", "Hi"}}, true, nullptr},
+        {"a person of a later row without a picture, the box on the panel",
+         {{"hold=boy", "Hi"}, {"hold=ghost", "Boo"}}, false, nullptr},
+        {"the second row's box not registered", {{"hold=boy", "Hi"}, {"raft=boy", "Hi"}}, false,
+         [](DialogManager& manager) { manager.nextPhrase(); }},
+        {"a table started over the running one, its box not registered", {{"hold=boy", "Hi"}}, false,
+         [](DialogManager& manager) { manager.startPhrases("raft"); }},
+    };
+    // Only what each case makes.
+    SceneManager::getUI().clearChildren();
+    dialogs().clear();
+    cabin_ = deck_ = nullptr;
+    captain_ = boy_ = nullptr;
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        addPerson("boy", SDL_Rect{0, 0, 30, 20}, SDL_Rect{0, 0, 300, 60}, {"boy"});
+        auto* ghost = new PersonWithoutPicture();
+        ghost->setName("ghost");
+        dialogs().persons_["ghost"] = ghost;
+        auto* box = new CountedBox();
+        box->setName("hold");
+        box->setType(12);
+        box->revoke();
+        if (c.cornerWithoutPicture)
+            box->cornerRT_ = new CornerWithoutPicture();
+        dialogs().dialogs_["hold"] = box;
+        dialogs().phrases_["t"] = c.rows;
+        dialogs().phrases_["raft"] = {{"raft=boy", "Hi"}};
+        boxesEnded = 0;
+
+        platform::setExitHandler(endByThrowing);
+        bool ended = false;
+        try {
+            dialogs().startPhrases("t");
+            if (c.then != nullptr)
+                c.then(dialogs());
+        } catch (const ProgramEnded&) {
+            ended = true;
+        }
+        platform::setExitHandler(nullptr);
+        EXPECT_TRUE(ended);
+
+        SceneManager::getUI().clearChildren();
+        dialogs().clear();
+        EXPECT_EQ(boxesEnded, 1);
+    }
+}
+
 // A private folder mounted at "/textual", where phrase files are read.
 class PhraseFile : public ::testing::Test {
 protected:
@@ -470,8 +561,9 @@ TEST_F(PhraseFile, AMissingFileEndsTheProgram)
     const std::string out = dir_.file("stdout.txt");
     EXPECT_EXIT(
         {
-            if (std::freopen(out.c_str(), "w", stdout) == nullptr)
-                std::exit(1);
+            // Standard output, wherever the log has sent it (an earlier test may have opened it).
+            std::ofstream file(out);
+            std::cout.rdbuf(file.rdbuf());
             DialogManager::instance().loadPhrases("missing.txt");
             std::exit(0);
         },
