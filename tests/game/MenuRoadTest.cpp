@@ -34,6 +34,7 @@
 #include "scene/sound/SoundManager.h"
 #include "scene/text/StringManager.h"
 #include "support/GzipBytes.h"
+#include "support/StoredGenerators.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -598,28 +599,14 @@ TEST_F(DamageRoad, ASparkleWhoseMaximumGrewKeepsNoMoreThanAGeneratorKeeps)
 }
 
 // The save with the first `count` of its sparkle generators that keep as many as a generator
-// may said to run that many: the effect's name, then the count before the maximum.
+// may said to run that many.
 std::string addedSparklesSaidToRun(const std::string& game, int count)
 {
     constexpr std::int32_t MOST = EffectGenerator::MOST_KEPT;
     std::string archive = test::gunzipOf(game);
-    const std::string name = "sparkle";
-    const std::uint64_t length = name.size();
-    int changed = 0;
-    for (std::size_t at = archive.find(name); at != std::string::npos && changed < count;
-         at = archive.find(name, at + 1)) {
-        std::uint64_t stored = 0;
-        std::int32_t maxCount = 0;
-        if (at < sizeof stored || at + name.size() + 2 * sizeof maxCount > archive.size())
-            continue;
-        std::memcpy(&stored, archive.data() + at - sizeof stored, sizeof stored);
-        std::memcpy(&maxCount, archive.data() + at + name.size() + sizeof maxCount, sizeof maxCount);
-        if (stored != length || maxCount != MOST)
-            continue;
-        std::memcpy(archive.data() + at + name.size(), &MOST, sizeof MOST);
-        ++changed;
-    }
-    EXPECT_EQ(changed, count) << "the save holds the added sparkles";
+    EXPECT_EQ(test::setStoredRunning(archive, "sparkle", MOST, std::vector<std::int32_t>(count, MOST)),
+              static_cast<std::size_t>(count))
+        << "the save holds the added sparkles";
     return test::gzipOf(archive);
 }
 

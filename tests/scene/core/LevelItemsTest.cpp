@@ -23,7 +23,6 @@
 #include "scene/logic/Rule.h"
 #include "scene/object/EffectBudget.h"
 #include "scene/object/EffectGenerator.h"
-#include "scene/object/IEffects.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/text/DialogManager.h"
@@ -32,6 +31,7 @@
 #include "support/LogCapture.h"
 #include "support/OwnershipCase.h"
 #include "support/SoundFolder.h"
+#include "support/StillEffect.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -243,23 +243,6 @@ TEST_F(LevelItemsTest, EndingALevelSetAsideBuildsNothingAndLeavesTheRunningLevel
     EXPECT_TRUE(RunningLevel() == before);
 }
 
-// An effect that runs until its generator drops it.
-class LastingEffect : public IEffects {
-public:
-    bool isAlive() override { return true; }
-    bool isEmpty() override { return false; }
-    bool doDraw() override { return true; }
-    bool update(int) override { return true; }
-    void stop() override {}
-    void start() override {}
-    void setPosition(double, double) override {}
-    void setName(const std::string&) override {}
-    std::unique_ptr<IEffects> clone() const override { return std::make_unique<LastingEffect>(); }
-    std::size_t getParticleCount() override { return 0; }
-    bool getParticleAlpha(std::size_t, float&) override { return false; }
-    bool setParticleAlpha(std::size_t, float) override { return false; }
-};
-
 // Puts into the running level a screen whose objects run `count` effects, each as many as a
 // generator keeps.
 void addSceneRunningEffects(int count)
@@ -279,7 +262,7 @@ void addSceneRunningEffects(int count)
 // it ends, is what the budget counts then.
 TEST_F(LevelItemsTest, ALevelSetAsideLeavesTheEffectsBudgetToTheLevelRead)
 {
-    ParticleManager::instance().addEffect("lasting", std::make_unique<LastingEffect>());
+    ParticleManager::instance().addEffect("lasting", std::make_unique<test::StillEffect>());
     constexpr int BUDGET = EffectBudget::MOST_RUNNING;
     for (const bool putBack : {true, false}) {
         SCOPED_TRACE(putBack ? "put back" : "ended");

@@ -3,9 +3,7 @@
 // together, and how far it inflates.
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -25,6 +23,7 @@
 #include "support/GzipBytes.h"
 #include "support/LogCapture.h"
 #include "support/SampleGamePacks.h"
+#include "support/StoredGenerators.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -78,23 +77,9 @@ protected:
         EXPECT_TRUE(compileLevel(written));
         clearLevel();
 
-        // The count of running effects lies before the maximum, after the effect's name.
         std::string archive = test::gunzipOf(test::readWholeFile(written));
-        const std::string effect = "sparkle";
-        const std::uint64_t length = effect.size();
-        std::size_t next = 0;
-        for (std::size_t at = archive.find(effect); at != std::string::npos; at = archive.find(effect, at + 1)) {
-            std::uint64_t stored = 0;
-            std::int32_t maxCount = 0;
-            if (at < sizeof stored || at + effect.size() + 2 * sizeof maxCount > archive.size())
-                continue;
-            std::memcpy(&stored, archive.data() + at - sizeof stored, sizeof stored);
-            std::memcpy(&maxCount, archive.data() + at + effect.size() + sizeof maxCount, sizeof maxCount);
-            if (stored != length || maxCount != MOST || next == counts.size())
-                continue;
-            std::memcpy(archive.data() + at + effect.size(), &counts[next++], sizeof(std::int32_t));
-        }
-        EXPECT_EQ(next, counts.size()) << "every added generator found";
+        EXPECT_EQ(test::setStoredRunning(archive, "sparkle", MOST, counts), counts.size())
+            << "every added generator found";
         const std::string path = scratch(name);
         test::writeWholeFile(path, test::gzipOf(archive));
         return path;

@@ -24,28 +24,14 @@
 #include "scene/renderer/ImageManager.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/CurrentRecordingRenderer.h"
+#include "support/StillEffect.h"
 #include "support/TestFont.h"
 #include "support/TextureFolder.h"
 
 namespace vantor {
 namespace {
 
-// An effect that never ends, so that the arrival effect can be found after it started.
-class StillEffect : public IEffects {
-public:
-    bool isAlive() override { return true; }
-    bool isEmpty() override { return false; }
-    bool doDraw() override { return true; }
-    bool update(int) override { return true; }
-    void stop() override {}
-    void start() override {}
-    void setPosition(double, double) override {}
-    void setName(const std::string&) override {}
-    std::unique_ptr<IEffects> clone() const override { return std::make_unique<StillEffect>(*this); }
-    std::size_t getParticleCount() override { return 0; }
-    bool getParticleAlpha(std::size_t, float&) override { return false; }
-    bool setParticleAlpha(std::size_t, float) override { return false; }
-};
+using test::StillEffect;
 
 // The scene manager's panel with five slots 60 pixels wide from x 100 at y 700, slid out,
 // sliding 100 pixels in 500 ms; frames last 20 ms.
