@@ -285,6 +285,17 @@ protected:
         ASSERT_EQ(scene(), "main_menu");
     }
 
+    // The first player starts a new game and walks out into the garden.
+    void newGameInTheGarden()
+    {
+        openMenu();
+        if (HasFatalFailure())
+            return;
+        click(NEW_GAME);
+        click(DOOR);
+        ASSERT_EQ(scene(), "garden");
+    }
+
     // Two players, "Player" and "ann": the first starts a new game and stands in the cottage.
     void startTheFirstOfTwoPlayers()
     {
@@ -562,12 +573,9 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedSave, ::testing::ValuesIn(SAVE_DAMAGES)
 // read with that maximum, and the garden goes on with no more sparkles than a generator keeps.
 TEST_F(DamageRoad, ASparkleWhoseMaximumGrewKeepsNoMoreThanAGeneratorKeeps)
 {
-    openMenu();
+    newGameInTheGarden();
     if (HasFatalFailure())
         return;
-    click(NEW_GAME);
-    click(DOOR);
-    ASSERT_EQ(scene(), "garden");
     const auto sparkle = [] {
         EffectContainer& signpost = dynamic_cast<Blitable&>(object("signpost"));
         for (int i = 0; i < signpost.getPostEffectCount(); ++i)
@@ -616,12 +624,9 @@ std::string addedSparklesSaidToRun(const std::string& game, int count)
 // garden then never runs more effects than the game runs, whatever the others ask for.
 TEST_F(DamageRoad, SparklesTogetherPastWhatTheGameRunsAreRefusedAndWithinItPlay)
 {
-    openMenu();
+    newGameInTheGarden();
     if (HasFatalFailure())
         return;
-    click(NEW_GAME);
-    click(DOOR);
-    ASSERT_EQ(scene(), "garden");
     auto& signpost = dynamic_cast<Blitable&>(object("signpost"));
     EffectGenerator sparkle = *signpost.getPostEffect(0);
     ASSERT_EQ(sparkle.getEffectName(), "sparkle");
