@@ -19,9 +19,9 @@ public:
     // many as one may. Each effect is a particle system of its own, updated and drawn every
     // frame, and a file of a few kilobytes can ask for generators at the most they keep again
     // and again: in the release game on one core, the garden with this many sparkles running
-    // takes about 7.5 MB more than as it ships and about 50 ms a frame with the software
-    // renderer (bench BM_GardenFrame), where twice as many took 20 MB and a thousand generators
-    // at 256 each took gigabytes.
+    // over many generators takes about 7.5 MB more than as it ships, and twice the frame of one
+    // generator at the most it keeps, with the software renderer (bench BM_GardenFrame); twice
+    // as many took 20 MB, and a thousand generators at 256 each took gigabytes.
     static constexpr std::int32_t MOST_RUNNING = 512;
 
     // The effects the game's generators hold now (a level set aside while a file is read left
