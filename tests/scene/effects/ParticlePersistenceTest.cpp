@@ -13,6 +13,7 @@
 #include "scene/effects/EParticleDef.h"
 #include "scene/effects/ParticleManager.h"
 #include "support/DynamicType.h"
+#include "support/StillEffect.h"
 
 namespace vantor {
 namespace {
@@ -329,22 +330,11 @@ TEST(ParticlePersistenceTest, LibraryComesBackAndTheLiveManagerTakesIt)
 }
 
 // An effect that counts its instances, to see who frees it.
-struct CountedEffect : IEffects {
+struct CountedEffect : test::StillEffect {
     static inline int alive = 0;
     CountedEffect() { ++alive; }
     ~CountedEffect() override { --alive; }
-    bool isAlive() override { return true; }
-    bool isEmpty() override { return false; }
-    bool doDraw() override { return true; }
-    bool update(int) override { return true; }
-    void stop() override {}
-    void start() override {}
-    void setPosition(double, double) override {}
-    void setName(const std::string&) override {}
     std::unique_ptr<IEffects> clone() const override { return std::make_unique<CountedEffect>(); }
-    std::size_t getParticleCount() override { return 0; }
-    bool getParticleAlpha(std::size_t, float&) override { return false; }
-    bool setParticleAlpha(std::size_t, float) override { return false; }
 };
 
 TEST(ParticlePersistenceTest, CopiesShareAttachedSystemsWithoutFreeingThem)

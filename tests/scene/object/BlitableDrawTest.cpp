@@ -20,6 +20,7 @@
 #include "scene/renderer/RendererSelection.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/PngWriter.h"
+#include "support/StillEffect.h"
 #include "support/TempDir.h"
 #include "support/TextureFolder.h"
 
@@ -33,26 +34,16 @@ using ::testing::ElementsAreArray;
 
 // An effect that draws one quad with a texture named after it, so that where effects are
 // drawn shows among the pictures' quads.
-class QuadEffect : public IEffects {
+class QuadEffect : public test::StillEffect {
 public:
     explicit QuadEffect(std::string tag) { texture_.path_ = std::move(tag); }
-    bool isAlive() override { return true; }
-    bool isEmpty() override { return false; }
     bool doDraw() override
     {
         const Vertex v;
         getRenderer().drawQuad(v, v, v, v, texture_);
         return true;
     }
-    bool update(int) override { return true; }
-    void stop() override {}
-    void start() override {}
-    void setPosition(double, double) override {}
-    void setName(const std::string&) override {}
     std::unique_ptr<IEffects> clone() const override { return std::make_unique<QuadEffect>(*this); }
-    std::size_t getParticleCount() override { return 0; }
-    bool getParticleAlpha(std::size_t, float&) override { return false; }
-    bool setParticleAlpha(std::size_t, float) override { return false; }
 
 private:
     Texture texture_;

@@ -23,6 +23,7 @@
 #include "scene/scenes/SceneManager.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/PngWriter.h"
+#include "support/StillEffect.h"
 #include "support/TempDir.h"
 #include "support/TextureFolder.h"
 
@@ -34,20 +35,11 @@ using test::CurrentRecordingRenderer;
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
 // An effect that lives forever, so that start and stop can be watched on it.
-class StillEffect : public IEffects {
+class StillEffect : public test::StillEffect {
 public:
-    bool isAlive() override { return true; }
-    bool isEmpty() override { return false; }
-    bool doDraw() override { return true; }
-    bool update(int) override { return true; }
     void stop() override { running_ = false; }
     void start() override { running_ = true; }
-    void setPosition(double, double) override {}
-    void setName(const std::string&) override {}
     std::unique_ptr<IEffects> clone() const override { return std::make_unique<StillEffect>(*this); }
-    std::size_t getParticleCount() override { return 0; }
-    bool getParticleAlpha(std::size_t, float&) override { return false; }
-    bool setParticleAlpha(std::size_t, float) override { return false; }
     bool running_ = true;
 };
 
