@@ -31,6 +31,7 @@
 #include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
+#include "support/ProgramEnded.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 #include "vfs/PhysFS.h"
@@ -50,17 +51,8 @@ private:
     std::uint32_t now_ = 1000;
 };
 
-// The program's end as an exit handler (platform::setExitHandler) reports it instead of
-// ending the process, after the program's own shutdown: a test catches it and goes on to
-// report.
-struct ProgramEnded {
-    int status;
-};
-
-[[noreturn]] inline void endByThrowing(int status)
-{
-    throw ProgramEnded{status};
-}
+using test::endByThrowing;
+using test::ProgramEnded;
 
 // Frames a wait in the game's own time may take (an item's flight, a zoom, the credits'
 // roll): far more than the longest of them. The game's clock moves by the frames alone, so

@@ -206,15 +206,11 @@ bool EffectGenerator::spawnOne(bool applyGenerate)
 void EffectGenerator::drawDelay()
 {
     // A 15-bit draw, as the delays were tuned against.
-    delayUntilNext_ = delayFor(static_cast<double>(std::rand() & 0x7FFF) * 2.0 / 32767.0 - 1.0);
-}
-
-std::int32_t EffectGenerator::delayFor(double u) const
-{
+    const double u = static_cast<double>(std::rand() & 0x7FFF) * 2.0 / 32767.0 - 1.0;
     const double ms = std::fabs((u * varDelay_ + meanDelay_) * 1000.0);
     // A delay longer than the counter holds (or not a number) is as long as it holds.
     constexpr auto longest = std::numeric_limits<std::int32_t>::max();
-    return ms < static_cast<double>(longest) ? static_cast<std::int32_t>(ms) : longest;
+    delayUntilNext_ = ms < static_cast<double>(longest) ? static_cast<std::int32_t>(ms) : longest;
 }
 
 std::int32_t EffectGenerator::mostKept() const

@@ -108,8 +108,6 @@ private:
     bool spawnOne(bool applyGenerate);
     // |(u * var + mean) * 1000| ms with u uniform in [-1, 1].
     void drawDelay();
-    // The delay drawn for u, in ms.
-    std::int32_t delayFor(double u) const;
     // Refuses (ValueRangeError) stored numbers out of their range: the delays, the spawn
     // point and the count of effects running (none below 0, none above mostKept), and that
     // count when it brings the effects the file's generators run together (`together`, this

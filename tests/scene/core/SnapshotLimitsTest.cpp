@@ -163,8 +163,7 @@ TEST_F(SnapshotLimits, LevelsAreReadOnlyWithTheEffectsAndTheBytesTheGameHolds)
     }
 }
 
-// The level reader and the core reader: `path` read as a level or as the core file. Throws
-// what the reader refuses the file for.
+// `path` read as start-up reads the core file. Throws what the reader refuses the file for.
 void readAsCore(const std::string& path)
 {
     SnapshotReader reader(path);

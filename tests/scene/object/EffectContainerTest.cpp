@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "scene/object/SnapshotIArchive.h"
 #include "support/ArchiveRoundTrip.h"
 #include "support/LogCapture.h"
+#include "support/StoredGenerators.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -624,31 +624,22 @@ TEST_F(EffectContainerTest, ReadingBackMakesTheStoredCountOfEffectsAtOnce)
     }
 }
 
-// A container whose generators, all of the effect "long", are written with none running and
-// then said to have `running[i]` effects running, the i-th as stored: the count follows the
-// effect's name.
-std::string storedWithRunning(const EffectContainer& container, const std::vector<std::int32_t>& running)
+// A container whose generators, all of the effect "long" with the maximum `maxCount`, are
+// written with none running and then said to have `running[i]` effects running, the i-th as
+// stored.
+std::string storedWithRunning(const EffectContainer& container, std::int32_t maxCount,
+                              const std::vector<std::int32_t>& running)
 {
+    EXPECT_EQ(container.preEffects_.size() + container.postEffects_.size(), running.size())
+        << "a count for each generator";
     std::stringstream buffer;
     {
         boost::archive::binary_oarchive out(buffer);
         out << container;
     }
     std::string bytes = buffer.str();
-    const std::string name = "long";
-    std::size_t at = 0;
-    for (const std::int32_t count : running) {
-        at = bytes.find(name, at);
-        EXPECT_NE(at, std::string::npos) << "a generator for each count";
-        if (at == std::string::npos)
-            break;
-        at += name.size();
-        std::int32_t stored = -1;
-        std::memcpy(&stored, bytes.data() + at, sizeof stored);
-        EXPECT_EQ(stored, 0) << "the count of running effects follows the effect's name";
-        std::memcpy(bytes.data() + at, &count, sizeof count);
-    }
-    EXPECT_EQ(bytes.find(name, at), std::string::npos) << "a count for each generator";
+    EXPECT_EQ(test::setStoredRunning(bytes, "long", maxCount, running), running.size())
+        << "a generator stored for each count";
     return bytes;
 }
 
@@ -710,7 +701,7 @@ TEST_F(EffectContainerTest, StoredGeneratorsAreReadOnlyWithTheEffectsTheyMayKeep
         generator.varDelay_ = c.varDelay;
         EffectContainer container;
         container.postEffects_.push_back(generator);
-        const std::string bytes = storedWithRunning(container, {c.running});
+        const std::string bytes = storedWithRunning(container, c.maxCount, {c.running});
         TestEffect::made = 0;
         if (c.refusal == nullptr) {
             EffectContainer back = readContainer(bytes);
@@ -798,7 +789,7 @@ TEST_F(EffectContainerTest, StoredGeneratorsTogetherRunNoMoreThanTheGame)
         }
         std::vector<std::int32_t> running = c.pre;
         running.insert(running.end(), c.post.begin(), c.post.end());
-        const std::string bytes = storedWithRunning(container, running);
+        const std::string bytes = storedWithRunning(container, MOST, running);
         TestEffect::made = 0;
         TestEffect::destroyed = 0;
         std::stringstream buffer(bytes);

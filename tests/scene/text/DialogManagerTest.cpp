@@ -19,6 +19,7 @@
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/ProgramEnded.h"
 #include "support/Rules.h"
 #include "support/TempDir.h"
 #include "support/TestFont.h"
@@ -421,16 +422,6 @@ TEST_F(DialogStart, PersonsAndBoxesAreRegisteredByTheirOwnNames)
     EXPECT_EQ(dialogs().findDialog("raft"), nullptr);
 }
 
-// The program's end as the fuzz targets and the game's tests take it: thrown, not exited.
-struct ProgramEnded {
-    int status;
-};
-
-[[noreturn]] void endByThrowing(int status)
-{
-    throw ProgramEnded{status};
-}
-
 int boxesEnded = 0;
 
 // A box that counts its ends.
@@ -494,13 +485,13 @@ TEST_F(DialogStart, TheBoxHasOneOwnerWhateverEndsTheProgramInItsShowing)
         dialogs().phrases_["raft"] = {{"raft=boy", "Hi"}};
         boxesEnded = 0;
 
-        platform::setExitHandler(endByThrowing);
+        platform::setExitHandler(test::endByThrowing);
         bool ended = false;
         try {
             dialogs().startPhrases("t");
             if (c.then != nullptr)
                 c.then(dialogs());
-        } catch (const ProgramEnded&) {
+        } catch (const test::ProgramEnded&) {
             ended = true;
         }
         platform::setExitHandler(nullptr);
