@@ -295,17 +295,23 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bo
 
     try {
         readLevelItems(*archive);
-    } catch (const std::exception& e) {
-        // The item has logged the failure.
-        if (!running)
-            platform::exitProcess(42);
+    } catch (...) {
+        // However the read ends (refused, or the program ending inside it: a picture or a
+        // person a woken object misses), what a damaged file made is freed now, not left
+        // behind: what the items took in with their clear, what nothing took in with it.
         clearLevelItems();
-        // What a damaged file made that nothing took in is freed now, not left behind.
         archive->deleteUnclaimed();
-        running->putBack();
-        logError("vantor::loadLevel", "level \"" + path + "\" not loaded: " + e.what()
-                                          + "; the running level goes on");
-        return false;
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            // The item has logged the failure.
+            if (!running)
+                platform::exitProcess(42);
+            running->putBack();
+            logError("vantor::loadLevel",
+                     "level \"" + path + "\" not loaded: " + e.what() + "; the running level goes on");
+            return false;
+        }
     }
     // The level that was running ends here, as clearing ends a level.
     if (running) {

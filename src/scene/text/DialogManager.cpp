@@ -139,13 +139,9 @@ bool DialogManager::startPhrases(const std::string& name)
 {
     if (getPhrases(name).empty())
         dialogFatal("ERROR: DialogManager phrases \"" + name + "\" not found!");
-    // A box still up for the table running until now would stay modal for good: it goes
-    // first, without its end rule.
-    if (index_ != -1 && !activeDialog_.empty())
-        if (Dialog* running = findDialog(activeDialog_); running != nullptr && running->modal_) {
-            running->revoke();
-            activeDialog_.clear();
-        }
+    // A box still up for the table running until now goes first, without its end rule: left
+    // on the panel while another is named as shown, it would be deleted by both.
+    takeDownShownBox();
     activePhrases_ = name;
     index_ = 0;
     showPhrase();
@@ -196,6 +192,13 @@ bool DialogManager::showPhrase()
     return true;
 }
 
+void DialogManager::takeDownShownBox()
+{
+    if (Dialog* shown = findDialog(activeDialog_))
+        shown->revoke();
+    activeDialog_.clear();
+}
+
 bool DialogManager::nextPhrase()
 {
     if (activeDialog_.empty() || activePhrases_.empty())
@@ -219,8 +222,8 @@ bool DialogManager::nextPhrase()
 
 bool DialogManager::loadPhrases(const std::string& name)
 {
+    takeDownShownBox();
     index_ = -1;
-    activeDialog_.clear();
     activePhrases_.clear();
     const std::string path = "/textual/" + name;
     if (!PhysFS::exists(path)) {
@@ -307,6 +310,9 @@ bool DialogManager::addPerson(DialogPerson* person)
 
 bool DialogManager::addDialog(Dialog* dialog)
 {
+    // The box it replaces is deleted: if it is shown, the panel lets it go first.
+    if (dialog != nullptr && dialog->getName() == activeDialog_ && findDialog(activeDialog_) != dialog)
+        takeDownShownBox();
     return registerObject(dialogs_, dialog);
 }
 
@@ -322,11 +328,15 @@ bool DialogManager::removePerson(DialogPerson* person)
 
 bool DialogManager::removeDialog(const std::string& name)
 {
+    if (name == activeDialog_ && findDialog(name) != nullptr)
+        takeDownShownBox();
     return unregisterObject(dialogs_, name);
 }
 
 bool DialogManager::removeDialog(Dialog* dialog)
 {
+    if (dialog != nullptr && findDialog(activeDialog_) == dialog)
+        takeDownShownBox();
     return unregisterObject(dialogs_, static_cast<const Dialog*>(dialog));
 }
 
@@ -401,24 +411,44 @@ void DialogManager::load(Archive& ar, const unsigned int /*version*/)
     init();
 }
 
-void DialogManager::checkSharedBoxes(const SnapshotIArchive& ar)
+std::string DialogManager::unreachableState(const SnapshotIArchive& ar) const
 {
     // The panel shows the box of the current row and deletes it (see clear): any other box
-    // it holds as well would be deleted twice, and a shown box it does not hold never.
+    // it holds as well would be deleted twice, and a shown box it does not hold never. The
+    // shown box is taken down by the next row or the next table only as the manager leaves
+    // it: modal, showing a row of the running table.
     const Dialog* shown = findDialog(activeDialog_);
     const std::vector<Serializable*>& panel = SceneManager::getUI().getFixed();
-    const bool shownOffThePanel = shown != nullptr && std::find(panel.begin(), panel.end(), shown) == panel.end();
+    if (shown != nullptr && std::find(panel.begin(), panel.end(), shown) == panel.end())
+        return "the dialog box shown is not on the panel";
     const bool anotherShared = std::any_of(dialogs_.begin(), dialogs_.end(), [&](const auto& entry) {
         return entry.first != activeDialog_ && entry.second != nullptr
                && ar.heldByAnother(dynamic_cast<const void*>(entry.second));
     });
-    if (!shownOffThePanel && !anotherShared)
+    if (anotherShared)
+        return "a dialog box that is not shown held by the panel as well";
+    if (activeDialog_.empty())
+        return {};
+    if (shown == nullptr)
+        return "the dialog box shown, \"" + activeDialog_ + "\", is not among the boxes";
+    if (!shown->modal_)
+        return "the dialog box shown is not modal";
+    const std::size_t rows = getPhrases(activePhrases_).size();
+    if (index_ < 0 || static_cast<std::size_t>(index_) >= rows)
+        return "the dialog box shown has row " + std::to_string(index_) + " of the running table \"" + activePhrases_
+               + "\", which holds " + std::to_string(rows);
+    return {};
+}
+
+void DialogManager::checkSharedBoxes(const SnapshotIArchive& ar)
+{
+    const std::string damage = unreachableState(ar);
+    if (damage.empty())
         return;
     // Refused: what is shared is left to its other holder, the rest (the shown box too) to clear.
     leaveSharedBoxes(ar);
     activeDialog_.clear();
-    throw SnapshotError(shownOffThePanel ? "damaged archive: the dialog box shown is not on the panel"
-                                         : "damaged archive: a dialog box that is not shown held by the panel as well");
+    throw SnapshotError("damaged archive: " + damage);
 }
 
 } // namespace vantor

@@ -50,15 +50,17 @@ public:
     // After a snapshot has been read: releases the textures of the running table.
     void init();
     // Once the whole level has been read: the panel holds the box shown, and only that one,
-    // as the engine leaves them. Otherwise throws SnapshotError, leaving the boxes for the
-    // level's clear to end each once.
+    // and the box shown is modal and shows a row of the running table, as the engine leaves
+    // them. Otherwise throws SnapshotError, leaving the boxes for the level's clear to end
+    // each once.
     void checkSharedBoxes(const SnapshotIArchive& ar);
     // The textures of the boxes and persons of the running table: given back, taken again.
     void sleep();
     void wakeUp();
 
-    // Starts the named phrase table from its first row. A table that is missing or has no
-    // rows ends the program ("ERROR: DialogManager phrases ..."). True.
+    // Starts the named phrase table from its first row, the box shown until now taken down
+    // first, without its end rule. A table that is missing or has no rows ends the program
+    // ("ERROR: DialogManager phrases ..."). True.
     bool startPhrases(const std::string& name);
     // Shows row index_ of the running table in its box (queueing the row's start rule), or
     // ends the dialog when there is no such row. With no dialog running (index_ -1), or a
@@ -73,14 +75,15 @@ public:
 
     // Reads the phrase tables of "/textual/" + name: tab-separated rows, a line of one field
     // naming the table that follows, ";" starting a comment. A table read replaces one of
-    // the same name. The manager goes idle first. A file the file system does not know ends
-    // the program. True.
+    // the same name. The manager goes idle first, its box shown taken down. A file the file
+    // system does not know ends the program. True.
     bool loadPhrases(const std::string& name);
-    // Register under the object's own name, deleting an object registered there before;
-    // false for null.
+    // Register under the object's own name, deleting an object registered there before
+    // (taken down first if it is the box shown); false for null.
     bool addPerson(DialogPerson* person);
     bool addDialog(Dialog* dialog);
-    // Delete the registered object; false when it is not registered.
+    // Delete the registered object (a box shown is taken down first); false when it is not
+    // registered.
     bool removePerson(const std::string& name);
     bool removePerson(DialogPerson* person);
     bool removeDialog(const std::string& name);
@@ -114,6 +117,12 @@ private:
     // Drops from the boxes those the archive's other owners hold as well, leaving them to
     // the panel.
     void leaveSharedBoxes(const SnapshotIArchive& ar);
+    // What a level just read holds that the manager never leaves (see checkSharedBoxes);
+    // empty when nothing.
+    std::string unreachableState(const SnapshotIArchive& ar) const;
+    // Takes the box shown off the panel and forgets its name, so that the manager alone
+    // holds it again.
+    void takeDownShownBox();
 
     // Calls f on the box and the registered persons of every row of the running table.
     template <class F>

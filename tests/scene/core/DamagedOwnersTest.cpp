@@ -228,11 +228,14 @@ LockPanelButton* key(const char* name)
 void showBox(const char* shown, bool onThePanel = true)
 {
     auto* box = named<Dialog>("box");
+    // As a box shows a row: modal, the row one of the running table.
+    box->modal_ = true;
     DialogManager& dialogs = DialogManager::instance();
     dialogs.addDialog(box);
     dialogs.addDialog(named<Dialog>("other"));
     if (onThePanel)
         SceneManager::getUI().addFixed(box, false);
+    dialogs.phrases_["talk"] = {{"box=", "Hi"}};
     dialogs.activePhrases_ = "talk";
     dialogs.index_ = 0;
     dialogs.activeDialog_ = shown;

@@ -3,26 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <tuple>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/win32/Process.h"
 #include "scene/base/Configuration.h"
 #include "scene/core/FrameRequests.h"
+#include "scene/core/Snapshot.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/LevelBytes.h"
+#include "support/LogCapture.h"
 #include "support/ProgramEnded.h"
 #include "support/Rules.h"
 #include "support/TempDir.h"
 #include "support/TestFont.h"
+#include "support/TextureFolder.h"
 #include "vfs/PhysFS.h"
 
 namespace vantor {
@@ -369,20 +374,104 @@ TEST_F(DialogStart, AWholeDialogRunsFromTheCommandToTheIdleManager)
     configuration_.erase("dlg_last_hide_time");
 }
 
+// The dialog boxes the panel holds.
+std::vector<const Dialog*> boxesOnThePanel()
+{
+    std::vector<const Dialog*> boxes;
+    for (const Serializable* object : SceneManager::getUI().getFixed())
+        if (const auto* box = dynamic_cast<const Dialog*>(object))
+            boxes.push_back(box);
+    return boxes;
+}
+
+// The panel holds the box named as shown and no other: each box then has one owner.
+void expectOnlyTheShownBoxOnThePanel()
+{
+    const DialogManager& dialogs = DialogManager::instance();
+    const Dialog* shown = dialogs.findDialog(dialogs.activeDialog_);
+    EXPECT_EQ(boxesOnThePanel(), shown != nullptr ? std::vector<const Dialog*>{shown} : std::vector<const Dialog*>{})
+        << "shown: \"" << dialogs.activeDialog_ << "\"";
+}
+
+// Whatever state the box shown is in (a damaged file can leave it in any), a table started
+// over it takes it down: left on the panel while another is named as shown, it would be
+// deleted by both.
 TEST_F(DialogStart, ATableStartedOverARunningOneTakesItsBoxDown)
 {
+    struct OverCase {
+        const char* what;
+        void (*change)(DialogManager&, Dialog& shown);
+    };
+    const OverCase cases[] = {
+        {"as the talk left it", [](DialogManager&, Dialog&) {}},
+        {"the box not modal", [](DialogManager&, Dialog& shown) { shown.modal_ = false; }},
+        {"no row running", [](DialogManager& manager, Dialog&) { manager.index_ = -1; }},
+        {"a row past the table", [](DialogManager& manager, Dialog&) { manager.index_ = 7; }},
+        {"no table running", [](DialogManager& manager, Dialog&) { manager.activePhrases_.clear(); }},
+    };
     dialogs().phrases_["aside"] = {{"boy", "Hi"}};
-    dialogs().startPhrases("talk");
-    ASSERT_TRUE(deck_->modal_);
-    dialogs().startPhrases("aside");
-    // The first table's box no longer holds every click.
-    EXPECT_FALSE(deck_->modal_);
-    EXPECT_FALSE(inPanel(deck_));
-    EXPECT_TRUE(cabin_->modal_);
-    EXPECT_EQ(SceneManager::getUI().getDialogAt(0, 0), cabin_);
-    playRow(*cabin_);
-    EXPECT_EQ(dialogs().index_, -1);
-    EXPECT_EQ(SceneManager::getUI().getDialogAt(0, 0), nullptr);
+    for (const OverCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs().startPhrases("talk");
+        ASSERT_TRUE(inPanel(deck_));
+        c.change(dialogs(), *deck_);
+        dialogs().startPhrases("aside");
+        // The first table's box no longer holds every click.
+        EXPECT_FALSE(deck_->modal_);
+        EXPECT_FALSE(inPanel(deck_));
+        EXPECT_TRUE(cabin_->modal_);
+        expectOnlyTheShownBoxOnThePanel();
+        EXPECT_EQ(SceneManager::getUI().getDialogAt(0, 0), cabin_);
+        playRow(*cabin_);
+        EXPECT_EQ(dialogs().index_, -1);
+        EXPECT_EQ(SceneManager::getUI().getDialogAt(0, 0), nullptr);
+        expectOnlyTheShownBoxOnThePanel();
+    }
+}
+
+// A box shown that is deleted, replaced or forgotten leaves the panel first: the panel would
+// otherwise hold a box that is gone, or one the manager deletes as well.
+TEST_F(DialogStart, ABoxShownLeavesThePanelBeforeItIsDeletedOrForgotten)
+{
+    struct LeaveCase {
+        const char* what;
+        void (*leave)(DialogManager&, Dialog* shown);
+    };
+    const LeaveCase cases[] = {
+        {"another box registered under its name",
+         [](DialogManager& manager, Dialog*) {
+             auto* again = new Dialog();
+             again->setName("deck");
+             manager.addDialog(again);
+         }},
+        {"removed by its name", [](DialogManager& manager, Dialog*) { manager.removeDialog("deck"); }},
+        {"removed", [](DialogManager& manager, Dialog* shown) { manager.removeDialog(shown); }},
+        {"the phrases read again (the file missing ends the program)",
+         [](DialogManager& manager, Dialog*) {
+             PhysFS::init(nullptr, false);
+             platform::setExitHandler(test::endByThrowing);
+             try {
+                 manager.loadPhrases("missing.txt");
+             } catch (const test::ProgramEnded&) {
+             }
+             platform::setExitHandler(nullptr);
+             PhysFS::deinit();
+         }},
+    };
+    for (const LeaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs().startPhrases("talk");
+        ASSERT_TRUE(inPanel(deck_));
+        Dialog* const shown = deck_;
+        c.leave(dialogs(), shown);
+        // Compared as pointers to boxes: the box may be gone.
+        const std::vector<const Dialog*> boxes = boxesOnThePanel();
+        EXPECT_EQ(std::find(boxes.begin(), boxes.end(), shown), boxes.end());
+        EXPECT_EQ(dialogs().activeDialog_, "");
+        expectOnlyTheShownBoxOnThePanel();
+        // The next case's talk starts with the box now registered, or a new one.
+        deck_ = dialogs().findDialog("deck") != nullptr ? dialogs().findDialog("deck") : addBox("deck");
+    }
 }
 
 TEST_F(DialogStart, NextPhraseNeedsARunningDialogAndItsBox)
@@ -457,10 +546,16 @@ TEST_F(DialogStart, TheBoxHasOneOwnerWhateverEndsTheProgramInItsShowing)
         {"a person of the row not registered", {{"hold=nobody", "Hi"}}, false, nullptr},
         {"a corner of the box without its picture", {{"hold=boy", "Hi"}}, true, nullptr},
         {"a person of a later row without a picture, the box on the panel",
-         {{"hold=boy", "Hi"}, {"hold=ghost", "Boo"}}, false, nullptr},
-        {"the second row's box not registered", {{"hold=boy", "Hi"}, {"raft=boy", "Hi"}}, false,
+         {{"hold=boy", "Hi"}, {"hold=ghost", "Boo"}},
+         false,
+         nullptr},
+        {"the second row's box not registered",
+         {{"hold=boy", "Hi"}, {"raft=boy", "Hi"}},
+         false,
          [](DialogManager& manager) { manager.nextPhrase(); }},
-        {"a table started over the running one, its box not registered", {{"hold=boy", "Hi"}}, false,
+        {"a table started over the running one, its box not registered",
+         {{"hold=boy", "Hi"}},
+         false,
          [](DialogManager& manager) { manager.startPhrases("raft"); }},
     };
     // Only what each case makes.
@@ -503,6 +598,158 @@ TEST_F(DialogStart, TheBoxHasOneOwnerWhateverEndsTheProgramInItsShowing)
     }
 }
 
+// A talk stored while it shows its second row, changed as a damaged file may change it: `damage`
+// changes the talk in memory before it is written, `refusal` is a part of the reason the file
+// is refused for (null: read).
+struct StoredTalkCase {
+    const char* name;
+    void (*damage)(DialogManager&, Dialog& shown);
+    const char* refusal;
+};
+
+void PrintTo(const StoredTalkCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const StoredTalkCase STORED_TALKS[] = {
+    {"AsTheTalkLeftIt", [](DialogManager&, Dialog&) {}, nullptr},
+    // The box shown takes no clicks: the click that starts the talk again reaches the room.
+    {"ShownBoxNotModal", [](DialogManager&, Dialog& shown) { shown.modal_ = false; },
+     "the dialog box shown is not modal"},
+    {"NoRowRunning", [](DialogManager& manager, Dialog&) { manager.index_ = -1; },
+     "the dialog box shown has row -1 of the running table \"talk\", which holds 3"},
+    {"ARowPastTheTable", [](DialogManager& manager, Dialog&) { manager.index_ = 3; }, "has row 3"},
+    {"ARowBelowNone", [](DialogManager& manager, Dialog&) { manager.index_ = -2; }, "has row -2"},
+    {"TheRunningTableMissing", [](DialogManager& manager, Dialog&) { manager.activePhrases_ = "gone"; },
+     "of the running table \"gone\", which holds 0"},
+    {"NoTableRunning", [](DialogManager& manager, Dialog&) { manager.activePhrases_.clear(); }, "which holds 0"},
+    // The box on the panel named by no one: the manager would delete it as well.
+    {"AnotherBoxNamedShown", [](DialogManager& manager, Dialog&) { manager.activeDialog_ = "deck"; },
+     "the dialog box shown is not on the panel"},
+    {"ABoxThatIsNotThereNamedShown", [](DialogManager& manager, Dialog&) { manager.activeDialog_ = "raft"; },
+     "a dialog box that is not shown held by the panel as well"},
+    {"NoBoxNamedShown", [](DialogManager& manager, Dialog&) { manager.activeDialog_.clear(); },
+     "a dialog box that is not shown held by the panel as well"},
+    {"ABoxThatIsNotThereNamedShownAndNoneOnThePanel",
+     [](DialogManager& manager, Dialog& shown) {
+         manager.activeDialog_ = "raft";
+         SceneManager::getUI().removeObject(&shown);
+     },
+     "the dialog box shown, \"raft\", is not among the boxes"},
+};
+
+// The dialog material's talk written as a level and read back.
+class TalkRead : public DialogStart {
+protected:
+    void TearDown() override
+    {
+        clearLevel();
+        cabin_ = deck_ = nullptr;
+        DialogStart::TearDown();
+    }
+
+    // The talk of whichever level runs, played to its end with every row clicked, then
+    // started again and left at its first row by the level's clear: each box has one owner
+    // all the while.
+    void playTheTalkAndClear()
+    {
+        for (const bool toTheEnd : {true, false}) {
+            dialogs().startPhrases("talk");
+            expectOnlyTheShownBoxOnThePanel();
+            for (int row = 0; row < (toTheEnd ? 3 : 1); ++row) {
+                Dialog* shown = dialogs().findDialog(dialogs().activeDialog_);
+                ASSERT_NE(shown, nullptr) << "row " << row;
+                playRow(*shown);
+                expectOnlyTheShownBoxOnThePanel();
+            }
+            if (toTheEnd)
+                EXPECT_EQ(dialogs().index_, -1);
+        }
+        clearLevel();
+        EXPECT_TRUE(boxesOnThePanel().empty());
+        EXPECT_TRUE(dialogs().dialogs_.empty());
+    }
+
+    test::LogCapture log_;
+    test::TempDir dir_;
+};
+
+class StoredTalk : public TalkRead, public ::testing::WithParamInterface<StoredTalkCase> {};
+
+// A file is read only with the talk as the manager itself leaves it: the box shown is on the
+// panel, alone there, modal, showing a row of the running table. Any other state could leave
+// the box on the panel while another is shown and have both delete it. Read or refused, the
+// talk then plays through and the level clears with each box ended once.
+TEST_P(StoredTalk, IsReadOnlyAsTheManagerLeavesItAndEachBoxEndsOnce)
+{
+    const StoredTalkCase& c = GetParam();
+    dialogs().startPhrases("talk");
+    playRow(*deck_);
+    ASSERT_EQ(dialogs().index_, 1);
+    ASSERT_EQ(dialogs().activeDialog_, "cabin");
+    const std::string intact = dir_.file("intact.sav");
+    ASSERT_TRUE(compileLevel(intact));
+    const DialogManager asLeft = dialogs();
+    c.damage(dialogs(), *cabin_);
+    const std::string damaged = dir_.file("damaged.sav");
+    ASSERT_TRUE(compileLevel(damaged));
+    dialogs() = asLeft;
+    cabin_->modal_ = true;
+    SceneManager::getUI().addFixed(cabin_, false);
+
+    // The intact talk runs when the file is read, as the player's own game would.
+    ASSERT_TRUE(loadLevel(intact, false, false));
+    cabin_ = deck_ = nullptr;
+    expectOnlyTheShownBoxOnThePanel();
+    log_.take();
+    const bool read = loadLevel(damaged, false, false);
+    if (c.refusal == nullptr) {
+        EXPECT_TRUE(read);
+    } else {
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(test::errorLineNaming(log_.take(), damaged, c.refusal)) << c.refusal;
+    }
+    EXPECT_EQ(dialogs().index_, 1);
+    EXPECT_EQ(dialogs().activeDialog_, "cabin");
+    expectOnlyTheShownBoxOnThePanel();
+    playTheTalkAndClear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, StoredTalk, ::testing::ValuesIn(STORED_TALKS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The panel wakes the box shown as the file is read, before the dialog manager has claimed the
+// persons the box shows: a picture of the box that is missing ends the program there. What the
+// read made is freed all the same (the leak checker fails the run of the tests otherwise), and
+// the level cleared afterwards ends each box once.
+TEST_F(TalkRead, AReadThatTheProgramEndsInsideFreesWhatItMade)
+{
+    const test::TextureFolder textures;
+    dialogs().startPhrases("talk");
+    playRow(*deck_);
+    ASSERT_EQ(dialogs().activeDialog_, "cabin");
+    auto* corner = new DialogElement();
+    corner->setName("corner");
+    corner->texture_.path_ = "/textures/absent.png";
+    cabin_->cornerRT_ = corner;
+    const std::string path = dir_.file("corner-missing.sav");
+    ASSERT_TRUE(compileLevel(path));
+
+    platform::setExitHandler(test::endByThrowing);
+    bool ended = false;
+    try {
+        loadLevel(path, false, false);
+    } catch (const test::ProgramEnded&) {
+        ended = true;
+    }
+    platform::setExitHandler(nullptr);
+    EXPECT_TRUE(ended) << "the missing picture ends the program";
+    cabin_ = deck_ = nullptr;
+    clearLevel();
+    EXPECT_TRUE(boxesOnThePanel().empty());
+}
+
 // A private folder mounted at "/textual", where phrase files are read.
 class PhraseFile : public ::testing::Test {
 protected:
@@ -527,15 +774,15 @@ TEST_F(PhraseFile, TablesAreReadByTheirNameLines)
     dialogs.phrases_["kept"] = {{"a", "b"}};
     dialogs.index_ = 3;
     dialogs.activePhrases_ = "kept";
-    test::writeWholeFile(dir_.file("talks.txt"), "orphan\ttext\n"                       // before any name: dropped
+    test::writeWholeFile(dir_.file("talks.txt"), "orphan\ttext\n" // before any name: dropped
                                                  ";comment\tline\n"
                                                  "meeting\n"
                                                  "deck=boy\tHi\t$vset a=1\n"
-                                                 "captain:glad\t\tWell\r\n"            // empty fields dropped
+                                                 "captain:glad\t\tWell\r\n" // empty fields dropped
                                                  "\n"
-                                                 "meeting\n"                             // the same name: no change
+                                                 "meeting\n" // the same name: no change
                                                  "boy\tAgain\n"
-                                                 " farewell \n");                        // names are trimmed
+                                                 " farewell \n"); // names are trimmed
     EXPECT_TRUE(dialogs.loadPhrases("talks.txt"));
     EXPECT_EQ(dialogs.index_, -1);
     EXPECT_EQ(dialogs.activePhrases_, "");
