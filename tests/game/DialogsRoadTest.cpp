@@ -1,15 +1,20 @@
 #include <SDL/SDL.h>
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "game/MainRoad.h"
 #include "game/ScreenCompare.h"
+#include "scene/core/FrameRequests.h"
 #include "scene/core/ProfileManager.h"
+#include "scene/gui/PopupMessage.h"
 #include "scene/gui/UI.h"
 #include "scene/text/DialogManager.h"
 #include "scene/text/Journal.h"
+#include "scene/text/StringManager.h"
+#include "support/TempDir.h"
 
 // The garden's owl and the keeper talk through the real program; the talk's rules hand the
 // player journal pages, which the "j" key shows.
@@ -153,6 +158,54 @@ TEST_F(DialogsRoad, AGameSavedDuringTheTalkContinuesWithTheRowShown)
     EXPECT_EQ(variable("garden.talk"), "over");
     EXPECT_TRUE(shown("garden_glow"));
     ASSERT_EQ(journal().activePages_.size(), 2u);
+}
+
+// A save whose box shown takes no clicks, as one changed bit of it makes it, would let a click
+// on the owl start the talk again over that box, which then stayed on the panel while another
+// was shown: leaving the garden deleted it twice. Continued, it is refused and told on the
+// screen, kept as it is, and the talk that runs goes on; played through, the owl talks again
+// and the player leaves in the middle of it.
+TEST_F(DialogsRoad, ASaveWhoseShownBoxTakesNoClicksIsRefusedAndTheTalkPlaysOn)
+{
+    startNewGameInTheGarden();
+    click(OWL);
+    frames(FADE_FRAMES);
+    click(GATE);
+    frames(FADE_FRAMES);
+    expectRow(1, "dlg_perch");
+    Dialog* const perch = dialogs().findDialog("dlg_perch");
+    perch->modal_ = false;
+    ASSERT_TRUE(ProfileManager::instance().saveGame());
+    frames(1);
+    perch->modal_ = true;
+    const std::filesystem::path save = dataFolder() / "Player.sav";
+    const std::string damaged = test::readWholeFile(save.string());
+
+    ASSERT_TRUE(ProfileManager::instance().loadGame());
+    frames(FADE_FRAMES);
+    EXPECT_EQ(dialogs().findDialog("dlg_perch"), perch) << "the save was loaded";
+    expectRow(1, "dlg_perch");
+    const auto& message = dynamic_cast<PopupMessage&>(object(PLAYER_MESSAGE_POPUP));
+    EXPECT_NE(message.getStatus(), PopupMessage::HIDDEN) << "the refusal is told";
+    EXPECT_EQ(message.block_.text_, StringManager::instance().getString(SAVE_NOT_LOADED_KEY));
+    EXPECT_EQ(test::readWholeFile(save.string()), damaged);
+    // Clicks take the message away and play the talk through (two rows are left).
+    for (int clicks = 0; clicks < 4 && (dialogs().index_ != -1 || message.getStatus() != PopupMessage::HIDDEN);
+         ++clicks) {
+        click(OWL);
+        frames(FADE_FRAMES);
+    }
+    ASSERT_EQ(dialogs().index_, -1);
+    ASSERT_EQ(message.getStatus(), PopupMessage::HIDDEN);
+    EXPECT_EQ(variable("garden.talk"), "over");
+    click(OWL);
+    frames(FADE_FRAMES);
+    expectRow(0, "dlg_cabin");
+    ASSERT_TRUE(ProfileManager::instance().loadMainMenu());
+    frames(FADE_FRAMES);
+    EXPECT_EQ(scene(), "main_menu");
+    EXPECT_EQ(dialogs().activeDialog_, "");
+    EXPECT_EQ(SceneManager::getUI().getDialogAt(GATE.x, GATE.y), nullptr);
 }
 
 TEST_F(DialogsRoad, TheJKeyOpensTheJournalAtTheLastPageGiven)
