@@ -10,11 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include <SDL/SDL.h>
+
 #include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
 
+#include "platform/spark/Random.h"
 #include "platform/spark/System.h"
 #include "platform/win32/Process.h"
+#include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
 #include "scene/core/CoreFile.h"
 #include "scene/core/FrameRequests.h"
@@ -29,6 +33,9 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/SnapshotIArchive.h"
 #include "scene/renderer/ImageManager.h"
+#include "scene/renderer/RendererBase.h"
+#include "scene/renderer/RendererSelection.h"
+#include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
 #include "vfs/Packs.h"
@@ -114,12 +121,25 @@ void mountSampleGame()
     mountGame(sampleGameFolder());
 }
 
-void useSampleGame()
+namespace {
+
+// Whether the set-up brought up SDL's event queue (see useEventQueue).
+bool eventQueueUsed = false;
+
+void startEventQueue()
 {
-    const fs::path folder = sampleGameFolder();
-    mountGame(folder);
-    // The core file, as the program reads it before its first level: without it every
-    // effect, string and font a level asks for is missing and the input ends there.
+    // The video subsystem runs SDL's event queue; the dummy driver opens no window.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        failSetUp(std::string("SDL's event queue does not start: ") + SDL_GetError());
+}
+
+// The core file, as the program reads it before its first level: without it every effect,
+// string and font a level asks for is missing and the input ends there. Then the view the
+// renderers set when they set up the screen: the whole logical screen, to which the rooms' own
+// views and the hit test's mapping are relative.
+void readSampleCore(const fs::path& folder)
+{
     const fs::path core = folder / CORE_FILE_NAME;
     try {
         SnapshotReader reader(core.string());
@@ -132,6 +152,18 @@ void useSampleGame()
         failSetUp("the sample's core file " + core.string() + " ends the program with status "
                   + std::to_string(e.status()));
     }
+    const double width = getConfigInt("screen_width", SceneManager::getWidth());
+    const double height = getConfigInt("screen_height", SceneManager::getHeight());
+    initView(Vector4d(width / 2.0, height / 2.0, width, height));
+}
+
+} // namespace
+
+void useSampleGame()
+{
+    const fs::path folder = sampleGameFolder();
+    mountGame(folder);
+    readSampleCore(folder);
     std::vector<fs::path> levels;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".dat" && entry.path().filename() != CORE_FILE_NAME)
@@ -161,19 +193,60 @@ void useSampleGame()
     });
 }
 
+void startAgainIfEnded()
+{
+    // The orderly end gives the file system up among its last steps.
+    if (PhysFS::isInit())
+        return;
+    const fs::path folder = sampleGameFolder();
+    mountGame(folder);
+    if (eventQueueUsed)
+        startEventQueue();
+    SoundManager::instance().init();
+    getRenderer().start();
+    readSampleCore(folder);
+}
+
+void playFrame(bool input)
+{
+    ObjectManager::resetProcessed();
+    ObjectManager::processEvents(true);
+    if (input)
+        SceneManager::pollEvents();
+    SceneManager::update(FRAME_MS);
+    ObjectManager::processEvents(false);
+    SceneManager::draw();
+    processQueuedRulesOnly();
+}
+
 void playLoadedLevel()
 {
     // The first level and the main menu have no origin: the program starts them by name.
     if (!SceneManager::getOriginSceneName().empty())
         startLevel();
-    for (int frame = 0; frame < PLAY_FRAMES; ++frame) {
-        ObjectManager::resetProcessed();
-        ObjectManager::processEvents(true);
-        SceneManager::update(FRAME_MS);
-        ObjectManager::processEvents(false);
-        SceneManager::draw();
-        processQueuedRulesOnly();
+    for (int frame = 0; frame < PLAY_FRAMES; ++frame)
+        playFrame(false);
+}
+
+void useEventQueue()
+{
+    startEventQueue();
+    eventQueueUsed = true;
+}
+
+void startInput()
+{
+    SDL_Event left;
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&left, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
     }
+    SceneManager::event_ = SDL_Event{};
+    Cursor::mouseX_ = Cursor::mouseY_ = 0;
+    Cursor::setWindowX(0);
+    Cursor::setWindowY(0);
+    Cursor::leftButtonDown_ = false;
+    std::srand(1);
+    SPK::randomSeed(1);
 }
 
 void playEveryEffect()

@@ -39,6 +39,12 @@ void useScratchUserFolder();
 // core file or a level does not load.
 void useSampleGame();
 
+// A player's QUIT, or a "$quit" a level runs, ends the program through its orderly end, which
+// shuts the engine down (the sounds, the screens, the file system, SDL) before the process
+// would end. After an input that ended so, starts the engine again as useSampleGame (and
+// useEventQueue) left it for the next input; nothing otherwise.
+void startAgainIfEnded();
+
 // Prepares the core target: the game's packs of the folder that VANTOR_FUZZ_GAME names,
 // mounted as useSampleGame mounts them, so that the effects a core file defines find their
 // pictures, and the particle steps the program takes. Ends the process with a message on
@@ -51,14 +57,28 @@ void mountSampleGame();
 inline constexpr int PLAY_FRAMES = 8;
 inline constexpr int FRAME_MS = 20;
 
-// Plays the level just loaded as the game plays its first frames, PLAY_FRAMES of them:
-// the event bus's two passes (the level-loaded event is in the first), the scene manager's
-// update (rules' steps, screens, effects), its frame drawn by the renderer that draws
-// nothing, and the rules its dialogs queued. A level not started yet starts at its origin
-// scene first, as a requested load does. The frames' other requests (loads, saves, screen
-// modes) are dropped: a level played here neither reads nor writes files, and leaves
-// nothing to the next input.
+// One frame of FRAME_MS as the frame loop plays it: the event bus's two passes around the
+// scene manager's update (rules' steps, screens, effects), with the events SDL's queue holds
+// pumped between the first pass and the update when `input` (see useEventQueue), its frame
+// drawn by the renderer that draws nothing, and the rules queued in it. The frame's other
+// requests (loads, saves, screen modes) are dropped: a level played here neither reads nor
+// writes files, and leaves nothing to the next input.
+void playFrame(bool input);
+
+// Plays the level just loaded as the game plays its first frames, PLAY_FRAMES of them,
+// without input (the level-loaded event is in the first). A level not started yet starts at
+// its origin scene first, as a requested load does.
 void playLoadedLevel();
+
+// Brings up SDL's event queue (on SDL's dummy video driver, with no window), so that a target
+// can put the player's input into it as the window system would. Ends the process with a
+// message on standard log when it cannot.
+void useEventQueue();
+
+// Starts an input from where any other starts: nothing left in SDL's event queue, the
+// pointer at the screen's top left corner with no button down, and the random numbers
+// started the same.
+void startInput();
 
 // Builds each effect the particle manager's library holds and runs it for PLAY_FRAMES
 // frames, drawn after each, then lets it go.

@@ -91,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     clearLevel();
     ObjectManager::ruleset_.clear();
+    fuzz::startAgainIfEnded();
     return 0;
 }

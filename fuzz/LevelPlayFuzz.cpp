@@ -1,0 +1,359 @@
+// What a player does with a level or save once it is read: every input is loaded as a save
+// while a small level runs, as level_reader loads it, and played as a player would play it,
+// twice, each time left as the next level change leaves a level (an intact save read over it)
+// and the input read again for the second. Each time its level starts. The first time, each of
+// its phrase tables is started, each over the last and the first over what was read, and left
+// at its first row. The second time, in each of its rooms and close-ups the pointer presses and
+// releases on every object a player can reach there (found by the game's own hit test, on the
+// points the objects and a grid over the screen give), through SDL's event queue and the scene
+// manager's pump as in the frame loop; the things carried are taken up from the panel and laid
+// on what was pressed; each phrase table is clicked through to its end, then started again and
+// left after its first row. Frames run between all of these. Each part is bounded, so that an
+// input ends in a few seconds at the most, and the actions follow from what was read and from
+// the frames alone (no clock, and the random numbers started the same), so that a failing input
+// replays the same.
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "scene/base/Configuration.h"
+#include "scene/core/Snapshot.h"
+#include "scene/gameplay/CollectObject.h"
+#include "scene/gui/Cursor.h"
+#include "scene/gui/UI.h"
+#include "scene/logic/ObjectManager.h"
+#include "scene/object/CompositeObject.h"
+#include "scene/scenes/SceneManager.h"
+#include "scene/scenes/SceneObjectTypes.h"
+#include "scene/text/DialogManager.h"
+#include "support/SmallLevelContent.h"
+
+using namespace vantor;
+
+namespace {
+
+// The bounds of one input's play: rooms and close-ups visited, objects pressed in each and in
+// all, things carried taken up, the places each is laid on, phrase tables started and rows
+// clicked through in each. With FRAMES_BETWEEN frames after each action, an input plays a few
+// hundred frames at the most.
+constexpr std::size_t MOST_SCENES = 6;
+constexpr std::size_t MOST_PRESSES_IN_A_SCENE = 16;
+constexpr std::size_t MOST_PRESSES = 48;
+constexpr std::size_t MOST_ITEMS = 4;
+constexpr std::size_t MOST_PLACES = 3;
+constexpr std::size_t MOST_TABLES = 4;
+constexpr int MOST_ROWS = 8;
+constexpr int FRAMES_BETWEEN = 2;
+// Frames a box may take to fade out and the next row's to fade in, at 20 ms a frame: more
+// than any fade the sample's settings give.
+constexpr int MOST_FADE_FRAMES = 40;
+// Objects of a room looked at for the points to press, and the grid over the screen.
+constexpr std::size_t MOST_OBJECTS_LOOKED_AT = 256;
+constexpr int GRID_COLUMNS = 8;
+constexpr int GRID_ROWS = 6;
+
+struct Point {
+    int x;
+    int y;
+};
+
+std::string intactSave()
+{
+    return fuzz::scratchFile("intact.sav");
+}
+
+void push(SDL_Event event)
+{
+    SDL_PushEvent(&event);
+}
+
+void moveTo(Point at)
+{
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = static_cast<Uint16>(at.x);
+    motion.motion.y = static_cast<Uint16>(at.y);
+    push(motion);
+}
+
+void button(Point at, bool down, Uint8 which = SDL_BUTTON_LEFT)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = which;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(at.x);
+    event.button.y = static_cast<Uint16>(at.y);
+    push(event);
+}
+
+void frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        fuzz::playFrame(true);
+}
+
+// The pointer goes there, the button goes down in one frame and up in the next.
+void pressAndRelease(Point at)
+{
+    moveTo(at);
+    fuzz::playFrame(true);
+    button(at, true);
+    fuzz::playFrame(true);
+    button(at, false);
+    frames(FRAMES_BETWEEN);
+}
+
+bool onTheScreen(Point at)
+{
+    return at.x > 0 && at.y > 0 && at.x < SceneManager::getWidth() && at.y < SceneManager::getHeight();
+}
+
+Point centreOf(const Serializable& object)
+{
+    const SDL_Rect rect = object.getRect();
+    return Point{rect.x + rect.w / 2, rect.y + rect.h / 2};
+}
+
+// The points worth trying in what is shown now: the centres of the objects of the rooms,
+// close-ups and the panel, depth first, then a grid over the screen.
+std::vector<Point> candidatePoints()
+{
+    std::vector<Point> points;
+    // Taken from the back: the panel's last, after the screens from the top of the stack down.
+    std::vector<const Serializable*> open{&SceneManager::getUI()};
+    const std::vector<Serializable*> scenes = SceneManager::getScenes();
+    for (auto entry = scenes.rbegin(); entry != scenes.rend(); ++entry)
+        if (*entry != nullptr && (*entry)->isVisible())
+            open.push_back(*entry);
+    std::size_t looked = 0;
+    while (!open.empty() && looked < MOST_OBJECTS_LOOKED_AT) {
+        const Serializable* object = open.back();
+        open.pop_back();
+        ++looked;
+        if (const Point at = centreOf(*object); onTheScreen(at))
+            points.push_back(at);
+        if (const auto* composite = dynamic_cast<const CompositeObject*>(object))
+            for (const Serializable* child : composite->objects_)
+                if (child != nullptr && child->isVisible())
+                    open.push_back(child);
+    }
+    const int width = SceneManager::getWidth();
+    const int height = SceneManager::getHeight();
+    for (int row = 0; row < GRID_ROWS; ++row)
+        for (int column = 0; column < GRID_COLUMNS; ++column)
+            points.push_back(
+                Point{(2 * column + 1) * width / (2 * GRID_COLUMNS), (2 * row + 1) * height / (2 * GRID_ROWS)});
+    return points;
+}
+
+// The points where the game's hit test finds an enabled object, one for each object, as far
+// as `most` of them.
+std::vector<Point> reachablePoints(std::size_t most)
+{
+    std::vector<Point> reachable;
+    std::set<const Serializable*> found;
+    for (const Point at : candidatePoints()) {
+        if (reachable.size() >= most)
+            break;
+        const Serializable* hit = SceneManager::getObjectAt(at.x, at.y);
+        if (hit != nullptr && hit->isEnabled() && found.insert(hit).second)
+            reachable.push_back(at);
+    }
+    return reachable;
+}
+
+// The names of the rooms and close-ups of the level, in the stack's order.
+std::vector<std::string> sceneNames()
+{
+    std::vector<std::string> names;
+    for (Serializable* entry : SceneManager::getScenes()) {
+        if (names.size() >= MOST_SCENES)
+            break;
+        if (entry != nullptr && (entry->getType() == scene_types::OT_SCENE || entry->getType() == scene_types::OT_ZOOM))
+            names.push_back(entry->getName());
+    }
+    return names;
+}
+
+// Presses on what can be reached in each room and close-up, shown in turn as the game shows
+// them; the points pressed are kept for the things carried to be laid on.
+std::vector<Point> pressEverywhere()
+{
+    std::vector<Point> pressed;
+    for (const std::string& name : sceneNames()) {
+        if (SceneManager::getCurrentSceneName() != name) {
+            SceneManager::showScene(name, SDL_Rect{0, 0, 0, 0});
+            frames(FRAMES_BETWEEN);
+        }
+        const std::size_t left = MOST_PRESSES - pressed.size();
+        for (const Point at : reachablePoints(std::min(left, MOST_PRESSES_IN_A_SCENE))) {
+            pressAndRelease(at);
+            pressed.push_back(at);
+        }
+        if (pressed.size() >= MOST_PRESSES)
+            break;
+    }
+    return pressed;
+}
+
+// Each thing carried that the pointer can reach in the panel is taken up and laid on places
+// pressed before; what is still held afterwards stays in the hand.
+void layTheThingsCarried(const std::vector<Point>& places)
+{
+    // The pointer on the panel's edge slides it in.
+    moveTo(Point{SceneManager::getWidth() / 2, SceneManager::getHeight() - 2});
+    frames(MOST_FADE_FRAMES);
+    std::vector<Serializable*> items(SceneManager::getUI().inventory_.begin(), SceneManager::getUI().inventory_.end());
+    std::size_t taken = 0;
+    for (Serializable* item : items) {
+        if (taken >= MOST_ITEMS)
+            break;
+        const std::vector<CollectObject*>& carried = SceneManager::getUI().inventory_;
+        if (item == nullptr || std::find(carried.begin(), carried.end(), item) == carried.end())
+            continue;
+        const Point at = centreOf(*item);
+        if (!onTheScreen(at) || SceneManager::getObjectAt(at.x, at.y) != item)
+            continue;
+        ++taken;
+        pressAndRelease(at);
+        for (std::size_t place = 0; place < places.size() && place < MOST_PLACES && Cursor::getDragged() != nullptr;
+             ++place)
+            pressAndRelease(places[place]);
+    }
+}
+
+// Frames until the row shown has changed or the dialog is over, as far as a fade takes.
+void waitForTheNextRow(int row)
+{
+    const DialogManager& dialogs = DialogManager::instance();
+    for (int frame = 0; frame < MOST_FADE_FRAMES && dialogs.index_ == row && !dialogs.activeDialog_.empty(); ++frame)
+        fuzz::playFrame(true);
+}
+
+// A click on the box shown (a box takes every click, wherever it is) once its fade-in is over.
+void clickThroughARow()
+{
+    DialogManager& dialogs = DialogManager::instance();
+    const int row = dialogs.index_;
+    frames(FRAMES_BETWEEN);
+    if (const Dialog* shown = dialogs.findDialog(dialogs.activeDialog_);
+        shown != nullptr && onTheScreen(centreOf(*shown)))
+        pressAndRelease(centreOf(*shown));
+    else
+        pressAndRelease(Point{SceneManager::getWidth() / 2, SceneManager::getHeight() / 2});
+    waitForTheNextRow(row);
+}
+
+// The phrase tables of the level, as far as MOST_TABLES of them.
+std::vector<std::string> phraseTables()
+{
+    std::vector<std::string> tables;
+    for (const auto& [name, rows] : DialogManager::instance().phrases_)
+        if (tables.size() < MOST_TABLES && !rows.empty())
+            tables.push_back(name);
+    return tables;
+}
+
+// Starts the table, unless a level its talk loaded took it away; whether it started.
+bool startTalk(const std::string& table)
+{
+    DialogManager& dialogs = DialogManager::instance();
+    if (dialogs.getPhrases(table).empty())
+        return false;
+    dialogs.startPhrases(table);
+    frames(FRAMES_BETWEEN);
+    return true;
+}
+
+// Each phrase table is started over whatever shows, the first over what was read: each talk
+// left at its first row, the last until the player leaves.
+void startEveryTalk()
+{
+    for (const std::string& table : phraseTables())
+        startTalk(table);
+}
+
+// Each phrase table is started and clicked through to its end, then started again and left
+// after its first row (the next table, or the player's leaving, comes over it).
+void talkThroughEveryTable()
+{
+    DialogManager& dialogs = DialogManager::instance();
+    for (const std::string& table : phraseTables()) {
+        if (!startTalk(table))
+            continue;
+        for (int row = 0; row < MOST_ROWS && dialogs.index_ != -1; ++row)
+            clickThroughARow();
+        if (startTalk(table))
+            clickThroughARow();
+    }
+}
+
+// The player's two visits to what was read, each started as a load starts a level and left as
+// the next level change leaves it (an intact save read over it). In the first every talk is
+// started and left at once; in the second the player presses on everything in reach, lays the
+// things carried and talks every talk through.
+void playTwice(const std::string& input)
+{
+    if (!loadLevel(input, false, false))
+        return;
+    fuzz::playLoadedLevel();
+    startEveryTalk();
+    loadLevel(intactSave(), false, false);
+
+    if (!loadLevel(input, false, false))
+        return;
+    fuzz::playLoadedLevel();
+    const std::vector<Point> pressed = pressEverywhere();
+    layTheThingsCarried(pressed);
+    talkThroughEveryTable();
+    frames(FRAMES_BETWEEN);
+    loadLevel(intactSave(), false, false);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    fuzz::useScratchUserFolder();
+    fuzz::useSampleGame();
+    fuzz::useEventQueue();
+    // The save read over what was played: the small level, as compiled by the engine.
+    clearLevel();
+    test::buildSmallLevel();
+    if (!compileLevel(intactSave()))
+        std::abort();
+    clearLevel();
+    ObjectManager::ruleset_.clear();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string path = fuzz::scratchFile("input.sav");
+    const std::string file = fuzz::asSnapshotFile(data, size);
+    fuzz::writeFile(path, reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+
+    fuzz::startInput();
+    clearLevel();
+    ObjectManager::ruleset_.clear();
+    test::buildSmallLevel();
+    try {
+        playTwice(path);
+    } catch (const fuzz::ProcessEnded&) {
+        // A fatal ending past the read (the level's start-up work, a click, a row): the input
+        // is done.
+    }
+    clearLevel();
+    ObjectManager::ruleset_.clear();
+    fuzz::startAgainIfEnded();
+    return 0;
+}
