@@ -34,6 +34,7 @@
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/DialogManager.h"
+#include "support/MouseEvents.h"
 #include "support/SmallLevelContent.h"
 
 using namespace vantor;
@@ -77,22 +78,12 @@ void push(SDL_Event event)
 
 void moveTo(Point at)
 {
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = static_cast<Uint16>(at.x);
-    motion.motion.y = static_cast<Uint16>(at.y);
-    push(motion);
+    push(test::mouseMotion(at.x, at.y));
 }
 
-void button(Point at, bool down, Uint8 which = SDL_BUTTON_LEFT)
+void button(Point at, bool down)
 {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = which;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<Uint16>(at.x);
-    event.button.y = static_cast<Uint16>(at.y);
-    push(event);
+    push(test::mouseButton(at.x, at.y, down));
 }
 
 void frames(int count)

@@ -68,6 +68,16 @@ protected:
         EXPECT_EQ(shown->fontA_, 255);
         EXPECT_EQ(SceneManager::getUI().getDialogAt(GATE.x, GATE.y), shown);
     }
+    // From a new game, the owl's talk clicked on to its second row, the owl's own.
+    void talkToTheOwlsRow()
+    {
+        startNewGameInTheGarden();
+        click(OWL);
+        frames(FADE_FRAMES);
+        click(GATE);
+        frames(FADE_FRAMES);
+        expectRow(1, "dlg_perch");
+    }
 };
 
 TEST_F(DialogsRoad, TheRowsFollowTheClicksAndTheirRulesChangeTheGarden)
@@ -129,12 +139,7 @@ TEST_F(DialogsRoad, TheRowsFollowTheClicksAndTheirRulesChangeTheGarden)
 // its end.
 TEST_F(DialogsRoad, AGameSavedDuringTheTalkContinuesWithTheRowShown)
 {
-    startNewGameInTheGarden();
-    click(OWL);
-    frames(FADE_FRAMES);
-    click(GATE);
-    frames(FADE_FRAMES);
-    expectRow(1, "dlg_perch");
+    talkToTheOwlsRow();
     const Dialog* const saved = dialogs().findDialog("dlg_perch");
 
     // The box takes every click, the menu's too: the save and the continue are asked for as
@@ -167,12 +172,7 @@ TEST_F(DialogsRoad, AGameSavedDuringTheTalkContinuesWithTheRowShown)
 // and the player leaves in the middle of it.
 TEST_F(DialogsRoad, ASaveWhoseShownBoxTakesNoClicksIsRefusedAndTheTalkPlaysOn)
 {
-    startNewGameInTheGarden();
-    click(OWL);
-    frames(FADE_FRAMES);
-    click(GATE);
-    frames(FADE_FRAMES);
-    expectRow(1, "dlg_perch");
+    talkToTheOwlsRow();
     Dialog* const perch = dialogs().findDialog("dlg_perch");
     perch->modal_ = false;
     ASSERT_TRUE(ProfileManager::instance().saveGame());

@@ -31,6 +31,7 @@
 #include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
+#include "support/MouseEvents.h"
 #include "support/ProgramEnded.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
@@ -209,11 +210,7 @@ public:
     static void movePointer(Spot at)
     {
         SDL_WarpMouse(static_cast<Uint16>(at.x), static_cast<Uint16>(at.y));
-        SDL_Event motion{};
-        motion.type = SDL_MOUSEMOTION;
-        motion.motion.x = static_cast<Uint16>(at.x);
-        motion.motion.y = static_cast<Uint16>(at.y);
-        push(motion);
+        push(test::mouseMotion(at.x, at.y));
     }
 
     // The panel (the game's UI) and the items it holds, by name, sorted.
@@ -248,13 +245,7 @@ public:
     // put their own frames between).
     static void press(Spot at, bool down, Uint8 which = SDL_BUTTON_LEFT)
     {
-        SDL_Event button{};
-        button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        button.button.button = which;
-        button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        button.button.x = static_cast<Uint16>(at.x);
-        button.button.y = static_cast<Uint16>(at.y);
-        push(button);
+        push(test::mouseButton(at.x, at.y, down, which));
     }
 
     // The pointer moves there, the left button goes down and up a frame later, and the
