@@ -4,6 +4,7 @@
 #include <SDL/SDL_mixer.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "game/FrameLoop.h"
 #include "game/Program.h"
+#include "scene/base/Logger.h"
 #include "scene/core/Snapshot.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
@@ -119,6 +121,8 @@ public:
             const test::IgnoringSystemLeaks ignoring;
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
+        if (logKept_)
+            Logger::instance().setListThreshold(listThreshold_);
         if (videoDriver_.empty())
             unsetenv("SDL_VIDEODRIVER");
         else
@@ -348,6 +352,28 @@ public:
         return seen;
     }
 
+    // From now on, until the test ends, the logger keeps in memory every record it writes to
+    // "work.log" (the file itself is the first test's of the process).
+    void keepTheLog()
+    {
+        Logger& logger = Logger::instance();
+        if (!logKept_)
+            listThreshold_ = logger.listThreshold();
+        logKept_ = true;
+        logger.setListThreshold(logger.fileThreshold());
+        logFrom_ = logger.records().size();
+    }
+    // The texts of the records kept since that hold the text.
+    std::vector<std::string> loggedWith(const std::string& text) const
+    {
+        const std::vector<LogRecord>& records = Logger::instance().records();
+        std::vector<std::string> found;
+        for (std::size_t i = logFrom_; i < records.size(); ++i)
+            if (records[i].text_.find(text) != std::string::npos)
+                found.push_back(records[i].text_);
+        return found;
+    }
+
     test::TempDir home_;
     std::filesystem::path previous_;
     std::string videoDriver_;
@@ -355,6 +381,9 @@ public:
     InstantClock clock_;
     EngineFrameWork work_;
     FrameLoop loop_{clock_, work_};
+    bool logKept_ = false;
+    int listThreshold_ = LEVEL_ERROR; // the logger's before keepTheLog
+    std::size_t logFrom_ = 0;
 };
 
 } // namespace vantor

@@ -33,6 +33,7 @@
 #include "scene/object/EffectGenerator.h"
 #include "scene/sound/SoundManager.h"
 #include "scene/text/StringManager.h"
+#include "support/FullGameLine.h"
 #include "support/GzipBytes.h"
 #include "support/StoredGenerators.h"
 #include "support/TempDir.h"
@@ -294,6 +295,18 @@ protected:
         click(NEW_GAME);
         click(DOOR);
         ASSERT_EQ(scene(), "garden");
+    }
+
+    // The garden's signpost carries `count` more sparkles, each keeping as many effects as a
+    // generator may.
+    static void addSparklesKeepingTheMost(int count)
+    {
+        auto& signpost = dynamic_cast<Blitable&>(object("signpost"));
+        EffectGenerator sparkle = *signpost.getPostEffect(0);
+        ASSERT_EQ(sparkle.getEffectName(), "sparkle");
+        sparkle.maxCount_ = EffectGenerator::MOST_KEPT;
+        for (int i = 0; i < count; ++i)
+            signpost.postEffects_.push_back(sparkle);
     }
 
     // Two players, "Player" and "ann": the first starts a new game and stands in the cottage.
@@ -627,12 +640,9 @@ TEST_F(DamageRoad, SparklesTogetherPastWhatTheGameRunsAreRefusedAndWithinItPlay)
     newGameInTheGarden();
     if (HasFatalFailure())
         return;
-    auto& signpost = dynamic_cast<Blitable&>(object("signpost"));
-    EffectGenerator sparkle = *signpost.getPostEffect(0);
-    ASSERT_EQ(sparkle.getEffectName(), "sparkle");
-    sparkle.maxCount_ = EffectGenerator::MOST_KEPT;
-    for (int i = 0; i < 10; ++i)
-        signpost.postEffects_.push_back(sparkle);
+    addSparklesKeepingTheMost(10);
+    if (HasFatalFailure())
+        return;
     click(MENU);
     ASSERT_EQ(scene(), "main_menu");
     const std::string saved = test::readWholeFile(save("Player").string());
@@ -655,6 +665,38 @@ TEST_F(DamageRoad, SparklesTogetherPastWhatTheGameRunsAreRefusedAndWithinItPlay)
         ASSERT_LE(EffectBudget::running(), EffectBudget::MOST_RUNNING) << "after frame " << frame + 1;
     }
     EXPECT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING) << "the others fill what is left";
+}
+
+// Two more sparkles on the signpost, each starting as many effects as a generator keeps with no
+// delay between them, as two effect objects asking for the most do: the garden fills what the
+// game runs at once, and one of them asks for more in every frame. work.log tells the first effect
+// refused, once however long the garden plays, and once more when the garden is read again from
+// the save, through the main menu, which tells none.
+TEST_F(DamageRoad, AGardenThatFillsWhatTheGameRunsLogsItOnceEachTimeItIsRead)
+{
+    newGameInTheGarden();
+    if (HasFatalFailure())
+        return;
+    keepTheLog();
+    addSparklesKeepingTheMost(2);
+    if (HasFatalFailure())
+        return;
+    const std::string line = "WARNING: effect \"sparkle\" " + test::fullGameWords()
+                             + " and runs as many; later refusals in this level are not logged";
+    frames(1);
+    EXPECT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING);
+    for (int frame = 0; frame < 20; ++frame) {
+        frames(1);
+        ASSERT_EQ(loggedWith(test::fullGameWords()), std::vector<std::string>{line}) << "after frame " << frame + 2;
+    }
+
+    click(MENU);
+    ASSERT_EQ(scene(), "main_menu");
+    click(CONTINUE);
+    ASSERT_EQ(scene(), "garden");
+    EXPECT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING) << "made at the load";
+    frames(20);
+    EXPECT_EQ(loggedWith(test::fullGameWords()), std::vector<std::string>(2, line));
 }
 
 TEST_F(DamageRoad, SaveThatCannotBeWrittenIsToldAndThePlayerStaysInTheLevel)

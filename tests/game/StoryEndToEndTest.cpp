@@ -1,4 +1,3 @@
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,7 @@
 #include "game/ScreenCompare.h"
 #include "game/StorySpots.h"
 #include "platform/win32/Process.h"
-#include "scene/base/Logger.h"
+#include "support/FullGameLine.h"
 
 // The whole story through the real program on each renderer, by clicks alone: from the
 // title through the cottage, the garden, the hollow, the moor and its vault, the far side
@@ -44,31 +43,6 @@ protected:
         }
         platform::setExitHandler(nullptr);
     }
-
-    // From now on the logger keeps in memory every record it writes to "work.log" from the
-    // debug level up (the file itself is the first test's of the process).
-    void keepTheLog()
-    {
-        Logger::instance().setListThreshold(LEVEL_DEBUG);
-        logFrom_ = Logger::instance().records().size();
-    }
-    // The texts of the records kept since that hold the text.
-    std::vector<std::string> loggedWith(const std::string& text) const
-    {
-        const std::vector<LogRecord>& records = Logger::instance().records();
-        std::vector<std::string> found;
-        for (std::size_t i = logFrom_; i < records.size(); ++i)
-            if (records[i].text_.find(text) != std::string::npos)
-                found.push_back(records[i].text_);
-        return found;
-    }
-    void TearDown() override
-    {
-        Logger::instance().setListThreshold(LEVEL_ERROR);
-        MainRoad::TearDown();
-    }
-
-    std::size_t logFrom_ = 0;
 
     // MENU, then CONTINUE: the game comes back as it was saved. The pointer rests out of
     // the way before and after, so what it hovers is the same both times.
@@ -209,8 +183,9 @@ TEST_P(StoryEndToEnd, FromTheTitleToTheCreditsByClicks)
     walk::leaveTheCredits(*this);
     if (HasFatalFailure())
         return;
-    // Every sound the road named was there to be played.
+    // Every sound the road named was there to be played, and every effect it started had room.
     EXPECT_EQ(loggedWith("is not found"), std::vector<std::string>{});
+    EXPECT_EQ(loggedWith(test::fullGameWords()), std::vector<std::string>{});
     quit();
 }
 

@@ -33,6 +33,7 @@
 #include "scene/logic/Console.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/EffectBudget.h"
 #include "scene/object/Event.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
@@ -318,6 +319,9 @@ bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bo
         running->end();
         clearOutsideTheItems();
     }
+    // The level read logs its own first refused effect (EffectBudget); a file refused has
+    // returned above, leaving the running level as it was, its refusal logged or not.
+    EffectBudget::newLevel();
     if (keepInventory)
         SceneManager::restoreInventory(inventory);
     if (keepJournal)

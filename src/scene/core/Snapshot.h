@@ -88,7 +88,8 @@ bool writeSnapshotFile(const std::string& path,
 // whose items turn out damaged is refused the same way: the running level, set aside whole
 // (see SetAsideLevel) while the file was read into the emptied engine, is put back, the very
 // objects it held. At start-up (`startUp`) the level is cleared instead, there being none to
-// go back to: such a file ends the process (exit code 42).
+// go back to: such a file ends the process (exit code 42). A level read logs its own first
+// effect refused for want of room (EffectBudget); a refused file's running level does not.
 bool loadLevel(const std::string& path, bool keepJournal, bool keepInventory, bool startUp = false);
 // Writes the running level to a snapshot at the path, replacing any file there only when
 // the new one is complete. False (logged) when it could not be written.

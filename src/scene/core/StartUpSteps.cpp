@@ -4,6 +4,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/effects/ParticleManager.h"
+#include "scene/object/EffectBudget.h"
 #include "scene/object/Serializable.h"
 #include "scene/scenes/SceneManager.h"
 
@@ -25,6 +26,7 @@ void startLevel()
     if (SceneManager::isStarted())
         return;
     SceneManager::setStarted(true);
+    EffectBudget::newLevel();
     const std::string origin = SceneManager::getOriginSceneName();
     if (origin.empty()) {
         std::cout << "CRITICAL ERROR: \"origin\" property not found, the snapshot is deprecated or property is missing."

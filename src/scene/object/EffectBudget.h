@@ -11,7 +11,9 @@ namespace vantor {
 // keeps at most EffectGenerator::MOST_KEPT, but a level or a save may hold any number of
 // generators; together they run no more than MOST_RUNNING. A spawn past it makes nothing, and
 // the generator spawns again once effects have ended and left room; a file whose generators say
-// that more are running together is refused as damaged (EffectGenerator's read).
+// that more are running together is refused as damaged (EffectGenerator's read). The first spawn
+// refused in a level is told in the log, none after it until another level is read or started: a
+// level that keeps the game full would otherwise refuse a spawn every frame.
 class EffectBudget {
 public:
     // The most effects the game runs at once: fifty times the sample game's busiest moment (10,
@@ -29,6 +31,12 @@ public:
     static std::int64_t running() { return running_; }
     // Room for one more effect.
     static bool hasRoom() { return running_ < MOST_RUNNING; }
+
+    // True for the first spawn refused for want of room in the running level, false for every
+    // later one.
+    static bool firstRefusalInLevel() noexcept { return !std::exchange(refusalTold_, true); }
+    // Another level runs: its first refused spawn is told (a level read or started).
+    static void newLevel() noexcept { refusalTold_ = false; }
 
     // The effects one generator holds, as they are counted in the game's: `follow` after every
     // change to the generator's list. A moved share goes with the effects it counted; a copied
@@ -79,6 +87,7 @@ public:
 
 private:
     static inline std::int64_t running_ = 0;
+    static inline bool refusalTold_ = false; // in the running level
 };
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -18,6 +19,7 @@ namespace vantor {
 namespace {
 
 constexpr const char* FILE_CONST = "src/scene/effects/EffectGenerator";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 
 // A zone whose hit test refuses almost every point must not stall the frame: after this
 // many refused candidates the effect starts at the zone's centre.
@@ -48,12 +50,12 @@ EffectGenerator::EffectGenerator(const EffectGenerator& other)
 {
     particles.reserve(other.particles.size());
     for (const auto& effect : other.particles) {
+        if (effect == nullptr)
+            continue;
         if (!hasRoom())
             break;
-        if (effect != nullptr) {
-            particles.push_back(effect->clone());
-            share_.follow(particles.size());
-        }
+        particles.push_back(effect->clone());
+        share_.follow(particles.size());
     }
 }
 
@@ -170,7 +172,18 @@ void EffectGenerator::setGenerate(bool generate)
 
 bool EffectGenerator::hasRoom() const
 {
-    return particles.size() < static_cast<std::size_t>(mostKept()) && EffectBudget::hasRoom();
+    if (particles.size() >= static_cast<std::size_t>(mostKept()))
+        return false;
+    if (EffectBudget::hasRoom())
+        return true;
+    // Effects that vanish for want of room are a level's doing, which its author must be able
+    // to find: the first is told, the rest of the level's would fill the log.
+    if (EffectBudget::firstRefusalInLevel())
+        VLOG(CODE_WARNING, FILE_CONST, "vantor::EffectGenerator::spawnEffect")
+            << "WARNING: effect \"" << effectName_ << "\" not made: the game runs at most "
+            << EffectBudget::MOST_RUNNING
+            << " effects at once and runs as many; later refusals in this level are not logged" << logEnd;
+    return false;
 }
 
 bool EffectGenerator::spawnOne(bool applyGenerate)

@@ -26,7 +26,8 @@ namespace vantor {
 // a negative maximum, which reads as "no limit", keeps MOST_KEPT too, so that no level, save
 // or command can make one generator carry more. Every effect a generator makes or clones also
 // takes its place in the game's budget (EffectBudget): while the game runs as many as it may,
-// no generator makes one, and none ends for it.
+// no generator makes one, and none ends for it; the first effect so refused in a level is
+// logged with its effect's name.
 class EffectGenerator {
 public:
     // Spawn positions: every kind other than GEN_ZONE spawns at position_.
@@ -102,7 +103,8 @@ public:
     Clickable* zone_ = nullptr; // kind 3's area; not owned
 
 private:
-    // Room for one more effect, in the generator and in the game.
+    // Room for one more effect, in the generator and in the game; no room in the game is logged
+    // the first time in a level (EffectBudget::firstRefusalInLevel).
     bool hasRoom() const;
     // One new effect at the spawn point, appended to particles; false when none was made.
     bool spawnOne(bool applyGenerate);

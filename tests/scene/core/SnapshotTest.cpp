@@ -15,17 +15,24 @@
 #include "scene/base/Logger.h"
 #include "scene/core/EngineClasses.h"
 #include "scene/core/Snapshot.h"
+#include "scene/core/StartUpSteps.h"
+#include "scene/effects/ParticleManager.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/WalkObject.h"
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/logic/Rule.h"
+#include "scene/object/EffectBudget.h"
+#include "scene/object/EffectContainer.h"
+#include "scene/object/EffectGenerator.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/DynamicType.h"
+#include "support/FullGameLine.h"
 #include "support/GzipBytes.h"
 #include "support/LogCapture.h"
 #include "support/SmallLevel.h"
+#include "support/StillEffect.h"
 #include "support/TempDir.h"
 
 namespace vantor {
@@ -227,6 +234,65 @@ TEST_F(SnapshotTest, MissingOrDamagedFileKeepsTheRunningLevel)
         EXPECT_EQ(SceneManager::scenes_[0], running);
         EXPECT_EQ(running->getName(), "running");
         EXPECT_TRUE(anyErrorLine(log_.take()));
+    }
+}
+
+// A level read or started logs its own first effect refused for want of room, however the level
+// before it logged; a file refused leaves the running level as it was, and so does starting a
+// level started already: neither logs one again. The effects that fill the game here are no
+// level's: they run on through every read.
+TEST_F(SnapshotTest, ALevelReadOrStartedLogsItsFirstEffectTheFullGameRefuses)
+{
+    ParticleManager::instance().addEffect("lasting", std::make_unique<test::StillEffect>());
+    std::vector<EffectContainer> full(EffectBudget::MOST_RUNNING / EffectGenerator::MOST_KEPT);
+    for (EffectContainer& effects : full) {
+        effects.addEffect("lasting", Vector3d(), 0.0f, 0.0f, -1, EffectGenerator::MOST_KEPT, false);
+        effects.update(20);
+    }
+    ASSERT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING);
+    EffectGenerator asking("lasting", EffectGenerator::GEN_POINT, Vector3d());
+    const auto refusalsLogged = [this] {
+        std::size_t lines = 0;
+        for (const std::string& text : log_.takeTexts())
+            lines += text.find(test::fullGameWords()) != std::string::npos ? 1 : 0;
+        return lines;
+    };
+
+    // A level not started yet, which its origin screen starts, and the same with its items cut
+    // short: read and refused.
+    auto* hall = new Scene();
+    hall->setName("hall");
+    hall->setType(Scene::OT_SCENE);
+    hall->setParam("origin", "true");
+    SceneManager::scenes_.push_back(hall);
+    SceneManager::setStarted(false);
+    const std::string level = dir_.file("level.dat");
+    ASSERT_TRUE(compileLevel(level));
+    const std::string archive = test::gunzipOf(test::readWholeFile(level));
+    const std::string damaged = dir_.file("damaged.dat");
+    test::writeWholeFile(damaged, test::gzipOf(archive.substr(0, archive.size() / 2)));
+    // Whatever the levels of earlier tests logged, this one has.
+    asking.update(20);
+    refusalsLogged();
+
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::size_t logged; // by the next spawn refused
+    } steps[] = {
+        {"a level read", [&] { ASSERT_TRUE(loadLevel(level, false, false)); }, 1},
+        {"the same level", [] {}, 0},
+        {"a file refused: the running level goes on", [&] { ASSERT_FALSE(loadLevel(damaged, false, false)); }, 0},
+        {"the level started", [] { startLevel(); }, 1},
+        {"the level started already", [] { startLevel(); }, 0},
+        {"another level read", [&] { ASSERT_TRUE(loadLevel(level, false, false)); }, 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.step();
+        ASSERT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING);
+        asking.update(20);
+        EXPECT_EQ(refusalsLogged(), s.logged);
     }
 }
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "scene/object/EffectBudget.h"
 #include "scene/object/SnapshotIArchive.h"
 #include "support/ArchiveRoundTrip.h"
+#include "support/FullGameLine.h"
 #include "support/LogCapture.h"
 #include "support/StoredGenerators.h"
 #include "support/TempDir.h"
@@ -117,6 +119,20 @@ protected:
     }
     // Whatever a test made and dropped, each effect left the game's count once.
     void TearDown() override { EXPECT_EQ(EffectBudget::running(), 0); }
+
+    // Generators of "long" effects, each keeping as many as one may, together as many as the
+    // game runs: it stays full while they are kept.
+    static std::vector<std::unique_ptr<EffectContainer>> fillTheGame()
+    {
+        std::vector<std::unique_ptr<EffectContainer>> full;
+        for (int i = 0; i < EffectBudget::MOST_RUNNING / EffectGenerator::MOST_KEPT; ++i) {
+            full.push_back(std::make_unique<EffectContainer>());
+            full.back()->addEffect("long", Vector3d(), 0.0f, 0.0f, -1, EffectGenerator::MOST_KEPT, false);
+            full.back()->update(20);
+        }
+        EXPECT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING);
+        return full;
+    }
 
     // Runs frames of dt ms; the number of effects made after each frame.
     std::vector<int> run(EffectContainer& container, int frames, int dt)
@@ -310,13 +326,7 @@ TEST_F(EffectContainerTest, ManyGeneratorsTogetherKeepNoMoreThanTheGameRuns)
 TEST_F(EffectContainerTest, NothingIsMadePastTheGamesBudgetWhoeverAsks)
 {
     constexpr int MOST = EffectGenerator::MOST_KEPT;
-    std::vector<std::unique_ptr<EffectContainer>> full;
-    for (int i = 0; i < EffectBudget::MOST_RUNNING / MOST; ++i) {
-        full.push_back(std::make_unique<EffectContainer>());
-        full.back()->addEffect("long", Vector3d(), 0.0f, 0.0f, -1, MOST, false);
-        full.back()->update(20);
-    }
-    ASSERT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING);
+    const std::vector<std::unique_ptr<EffectContainer>> full = fillTheGame();
     Clickable zone;
     zone.setPlacement(Vector5d(100, 50, 20, 10, 0));
     EffectGenerator point("long", EffectGenerator::GEN_POINT, Vector3d());
@@ -335,6 +345,136 @@ TEST_F(EffectContainerTest, NothingIsMadePastTheGamesBudgetWhoeverAsks)
     const EffectGenerator second(*full.front()->getPostEffect(0));
     EXPECT_EQ(second.particles.size(), static_cast<std::size_t>(MOST - 2)) << "cloned as far as there was room";
     EXPECT_EQ(EffectBudget::running(), EffectBudget::MOST_RUNNING);
+}
+
+// The log's lines since the last look that tell an effect refused for want of room in the game.
+std::vector<LogRecord> fullGameLines(test::LogCapture& log)
+{
+    std::vector<LogRecord> lines;
+    for (LogRecord& record : log.take())
+        if (record.text_.find(test::fullGameWords()) != std::string::npos)
+            lines.push_back(std::move(record));
+    return lines;
+}
+
+// With the game full, the first effect refused is logged as a warning naming the effect and the
+// most the game runs, whoever asked for it: a spawn due in an update, one asked for at once, or
+// the clone of a copy. The same generator asking again adds nothing. Nothing is logged where
+// the game refuses nothing: a generator that keeps as many as it may itself, one paused or with
+// no spawn due, the copy of one without effects.
+TEST_F(EffectContainerTest, AnEffectTheFullGameRefusesIsLoggedWhoeverAskedForIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(EffectGenerator& asking, const EffectGenerator& full)> ask;
+        const char* logged; // the effect the line names; null: no line
+    } cases[] = {
+        {"a spawn due in an update", [](EffectGenerator& asking, const EffectGenerator&) { asking.update(20); },
+         "spark"},
+        {"a spawn asked for at once", [](EffectGenerator& asking, const EffectGenerator&) { asking.spawnEffect(); },
+         "spark"},
+        {"a copy cloning the effects of one that fills the game",
+         [](EffectGenerator&, const EffectGenerator& full) { const EffectGenerator copy(full); }, "long"},
+        {"a generator that keeps as many as its maximum",
+         [](EffectGenerator& asking, const EffectGenerator&) {
+             asking.maxCount_ = 0;
+             asking.update(20);
+             asking.spawnEffect();
+         },
+         nullptr},
+        {"a paused generator",
+         [](EffectGenerator& asking, const EffectGenerator&) {
+             asking.setGenerate(false);
+             asking.update(20);
+         },
+         nullptr},
+        {"a spawn not yet due",
+         [](EffectGenerator& asking, const EffectGenerator&) {
+             asking.setDelays(1.0f, 0.0f);
+             asking.update(20);
+         },
+         nullptr},
+        {"a copy of a generator without effects",
+         [](EffectGenerator& asking, const EffectGenerator&) { const EffectGenerator copy(asking); }, nullptr},
+    };
+    test::LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::unique_ptr<EffectContainer>> full = fillTheGame();
+        EffectGenerator asking("spark", EffectGenerator::GEN_POINT, Vector3d());
+        EffectBudget::newLevel();
+        log.take();
+        c.ask(asking, *full.front()->getPostEffect(0));
+        const std::vector<LogRecord> lines = fullGameLines(log);
+        EXPECT_EQ(lines.size(), c.logged == nullptr ? 0u : 1u);
+        if (c.logged == nullptr || lines.empty())
+            continue;
+        EXPECT_EQ(lines[0].text_, "WARNING: effect \"" + std::string(c.logged)
+                                      + "\" not made: the game runs at most 512 effects at once and runs as many; "
+                                        "later refusals in this level are not logged");
+        EXPECT_EQ(lines[0].level_, LEVEL_WARNING);
+        EXPECT_EQ(lines[0].function_, "vantor::EffectGenerator::spawnEffect");
+        EXPECT_EQ(lines[0].file_, "src/scene/effects/EffectGenerator");
+        c.ask(asking, *full.front()->getPostEffect(0));
+        EXPECT_TRUE(fullGameLines(log).empty()) << "asked again";
+    }
+}
+
+// A level that keeps the game full logs its first refused effect only: not again however long
+// it stays full, its effects ending and the game filling again, nor once it has emptied and
+// filled anew. Another level logs its own.
+TEST_F(EffectContainerTest, AFullGameIsLoggedOnceALevel)
+{
+    constexpr int MOST = EffectGenerator::MOST_KEPT;
+    // One generator more than fill the game, of "spark" effects that end after 1.5 s: the game
+    // fills again whenever a burst ends.
+    std::vector<std::unique_ptr<EffectContainer>> owners;
+    const auto fill = [&owners] {
+        owners.clear();
+        for (int i = 0; i <= EffectBudget::MOST_RUNNING / MOST; ++i) {
+            owners.push_back(std::make_unique<EffectContainer>());
+            owners.back()->addEffect("spark", Vector3d(i, 0, 0), 0.0f, 0.0f, -1, MOST, false);
+        }
+    };
+    const auto update = [&owners](int count) {
+        for (int u = 0; u < count; ++u)
+            for (const auto& owner : owners)
+                owner->update(20);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::size_t logged; // lines logged by the step
+    } steps[] = {
+        {"the game filled",
+         [&] {
+             fill();
+             update(1);
+         },
+         1},
+        {"full for ten seconds, bursts ending and made again", [&] { update(500); }, 0},
+        {"emptied and filled again",
+         [&] {
+             owners.clear();
+             ASSERT_EQ(EffectBudget::running(), 0);
+             fill();
+             update(1);
+         },
+         0},
+        {"another level, still full",
+         [&] {
+             EffectBudget::newLevel();
+             update(500);
+         },
+         1},
+    };
+    test::LogCapture log;
+    EffectBudget::newLevel();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.step();
+        EXPECT_EQ(fullGameLines(log).size(), s.logged);
+    }
 }
 
 // Each effect a generator holds counts once in the game's budget, however the generator is
@@ -523,8 +663,9 @@ TEST_F(EffectContainerTest, UnknownEffectNameEndsTheProgram)
     const std::string out = dir.file("stdout.txt");
     EXPECT_EXIT(
         {
-            if (std::freopen(out.c_str(), "w", stdout) == nullptr)
-                std::exit(1);
+            // The message goes to standard output, wherever the log has sent it.
+            std::ofstream file(out);
+            std::cout.rdbuf(file.rdbuf());
             container.update(20);
             std::exit(0);
         },
