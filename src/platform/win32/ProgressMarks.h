@@ -27,8 +27,9 @@ public:
         Clock::time_point at;
     };
 
-    // The reader's loads, in their order: the count of marks, then its slot's parts.
-    enum class Read { Count, Where, What, At };
+    // The reader's loads, in their order: the count of marks, then its slot's parts, then the
+    // count again, its look for a lap.
+    enum class Read { Count, Where, What, At, Lap };
 
     // `first`: where the writer is before its first mark, at the clock's 0.
     constexpr explicit ProgressMarks(const char* first) : slots_{{first, nullptr, 0}} {}
@@ -44,8 +45,9 @@ public:
     {
         return last([](Read) {});
     }
-    // The same, calling `afterLoad(read)` after each of its loads but the look for a lap: there
-    // a test can have the writer lap the reader.
+    // The same, calling `afterLoad(read)` after each of its loads: there a test can have the
+    // writer lap the reader. After the look for a lap, the call comes once the reader has
+    // decided whether to read again: a lap from then on must not change what it returns.
     template <class AfterLoad>
     Mark last(AfterLoad afterLoad) const noexcept;
 
@@ -94,7 +96,9 @@ ProgressMarks::Mark ProgressMarks::last(AfterLoad afterLoad) const noexcept
         std::atomic_thread_fence(std::memory_order_acquire);
         // The writer begins to write into a slot again SLOTS - 1 marks after its mark: from
         // then on, what was read of the slot may be another mark's.
-        if (made_.load(std::memory_order_relaxed) - made < SLOTS - 1)
+        const bool lapped = made_.load(std::memory_order_relaxed) - made >= SLOTS - 1;
+        afterLoad(Read::Lap);
+        if (!lapped)
             return {made, where, what, Clock::time_point(Clock::duration(at))};
     }
 }

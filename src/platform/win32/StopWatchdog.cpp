@@ -49,7 +49,9 @@ void lookAfterAPause()
 
 void endStraightAway() {}
 
-StopWatchdogClocks clocks{steadyNow, processOwnTime, lookAfterAPause, endStraightAway};
+void justWait() {}
+
+StopWatchdogClocks clocks{steadyNow, processOwnTime, lookAfterAPause, endStraightAway, justWait};
 
 // Who ends the process.
 enum Ender : int { NOBODY, RUNTIME_EXIT, WATCHDOG };
@@ -207,6 +209,7 @@ bool takeProcessEnd()
 
 void waitForTheEnd()
 {
+    clocks.asItWaitsForTheEnd();
     for (;;)
         pause();
 }

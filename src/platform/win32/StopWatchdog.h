@@ -44,11 +44,11 @@ inline constexpr std::chrono::milliseconds ORDERLY_END_BUDGET{2000};
 // little of the processor the machine gives the program.
 inline constexpr std::chrono::milliseconds STOP_WATCHDOG_BACKSTOP{10000};
 
-// The clocks the watchdog goes by, its wait between two looks, and the moment between its
-// decision to end the process and the end: the process's own, unless a program puts in others
-// before the watchdog starts (a test that steps its own clocks and lets the watchdog look once
-// per step, rather than wait for the real ones, or lets the main thread come back once the
-// watchdog has decided).
+// The clocks the watchdog goes by, its wait between two looks, the moment between its
+// decision to end the process and the end, and the start of a wait for the end: the process's
+// own, unless a program puts in others before the watchdog starts (a test that steps its own
+// clocks and lets the watchdog look once per step, rather than wait for the real ones, or lets
+// the main thread come back once the watchdog has decided and sees it wait for the end).
 struct StopWatchdogClocks {
     // The steady clock: when the request came, when the main thread marked, the backstop.
     // Called in the stop signal's handler, so it must be safe there, and by the main thread
@@ -62,6 +62,9 @@ struct StopWatchdogClocks {
     // Called on the watchdog's thread once it has decided to end the process, before its line:
     // nothing, the end following at once.
     void (*onceItHasDecided)();
+    // Called on a thread that waits for another to end the process (waitForTheEnd), once it
+    // does nothing else but wait: nothing.
+    void (*asItWaitsForTheEnd)();
 };
 void useStopWatchdogClocks(const StopWatchdogClocks& clocks);
 

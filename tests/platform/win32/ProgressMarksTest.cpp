@@ -38,12 +38,14 @@ constexpr std::uint64_t MADE_BEFORE = 3;
 
 // Where the writer laps the reader: after which of the reader's loads, by how many whole
 // marks, and whether it is then held in the middle of the next one, its step written and
-// its time and item not.
+// its time and item not; and whether the reader then reads again, taking the last whole mark,
+// or returns the mark it began with.
 struct LapCase {
     const char* name;
     Read lappedAfter;
     std::uint64_t wholeMarks;
     bool heldInTheNext;
+    bool readsAgain;
 };
 
 void PrintTo(const LapCase& c, std::ostream* out)
@@ -86,21 +88,29 @@ TEST_P(ProgressMarksLapped, TheReaderTakesTheLastWholeMarkNeverPartsOfTwo)
     letGo.release();
     writer.join();
 
-    const std::uint64_t lastWhole = MADE_BEFORE + c.wholeMarks;
-    EXPECT_EQ(read.made, lastWhole);
-    EXPECT_STREQ(read.where, STEPS[lastWhole]);
-    EXPECT_STREQ(read.what, ITEMS[lastWhole]);
-    EXPECT_EQ(read.at.time_since_epoch().count(), timeOf(lastWhole).time_since_epoch().count());
+    const std::uint64_t returned = c.readsAgain ? MADE_BEFORE + c.wholeMarks : MADE_BEFORE;
+    EXPECT_EQ(read.made, returned);
+    EXPECT_STREQ(read.where, STEPS[returned]);
+    EXPECT_STREQ(read.what, ITEMS[returned]);
+    EXPECT_EQ(read.at.time_since_epoch().count(), timeOf(returned).time_since_epoch().count());
 }
 
 const LapCase LAP_CASES[] = {
     // The writer came round to the reader's slot and is writing into it: the reader's step is
     // the new mark's, its item and time the old one's.
-    {"InTheMiddleOfAMarkIntoItsSlot", Read::Count, 7, true},
+    {"InTheMiddleOfAMarkIntoItsSlot", Read::Count, 7, true, true},
     // A whole lap: the slot holds a later mark whole, read after the old one's step...
-    {"BetweenItsStepAndItem", Read::Where, 8, false},
+    {"BetweenItsStepAndItem", Read::Where, 8, false, true},
     // ... or after the old one's step and item: the time, which the backstop counts from.
-    {"BetweenItsItemAndTime", Read::What, 8, false},
+    {"BetweenItsItemAndTime", Read::What, 8, false, true},
+    // Marks into other slots, the reader's own left whole: its time is its own mark's, not the
+    // newest one's, whether the writer is one mark ahead or as many as the reader lets through
+    // without reading again.
+    {"OneMarkBetweenItsItemAndTime", Read::What, 1, false, false},
+    {"SixMarksBetweenItsItemAndTime", Read::What, 6, false, false},
+    // Once the reader has found no lap, a lap changes nothing of what it returns: it loads
+    // nothing of its slot again.
+    {"AfterItsLookForALap", Read::Lap, 8, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgressMarksLapped, ::testing::ValuesIn(LAP_CASES),

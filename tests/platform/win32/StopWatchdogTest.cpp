@@ -20,7 +20,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/win32/OwnClock.h"
 #include "platform/win32/Process.h"
 #include "scene/base/Logger.h"
 #include "scene/core/Snapshot.h"
@@ -240,13 +239,17 @@ void stepOnForEver(sem_t* begin = nullptr)
 
 void endStraightAway() {}
 
-void useSteppedClocks(Clock::duration ownPerStep, void (*onceTheWatchdogHasDecided)() = endStraightAway)
+void justWait() {}
+
+void useSteppedClocks(Clock::duration ownPerStep, void (*onceTheWatchdogHasDecided)() = endStraightAway,
+                      void (*asAThreadWaitsForTheEnd)() = justWait)
 {
     sem_init(&stepped.lookAwaited, 0, 0);
     sem_init(&stepped.lookLet, 0, 0);
     sem_init(&stepped.mainThreadHeld, 0, 0);
     stepped.ownPerStep = ownPerStep;
-    useStopWatchdogClocks({steppedNow, steppedOwnTime, untilTheRowLetsItLook, onceTheWatchdogHasDecided});
+    useStopWatchdogClocks(
+        {steppedNow, steppedOwnTime, untilTheRowLetsItLook, onceTheWatchdogHasDecided, asAThreadWaitsForTheEnd});
 }
 
 // A machine that gives the program none of the processor: its own time stands (a thread of it
@@ -264,21 +267,28 @@ void steppedOnAFreeMachine()
 }
 
 // A call that comes back at the moment the watchdog has decided to end the process, on the
-// watchdog's thread before it ends it. The end then waits until the main thread sleeps: in
-// its wait for the end, or wherever it went on to.
+// watchdog's thread before it ends it. The end then waits until the main thread is in its wait
+// for the end, wherever it came to it from: asleep is not enough, a main thread that slept a
+// while before it went on would be asleep too.
 sem_t callCameBack;
+std::atomic<bool> mainThreadWaitsForTheEnd{false};
 
 void letTheCallComeBack()
 {
     sem_post(&callCameBack);
-    ThreadLook mainThread;
-    test::waitUntil([&] { return OwnClock::lookAt(getpid(), mainThread) && mainThread.state == 'S'; });
+    test::waitUntil([] { return mainThreadWaitsForTheEnd.load(); });
+}
+
+void seeTheMainThreadWaitForTheEnd()
+{
+    if (gettid() == getpid())
+        mainThreadWaitsForTheEnd.store(true);
 }
 
 void steppedOnAFreeMachineUntilTheWatchdogDecides()
 {
     sem_init(&callCameBack, 0, 0);
-    useSteppedClocks(STEP, letTheCallComeBack);
+    useSteppedClocks(STEP, letTheCallComeBack, seeTheMainThreadWaitForTheEnd);
 }
 
 // Marks at every step after the request, for twice the backstop in all: each part of its work
