@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "scene/base/Configuration.h"
 #include "scene/core/Snapshot.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gui/Cursor.h"
