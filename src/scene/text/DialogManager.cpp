@@ -328,7 +328,7 @@ bool DialogManager::removePerson(DialogPerson* person)
 
 bool DialogManager::removeDialog(const std::string& name)
 {
-    if (name == activeDialog_ && findDialog(name) != nullptr)
+    if (name == activeDialog_)
         takeDownShownBox();
     return unregisterObject(dialogs_, name);
 }
