@@ -1,6 +1,7 @@
 #include <SDL/SDL.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -165,19 +166,50 @@ TEST_F(DialogsRoad, AGameSavedDuringTheTalkContinuesWithTheRowShown)
     ASSERT_EQ(journal().activePages_.size(), 2u);
 }
 
-// A save whose box shown takes no clicks, as one changed bit of it makes it, would let a click
-// on the owl start the talk again over that box, which then stayed on the panel while another
-// was shown: leaving the garden deleted it twice. Continued, it is refused and told on the
-// screen, kept as it is, and the talk that runs goes on; played through, the owl talks again
-// and the player leaves in the middle of it.
-TEST_F(DialogsRoad, ASaveWhoseShownBoxTakesNoClicksIsRefusedAndTheTalkPlaysOn)
+// A save taken at the owl's row, changed as a damaged file may change it, and put back as the
+// talk was once written.
+struct DamagedTalk {
+    const char* name;
+    void (*damage)(DialogManager&, Dialog& perch);
+    void (*undo)(DialogManager&, Dialog& perch);
+};
+
+void PrintTo(const DamagedTalk& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const DamagedTalk DAMAGED_TALKS[] = {
+    // Its box takes no clicks: a click on the owl would start the talk again over that box,
+    // which then stayed on the panel while another was shown, and leaving the garden deleted
+    // it twice.
+    {"ShownBoxTakesNoClicks", [](DialogManager&, Dialog& perch) { perch.modal_ = false; },
+     [](DialogManager&, Dialog& perch) { perch.modal_ = true; }},
+    // Its box is the panel's alone, the manager showing none: the box took every click and
+    // nothing ended it, the player held in the garden.
+    {"ShownBoxForgottenByTheManager",
+     [](DialogManager& talk, Dialog&) {
+         talk.dialogs_.erase("dlg_perch");
+         talk.activeDialog_.clear();
+     },
+     [](DialogManager& talk, Dialog& perch) {
+         talk.dialogs_["dlg_perch"] = &perch;
+         talk.activeDialog_ = "dlg_perch";
+     }},
+};
+
+class DamagedTalkRoad : public DialogsRoad, public ::testing::WithParamInterface<DamagedTalk> {};
+
+// Continued, such a save is refused and told on the screen, kept as it is, and the talk that
+// runs goes on; played through, the owl talks again and the player leaves in the middle of it.
+TEST_P(DamagedTalkRoad, IsRefusedAndTheTalkPlaysOn)
 {
     talkToTheOwlsRow();
     Dialog* const perch = dialogs().findDialog("dlg_perch");
-    perch->modal_ = false;
+    GetParam().damage(dialogs(), *perch);
     ASSERT_TRUE(ProfileManager::instance().saveGame());
     frames(1);
-    perch->modal_ = true;
+    GetParam().undo(dialogs(), *perch);
     const std::filesystem::path save = dataFolder() / "Player.sav";
     const std::string damaged = test::readWholeFile(save.string());
 
@@ -207,6 +239,9 @@ TEST_F(DialogsRoad, ASaveWhoseShownBoxTakesNoClicksIsRefusedAndTheTalkPlaysOn)
     EXPECT_EQ(dialogs().activeDialog_, "");
     EXPECT_EQ(SceneManager::getUI().getDialogAt(GATE.x, GATE.y), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, DamagedTalkRoad, ::testing::ValuesIn(DAMAGED_TALKS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogsRoad, TheJKeyOpensTheJournalAtTheLastPageGiven)
 {

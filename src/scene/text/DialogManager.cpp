@@ -421,6 +421,14 @@ std::string DialogManager::unreachableState(const SnapshotIArchive& ar) const
     const std::vector<Serializable*>& panel = SceneManager::getUI().getFixed();
     if (shown != nullptr && std::find(panel.begin(), panel.end(), shown) == panel.end())
         return "the dialog box shown is not on the panel";
+    // Only showPhrase puts a box on the panel, and it names it at once: a box there that the
+    // manager does not know would take every click, with no row behind it to end it.
+    for (const Serializable* object : panel) {
+        const auto* box = dynamic_cast<const Dialog*>(object);
+        const auto known = [box](const auto& entry) { return entry.second == box; };
+        if (box != nullptr && std::none_of(dialogs_.begin(), dialogs_.end(), known))
+            return "the panel holds a dialog box, \"" + box->getName() + "\", that is not among the boxes";
+    }
     const bool anotherShared = std::any_of(dialogs_.begin(), dialogs_.end(), [&](const auto& entry) {
         return entry.first != activeDialog_ && entry.second != nullptr
                && ar.heldByAnother(dynamic_cast<const void*>(entry.second));

@@ -631,6 +631,22 @@ const StoredTalkCase STORED_TALKS[] = {
      "a dialog box that is not shown held by the panel as well"},
     {"NoBoxNamedShown", [](DialogManager& manager, Dialog&) { manager.activeDialog_.clear(); },
      "a dialog box that is not shown held by the panel as well"},
+    // Boxes only the panel holds: nothing shows a row in them, and a modal one takes every click.
+    {"TheShownBoxForgottenByTheManager",
+     [](DialogManager& manager, Dialog&) {
+         manager.dialogs_.erase("cabin");
+         manager.activeDialog_.clear();
+     },
+     "the panel holds a dialog box, \"cabin\", that is not among the boxes"},
+    {"AStrayBoxBesideTheShownOne",
+     [](DialogManager&, Dialog&) {
+         auto* stray = new Dialog();
+         stray->setName("stray");
+         stray->setType(12);
+         stray->modal_ = true;
+         SceneManager::getUI().addFixed(stray, true);
+     },
+     "the panel holds a dialog box, \"stray\", that is not among the boxes"},
     {"ABoxThatIsNotThereNamedShownAndNoneOnThePanel",
      [](DialogManager& manager, Dialog& shown) {
          manager.activeDialog_ = "raft";
