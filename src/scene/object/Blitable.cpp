@@ -24,13 +24,18 @@ IPhysical& bodyOf(Physical* body)
     return *PhysicalView::current().asBody(body);
 }
 
-// Delay of the random blink (animation kind 4): one generator for the whole program,
-// seeded from the clock when it is first used.
-double drawBlinkDelay()
+// The one generator of the random blink's delays (animation kind 4), seeded from the clock
+// when it is first used.
+std::mt19937& blinkRandom()
 {
     static std::mt19937 generator(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+    return generator;
+}
+
+double drawBlinkDelay()
+{
     std::normal_distribution<double> distribution(5.0, 1.5);
-    return distribution(generator);
+    return distribution(blinkRandom());
 }
 
 bool inUnitRange(float value)
@@ -65,6 +70,11 @@ int frameAt(float slots, float progress, bool roundDown)
 }
 
 } // namespace
+
+void seedBlinkRandom(std::uint32_t seed)
+{
+    blinkRandom().seed(seed);
+}
 
 // ---------------------------------------------------------------- construction
 

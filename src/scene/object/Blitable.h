@@ -25,6 +25,9 @@ namespace vantor {
 
 class Physical;
 
+// Reseeds the one random generator that every random blink draws its delays from. The engine
+// seeds it from the clock once per process; a replay reseeds it to blink the same.
+void seedBlinkRandom(std::uint32_t seed);
 
 // The drawable scene object: a textured picture with colour, opacity, brightness and
 // scale, optional animation frames (each a Blitable of its own), layers drawn under and

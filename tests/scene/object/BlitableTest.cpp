@@ -1,6 +1,7 @@
 #include "scene/object/Blitable.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -204,6 +205,30 @@ TEST_F(BlitableTest, ProgressAdvancesOnePassPerFramesOverFps)
     object->setFps(-1.0f);
     object->update(100);
     EXPECT_FLOAT_EQ(object->getAnimProgress(), 0.15f) << "a negative rate stops the animation";
+}
+
+// A blink that has closed waits a random delay before the next (a rate of one blink per that
+// many seconds); the generator reseeded draws the same delays again.
+TEST_F(BlitableTest, ABlinkReseededWaitsTheSameDelays)
+{
+    const auto delays = [](std::uint32_t seed) {
+        seedBlinkRandom(seed);
+        auto object = withFrames(1);
+        object->setAnimType(Blitable::ANIM_BLINK);
+        std::vector<float> rates;
+        for (int blink = 0; blink < 4; ++blink) {
+            object->setAnimProgress(-0.5f); // closed: back below the start
+            object->animDirection_ = false;
+            object->update(0);
+            rates.push_back(object->fps_);
+        }
+        return rates;
+    };
+    const std::vector<float> first = delays(7);
+    EXPECT_EQ(delays(7), first);
+    EXPECT_NE(delays(8), first);
+    for (const float rate : first)
+        EXPECT_GT(rate, 0.0f);
 }
 
 TEST_F(BlitableTest, EndlessFrameRateDoesNotHangTheLoop)
