@@ -1,6 +1,8 @@
 #include "FuzzSupport.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -31,7 +33,9 @@
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
+#include "scene/object/Blitable.h"
 #include "scene/object/SnapshotIArchive.h"
+#include "scene/object/TimerObject.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererSelection.h"
@@ -126,6 +130,23 @@ namespace {
 // Whether the set-up brought up SDL's event queue (see useEventQueue).
 bool eventQueueUsed = false;
 
+// The game's time as the frames played give it, in ms: the clock the pointer times misclicks by.
+std::uint32_t playedTime = 0;
+
+std::uint32_t playedClock()
+{
+    return playedTime;
+}
+
+// A day that is no credits day: the date the game is played on does not count either.
+std::time_t anOrdinaryDay(std::time_t* out)
+{
+    constexpr std::time_t day = 1'600'000'000; // 2020-09-13
+    if (out != nullptr)
+        *out = day;
+    return day;
+}
+
 void startEventQueue()
 {
     // The video subsystem runs SDL's event queue; the dummy driver opens no window.
@@ -209,6 +230,7 @@ void startAgainIfEnded()
 
 void playFrame(bool input)
 {
+    playedTime += FRAME_MS;
     ObjectManager::resetProcessed();
     ObjectManager::processEvents(true);
     if (input)
@@ -245,8 +267,18 @@ void startInput()
     Cursor::setWindowX(0);
     Cursor::setWindowY(0);
     Cursor::leftButtonDown_ = false;
+    // Every random source the game draws from, and its clocks, as at the first input: the
+    // timers' delays, the random blinks, the misclicks counted in a window of time, the
+    // credits' day.
     std::srand(1);
     SPK::randomSeed(1);
+    seedTimerRandom(1);
+    seedBlinkRandom(1);
+    playedTime = 0;
+    Cursor::clock_ = &playedClock;
+    Cursor::missClicks_.clear();
+    Cursor::penaltyStart_.reset();
+    SceneManager::clock_ = &anOrdinaryDay;
 }
 
 void playEveryEffect()

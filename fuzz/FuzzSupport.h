@@ -57,7 +57,7 @@ void mountSampleGame();
 inline constexpr int PLAY_FRAMES = 8;
 inline constexpr int FRAME_MS = 20;
 
-// One frame of FRAME_MS as the frame loop plays it: the event bus's two passes around the
+// One frame of FRAME_MS as the frame loop plays it, FRAME_MS on the clock startInput sets: the event bus's two passes around the
 // scene manager's update (rules' steps, screens, effects), with the events SDL's queue holds
 // pumped between the first pass and the update when `input` (see useEventQueue), its frame
 // drawn by the renderer that draws nothing, and the rules queued in it. The frame's other
@@ -76,8 +76,9 @@ void playLoadedLevel();
 void useEventQueue();
 
 // Starts an input from where any other starts: nothing left in SDL's event queue, the
-// pointer at the screen's top left corner with no button down, and the random numbers
-// started the same.
+// pointer at the screen's top left corner with no button down, every random generator of the
+// game started the same, and the clocks the game reads going by the frames played (see
+// playFrame) from the same time, on a day that is no credits day.
 void startInput();
 
 // Builds each effect the particle manager's library holds and runs it for PLAY_FRAMES

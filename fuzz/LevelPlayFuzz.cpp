@@ -1,17 +1,20 @@
 // What a player does with a level or save once it is read: every input is loaded as a save
-// while a small level runs, as level_reader loads it, and played as a player would play it,
-// twice, each time left as the next level change leaves a level (an intact save read over it)
-// and the input read again for the second. Each time its level starts. The first time, each of
-// its phrase tables is started, each over the last and the first over what was read, and left
-// at its first row. The second time, in each of its rooms and close-ups the pointer presses and
-// releases on every object a player can reach there (found by the game's own hit test, on the
-// points the objects and a grid over the screen give), through SDL's event queue and the scene
-// manager's pump as in the frame loop; the things carried are taken up from the panel and laid
-// on what was pressed; each phrase table is clicked through to its end, then started again and
-// left after its first row. Frames run between all of these. Each part is bounded, so that an
-// input ends in a few seconds at the most, and the actions follow from what was read and from
-// the frames alone (no clock, and the random numbers started the same), so that a failing input
-// replays the same.
+// while a small level runs, as level_reader loads it, and played as a player would play it, on
+// two visits. The first reads it as a save is read on its own, starts its level and each of its
+// phrase tables, each over the last and the first over what was read, and leaves each at its
+// first row. The second reads it again over the first, keeping the journal and the things
+// carried as a continued game and a level change do, starts its level, and in each of its rooms
+// and close-ups the pointer presses and releases on every object a player can reach there
+// (found by the game's own hit test, on the points the objects and a grid over the screen give),
+// through SDL's event queue and the scene manager's pump as in the frame loop; the things
+// carried are taken up from the panel and laid on what was pressed; each phrase table is
+// clicked through to its end, then started again and left after its first row. Then the player
+// leaves as a level change does (an intact save read over it, keeping journal and things
+// carried). Frames run between all of these. Each part is bounded, and so is the work of the
+// whole play (the frames, the effects running in them and the text the talks lay out), so that
+// an input ends in a few seconds at the most; the actions follow from what was read and from
+// the frames alone (no clock, and every random source started the same), so that a failing
+// input replays the same.
 
 #include <SDL/SDL.h>
 
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -30,6 +34,7 @@
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/CompositeObject.h"
+#include "scene/object/EffectBudget.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "scene/text/DialogManager.h"
@@ -42,8 +47,8 @@ namespace {
 
 // The bounds of one input's play: rooms and close-ups visited, objects pressed in each and in
 // all, things carried taken up, the places each is laid on, phrase tables started and rows
-// clicked through in each. With FRAMES_BETWEEN frames after each action, an input plays a few
-// hundred frames at the most.
+// clicked through in each, with FRAMES_BETWEEN frames after each action; the work below bounds
+// the whole.
 constexpr std::size_t MOST_SCENES = 6;
 constexpr std::size_t MOST_PRESSES_IN_A_SCENE = 16;
 constexpr std::size_t MOST_PRESSES = 48;
@@ -60,10 +65,73 @@ constexpr std::size_t MOST_OBJECTS_LOOKED_AT = 256;
 constexpr int GRID_COLUMNS = 8;
 constexpr int GRID_ROWS = 6;
 
+// The work one input's play may take, in units of a frame with nothing running: each frame
+// costs one, and more for the effects running in it; each row a talk shows costs as much as
+// laying out its text takes. Once it is spent, the play ends before the next action (or before a
+// talk that the player would start or click on lays out more than is left) and the player
+// leaves. Measured in the checked build, a frame of the intact garden takes about as long as
+// EFFECTS_IN_A_FRAME_UNIT effects running in a frame (of the sample's heavier effect, its
+// sparkle, up to 38 particles), or as laying out TEXT_IN_A_FRAME_UNIT characters of a row. The
+// garden's whole play costs about 340 units (two seconds); as many effects as the game runs
+// add two and a half a frame, and a phrase of a megabyte 2,100 each time it is shown.
+constexpr double MOST_WORK = 1000.0;
+constexpr double EFFECTS_IN_A_FRAME_UNIT = 200.0;
+constexpr double TEXT_IN_A_FRAME_UNIT = 500.0;
+
 struct Point {
     int x;
     int y;
 };
+
+// Thrown before an action once the input's work is spent, or when the action would spend more
+// than is left: the play ends there, between actions, never with a button held.
+struct WorkSpent {};
+
+// What is left of the input's work, and the row of a talk counted last.
+double workLeft = 0.0;
+std::pair<std::string, std::int32_t> rowCounted;
+
+void startWork()
+{
+    workLeft = MOST_WORK;
+    rowCounted = {};
+}
+
+// The work of laying out the row of the table: its fields' text.
+double rowWork(const std::string& table, std::int32_t index)
+{
+    const std::vector<PhraseRow> rows = DialogManager::instance().getPhrases(table);
+    if (index < 0 || static_cast<std::size_t>(index) >= rows.size())
+        return 0.0;
+    std::size_t text = 0;
+    for (const std::string& field : rows[static_cast<std::size_t>(index)])
+        text += field.size();
+    return static_cast<double>(text) / TEXT_IN_A_FRAME_UNIT;
+}
+
+// The frame's work: the frame, the effects running in it, and the row a talk shows in it when it
+// is not the row counted last.
+void spendFrame()
+{
+    workLeft -= 1.0 + static_cast<double>(EffectBudget::running()) / EFFECTS_IN_A_FRAME_UNIT;
+    const DialogManager& dialogs = DialogManager::instance();
+    if (dialogs.activeDialog_.empty()) {
+        rowCounted = {};
+        return;
+    }
+    const std::pair<std::string, std::int32_t> row{dialogs.activePhrases_, dialogs.index_};
+    if (row == rowCounted)
+        return;
+    rowCounted = row;
+    workLeft -= rowWork(row.first, row.second);
+}
+
+// Before an action that costs at least `work`.
+void nextAction(double work = 0.0)
+{
+    if (workLeft - work < 0)
+        throw WorkSpent{};
+}
 
 std::string intactSave()
 {
@@ -85,19 +153,26 @@ void button(Point at, bool down)
     push(test::mouseButton(at.x, at.y, down));
 }
 
+void frame()
+{
+    fuzz::playFrame(true);
+    spendFrame();
+}
+
 void frames(int count)
 {
     for (int i = 0; i < count; ++i)
-        fuzz::playFrame(true);
+        frame();
 }
 
 // The pointer goes there, the button goes down in one frame and up in the next.
 void pressAndRelease(Point at)
 {
+    nextAction();
     moveTo(at);
-    fuzz::playFrame(true);
+    frame();
     button(at, true);
-    fuzz::playFrame(true);
+    frame();
     button(at, false);
     frames(FRAMES_BETWEEN);
 }
@@ -180,6 +255,7 @@ std::vector<Point> pressEverywhere()
 {
     std::vector<Point> pressed;
     for (const std::string& name : sceneNames()) {
+        nextAction();
         if (SceneManager::getCurrentSceneName() != name) {
             SceneManager::showScene(name, SDL_Rect{0, 0, 0, 0});
             frames(FRAMES_BETWEEN);
@@ -200,6 +276,7 @@ std::vector<Point> pressEverywhere()
 void layTheThingsCarried(const std::vector<Point>& places)
 {
     // The pointer on the panel's edge slides it in.
+    nextAction();
     moveTo(Point{SceneManager::getWidth() / 2, SceneManager::getHeight() - 2});
     frames(MOST_FADE_FRAMES);
     std::vector<Serializable*> items(SceneManager::getUI().inventory_.begin(), SceneManager::getUI().inventory_.end());
@@ -225,8 +302,8 @@ void layTheThingsCarried(const std::vector<Point>& places)
 void waitForTheNextRow(int row)
 {
     const DialogManager& dialogs = DialogManager::instance();
-    for (int frame = 0; frame < MOST_FADE_FRAMES && dialogs.index_ == row && !dialogs.activeDialog_.empty(); ++frame)
-        fuzz::playFrame(true);
+    for (int count = 0; count < MOST_FADE_FRAMES && dialogs.index_ == row && !dialogs.activeDialog_.empty(); ++count)
+        frame();
 }
 
 // A click on the box shown (a box takes every click, wherever it is) once its fade-in is over.
@@ -234,6 +311,7 @@ void clickThroughARow()
 {
     DialogManager& dialogs = DialogManager::instance();
     const int row = dialogs.index_;
+    nextAction(rowWork(dialogs.activePhrases_, row + 1));
     frames(FRAMES_BETWEEN);
     if (const Dialog* shown = dialogs.findDialog(dialogs.activeDialog_);
         shown != nullptr && onTheScreen(centreOf(*shown)))
@@ -259,6 +337,7 @@ bool startTalk(const std::string& table)
     DialogManager& dialogs = DialogManager::instance();
     if (dialogs.getPhrases(table).empty())
         return false;
+    nextAction(rowWork(table, 0));
     dialogs.startPhrases(table);
     frames(FRAMES_BETWEEN);
     return true;
@@ -287,26 +366,42 @@ void talkThroughEveryTable()
     }
 }
 
-// The player's two visits to what was read, each started as a load starts a level and left as
-// the next level change leaves it (an intact save read over it). In the first every talk is
-// started and left at once; in the second the player presses on everything in reach, lays the
-// things carried and talks every talk through.
+// The level just read starts, as a load starts it: its first frames count as any others.
+void startTheLevel()
+{
+    fuzz::playLoadedLevel();
+    for (int count = 0; count < fuzz::PLAY_FRAMES; ++count)
+        spendFrame();
+}
+
+// The player's two visits to what was read. The first reads it as a save read on its own (no
+// journal nor things carried kept), then every talk is started and left at once. The second
+// reads it over the first as a continued game and a level change read (the journal and the
+// things carried kept: here the first visit's, of the same names), then the player presses on
+// everything in reach, lays the things carried and talks every talk through, and leaves by a
+// level change (an intact save read over it, keeping them), with frames after it. Once the work
+// is spent the visit ends at the next action, and the player leaves.
 void playTwice(const std::string& input)
 {
     if (!loadLevel(input, false, false))
         return;
-    fuzz::playLoadedLevel();
-    startEveryTalk();
-    loadLevel(intactSave(), false, false);
-
-    if (!loadLevel(input, false, false))
-        return;
-    fuzz::playLoadedLevel();
-    const std::vector<Point> pressed = pressEverywhere();
-    layTheThingsCarried(pressed);
-    talkThroughEveryTable();
-    frames(FRAMES_BETWEEN);
-    loadLevel(intactSave(), false, false);
+    try {
+        startTheLevel();
+        startEveryTalk();
+        nextAction();
+        if (loadLevel(input, true, true)) {
+            startTheLevel();
+            const std::vector<Point> pressed = pressEverywhere();
+            layTheThingsCarried(pressed);
+            talkThroughEveryTable();
+            frames(FRAMES_BETWEEN);
+        }
+    } catch (const WorkSpent&) {
+        // The rest is left undone: the player leaves now.
+    }
+    if (loadLevel(intactSave(), true, true))
+        for (int count = 0; count < FRAMES_BETWEEN; ++count)
+            fuzz::playFrame(true);
 }
 
 } // namespace
@@ -333,6 +428,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(path, reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
 
     fuzz::startInput();
+    startWork();
     clearLevel();
     ObjectManager::ruleset_.clear();
     test::buildSmallLevel();
