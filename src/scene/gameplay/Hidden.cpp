@@ -68,6 +68,7 @@ bool Hidden::activateSet(const std::string& name)
     if (set == repo_.end() || !set->second.initted_ || set->second.isFinished())
         return false;
     currSet_ = name;
+    set->second.fillBlankLines(lines_.size());
     return true;
 }
 
@@ -319,6 +320,10 @@ void Hidden::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("currSet_", currSet_);
     ar& make_nvp("repo_", repo_);
     ar& make_nvp("lines_", lines_);
+    // A list stored with a blank line while things waited below names them as it opens.
+    if constexpr (Archive::is_loading::value)
+        if (HiddenSet* set = namedCurrentSet())
+            set->fillBlankLines(lines_.size());
 }
 
 } // namespace vantor

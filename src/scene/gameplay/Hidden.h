@@ -33,7 +33,8 @@ public:
     virtual bool initSet(const std::string& name, int count, bool compactNames);
     // initSet, then shuffleSet; false for an unknown set.
     virtual bool startSet(const std::string& name, int count, bool compactNames);
-    // Makes a prepared, unfinished set current; false (the current set kept) otherwise.
+    // Makes a prepared, unfinished set current, waiting items named on its blank lines;
+    // false (the current set kept) otherwise.
     virtual bool activateSet(const std::string& name);
     // No set is current.
     virtual void deactivateSet();

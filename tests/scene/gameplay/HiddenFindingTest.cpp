@@ -17,6 +17,7 @@
 #include "scene/scenes/SceneManager.h"
 #include "support/CaseNames.h"
 #include "support/LogCapture.h"
+#include "support/SnapshotRoundTrip.h"
 
 namespace vantor {
 namespace {
@@ -470,6 +471,103 @@ TEST_F(HiddenSharedKey, EachLineTheKeyCrossesOffGetsTheOutEffect)
         std::ranges::sort(ys);
         EXPECT_EQ(ys, c.ys);
     }
+}
+
+// A list stored with a blank line while things waited below (as an older build could leave
+// one), or such a set opened again, names the waiting things at once, the rest of its order
+// kept: a and c stay, e takes the blank line and b goes where e was.
+TEST_F(HiddenFinding, AListOpenedWithABlankLineNamesWhatWaits)
+{
+    // Found items b and d; e and f wait below a blank second line.
+    const auto blankLine = [](Hidden& list, const std::string& set) {
+        HiddenSet& stored = list.repo_[set];
+        stored.name_ = set;
+        stored.initted_ = true;
+        for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+            auto* object = new DynamicObject(name);
+            list.objects_.push_back(object); // the list owns them here, so their references survive
+            HiddenItem item;
+            item.name_ = name;
+            item.initted_ = item.active_ = true;
+            const bool found = std::string(name) == "b" || std::string(name) == "d";
+            item.objects_.push_back(HiddenObject{object, true, found});
+            stored.items_.push_back(item);
+        }
+        for (int i = 0; i < 3; ++i)
+            list.lines_.emplace_back(10.0, 40.0 + 20.0 * i, 100.0, 20.0);
+    };
+    const auto order = [](const Hidden& list, const std::string& set) {
+        Names names;
+        for (const HiddenItem& item : list.repo_.at(set).items_)
+            names.push_back(item.name_);
+        return names;
+    };
+    const auto lines = [](const Hidden& list) {
+        Names names;
+        for (std::size_t i = 0; i < list.lines_.size(); ++i)
+            names.push_back(list.itemOnLine(i) != nullptr ? list.itemOnLine(i)->name_ : "-");
+        return names;
+    };
+    const Names filled = {"a", "e", "c", "d", "b", "f"};
+
+    {
+        SCOPED_TRACE("read from a save");
+        Hidden stored;
+        blankLine(stored, "room");
+        stored.currSet_ = "room";
+        ASSERT_EQ(lines(stored), (Names{"a", "-", "c"}));
+        const std::unique_ptr<Serializable> read = test::snapshotRoundTrip<Serializable>(&stored);
+        auto& list = dynamic_cast<Hidden&>(*read);
+        EXPECT_EQ(order(list, "room"), filled);
+        EXPECT_EQ(lines(list), (Names{"a", "e", "c"}));
+        ASSERT_TRUE(list.activateSet("room"));
+        EXPECT_EQ(order(list, "room"), filled);
+    }
+    {
+        SCOPED_TRACE("opened again");
+        Hidden list;
+        blankLine(list, "room");
+        ASSERT_TRUE(list.activateSet("room"));
+        EXPECT_EQ(order(list, "room"), filled);
+        EXPECT_EQ(lines(list), (Names{"a", "e", "c"}));
+    }
+}
+
+// A damaged save may hold items whose objects are gone and flags that say they are still to
+// find: the list reads, fills its lines from the flags alone, and finds nothing.
+TEST_F(HiddenFinding, AListWhoseObjectsAreGoneReadsAndOpensWithoutThem)
+{
+    Hidden stored;
+    HiddenSet& set = stored.repo_["room"];
+    set.name_ = "room";
+    set.initted_ = true;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        HiddenItem item;
+        item.name_ = name;
+        item.initted_ = item.active_ = true;
+        // b's object was found, the rest are not; none of them is there.
+        item.objects_ = {HiddenObject{nullptr, true, std::string(name) == "b"}};
+        set.items_.push_back(item);
+    }
+    stored.repo_["empty"].name_ = "empty";
+    for (int i = 0; i < 2; ++i)
+        stored.lines_.emplace_back(10.0, 40.0 + 20.0 * i, 100.0, 20.0);
+    stored.currSet_ = "room";
+
+    const std::unique_ptr<Serializable> read = test::snapshotRoundTrip<Serializable>(&stored);
+    auto& list = dynamic_cast<Hidden&>(*read);
+    ASSERT_NE(list.itemOnLine(1), nullptr);
+    EXPECT_EQ(list.itemOnLine(1)->name_, "c");
+    EXPECT_EQ(list.itemOnLine(2), nullptr) << "no third line";
+    EXPECT_FALSE(list.markFound("a"));
+    EXPECT_TRUE(list.isListed("a"));
+    EXPECT_TRUE(list.hintRandomObjects(3));
+    EXPECT_TRUE(list.activateSet("room"));
+    EXPECT_FALSE(list.activateSet("empty"));
+    // A current name no set has.
+    list.currSet_ = "gone";
+    EXPECT_EQ(list.itemOnLine(0), nullptr);
+    EXPECT_EQ(test::snapshotRoundTrip<Serializable>(&list)->getName(), "hidden");
 }
 
 TEST_F(HiddenFinding, FindingPlaysThePickUpSound)
