@@ -42,6 +42,15 @@ public:
         return entries;
     }
     static bool isListed(const Entry& entry) { return list().isListed(entry.name); }
+    // What the list's lines show, first line first, blank lines left out.
+    static std::vector<const Entry*> drawnLines()
+    {
+        std::vector<const Entry*> entries;
+        for (std::size_t line = 0; line < list().lines_.size(); ++line)
+            if (const HiddenItem* item = list().itemOnLine(line))
+                entries.push_back(&entry(item->name_));
+        return entries;
+    }
     static const Entry& entry(const std::string& name)
     {
         for (const Entry& entry : tools::HOLLOW_ENTRIES)

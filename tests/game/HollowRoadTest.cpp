@@ -21,6 +21,7 @@ constexpr Spot GLOWING_STONE{tools::HOLLOW_HINT.x, tools::HOLLOW_HINT.y};
 constexpr int FOUND_FRAMES = 300;
 
 using HollowSearch = HollowRoad;
+using tools::HOLLOW_ENTRIES;
 
 // The key counts for two lines, "key" and "iron": one click crosses off both, named or
 // waiting below the lines, and the key flies into the panel, where it stays through
@@ -55,6 +56,62 @@ TEST_F(HollowSearch, OneKeyCrossesOffTwoLinesAndStaysInThePanel)
     EXPECT_TRUE(panel().hasInInventory("hollow_key"));
     for (const Entry* line : {&key, &iron})
         EXPECT_FALSE(isListed(*line)) << line->name;
+}
+
+// The key named on two lines crosses off both, and two waiting lines take their places at
+// once. Played to its end by clicking only what the lines show, the list names four things
+// while more than four are left and every one left once they fit, down to the last.
+TEST_F(HollowSearch, TheKeyNamedTwiceLeavesNoLineBlankWhileThingsWait)
+{
+    walkIntoTheHollow();
+    if (HasFatalFailure())
+        return;
+    // Key and iron first, the rest in the order they were.
+    const auto rank = [](const HiddenItem& item) {
+        return item.name_ == "hollow_key" ? 0 : item.name_ == "hollow_iron" ? 1 : 2;
+    };
+    std::stable_sort(set().items_.begin(), set().items_.end(),
+                     [&rank](const HiddenItem& a, const HiddenItem& b) { return rank(a) < rank(b); });
+    const std::size_t lines = list().lines_.size();
+    ASSERT_EQ(lines, 4u);
+    std::vector<std::string> order;
+    for (const HiddenItem& item : set().items_)
+        order.push_back(item.name_);
+    ASSERT_EQ(order[0], "hollow_key");
+    ASSERT_EQ(order[1], "hollow_iron");
+    ASSERT_EQ(drawnLines().size(), 4u);
+
+    ASSERT_TRUE(findThing("hollow_key"));
+    for (const char* crossedOff : {"hollow_key", "hollow_iron"})
+        EXPECT_FALSE(isListed(entry(crossedOff))) << crossedOff;
+    // The first two waiting take the two freed lines; the third and fourth lines stay.
+    std::vector<std::string> names;
+    for (const Entry* line : drawnLines())
+        names.push_back(line->name);
+    EXPECT_EQ(names, (std::vector<std::string>{order[4], order[5], order[2], order[3]}));
+
+    // Every find crosses off at least one line: the set has as many lines as rounds.
+    for (std::size_t round = 0; round < HOLLOW_ENTRIES.size() && SceneManager::isHiddenActive(); ++round) {
+        const std::size_t left = set().openCount();
+        const std::vector<const Entry*> drawn = drawnLines();
+        EXPECT_EQ(drawn.size(), std::min(left, lines)) << "round " << round << ", " << left << " left";
+        if (left == 1) {
+            ASSERT_EQ(drawn.size(), 1u) << "the last thing left is not named";
+        }
+        ASSERT_FALSE(drawn.empty()) << "round " << round;
+        for (const Entry* line : drawn)
+            EXPECT_TRUE(isListed(*line)) << line->name << " is drawn but not listed";
+        ASSERT_TRUE(find(*drawn.front())) << drawn.front()->name;
+    }
+    EXPECT_FALSE(SceneManager::isHiddenActive());
+    EXPECT_EQ(set().openCount(), 0u);
+    EXPECT_EQ(variable("garden.hollow"), "searched");
+
+    // Searched: the way in is closed.
+    click(WAY_BACK);
+    ASSERT_TRUE(reaches("garden"));
+    click(WAY_TO_THE_HOLLOW);
+    EXPECT_EQ(scene(), "garden");
 }
 
 // Two feathers make one line: the first leaves the line named, the second crosses it off.

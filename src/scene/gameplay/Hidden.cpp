@@ -68,6 +68,7 @@ bool Hidden::activateSet(const std::string& name)
     if (set == repo_.end() || !set->second.initted_ || set->second.isFinished())
         return false;
     currSet_ = name;
+    set->second.fillBlankLines(lines_.size());
     return true;
 }
 
@@ -177,22 +178,25 @@ bool Hidden::markFound(const std::string& clicked)
     if (!findShownObject(*set, name, line, position))
         return false;
 
+    std::vector<HiddenItem>& items = set->items_;
+    std::vector<bool> wasNamed(std::min(lines_.size(), items.size()));
+    for (std::size_t i = 0; i < wasNamed.size(); ++i)
+        wasNamed[i] = items[i].isOpen();
+
     set->markObjectsFound(name);
     playSound(ObjectEvent::PickUp);
     // The last item gets no out-effect: the list closes with it.
-    if (open > 1)
-        playOutEffect(open <= lines_.size() ? position : line);
-
-    // While items wait below the last line, the first of them takes the freed line.
-    std::vector<HiddenItem>& items = set->items_;
-    if (open > lines_.size() && line < items.size() && items[line].foundCount() == items[line].activatedCount()) {
-        for (std::size_t q = lines_.size(); q < items.size(); ++q) {
-            if (items[q].isOpen()) {
-                std::swap(items[line], items[q]);
-                break;
-            }
-        }
+    if (open > 1) {
+        const std::size_t foundLine = open <= lines_.size() ? position : line;
+        playOutEffect(foundLine);
+        // One object may complete other named items too: their lines are crossed off as well.
+        for (std::size_t i = 0; i < wasNamed.size(); ++i)
+            if (wasNamed[i] && !items[i].isOpen() && i != position && i != foundLine)
+                playOutEffect(i);
     }
+
+    // Waiting items take every line the find crossed off, first waiting first.
+    set->fillBlankLines(lines_.size());
 
     if (set->isFinished()) {
         // The set stays prepared: it opens again only after a new init.
@@ -212,6 +216,15 @@ void Hidden::playOutEffect(std::size_t line)
         return;
     const VT_Rect& box = lines_[line];
     SceneManager::pushEffectObject(new EffectObject(effect, Vector3d(box.x + box.w / 2, box.y + box.h / 2, 0.0), 1));
+}
+
+const HiddenItem* Hidden::itemOnLine(std::size_t line) const
+{
+    const auto set = currSet_.empty() ? repo_.end() : repo_.find(currSet_);
+    if (set == repo_.end() || line >= lines_.size() || line >= set->second.items_.size())
+        return nullptr;
+    const HiddenItem& item = set->second.items_[line];
+    return item.isOpen() ? &item : nullptr;
 }
 
 bool Hidden::isListed(const std::string& name)
@@ -257,11 +270,11 @@ bool Hidden::draw(const SDL_Rect* clip)
     const double size = getConfigFloat("hidden_font", 0.0f) / font.getBaseSize() * 1.5;
     const RGBQUAD plain(getConfigString("hidden_fcolor", ""));
     const RGBQUAD alternate(getConfigString("hidden_afcolor", ""));
-    const std::size_t shown = std::min(lines_.size(), set->items_.size());
-    for (std::size_t i = 0; i < shown; ++i) {
-        const HiddenItem& item = set->items_[i];
-        if (!item.isOpen())
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const HiddenItem* named = itemOnLine(i);
+        if (named == nullptr)
             continue;
+        const HiddenItem& item = *named;
         const VT_Rect& box = lines_[i];
         const int x0 = static_cast<int>(box.x);
         const int y0 = static_cast<int>(box.y);
@@ -307,6 +320,10 @@ void Hidden::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("currSet_", currSet_);
     ar& make_nvp("repo_", repo_);
     ar& make_nvp("lines_", lines_);
+    // A list stored with a blank line while things waited below names them as it opens.
+    if constexpr (Archive::is_loading::value)
+        if (HiddenSet* set = namedCurrentSet())
+            set->fillBlankLines(lines_.size());
 }
 
 } // namespace vantor

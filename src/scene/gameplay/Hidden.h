@@ -33,7 +33,8 @@ public:
     virtual bool initSet(const std::string& name, int count, bool compactNames);
     // initSet, then shuffleSet; false for an unknown set.
     virtual bool startSet(const std::string& name, int count, bool compactNames);
-    // Makes a prepared, unfinished set current; false (the current set kept) otherwise.
+    // Makes a prepared, unfinished set current, waiting items named on its blank lines;
+    // false (the current set kept) otherwise.
     virtual bool activateSet(const std::string& name);
     // No set is current.
     virtual void deactivateSet();
@@ -46,12 +47,15 @@ public:
     virtual HiddenSet* getCurrentSet();
     virtual void setCompactNames(const std::string& name, bool compactNames);
     // A clicked object of the current set that stands on a shown line is found: its found
-    // sequence starts, the list sounds, the line gets its out-effect, a waiting item takes
-    // a completed line and a finished set is reported and closed. The name is cut at its
-    // first "#". False when the name is on no shown line.
+    // sequence starts, the list sounds, every line it completes gets its out-effect, waiting
+    // items take the completed lines and a finished set is reported and closed. The name is
+    // cut at its first "#". False when the name is on no shown line.
     virtual bool markFound(const std::string& name);
     // Whether the name (cut at its first "#") is the key of an item on a shown line.
     virtual bool isListed(const std::string& name);
+    // The item of the current set drawn on that line; null for a blank line, a line the
+    // list does not have or no current set.
+    const HiddenItem* itemOnLine(std::size_t line) const;
     // Up to count distinct random objects of the current set that are still to be found
     // start blinking, their pending steps dropped; false without a current set. Found
     // objects are left out, so a hint never cuts a found sequence short.

@@ -111,6 +111,23 @@ std::size_t HiddenSet::openCount() const
         std::count_if(items_.begin(), items_.end(), [](const HiddenItem& item) { return item.isOpen(); }));
 }
 
+void HiddenSet::fillBlankLines(std::size_t lines)
+{
+    const std::size_t shown = std::min(lines, items_.size());
+    // Below the lines nothing before `waiting` is open: the search passed it closed, or a
+    // swap left a closed item there.
+    std::size_t waiting = shown;
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (items_[i].isOpen())
+            continue;
+        while (waiting < items_.size() && !items_[waiting].isOpen())
+            ++waiting;
+        if (waiting == items_.size())
+            return;
+        std::swap(items_[i], items_[waiting]);
+    }
+}
+
 void HiddenSet::markObjectsFound(const std::string& name)
 {
     for (HiddenItem& item : items_) {

@@ -68,6 +68,10 @@ struct HiddenSet {
     void compact();
     // Items whose line is shown or waiting.
     std::size_t openCount() const;
+    // Each of the first `lines` items that is no longer open gives its place to the first
+    // open item waiting below them, while any waits: the list shows no blank line while
+    // things wait. Only the items' flags are read, never their objects.
+    void fillBlankLines(std::size_t lines);
     // Every object of that name, in any item and whether it counts or not, is found and
     // starts its found sequence: it leaves the scene for the panel's top layer, pulses and
     // then flies into the inventory (items marked inventory_) or vanishes.

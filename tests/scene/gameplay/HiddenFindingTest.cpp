@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "scene/object/EffectObject.h"
 #include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
+#include "support/CaseNames.h"
 #include "support/LogCapture.h"
+#include "support/SnapshotRoundTrip.h"
 
 namespace vantor {
 namespace {
@@ -72,13 +76,53 @@ protected:
         ASSERT_TRUE(hidden_.activateSet("room"));
     }
 
-    // The labels of the open items on the shown lines, "-" for a blank line.
-    Names shownLines()
+    // The names the lines show, "-" for a blank line.
+    Names shownLines() const
     {
         Names names;
-        for (std::size_t i = 0; i < hidden_.lines_.size() && i < room().items_.size(); ++i)
-            names.push_back(room().items_[i].isOpen() ? room().items_[i].name_ : "-");
+        for (std::size_t i = 0; i < hidden_.lines_.size(); ++i) {
+            const HiddenItem* item = hidden_.itemOnLine(i);
+            names.push_back(item != nullptr ? item->name_ : "-");
+        }
         return names;
+    }
+
+    // The one object of that name, made on first use: items that hold it share it.
+    DynamicObject* sharedObject(const std::string& name)
+    {
+        for (const auto& object : objects_)
+            if (object->getName() == name)
+                return object.get();
+        return makeObject(name);
+    }
+
+    // Items in that order, in play: "key" and "iron" both hold the one object "key", "lamp"
+    // holds "glass" and "wick", any other item an object of its own name. The set is open.
+    void sharedKeyItems(const Names& order)
+    {
+        for (const std::string& name : order) {
+            HiddenItem item;
+            item.name_ = name;
+            item.wname_ = name;
+            const Names objectNames = name == "iron"   ? Names{"key"}
+                                      : name == "lamp" ? Names{"glass", "wick"}
+                                                       : Names{name};
+            for (const std::string& objectName : objectNames)
+                item.objects_.push_back(HiddenObject{sharedObject(objectName), false, false});
+            item.activate();
+            room().items_.push_back(item);
+        }
+        room().initted_ = true;
+        ASSERT_TRUE(hidden_.activateSet("room"));
+    }
+
+    // Whether the item is drawn on one of the lines.
+    bool onALine(const HiddenItem& item) const
+    {
+        for (std::size_t i = 0; i < hidden_.lines_.size(); ++i)
+            if (hidden_.itemOnLine(i) == &item)
+                return true;
+        return false;
     }
 
     std::vector<Event> eventsFrom(const std::string& source)
@@ -271,6 +315,259 @@ TEST_F(HiddenFinding, TheOutEffectMarksTheLineOfTheFoundItem)
         EXPECT_DOUBLE_EQ(effect.getPosition().x_, 60.0);
         EXPECT_DOUBLE_EQ(effect.getPosition().y_, c.y);
     }
+}
+
+// One object held by two items ("key" and "iron") crosses off both at once. The walk plays
+// the set through every order of finds among the things the lines name, the set's state put
+// back between choices, and checks after each find that the lines drawn are what a find may
+// come from: every line names a thing while more are open than there are lines, every open
+// item is on a line once they fit, what waits below is refused, and the end is reported once.
+class HiddenSharedKey : public HiddenFinding {
+protected:
+    void playEveryOrder(const std::string& path, std::size_t& finished)
+    {
+        if (HasFailure())
+            return;
+        expectTheLinesNameWhatIsOpen(path);
+        const std::vector<HiddenItem> before = room().items_;
+        const std::size_t reported = ObjectManager::bus_.size();
+        for (const std::string& waiting : thingsOnlyWaiting()) {
+            EXPECT_FALSE(hidden_.markFound(waiting)) << path << ": found " << waiting << ", which waits below";
+            room().items_ = before;
+        }
+        Names choices;
+        for (std::size_t i = 0; i < hidden_.lines_.size(); ++i)
+            if (const HiddenItem* item = hidden_.itemOnLine(i))
+                for (const HiddenObject& entry : item->objects_)
+                    if (entry.activated_ && !entry.collected_
+                        && std::ranges::count(choices, entry.object_->getName()) == 0)
+                        choices.push_back(entry.object_->getName());
+        ASSERT_FALSE(choices.empty()) << path << ": nothing named while things are left";
+        for (const std::string& name : choices) {
+            const std::string next = path + " " + name;
+            ASSERT_TRUE(hidden_.markFound(name)) << next;
+            if (hidden_.currSet_.empty()) {
+                EXPECT_EQ(doneReportsSince(reported), 1u) << next;
+                EXPECT_EQ(room().openCount(), 0u) << next;
+                ++finished;
+            } else {
+                EXPECT_EQ(doneReportsSince(reported), 0u) << next;
+                playEveryOrder(next, finished);
+            }
+            room().items_ = before;
+            hidden_.currSet_ = "room";
+            ObjectManager::bus_.erase(ObjectManager::bus_.begin() + static_cast<std::ptrdiff_t>(reported),
+                                      ObjectManager::bus_.end());
+        }
+    }
+
+    void expectTheLinesNameWhatIsOpen(const std::string& path)
+    {
+        const std::size_t open = room().openCount();
+        std::size_t named = 0;
+        for (std::size_t i = 0; i < hidden_.lines_.size(); ++i)
+            named += hidden_.itemOnLine(i) != nullptr ? 1 : 0;
+        std::string drawn;
+        for (const std::string& line : shownLines())
+            drawn += " " + line;
+        // Lines show only open items, each on one line: named == open puts every open item on a line.
+        EXPECT_EQ(named, std::min(open, hidden_.lines_.size())) << path << ": lines" << drawn;
+        for (const HiddenItem& item : room().items_) {
+            EXPECT_EQ(hidden_.isListed(item.name_), onALine(item)) << path << ": " << item.name_ << ", lines" << drawn;
+            if (open == 1 && item.isOpen()) {
+                EXPECT_TRUE(onALine(item)) << path << ": the last thing left, " << item.name_ << ", is not named";
+            }
+        }
+    }
+
+    // Things of open items below the lines that no named item holds.
+    Names thingsOnlyWaiting() const
+    {
+        Names named;
+        Names waiting;
+        for (const HiddenItem& item : hidden_.repo_.at("room").items_)
+            for (const HiddenObject& entry : item.objects_)
+                if (item.isOpen() && entry.activated_ && !entry.collected_)
+                    (onALine(item) ? named : waiting).push_back(entry.object_->getName());
+        std::erase_if(waiting, [&named](const std::string& name) { return std::ranges::count(named, name) > 0; });
+        return waiting;
+    }
+
+    std::size_t doneReportsSince(std::size_t first) const
+    {
+        return static_cast<std::size_t>(std::count_if(
+            ObjectManager::getBus().begin() + static_cast<std::ptrdiff_t>(first), ObjectManager::getBus().end(),
+            [](const Event& event) { return event.source_ == "__hidden_room" && event.type_ == ObjectEvent::Done; }));
+    }
+};
+
+struct SharedKeyCase {
+    const char* what;
+    std::size_t lines;
+    Names order;
+};
+
+std::string nameOf(const SharedKeyCase& c)
+{
+    return test::caseName(c.what);
+}
+
+void PrintTo(const SharedKeyCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
+class HiddenSharedKeyOrders : public HiddenSharedKey, public ::testing::WithParamInterface<SharedKeyCase> {};
+
+TEST_P(HiddenSharedKeyOrders, EveryOrderOfFindsKeepsTheLinesNamingWhatIsLeft)
+{
+    const SharedKeyCase& c = GetParam();
+    hidden_.lines_.resize(c.lines, hidden_.lines_.front());
+    sharedKeyItems(c.order);
+    ASSERT_FALSE(HasFatalFailure());
+    test::LogCapture log; // every find asks for the pick-up sound, which no test level has
+    std::size_t finished = 0;
+    playEveryOrder("found:", finished);
+    EXPECT_GT(finished, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhereverTheTwoStand, HiddenSharedKeyOrders,
+    ::testing::Values(SharedKeyCase{"both named", 3, {"key", "iron", "lamp", "a", "b", "c"}},
+                      SharedKeyCase{"one named, one waiting", 2, {"a", "key", "iron", "lamp", "b", "c"}},
+                      SharedKeyCase{"both waiting", 2, {"a", "b", "key", "iron", "lamp", "c"}},
+                      SharedKeyCase{"one line", 1, {"key", "a", "iron", "b"}},
+                      SharedKeyCase{"the list's last two items", 3, {"a", "b", "c", "d", "key", "iron"}},
+                      SharedKeyCase{"nothing but the two", 3, {"key", "iron"}}),
+    test::NamedCases());
+
+// The key crosses off two lines: each line it crosses off gets the out-effect, at its centre.
+TEST_F(HiddenSharedKey, EachLineTheKeyCrossesOffGetsTheOutEffect)
+{
+    const struct {
+        const char* what;
+        Names order;
+        std::vector<double> ys; // centres of the marked lines
+    } cases[] = {
+        {"both named, things waiting", {"key", "iron", "a", "b", "c"}, {50.0, 70.0}},
+        {"both named, nothing waiting", {"a", "key", "iron"}, {70.0, 90.0}},
+        {"iron waiting below", {"key", "a", "b", "iron"}, {50.0}},
+    };
+    configuration_["hidden_out_effect"] = "poof";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        room().items_.clear();
+        objects_.clear();
+        sharedKeyItems(c.order);
+        ASSERT_FALSE(HasFatalFailure());
+        SceneManager::clearEffectObjects();
+        ASSERT_TRUE(hidden_.markFound("key"));
+        std::vector<double> ys;
+        for (const EffectObject* effect : SceneManager::globalEffectObjects_) {
+            EXPECT_EQ(effect->getName(), "poof");
+            EXPECT_DOUBLE_EQ(effect->getPosition().x_, 60.0);
+            ys.push_back(effect->getPosition().y_);
+        }
+        std::ranges::sort(ys);
+        EXPECT_EQ(ys, c.ys);
+    }
+}
+
+// A list stored with a blank line while things waited below (as an older build could leave
+// one), or such a set opened again, names the waiting things at once, the rest of its order
+// kept: a and c stay, e takes the blank line and b goes where e was.
+TEST_F(HiddenFinding, AListOpenedWithABlankLineNamesWhatWaits)
+{
+    // Found items b and d; e and f wait below a blank second line.
+    const auto blankLine = [](Hidden& list, const std::string& set) {
+        HiddenSet& stored = list.repo_[set];
+        stored.name_ = set;
+        stored.initted_ = true;
+        for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+            auto* object = new DynamicObject(name);
+            list.objects_.push_back(object); // the list owns them here, so their references survive
+            HiddenItem item;
+            item.name_ = name;
+            item.initted_ = item.active_ = true;
+            const bool found = std::string(name) == "b" || std::string(name) == "d";
+            item.objects_.push_back(HiddenObject{object, true, found});
+            stored.items_.push_back(item);
+        }
+        for (int i = 0; i < 3; ++i)
+            list.lines_.emplace_back(10.0, 40.0 + 20.0 * i, 100.0, 20.0);
+    };
+    const auto order = [](const Hidden& list, const std::string& set) {
+        Names names;
+        for (const HiddenItem& item : list.repo_.at(set).items_)
+            names.push_back(item.name_);
+        return names;
+    };
+    const auto lines = [](const Hidden& list) {
+        Names names;
+        for (std::size_t i = 0; i < list.lines_.size(); ++i)
+            names.push_back(list.itemOnLine(i) != nullptr ? list.itemOnLine(i)->name_ : "-");
+        return names;
+    };
+    const Names filled = {"a", "e", "c", "d", "b", "f"};
+
+    {
+        SCOPED_TRACE("read from a save");
+        Hidden stored;
+        blankLine(stored, "room");
+        stored.currSet_ = "room";
+        ASSERT_EQ(lines(stored), (Names{"a", "-", "c"}));
+        const std::unique_ptr<Serializable> read = test::snapshotRoundTrip<Serializable>(&stored);
+        auto& list = dynamic_cast<Hidden&>(*read);
+        EXPECT_EQ(order(list, "room"), filled);
+        EXPECT_EQ(lines(list), (Names{"a", "e", "c"}));
+        ASSERT_TRUE(list.activateSet("room"));
+        EXPECT_EQ(order(list, "room"), filled);
+    }
+    {
+        SCOPED_TRACE("opened again");
+        Hidden list;
+        blankLine(list, "room");
+        ASSERT_TRUE(list.activateSet("room"));
+        EXPECT_EQ(order(list, "room"), filled);
+        EXPECT_EQ(lines(list), (Names{"a", "e", "c"}));
+    }
+}
+
+// A damaged save may hold items whose objects are gone and flags that say they are still to
+// find: the list reads, fills its lines from the flags alone, and finds nothing.
+TEST_F(HiddenFinding, AListWhoseObjectsAreGoneReadsAndOpensWithoutThem)
+{
+    Hidden stored;
+    HiddenSet& set = stored.repo_["room"];
+    set.name_ = "room";
+    set.initted_ = true;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        HiddenItem item;
+        item.name_ = name;
+        item.initted_ = item.active_ = true;
+        // b's object was found, the rest are not; none of them is there.
+        item.objects_ = {HiddenObject{nullptr, true, std::string(name) == "b"}};
+        set.items_.push_back(item);
+    }
+    stored.repo_["empty"].name_ = "empty";
+    for (int i = 0; i < 2; ++i)
+        stored.lines_.emplace_back(10.0, 40.0 + 20.0 * i, 100.0, 20.0);
+    stored.currSet_ = "room";
+
+    const std::unique_ptr<Serializable> read = test::snapshotRoundTrip<Serializable>(&stored);
+    auto& list = dynamic_cast<Hidden&>(*read);
+    ASSERT_NE(list.itemOnLine(1), nullptr);
+    EXPECT_EQ(list.itemOnLine(1)->name_, "c");
+    EXPECT_EQ(list.itemOnLine(2), nullptr) << "no third line";
+    EXPECT_FALSE(list.markFound("a"));
+    EXPECT_TRUE(list.isListed("a"));
+    EXPECT_TRUE(list.hintRandomObjects(3));
+    EXPECT_TRUE(list.activateSet("room"));
+    EXPECT_FALSE(list.activateSet("empty"));
+    // A current name no set has.
+    list.currSet_ = "gone";
+    EXPECT_EQ(list.itemOnLine(0), nullptr);
+    EXPECT_EQ(test::snapshotRoundTrip<Serializable>(&list)->getName(), "hidden");
 }
 
 TEST_F(HiddenFinding, FindingPlaysThePickUpSound)
