@@ -57,12 +57,12 @@ void mountSampleGame();
 inline constexpr int PLAY_FRAMES = 8;
 inline constexpr int FRAME_MS = 20;
 
-// One frame of FRAME_MS as the frame loop plays it, FRAME_MS on the clock startInput sets: the event bus's two passes around the
-// scene manager's update (rules' steps, screens, effects), with the events SDL's queue holds
-// pumped between the first pass and the update when `input` (see useEventQueue), its frame
-// drawn by the renderer that draws nothing, and the rules queued in it. The frame's other
-// requests (loads, saves, screen modes) are dropped: a level played here neither reads nor
-// writes files, and leaves nothing to the next input.
+// One frame of FRAME_MS as the frame loop plays it (and as long on the clock startInput sets):
+// the event bus's two passes around the scene manager's update (rules' steps, screens,
+// effects), with the events SDL's queue holds pumped between the first pass and the update
+// when `input` (see useEventQueue), its frame drawn by the renderer that draws nothing, and
+// the rules queued in it. The frame's other requests (loads, saves, screen modes) are dropped:
+// a level played here neither reads nor writes files, and leaves nothing to the next input.
 void playFrame(bool input);
 
 // Plays the level just loaded as the game plays its first frames, PLAY_FRAMES of them,

@@ -100,11 +100,13 @@ void startWork()
 // The work of laying out the row of the table: its fields' text.
 double rowWork(const std::string& table, std::int32_t index)
 {
-    const std::vector<PhraseRow> rows = DialogManager::instance().getPhrases(table);
-    if (index < 0 || static_cast<std::size_t>(index) >= rows.size())
+    // Looked up in place: a table may hold megabytes, and getPhrases copies it.
+    const auto& tables = DialogManager::instance().phrases_;
+    const auto rows = tables.find(table);
+    if (rows == tables.end() || index < 0 || static_cast<std::size_t>(index) >= rows->second.size())
         return 0.0;
     std::size_t text = 0;
-    for (const std::string& field : rows[static_cast<std::size_t>(index)])
+    for (const std::string& field : rows->second[static_cast<std::size_t>(index)])
         text += field.size();
     return static_cast<double>(text) / TEXT_IN_A_FRAME_UNIT;
 }
