@@ -4,15 +4,21 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "scene/base/Configuration.h"
+#include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/renderer/ImageManager.h"
 
 namespace vantor {
 
 namespace {
+
+constexpr const char* FILE_CONST = "src/scene/object/Clickable";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 
 // Masks are looked up in the texture folder of the packs.
 constexpr const char* MASK_FOLDER = "/textures/";
@@ -42,7 +48,13 @@ constexpr ClickableProperty PROPERTIES[] = {
     {"small",
      [](Clickable& object, const std::string& value) {
          const int fallback = floatToInt(getConfigFloat("object_sensitivity", 0.0f));
-         object.sensivityExpansion_ = parseInt(value, fallback);
+         const int margin = parseInt(value, fallback);
+         object.sensivityExpansion_ = std::min(margin, Clickable::MOST_HIT_MARGIN);
+         if (margin > Clickable::MOST_HIT_MARGIN)
+             VLOG(CODE_WARNING, FILE_CONST, "vantor::Clickable::setParam")
+                 << "WARNING: \"" << object.getName() << "\": hit margin \"small\" of " << margin
+                 << " pixels is more than the " << Clickable::MOST_HIT_MARGIN << " taken; "
+                 << Clickable::MOST_HIT_MARGIN << " is used" << logEnd;
      }},
     {"drag",
      [](Clickable& object, const std::string& value) {
@@ -82,34 +94,35 @@ bool Clickable::contains(double x, double y) const
     return hitTest(x, y);
 }
 
-void Clickable::widenedArea(SDL_Rect& rect, Vector5d& placement) const
+Clickable::Area Clickable::widenedArea(Vector5d& placement) const
 {
-    rect = getRect();
+    const SDL_Rect rect = getRect();
     placement = getPosition();
+    // Wide enough that no margin, position and size can overflow or wrap.
+    Area area{rect.x, rect.y, std::int64_t(rect.x) + rect.w, std::int64_t(rect.y) + rect.h};
     const std::int32_t s = sensivityExpansion_;
     if (s <= 0)
-        return;
+        return area;
     placement.w_ += 2.0 * s;
     placement.h_ += 2.0 * s;
-    // The rectangle keeps SDL's 16-bit fields.
-    rect.x = static_cast<Sint16>(rect.x - s);
-    rect.y = static_cast<Sint16>(rect.y - s);
-    rect.w = static_cast<Uint16>(rect.w + 2 * s);
-    rect.h = static_cast<Uint16>(rect.h + 2 * s);
+    area.left -= s;
+    area.top -= s;
+    area.right += s;
+    area.bottom += s;
+    return area;
 }
 
 bool Clickable::isInside(int x, int y) const
 {
     if (!isSensitive() || transp_)
         return false;
-    SDL_Rect rect;
     Vector5d placement;
-    widenedArea(rect, placement);
+    const Area area = widenedArea(placement);
 
     bool inArea;
     if (placement.rho_ == 0.0) {
         // Strictly inside: no edge of the rectangle belongs to it.
-        inArea = rect.x < x && x < rect.x + rect.w && rect.y < y && y < rect.y + rect.h;
+        inArea = area.left < x && x < area.right && area.top < y && y < area.bottom;
     } else {
         // A turned object answers with the bounding box of its turned rectangle.
         const double c = std::fabs(std::cos(placement.rho_));
@@ -183,47 +196,71 @@ void Clickable::widenMask(std::int32_t margin)
 {
     const std::int64_t wideWidth = std::int64_t(maskWidth_) + 2 * std::int64_t(margin);
     const std::int64_t wideHeight = std::int64_t(maskHeight_) + 2 * std::int64_t(margin);
-    if (wideWidth > MAX_MASK_SIDE || wideHeight > MAX_MASK_SIDE)
+    if (margin <= 0 || wideWidth > MAX_MASK_SIDE || wideHeight > MAX_MASK_SIDE)
         return;
-    const int w2 = static_cast<int>(wideWidth);
-    const int h2 = static_cast<int>(wideHeight);
-    const std::size_t size = static_cast<std::size_t>(w2) * h2;
+    const std::size_t w2 = static_cast<std::size_t>(wideWidth);
+    const std::size_t h2 = static_cast<std::size_t>(wideHeight);
+    const std::size_t m = static_cast<std::size_t>(margin);
+    const std::size_t width = static_cast<std::size_t>(maskWidth_);
+    const std::size_t height = static_cast<std::size_t>(maskHeight_);
 
     // The mask as read, `margin` pixels in from every side of the wider area.
-    MaskBuffer source(static_cast<std::uint8_t*>(std::calloc(size, 1)));
-    MaskBuffer widened(static_cast<std::uint8_t*>(std::calloc(size, 1)));
-    if (!source || !widened)
+    MaskBuffer widened(static_cast<std::uint8_t*>(std::calloc(w2 * h2, 1)));
+    if (!widened)
         return;
-    std::uint8_t* const src = source.get();
-    for (int row = 0; row < maskHeight_; ++row)
-        std::memcpy(src + static_cast<std::size_t>(row + margin) * w2 + margin,
-                    maskData_.get() + static_cast<std::size_t>(row) * maskWidth_, maskWidth_);
     std::uint8_t* const out = widened.get();
-    std::memcpy(out, src, size);
+    const std::uint8_t* const mask = maskData_.get();
+    for (std::size_t row = 0; row < height; ++row)
+        std::memcpy(out + (row + m) * w2 + m, mask + row * width, width);
 
-    // Reaches are read from the unwidened copy only, so the growth does not feed on itself.
-    auto clearAt = [&](int x, int y) { return src[static_cast<std::size_t>(y) * w2 + x] == 0; };
-    for (int y = 0; y < h2; ++y) {
-        for (int x = 0; x < w2; ++x) {
-            if (clearAt(x, y))
+    // A solid pixel reaches `margin` pixels towards each of its clear neighbours: the rectangle
+    // it reaches is set. Neighbours are read from the mask as read, so the growth does not feed
+    // on itself. The rectangles are summed in a difference table, so the cost is the widened
+    // mask's cells whatever the margin; a cell is covered by at most (2 margin + 1)^2 of them,
+    // which the counts hold.
+    const auto solid = [&](std::size_t x, std::size_t y) {
+        return x < width && y < height && mask[y * width + x] != 0;
+    };
+    const std::size_t stride = w2 + 1;
+    std::vector<std::int32_t> starts(stride * (h2 + 1), 0);
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            if (!solid(x, y))
                 continue;
-            const int up = y > 0 && clearAt(x, y - 1) ? margin : 0;
-            const int down = y + 1 < h2 && clearAt(x, y + 1) ? margin : 0;
-            const int left = x > 0 && clearAt(x - 1, y) ? margin : 0;
-            const int right = x + 1 < w2 && clearAt(x + 1, y) ? margin : 0;
+            // Outside the mask is clear: the wider area leaves room for the whole reach there.
+            const std::size_t up = solid(x, y - 1) ? 0 : m;
+            const std::size_t down = solid(x, y + 1) ? 0 : m;
+            const std::size_t left = solid(x - 1, y) ? 0 : m;
+            const std::size_t right = solid(x + 1, y) ? 0 : m;
             if (up == 0 && down == 0 && left == 0 && right == 0)
                 continue;
-            const int top = std::max(y - up, 0);
-            const int bottom = std::min(y + down, h2 - 1);
-            const int first = std::max(x - left, 0);
-            const int last = std::min(x + right, w2 - 1);
-            for (int r = top; r <= bottom; ++r)
-                std::memset(out + static_cast<std::size_t>(r) * w2 + first, 1, static_cast<std::size_t>(last - first + 1));
+            const std::size_t top = y + m - up;
+            const std::size_t bottom = y + m + down + 1;
+            const std::size_t first = x + m - left;
+            const std::size_t last = x + m + right + 1;
+            ++starts[top * stride + first];
+            --starts[top * stride + last];
+            --starts[bottom * stride + first];
+            ++starts[bottom * stride + last];
         }
     }
+    // Running sums along each row, then down each column, give each cell's cover.
+    for (std::size_t y = 0; y < h2; ++y) {
+        std::int32_t* const row = starts.data() + y * stride;
+        for (std::size_t x = 1; x < w2; ++x)
+            row[x] += row[x - 1];
+        if (y > 0) {
+            const std::int32_t* const above = row - stride;
+            for (std::size_t x = 0; x < w2; ++x)
+                row[x] += above[x];
+        }
+        for (std::size_t x = 0; x < w2; ++x)
+            if (row[x] > 0)
+                out[y * w2 + x] = 1;
+    }
     maskData_ = std::move(widened);
-    maskWidth_ = w2;
-    maskHeight_ = h2;
+    maskWidth_ = static_cast<std::int32_t>(w2);
+    maskHeight_ = static_cast<std::int32_t>(h2);
     maskMargin_ = margin;
 }
 
@@ -312,6 +349,11 @@ void Clickable::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("sensivityExpansion_", sensivityExpansion_);
     ar& make_nvp("transp_", transp_);
     if constexpr (Archive::is_loading::value) {
+        // The mask is widened by the margin as it is read: a margin past the bound is damage.
+        if (sensivityExpansion_ > MOST_HIT_MARGIN)
+            throw ValueRangeError("\"" + getName() + "\": hit margin sensivityExpansion_ is "
+                                  + std::to_string(sensivityExpansion_) + " pixels, more than the "
+                                  + std::to_string(MOST_HIT_MARGIN) + " taken");
         // The mask is not stored: it is built again from its image.
         maskWidth_ = 0;
         maskHeight_ = 0;

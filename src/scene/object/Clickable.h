@@ -28,6 +28,10 @@ public:
     static constexpr std::int32_t DRAG_INV = 2; // only these may go into the inventory
     static constexpr std::int32_t DRAG_IGNORE = 3;
 
+    // The widest hit margin (sensivityExpansion_), in pixels: far more than any object needs.
+    // A stored margin past it is refused as damage; the "small" property takes it instead.
+    static constexpr std::int32_t MOST_HIT_MARGIN = 256;
+
     // The hit mask comes from the image manager, which allocates it with malloc.
     struct MaskDeleter {
         void operator()(std::uint8_t* mask) const { std::free(mask); }
@@ -88,17 +92,25 @@ public:
     std::int32_t dragType_ = DRAG_OWNER;
     bool entered_ = false; // the pointer is over the object
     bool transp_ = false;  // never hit
-    std::int32_t sensivityExpansion_ = 0; // extra margin in pixels on every side
+    std::int32_t sensivityExpansion_ = 0; // extra margin in pixels on every side; none when <= 0
 
     // Run-time only: the margin the mask was widened by when it was built (0 when it was
     // not). Mask lookups offset by it, so a later change of the margin cannot shift them.
     std::int32_t maskMargin_ = 0;
 
 protected:
-    // The screen rectangle and the placement, both widened by the margin.
-    void widenedArea(SDL_Rect& rect, Vector5d& placement) const;
-    // Grows every solid edge pixel of the mask by `margin` pixels outward.
+    // Grows every solid edge pixel of the mask by `margin` pixels towards each of its clear
+    // neighbours (and past the mask's edge), in time linear in the widened mask's cells.
     void widenMask(std::int32_t margin);
+    // A screen area, in wide numbers: left and top inclusive, right and bottom exclusive.
+    struct Area {
+        std::int64_t left;
+        std::int64_t top;
+        std::int64_t right;
+        std::int64_t bottom;
+    };
+    // The screen area and the placement, both widened by the margin.
+    Area widenedArea(Vector5d& placement) const;
 };
 
 } // namespace vantor

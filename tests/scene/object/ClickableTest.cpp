@@ -1,7 +1,9 @@
 #include "scene/object/Clickable.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "scene/base/Configuration.h"
 #include "scene/gui/Cursor.h"
 #include "scene/renderer/ImageManager.h"
+#include "support/LogCapture.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
 #include "support/TextureFolder.h"
@@ -113,6 +116,13 @@ TEST(ClickableTest, HitTestTakesTheStrictInteriorOfTheWidenedOrTurnedRectangle)
         // The box of a square turned by 45 degrees reaches its corners' corners.
         {"diagonal box corner", Vector5d(0, 0, 20, 20, PI / 4), 0, 14, 14, true},
         {"diagonal beyond box", Vector5d(0, 0, 20, 20, PI / 4), 0, 15, 0, false},
+        // Margins no read takes still widen in wide numbers: no overflow, no 16-bit wrap.
+        {"widest margin, object left of the screen", Vector5d(-120, 60, 40, 40, 0), Clickable::MOST_HIT_MARGIN, 115,
+         60, true},
+        {"widest margin, beyond it", Vector5d(-120, 60, 40, 40, 0), Clickable::MOST_HIT_MARGIN, 156, 60, false},
+        {"largest margin, object left of the screen", Vector5d(-120, 60, 40, 40, 0), INT_MAX, 1000, -5000, true},
+        {"margin 2^30 at the 16-bit edge", Vector5d(32760, 32760, 20, 20, 0), 1 << 30, -40000, 40000, true},
+        {"largest margin, turned", Vector5d(-120, 60, 40, 40, PI / 3), INT_MAX, 1000, 1000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,6 +189,8 @@ TEST(ClickableTest, ContainsRectAsksTheCornersInOrderAndStopsAtTheFirstMiss)
 class ClickablePropertyTest : public ::testing::Test {
 protected:
     void TearDown() override { configuration_.clear(); }
+
+    test::LogCapture log_;
 };
 
 TEST_F(ClickablePropertyTest, SmallTakesTheMarginOrTheConfiguredSensitivity)
@@ -188,12 +200,32 @@ TEST_F(ClickablePropertyTest, SmallTakesTheMarginOrTheConfiguredSensitivity)
     const struct {
         const char* value;
         int margin;
-    } cases[] = {{"5", 5}, {"7px", 7}, {"@big_margin", 12}, {"wide", 3}, {"", 3}};
+        bool warned;
+    } cases[] = {
+        {"5", 5, false},
+        {"7px", 7, false},
+        {"@big_margin", 12, false},
+        {"wide", 3, false},
+        {"", 3, false},
+        {"-4", -4, false},
+        {"256", Clickable::MOST_HIT_MARGIN, false},
+        {"257", Clickable::MOST_HIT_MARGIN, true},
+        {"2147483647", Clickable::MOST_HIT_MARGIN, true},
+        {"@huge_margin", Clickable::MOST_HIT_MARGIN, true},
+    };
+    configuration_["huge_margin"] = "65536";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         Clickable object;
+        object.setName("note");
         EXPECT_TRUE(object.setParam("small", c.value));
         EXPECT_EQ(object.sensivityExpansion_, c.margin);
+        const std::vector<std::string> logged = log_.takeTexts();
+        const bool warned = std::any_of(logged.begin(), logged.end(), [](const std::string& text) {
+            return text.find("WARNING") != std::string::npos && text.find("\"note\"") != std::string::npos
+                   && text.find("256") != std::string::npos;
+        });
+        EXPECT_EQ(warned, c.warned);
     }
 }
 
@@ -484,15 +516,94 @@ TEST_F(ClickableMaskTest, TurnedAndUnturnedObjectsAgreeOnAWidenedMask)
 TEST_F(ClickableMaskTest, TurnedObjectIsHitInTheWidenedMargin)
 {
     const TestImage image(10, 10, SOLID);
-    for (double rho : {0.0, PI / 2, PI}) {
-        SCOPED_TRACE(rho);
-        Clickable object;
-        build(object, image, 100, 100, 3, true);
-        object.setAngle(rho);
+    constexpr int WIDEST = Clickable::MOST_HIT_MARGIN;
+    const struct {
+        int margin;
+        int x;
+        int y;
+        bool hit;
+    } points[] = {
         // 7 pixels right of the centre: 2 beyond the edge, inside the margin of 3.
-        EXPECT_TRUE(object.isInside(112, 105));
-        EXPECT_TRUE(object.isInside(105, 98));
-        EXPECT_FALSE(object.isInside(114, 105));
+        {3, 112, 105, true},
+        {3, 105, 98, true},
+        {3, 114, 105, false},
+        // The widest margin: the widened mask reaches as far round the turned square.
+        {WIDEST, 105 + 5 + WIDEST - 1, 105, true},
+        {WIDEST, 105, 105 - 5 - WIDEST + 1, true},
+        {WIDEST, 105 + 5 + WIDEST + 1, 105, false},
+    };
+    for (double rho : {0.0, PI / 2, PI}) {
+        for (const auto& p : points) {
+            SCOPED_TRACE("turned " + std::to_string(rho) + ", margin " + std::to_string(p.margin) + " at "
+                         + std::to_string(p.x) + ", " + std::to_string(p.y));
+            Clickable object;
+            build(object, image, 100, 100, p.margin, true);
+            object.setAngle(rho);
+            EXPECT_EQ(object.isInside(p.x, p.y), p.hit);
+        }
+    }
+}
+
+// The widening as it was first written: for each solid pixel, the rectangle it reaches filled
+// cell by cell. The linear widening must set the very same cells.
+std::vector<std::string> widenedStepByStep(const std::vector<std::string>& mask, int margin)
+{
+    const int width = static_cast<int>(mask.front().size());
+    const int height = static_cast<int>(mask.size());
+    if (margin <= 0)
+        return mask;
+    const int w2 = width + 2 * margin;
+    const int h2 = height + 2 * margin;
+    std::vector<std::string> src(h2, std::string(w2, '0'));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            src[y + margin][x + margin] = mask[y][x];
+    std::vector<std::string> out = src;
+    const auto clearAt = [&](int x, int y) { return src[y][x] == '0'; };
+    for (int y = 0; y < h2; ++y) {
+        for (int x = 0; x < w2; ++x) {
+            if (clearAt(x, y))
+                continue;
+            const int up = y > 0 && clearAt(x, y - 1) ? margin : 0;
+            const int down = y + 1 < h2 && clearAt(x, y + 1) ? margin : 0;
+            const int left = x > 0 && clearAt(x - 1, y) ? margin : 0;
+            const int right = x + 1 < w2 && clearAt(x + 1, y) ? margin : 0;
+            if (up == 0 && down == 0 && left == 0 && right == 0)
+                continue;
+            for (int r = std::max(y - up, 0); r <= std::min(y + down, h2 - 1); ++r)
+                for (int c = std::max(x - left, 0); c <= std::min(x + right, w2 - 1); ++c)
+                    out[r][c] = '1';
+        }
+    }
+    return out;
+}
+
+TEST_F(ClickableMaskTest, WideningSetsTheSameCellsAsFillingEachReachStepByStep)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> image;
+    } masks[] = {
+        {"one pixel", {"#"}},
+        {"a ring", {"......", ".####.", ".#..#.", ".#..#.", ".####.", "......"}},
+        {"touching its edges", {"#...#", ".#.#.", "..#..", "#.#.#", "#####"}},
+        {"a checkerboard", {"#.#.#.#", ".#.#.#.", "#.#.#.#", ".#.#.#."}},
+        {"solid", {"####", "####", "####"}},
+    };
+    for (const auto& m : masks) {
+        for (int margin : {0, 1, 7, Clickable::MOST_HIT_MARGIN}) {
+            SCOPED_TRACE(std::string(m.what) + ", margin " + std::to_string(margin));
+            const std::string name = write(maskImage(m.image));
+            Clickable plain;
+            plain.loadMask(name);
+            const std::vector<std::string> unwidened = maskRows(plain);
+            Clickable widened;
+            widened.sensivityExpansion_ = margin;
+            widened.useCustomArea_ = true;
+            widened.loadMask(name);
+            EXPECT_EQ(maskRows(widened), widenedStepByStep(unwidened, margin));
+            EXPECT_EQ(widened.maskMargin_, margin);
+        }
     }
 }
 
