@@ -9,6 +9,7 @@
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Event.h"
+#include "scene/object/SnapshotError.h"
 #include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/FontManager.h"
@@ -320,10 +321,14 @@ void Hidden::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("currSet_", currSet_);
     ar& make_nvp("repo_", repo_);
     ar& make_nvp("lines_", lines_);
-    // A list stored with a blank line while things waited below names them as it opens.
-    if constexpr (Archive::is_loading::value)
+    if constexpr (Archive::is_loading::value) {
+        for (const auto& [name, set] : repo_)
+            if (const std::string damage = set.damage(); !damage.empty())
+                throw SnapshotError("damaged archive: the hidden-object set \"" + name + "\" " + damage);
+        // A list stored with a blank line while things waited below names them as it opens.
         if (HiddenSet* set = namedCurrentSet())
             set->fillBlankLines(lines_.size());
+    }
 }
 
 } // namespace vantor

@@ -163,6 +163,18 @@ bool HiddenSet::isFinished() const
     return true;
 }
 
+std::string HiddenSet::damage() const
+{
+    for (const HiddenItem& item : items_) {
+        if (item.active_ && !item.initted_)
+            return "holds an item in play, \"" + item.name_ + "\", that no init chose";
+        for (const HiddenObject& entry : item.objects_)
+            if (entry.activated_ && entry.object_ == nullptr)
+                return "holds an item, \"" + item.name_ + "\", counting an object that is not there";
+    }
+    return {};
+}
+
 template <class Archive>
 void HiddenObject::serialize(Archive& ar, const unsigned int /*version*/)
 {

@@ -78,6 +78,10 @@ struct HiddenSet {
     void markObjectsFound(const std::string& name);
     // Nothing left to find: no object counts without being found (also when none counts).
     bool isFinished() const;
+    // What a set no play leaves is damaged by, or "" for a sound one: every item in play was
+    // chosen by an init, and every object that counts for its item is there to be found.
+    // Either damage leaves a list that can never finish.
+    std::string damage() const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);

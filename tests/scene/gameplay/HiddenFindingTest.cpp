@@ -8,16 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "scene/base/Configuration.h"
+#include "scene/core/Snapshot.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Stepper.h"
+#include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/CaseNames.h"
 #include "support/LogCapture.h"
+#include "support/SmallLevel.h"
 #include "support/SnapshotRoundTrip.h"
+#include "support/TempDir.h"
 
 namespace vantor {
 namespace {
@@ -533,11 +537,68 @@ TEST_F(HiddenFinding, AListOpenedWithABlankLineNamesWhatWaits)
     }
 }
 
+// The scene manager's list, as stored with a level: written, then read as CONTINUE reads a save.
+// The log's ERROR lines of the read, or "" when it was read.
+class HiddenListRead : public test::SmallLevelTest {
+protected:
+    std::string writtenAndReadBack()
+    {
+        const std::string path = dir_.file("hidden.sav");
+        EXPECT_TRUE(compileLevel(path));
+        clearLevel();
+        log_.take();
+        if (loadLevel(path, true, true))
+            return "";
+        std::string errors;
+        for (const std::string& text : log_.takeTexts())
+            if (text.find("ERROR") != std::string::npos)
+                errors += text;
+        return errors.empty() ? "refused without an ERROR line" : errors;
+    }
+
+    // A room whose objects the list's items count.
+    DynamicObject* roomObject(const std::string& name)
+    {
+        if (SceneManager::getScene("room") == nullptr) {
+            auto* room = new Scene();
+            room->setName("room");
+            SceneManager::scenes_.push_back(room);
+        }
+        auto* object = new DynamicObject(name);
+        SceneManager::getScene("room")->addObject(object, false);
+        ObjectManager::objects_[name] = object;
+        return object;
+    }
+
+    // A set of the scene manager's list with an item per name, each chosen, in play and
+    // counting its own object of the room, and two lines.
+    HiddenSet& listedSet(const std::string& name, const Names& items)
+    {
+        Hidden& list = SceneManager::getHidden();
+        HiddenSet& set = list.repo_[name];
+        set.name_ = name;
+        set.initted_ = true;
+        for (const std::string& itemName : items) {
+            HiddenItem item;
+            item.name_ = itemName;
+            item.objects_.push_back(HiddenObject{roomObject(name + "." + itemName), false, false});
+            item.activate();
+            set.items_.push_back(item);
+        }
+        if (list.lines_.empty())
+            for (int i = 0; i < 2; ++i)
+                list.lines_.emplace_back(10.0, 40.0 + 20.0 * i, 100.0, 20.0);
+        return set;
+    }
+
+    test::TempDir dir_;
+};
+
 // A damaged save may hold items whose objects are gone and flags that say they are still to
-// find: the list reads, fills its lines from the flags alone, and finds nothing.
-TEST_F(HiddenFinding, AListWhoseObjectsAreGoneReadsAndOpensWithoutThem)
+// find: such a list could never finish, and is refused.
+TEST_F(HiddenListRead, AListWhoseObjectsAreGoneIsRefused)
 {
-    Hidden stored;
+    Hidden& stored = SceneManager::getHidden();
     HiddenSet& set = stored.repo_["room"];
     set.name_ = "room";
     set.initted_ = true;
@@ -554,20 +615,60 @@ TEST_F(HiddenFinding, AListWhoseObjectsAreGoneReadsAndOpensWithoutThem)
         stored.lines_.emplace_back(10.0, 40.0 + 20.0 * i, 100.0, 20.0);
     stored.currSet_ = "room";
 
-    const std::unique_ptr<Serializable> read = test::snapshotRoundTrip<Serializable>(&stored);
-    auto& list = dynamic_cast<Hidden&>(*read);
-    ASSERT_NE(list.itemOnLine(1), nullptr);
-    EXPECT_EQ(list.itemOnLine(1)->name_, "c");
-    EXPECT_EQ(list.itemOnLine(2), nullptr) << "no third line";
-    EXPECT_FALSE(list.markFound("a"));
-    EXPECT_TRUE(list.isListed("a"));
-    EXPECT_TRUE(list.hintRandomObjects(3));
-    EXPECT_TRUE(list.activateSet("room"));
-    EXPECT_FALSE(list.activateSet("empty"));
-    // A current name no set has.
-    list.currSet_ = "gone";
-    EXPECT_EQ(list.itemOnLine(0), nullptr);
-    EXPECT_EQ(test::snapshotRoundTrip<Serializable>(&list)->getName(), "hidden");
+    EXPECT_NE(writtenAndReadBack().find(
+                  "the hidden-object set \"room\" holds an item, \"a\", counting an object that is not there"),
+              std::string::npos);
+    EXPECT_TRUE(SceneManager::getHidden().repo_.empty()) << "the running level, empty, goes on";
+}
+
+// Every set of the list, current or not, holds only what play leaves: an item in play is one
+// an init chose, and an object that counts is there.
+TEST_F(HiddenListRead, ASetNoPlayLeavesIsRefusedWithItsReason)
+{
+    const struct {
+        const char* what;
+        void (*damage)(HiddenSet& current, HiddenSet& other);
+        const char* refusal; // "" when the list is read
+    } cases[] = {
+        {"an object that counts no more, gone", [](HiddenSet& current, HiddenSet&) {
+             current.items_[0].objects_[0].collected_ = true;
+             current.items_[0].objects_[0].object_ = nullptr;
+             current.items_[0].objects_[0].activated_ = false;
+         }, ""},
+        {"an item reset, its object gone", [](HiddenSet& current, HiddenSet&) {
+             current.items_[3].reset();
+             current.items_[3].objects_[0].object_ = nullptr;
+         }, ""},
+        {"an item in play that no init chose, waiting below the lines", [](HiddenSet& current, HiddenSet&) {
+             current.items_[3].initted_ = false;
+         }, "the hidden-object set \"room\" holds an item in play, \"d\", that no init chose"},
+        {"an item in play that no init chose, in a set not current", [](HiddenSet&, HiddenSet& other) {
+             other.items_[1].initted_ = false;
+         }, "the hidden-object set \"shed\" holds an item in play, \"y\", that no init chose"},
+        {"an object that counts and is not there", [](HiddenSet& current, HiddenSet&) {
+             current.items_[1].objects_[0].object_ = nullptr;
+         }, "the hidden-object set \"room\" holds an item, \"b\", counting an object that is not there"},
+        {"an object found that still counts and is not there", [](HiddenSet&, HiddenSet& other) {
+             other.items_[0].objects_[0].collected_ = true;
+             other.items_[0].objects_[0].object_ = nullptr;
+         }, "the hidden-object set \"shed\" holds an item, \"x\", counting an object that is not there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearLevel();
+        HiddenSet& current = listedSet("room", {"a", "b", "c", "d"});
+        HiddenSet& other = listedSet("shed", {"x", "y"});
+        SceneManager::getHidden().currSet_ = "room";
+        c.damage(current, other);
+        const std::string refusal = writtenAndReadBack();
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(refusal, "");
+            EXPECT_EQ(SceneManager::getHidden().repo_.size(), 2u);
+        } else {
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+            EXPECT_TRUE(SceneManager::getHidden().repo_.empty()) << "the running level, empty, goes on";
+        }
+    }
 }
 
 TEST_F(HiddenFinding, FindingPlaysThePickUpSound)
