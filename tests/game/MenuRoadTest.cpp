@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -540,6 +541,41 @@ TEST_P(DamagedSave, IsRefusedOnTheScreenAndKept)
     test::writeWholeFile(save("Player").string(), game);
     click(CONTINUE);
     EXPECT_EQ(scene(), "cottage");
+}
+
+// The saves the level targets found with a hit margin no object needs, kept among their seeds:
+// the cottage note's margin 16,384 pixels (its mask was widened for a minute and two gigabytes)
+// and the amulet's 2^30 (its hover test overflowed). CONTINUE refuses both and tells the player,
+// the file stays as it was, and the game goes on from the player's own save.
+TEST_F(DamageRoad, SavesWithAHitMarginNoObjectNeedsAreRefusedAndTheGameGoesOn)
+{
+    saveANewGame();
+    if (HasFatalFailure())
+        return;
+    keepTheLog();
+    const std::string game = test::readWholeFile(save("Player").string());
+    const char* fixtures = std::getenv("VANTOR_TEST_FIXTURES");
+    ASSERT_NE(fixtures, nullptr);
+    const fs::path seeds = fs::path(fixtures).parent_path().parent_path() / "fuzz" / "seeds" / "level_reader";
+    for (const char* file : {"oom-hit-margin-16384-on-a-mask.sav", "ub-hit-margin-2pow30.sav"}) {
+        SCOPED_TRACE(file);
+        const std::string damaged = test::readWholeFile((seeds / file).string());
+        ASSERT_FALSE(damaged.empty());
+        test::writeWholeFile(save("Player").string(), damaged);
+        click(CONTINUE);
+        EXPECT_EQ(scene(), "main_menu");
+        expectTold(SAVE_NOT_LOADED_KEY);
+        EXPECT_FALSE(loggedWith("sensivityExpansion_").empty()) << "the read names the margin it refuses";
+        EXPECT_EQ(test::readWholeFile(save("Player").string()), damaged);
+        click(onTheMessage());
+        EXPECT_TRUE(framesUntil([] { return message().getStatus() == PopupMessage::HIDDEN; }));
+        keepTheLog();
+    }
+    test::writeWholeFile(save("Player").string(), game);
+    click(CONTINUE);
+    EXPECT_EQ(scene(), "cottage");
+    click(LAMP);
+    EXPECT_EQ(variable("cottage.lamp"), "lit");
 }
 
 // The save with every sparkle generator's stored maximum and count of running effects made
