@@ -147,6 +147,16 @@ TEST_F(JournalContent, AWordWithNowhereToGoInTheWidestAreaStopsLooking)
     EXPECT_EQ(deaf->words_.size(), 2u);
 }
 
+TEST_F(JournalContent, AJournalSizeFarPastAnyLineLaysOutWithinThePensReach)
+{
+    // Two thousand million pixels a line: pens and the next paragraph's indent are held to
+    // MOST_PEN, so that nothing laid out after them overflows.
+    configuration_["journal_font"] = "2000000000";
+    auto huge = text("ab ab^ab");
+    ASSERT_TRUE(huge->prepare());
+    EXPECT_EQ(huge->words_.size(), 3u);
+}
+
 TEST_F(JournalContent, LayingOutAgainReplacesTheWordsAndAnUnusableFontKeepsThem)
 {
     auto laidOut = text("ab ab^ab");
