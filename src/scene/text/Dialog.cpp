@@ -1,14 +1,17 @@
 #include "scene/text/Dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "platform/win32/Process.h"
 #include "scene/base/Configuration.h"
 #include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererSelection.h"
@@ -37,6 +40,8 @@ namespace {
 
 constexpr std::uint64_t FLAGS_SHOWN = 0x106; // visible, enabled, answers the mouse
 
+constexpr ValueRange EDGE_OFFSET{"pixels", -Dialog::MOST_EDGE_OFFSET, Dialog::MOST_EDGE_OFFSET};
+
 constexpr std::int32_t OT_DIALOGEMOTION = 14;
 
 bool hasArea(const SDL_Rect& rect)
@@ -59,6 +64,42 @@ bool pieceSize(const Serializable* piece, double& w, double& h)
 int configuredTime(const char* key)
 {
     return static_cast<int>(getConfigFloat(key, 0.0f));
+}
+
+// The span of the screen the box is drawn on along one axis, logical pixels.
+struct Span {
+    double low;
+    double high;
+};
+
+Span screenAcross()
+{
+    return {0.0, static_cast<double>(std::max(SceneManager::getWidth(), 1))};
+}
+
+Span screenDown()
+{
+    return {0.0, static_cast<double>(std::max(SceneManager::getHeight(), 1))};
+}
+
+// A run of tiles `step` pixels long (at least 1) with their centres at start, start + step, ...
+// up to `end`: the centre of the first that can reach the span and how many at most the span
+// holds from there. Worked out before anything is drawn, so that no start or end however
+// far off, nor a step that no longer moves so far off, makes the run longer than the screen.
+struct TileRun {
+    double first;
+    int most;
+};
+
+TileRun tilesSeen(double start, double step, const Span& seen)
+{
+    // Tiles before the first are wholly before the span; with a NaN start none is drawn.
+    const double skipped = std::max(0.0, std::ceil((seen.low - step - start) / step));
+    const double first = start + skipped * step;
+    const double most = std::floor((seen.high - seen.low) / step) + 3.0;
+    if (!std::isfinite(first) || !(most >= 0.0))
+        return {0.0, 0};
+    return {first, static_cast<int>(std::min(most, static_cast<double>(std::numeric_limits<int>::max())))};
 }
 
 } // namespace
@@ -187,7 +228,7 @@ bool Dialog::setParam(const std::string& name, const std::string& value)
     } else if (name == "fontHeight") {
         int height = 0;
         std::sscanf(value.c_str(), "%d", &height);
-        fontHeight_ = height;
+        fontHeight_ = textSizeFromProperty(height, getName(), "fontHeight", "vantor::Dialog::setParam");
     } else if (name == "fontType") {
         fontType_ = value;
     }
@@ -242,7 +283,9 @@ bool Dialog::update(int dt)
     if (changeVisibleStateModificator_ == 0)
         return true;
 
-    changeVisibleStateTimer_ -= dt;
+    // Held at the int range: a stored timer may be anything.
+    changeVisibleStateTimer_ = static_cast<std::int32_t>(
+        std::max<std::int64_t>(std::int64_t{changeVisibleStateTimer_} - dt, std::numeric_limits<std::int32_t>::min()));
     const bool over = changeVisibleStateTimer_ <= 0;
     const bool fadingIn = changeVisibleStateModificator_ > 0;
     // A fade of no length is over at once (full or no opacity) instead of dividing by 0;
@@ -282,10 +325,19 @@ void Dialog::drawInside(const SDL_Rect& r)
                       Vertex(right, bottom, 0, 0, 255, 0, 0, 1), Vertex(left, bottom, 0, 0, 255, 0, 0, 1), Texture());
     renderer.flushQuads();
     renderer.applyMask();
-    const int columns = r.w / static_cast<int>(tw);
-    const int rows = r.h / static_cast<int>(th);
-    for (int i = 0; i <= columns; ++i) {
-        for (int j = 0; j <= rows; ++j) {
+    // Columns 0 to r.w / tw and rows 0 to r.h / th cover the text; only those on the screen
+    // are drawn, and no more than MOST_INSIDE_TILES of them.
+    // The text's corner and the tile are 16-bit: these indices stay small.
+    const auto seen = [](int last, double origin, double step, const Span& span) {
+        const double first = std::ceil((span.low - step - origin) / step - 0.5);
+        const double end = std::floor((span.high + step - origin) / step - 0.5);
+        return std::pair<int, int>(std::max(0, static_cast<int>(first)), std::min(last, static_cast<int>(end)));
+    };
+    const auto [firstColumn, lastColumn] = seen(r.w / static_cast<int>(tw), r.x, tw, screenAcross());
+    const auto [firstRow, lastRow] = seen(r.h / static_cast<int>(th), r.y, th, screenDown());
+    int drawn = 0;
+    for (int i = firstColumn; i <= lastColumn && drawn < MOST_INSIDE_TILES; ++i) {
+        for (int j = firstRow; j <= lastRow && drawn < MOST_INSIDE_TILES; ++j, ++drawn) {
             frameTexture_->setX(r.x + tw * (i + 0.5));
             frameTexture_->setY(r.y + th * (j + 0.5));
             frameTexture_->draw(nullptr);
@@ -297,40 +349,37 @@ void Dialog::drawInside(const SDL_Rect& r)
 
 void Dialog::drawEdges(const SDL_Rect& r)
 {
+    // Vertical edges step down by their tile's height, horizontal ones right by its width,
+    // each from its start offset past one corner while the tile's centre is within its end
+    // offset of the other.
+    const auto tile = [](Blitable& piece, double start, double end, double step, const Span& seen, bool down) {
+        const TileRun run = tilesSeen(start, step, seen);
+        double at = run.first;
+        for (int i = 0; i < run.most && at <= end; ++i, at += step) {
+            if (down)
+                piece.setY(at);
+            else
+                piece.setX(at);
+            piece.draw(nullptr);
+        }
+    };
     double tw = 0.0;
     double th = 0.0;
-    // Vertical edges step down by their tile's height, horizontal ones right by its width.
     if (pieceSize(lineLeft_, tw, th)) {
         lineLeft_->setX(r.x - tw / 2);
-        lineLeft_->setY(r.y + offset_lt_);
-        while (lineLeft_->getY() <= r.y + r.h + offset_lb_ && pieceSize(lineLeft_, tw, th)) {
-            lineLeft_->draw(nullptr);
-            lineLeft_->setY(lineLeft_->getY() + th);
-        }
+        tile(*lineLeft_, r.y + offset_lt_, r.y + r.h + offset_lb_, th, screenDown(), true);
     }
     if (pieceSize(lineRight_, tw, th)) {
         lineRight_->setX(r.x + r.w + tw / 2);
-        lineRight_->setY(r.y + offset_rt_);
-        while (lineRight_->getY() <= r.y + r.h + offset_rb_ && pieceSize(lineRight_, tw, th)) {
-            lineRight_->draw(nullptr);
-            lineRight_->setY(lineRight_->getY() + th);
-        }
+        tile(*lineRight_, r.y + offset_rt_, r.y + r.h + offset_rb_, th, screenDown(), true);
     }
     if (pieceSize(lineTop_, tw, th)) {
-        lineTop_->setX(r.x + offset_tl_);
         lineTop_->setY(r.y - th / 2);
-        while (lineTop_->getX() <= r.x + r.w + offset_tr_ && pieceSize(lineTop_, tw, th)) {
-            lineTop_->draw(nullptr);
-            lineTop_->setX(lineTop_->getX() + tw);
-        }
+        tile(*lineTop_, r.x + offset_tl_, r.x + r.w + offset_tr_, tw, screenAcross(), false);
     }
     if (pieceSize(lineBottom_, tw, th)) {
-        lineBottom_->setX(r.x + offset_bl_);
         lineBottom_->setY(r.y + r.h + th / 2);
-        while (lineBottom_->getX() <= r.x + r.w + offset_br_ && pieceSize(lineBottom_, tw, th)) {
-            lineBottom_->draw(nullptr);
-            lineBottom_->setX(lineBottom_->getX() + tw);
-        }
+        tile(*lineBottom_, r.x + offset_bl_, r.x + r.w + offset_br_, tw, screenAcross(), false);
     }
 }
 
@@ -491,6 +540,18 @@ void Dialog::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("offset_tr_", offset_tr_);
     ar& make_nvp("offset_bl_", offset_bl_);
     ar& make_nvp("offset_br_", offset_br_);
+    if constexpr (Archive::is_loading::value) {
+        // A text size and offsets past their bounds are damage: nothing the engine sets.
+        const std::string what = "\"" + getName() + "\": ";
+        TEXT_SIZE.check(fontHeight_, what + "fontHeight_");
+        const std::pair<const char*, double> offsets[] = {
+            {"offset_lt_", offset_lt_}, {"offset_lb_", offset_lb_}, {"offset_rt_", offset_rt_},
+            {"offset_rb_", offset_rb_}, {"offset_tl_", offset_tl_}, {"offset_tr_", offset_tr_},
+            {"offset_bl_", offset_bl_}, {"offset_br_", offset_br_},
+        };
+        for (const auto& [member, offset] : offsets)
+            EDGE_OFFSET.check(offset, what + member);
+    }
 }
 
 } // namespace vantor

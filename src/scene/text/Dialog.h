@@ -67,6 +67,12 @@ inline constexpr char SHOWN_DIALOG_BOX_OWNERS = 0;
 // the persons; a box owns its nine frame pieces.
 class Dialog : public virtual CompositeObject {
 public:
+    // The farthest an edge's stored start or end offset reaches, in pixels either way: far
+    // beyond any frame, and small enough that an edge's tiles stay countable.
+    static constexpr double MOST_EDGE_OFFSET = 4096.0;
+    // The most inside tiles a frame draws: tiles of 8 pixels cover the whole screen.
+    static constexpr int MOST_INSIDE_TILES = 16384;
+
     // Named "undefined"; white text in "times" at 16 pixels, no frame, not modal.
     Dialog();
     Dialog(const Dialog&) = delete;

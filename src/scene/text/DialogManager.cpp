@@ -444,7 +444,7 @@ std::string DialogManager::unreachableState(const SnapshotIArchive& ar) const
     const std::size_t rows = getPhrases(activePhrases_).size();
     if (index_ < 0 || static_cast<std::size_t>(index_) >= rows)
         return "the dialog box shown has row " + std::to_string(index_) + " of the running table \"" + activePhrases_
-               + "\", which holds " + std::to_string(rows);
+               + "\", which holds " + std::to_string(rows) + " (index_)";
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "scene/base/Exception.h"
 #include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/renderer/ImageManager.h"
 #include "vfs/PhysFS.h"
@@ -109,7 +110,31 @@ bool Font::configure(const std::string& name)
             << " '" << path << "' cannot be read" << logEnd;
         return false;
     }
+    if (const std::string damage = metricsOutOfRange(); !damage.empty()) {
+        VLOG(CODE_DESCRIPTION_MISSING, FILE_CONST, "vantor::Font::configure")
+            << " '" << path << "' cannot be read: " << damage << logEnd;
+        return false;
+    }
     return true;
+}
+
+std::string Font::metricsOutOfRange() const
+{
+    const std::string font = "font \"" + name_ + "\": ";
+    const ValueRange metric{"pixels", -MOST_METRIC, MOST_METRIC};
+    if (baseSize_ > static_cast<std::uint32_t>(MOST_METRIC))
+        return font + "baseSize_ is " + std::to_string(baseSize_) + ", outside 0 to " + std::to_string(MOST_METRIC)
+               + " pixels";
+    if (!metric.contains(space_))
+        return metric.refusal(space_, font + "space_");
+    for (const auto& [id, letter] : letters_) {
+        const std::pair<const char*, std::int32_t> metrics[] = {
+            {"xoff_", letter.xoff_}, {"yoff_", letter.yoff_}, {"xadv_", letter.xadv_}};
+        for (const auto& [member, value] : metrics)
+            if (!metric.contains(value))
+                return metric.refusal(value, font + "glyph " + std::to_string(id) + ": " + member);
+    }
+    return {};
 }
 
 Letter Font::getLetter(std::uint32_t id) const
@@ -270,6 +295,10 @@ void Font::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("letters_", letters_);
     ar& make_nvp("texture_", texture_);
     ar& make_nvp("baseSize_", baseSize_);
+    if constexpr (Archive::is_loading::value) {
+        if (const std::string damage = metricsOutOfRange(); !damage.empty())
+            throw ValueRangeError(damage);
+    }
 }
 
 template <class Archive>

@@ -33,6 +33,11 @@ struct Letter {
 // values; the font manager keeps them by name.
 class Font {
 public:
+    // The largest line height, blank width, glyph offset or advance a font may have, in
+    // pixels either way: far beyond any bitmap font, and small enough that text laid out in
+    // it stays far inside int. A description or a core file with another is damaged.
+    static constexpr std::int32_t MOST_METRIC = 4096;
+
     // An empty font, as fonts read from "core.dat" start.
     Font() = default;
     // A font from its files: the page image "/textures/<name>.png" (throws the engine's
@@ -70,6 +75,8 @@ public:
         const auto found = letters_.find(id);
         return found != letters_.end() ? &found->second : nullptr;
     }
+    // Why the metrics lie outside MOST_METRIC, naming the member; empty when they do not.
+    std::string metricsOutOfRange() const;
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);

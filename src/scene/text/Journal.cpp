@@ -1,10 +1,13 @@
 #include "scene/text/Journal.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
+#include "scene/base/ValueRange.h"
 #include "scene/logic/Console.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
@@ -43,12 +46,27 @@ bool Journal::clearChildren()
     return Scene::clearChildren();
 }
 
-void Journal::checkActivePages() const
+namespace {
+
+// A scroll position: a fraction of how far the page overhangs the zone.
+constexpr ValueRange SCROLL{"of the page's overhang", 0.0, 1.0};
+
+} // namespace
+
+void Journal::checkStored() const
 {
     for (const std::int32_t index : activePages_)
         if (index < 0 || static_cast<std::size_t>(index) >= pages_.size())
-            throw std::runtime_error("journal \"" + name_ + "\": active page " + std::to_string(index) +
-                                     " is not one of its " + std::to_string(pages_.size()) + " pages");
+            throw std::runtime_error("journal \"" + name_ + "\": active page " + std::to_string(index)
+                                     + " (activePages_) is not one of its " + std::to_string(pages_.size()) + " pages");
+    // The shown position is -1 with no page, and never passes the pages: turning a page adds
+    // or takes one from it.
+    if (currPage_ < -1 || static_cast<std::int64_t>(currPage_) > static_cast<std::int64_t>(pages_.size()))
+        throw ValueRangeError("journal \"" + name_ + "\": currPage_ is " + std::to_string(currPage_)
+                              + ", outside -1 to " + std::to_string(pages_.size()) + " pages");
+    // The scroll positions are fractions of the page's overhang, held to 0 to 1 when set.
+    SCROLL.check(scrollPercentVer_, "journal \"" + name_ + "\": scrollPercentVer_");
+    SCROLL.check(scrollPercentHor_, "journal \"" + name_ + "\": scrollPercentHor_");
 }
 
 namespace {
@@ -78,7 +96,8 @@ std::string scrollText(float value)
 // Sets a scroll field, announcing the limits it reaches or leaves.
 void changeScroll(float& field, float percent, const auto& post, ObjectEvent atEnd, ObjectEvent atStart)
 {
-    percent = std::clamp(percent, 0.0f, 1.0f);
+    // A position that is not a number (a scroll bar's value "nan") is the start.
+    percent = std::isnan(percent) ? 0.0f : std::clamp(percent, 0.0f, 1.0f);
     if (percent == 1.0f && field != 1.0f)
         post(atEnd, "true");
     if (field == 1.0f && percent != 1.0f)
@@ -455,7 +474,7 @@ void Journal::load(Archive& ar, const unsigned int /*version*/)
     serializeFields(ar, *this);
     if (builtAs != "undefined")
         name_ = builtAs;
-    checkActivePages();
+    checkStored();
     for (JournalPage* page : pages_)
         if (page != nullptr)
             page->sleep();

@@ -92,8 +92,8 @@ public:
 
     template <class Archive>
     void save(Archive& ar, const unsigned int /*version*/) const;
-    // Refuses active page indices outside pages_; then every page sleeps until it is
-    // shown.
+    // Refuses active page indices outside pages_, and shown and scroll positions no play
+    // leaves (see checkStored); then every page sleeps until it is shown.
     template <class Archive>
     void load(Archive& ar, const unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
@@ -113,8 +113,9 @@ private:
     template <class Archive>
     static void serializeFields(Archive& ar, Journal& self);
 
-    // Throws when an active page index does not name an entry of pages_.
-    void checkActivePages() const;
+    // Throws when an active page index does not name an entry of pages_, when the shown
+    // position lies outside -1 to the number of pages, or a scroll position outside 0 to 1.
+    void checkStored() const;
     // Posts an event of the journal (or, with a source, of that name).
     void post(ObjectEvent type, const std::string& value, const std::string& source = std::string()) const;
     // The page-change events shared by forth and back, after currPage_ moved.

@@ -1,6 +1,7 @@
 #include "scene/text/JournalPage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/MathHelpers.h"
@@ -9,6 +10,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/text/FontManager.h"
+#include "scene/text/Text.h"
 #include "scene/text/TextDrawing.h"
 
 namespace vantor {
@@ -81,7 +83,7 @@ void JournalText::addWord(const std::string& word, int& x, int& y, int& lineHeig
     const SDL_Rect measured{static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(std::max(x - x0, 0)),
                             static_cast<Uint16>(std::max(y - y0, 0))};
     lineHeight = measured.h;
-    indent = static_cast<int>(measured.h * 4.0 * scale);
+    indent = indentOf(measured.h, scale);
 
     const SDL_Rect place = findPlace(measured);
     x = place.x;
@@ -122,10 +124,11 @@ SDL_Rect JournalText::findPlace(SDL_Rect candidate) const
     }
     if (fits())
         return at(x, y);
-    while (y < bottom && y + h < bottom) {
+    int tries = 0;
+    while (y < bottom && y + h < bottom && tries < MOST_PLACES_TRIED) {
         if (fits())
             return at(x, y);
-        while (x < right && x + w < right) {
+        while (x < right && x + w < right && ++tries < MOST_PLACES_TRIED) {
             x += step;
             if (fits())
                 return at(x, y);
@@ -148,10 +151,11 @@ bool JournalText::draw(const SDL_Rect* clip)
         return false;
     const RGBQUAD colour(getConfigString("journal_fcolor", std::string()));
     for (const JournalWord& word : words_) {
-        const int x = static_cast<int>(word.position_.x_);
-        const int y = static_cast<int>(word.position_.y_);
-        const int w = static_cast<int>(word.position_.w_);
-        const int h = static_cast<int>(word.position_.h_);
+        // Whole pixels, compared in 64 bits: a stored place may be anything.
+        const int x = doubleToInt(word.position_.x_);
+        const int y = doubleToInt(word.position_.y_);
+        const std::int64_t w = doubleToInt(word.position_.w_);
+        const std::int64_t h = doubleToInt(word.position_.h_);
         // Edges touching the clip count as meeting it.
         if (x + w < zone.x || x > zone.x + zone.w || y + h < zone.y || y > zone.y + zone.h)
             continue;

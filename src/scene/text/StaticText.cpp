@@ -1,12 +1,15 @@
 #include "scene/text/StaticText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/TextHelpers.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/StringManager.h"
+#include "scene/text/Text.h"
 #include "scene/text/TextDrawing.h"
 
 namespace vantor {
@@ -21,7 +24,11 @@ struct StaticTextProperty {
 constexpr StaticTextProperty PROPERTIES[] = {
     {"text", [](StaticText& text, const std::string& key) { text.text_ = StringManager::instance().getString(key); }},
     {"font", [](StaticText& text, const std::string& value) { text.fontType_ = resolveReference(value); }},
-    {"size", [](StaticText& text, const std::string& value) { text.fontSize_ = parseInt(value, text.fontSize_); }},
+    {"size",
+     [](StaticText& text, const std::string& value) {
+         text.fontSize_ = textSizeFromProperty(parseInt(value, text.fontSize_), text.getName(), "size",
+                                               "vantor::StaticText::setParam");
+     }},
     {"color",
      [](StaticText& text, const std::string& value) {
          text.fontColor_ = RGBQUAD(value);
@@ -98,7 +105,7 @@ void StaticText::placeWord(const std::string& word, double scale, int& penX, int
     SDL_Rect place{static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(penX - x0),
                    static_cast<Uint16>(penY - y0)};
     lineHeight = place.h;
-    indent = static_cast<int>(place.h * 4.0 * scale);
+    indent = indentOf(place.h, scale);
     place = findPlace(place, place.h);
     penX = place.x;
     penY = place.y;
@@ -119,31 +126,38 @@ SDL_Rect StaticText::findPlace(SDL_Rect rect, int height) const
     const int startY = rect.y;
     // A word of no height still moves on.
     const int step = std::max(height, 1);
-    const auto moveTo = [&rect](int x, int y) {
-        rect.x = static_cast<Sint16>(x);
-        rect.y = static_cast<Sint16>(y);
+    // The search runs in int: the area's far edges lie past what the rectangle's 16 bits hold.
+    int x = rect.x;
+    int y = rect.y;
+    const auto at = [&rect](int px, int py) {
+        SDL_Rect moved = rect;
+        moved.x = static_cast<Sint16>(px);
+        moved.y = static_cast<Sint16>(py);
+        return moved;
     };
-    if (rect.y + rect.h > bottom) {
-        if (rect.x + rect.w > right)
-            moveTo(area.x + 1, rect.y + height);
+    if (y + rect.h > bottom) {
+        if (x + rect.w > right)
+            return at(area.x + 1, y + height);
         return rect;
     }
     if (containsRect(rect))
         return rect;
-    while (rect.y < bottom && rect.y + rect.h < bottom) {
-        if (containsRect(rect))
-            return rect;
-        while (rect.x < right && rect.x + rect.w < right) {
-            moveTo(rect.x + step, rect.y);
-            if (containsRect(rect))
-                return rect;
+    int tries = 0;
+    while (y < bottom && y + rect.h < bottom && tries < MOST_PLACES_TRIED) {
+        if (containsRect(at(x, y)))
+            return at(x, y);
+        while (x < right && x + rect.w < right && ++tries < MOST_PLACES_TRIED) {
+            x += step;
+            if (containsRect(at(x, y)))
+                return at(x, y);
         }
-        moveTo(area.x + 1, rect.y + step);
+        x = area.x + 1;
+        y += step;
     }
     // Nowhere inside: the word still goes in, below the area.
-    if (rect.y > bottom && rect.x + rect.w > right)
-        moveTo(area.x, startY + height);
-    return rect;
+    if (y > bottom && x + rect.w > right)
+        return at(area.x, startY + height);
+    return at(x, y);
 }
 
 bool StaticText::draw(const SDL_Rect* /*clip*/)
@@ -156,8 +170,8 @@ bool StaticText::draw(const SDL_Rect* /*clip*/)
     const double scale = fontSize_ / font->getBaseSize();
     // The words stay where they were laid out, wherever the object has moved since.
     for (const StaticWord& word : words_)
-        drawText(static_cast<int>(word.position_.x_), static_cast<int>(word.position_.y_), word.word_, scale,
-                 fontColor_.r_, fontColor_.g_, fontColor_.b_, fontColor_.a_);
+        drawText(doubleToInt(word.position_.x_), doubleToInt(word.position_.y_), word.word_, scale, fontColor_.r_,
+                 fontColor_.g_, fontColor_.b_, fontColor_.a_);
     return true;
 }
 
@@ -202,7 +216,9 @@ bool StaticText::update(int dt)
 {
     // The fade counts down here, once a frame: the base update below must not see it too.
     if (changeVisibleStateModificator_ != 0) {
-        changeVisibleStateTimer_ -= dt;
+        // Held at the int range: a stored timer may be anything.
+        changeVisibleStateTimer_ = static_cast<std::int32_t>(std::max<std::int64_t>(
+            std::int64_t{changeVisibleStateTimer_} - dt, std::numeric_limits<std::int32_t>::min()));
         const bool fadingIn = changeVisibleStateModificator_ > 0;
         if (!fadingIn && changeVisibleStateTimer_ <= 0)
             hide();
@@ -248,6 +264,8 @@ void StaticText::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("fontType_", fontType_);
     ar& make_nvp("fontColor_", fontColor_);
     ar& make_nvp("fontColorBase_", fontColorBase_);
+    if constexpr (Archive::is_loading::value)
+        TEXT_SIZE.check(fontSize_, "\"" + getName() + "\": fontSize_");
 }
 
 } // namespace vantor

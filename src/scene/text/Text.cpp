@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/text/FontManager.h"
@@ -12,6 +13,9 @@
 namespace vantor {
 
 namespace {
+
+constexpr const char* FILE_CONST = "src/scene/Text";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 
 // Pixels per base-size pixel of the current font at a text size. A font without a line
 // height has no scale: its glyphs measure nothing.
@@ -22,6 +26,21 @@ double currentScale(double size)
 }
 
 } // namespace
+
+int textSizeFromProperty(int size, const std::string& object, const char* property, const char* function)
+{
+    const int held = std::clamp(size, 0, MOST_TEXT_SIZE);
+    if (held != size)
+        VLOG(CODE_WARNING, FILE_CONST, function)
+            << "WARNING: \"" << object << "\": text size \"" << property << "\" of " << size
+            << " pixels is outside 0 to " << MOST_TEXT_SIZE << "; " << held << " is used" << logEnd;
+    return held;
+}
+
+int indentOf(int height, double scale)
+{
+    return doubleToInt(std::clamp(height * 4.0 * scale, -MOST_PEN, MOST_PEN));
+}
 
 Word::Word(std::string content, std::string font, double size, double interval)
     : interval_(interval), size_(size), font_(std::move(font)), content_(std::move(content)), height_(size)
@@ -50,8 +69,7 @@ bool Word::draw(double x, double y, double size, const RGBQUAD& colour) const
     // A font without a line height has no scale: it draws nothing.
     const double scale = currentScale(size);
     if (scale > 0.0)
-        drawText(static_cast<int>(x), static_cast<int>(y), content_, scale, colour.r_, colour.g_, colour.b_,
-                 colour.a_);
+        drawText(doubleToInt(x), doubleToInt(y), content_, scale, colour.r_, colour.g_, colour.b_, colour.a_);
     return true;
 }
 
@@ -80,13 +98,14 @@ void Text::setText(const std::string& text)
 
 SDL_Rect Text::getRect() const
 {
+    // Cut to whole pixels word by word, saturating: stored widths and gaps may be anything.
     int width = 0;
     for (std::size_t i = 0; i < words_.size(); ++i) {
-        width = static_cast<int>(width + words_[i].first.getWidth());
+        width = doubleToInt(width + words_[i].first.getWidth());
         if (i + 1 < words_.size())
-            width = static_cast<int>(width + std::abs(words_[i].second));
+            width = doubleToInt(width + std::abs(words_[i].second));
     }
-    const int height = static_cast<int>(FontManager::getFont(font_).getBaseSize());
+    const int height = doubleToInt(FontManager::getFont(font_).getBaseSize());
     return SDL_Rect{0, 0, static_cast<Uint16>(width), static_cast<Uint16>(height)};
 }
 

@@ -14,9 +14,28 @@
 #include <boost/serialization/version.hpp>
 
 #include "scene/base/RGBQUAD.h"
+#include "scene/base/ValueRange.h"
 #include "scene/base/Vectors.h"
 
 namespace vantor {
+
+// The largest text size a dialog box or a static text takes, in pixels: far beyond any line a
+// screen shows, and small enough that a long word's advances at it stay far inside int.
+inline constexpr int MOST_TEXT_SIZE = 1024;
+// A stored text size: 0 to MOST_TEXT_SIZE pixels; a file holding another is damaged.
+inline constexpr ValueRange TEXT_SIZE{"pixels", 0.0, MOST_TEXT_SIZE};
+
+// A text size a property sets, held to 0 to MOST_TEXT_SIZE pixels; one outside is logged as a
+// warning naming the object and the property.
+int textSizeFromProperty(int size, const std::string& object, const char* property, const char* function);
+
+// The most places a word laid out into a shaped area tries before it stays at the last one:
+// an area of 65535 pixels a side searched in steps of one pixel would take billions.
+inline constexpr int MOST_PLACES_TRIED = 1 << 16;
+
+// A paragraph's indent after a line `height` pixels high at `scale`: four line heights, cut to
+// whole pixels and held to the pen's reach (MOST_PEN).
+int indentOf(int height, double scale);
 
 // One measured word of a text run.
 class Word {

@@ -1,8 +1,10 @@
 #include "scene/text/TextDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "scene/base/TextHelpers.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererSelection.h"
 #include "scene/renderer/Texture.h"
@@ -15,6 +17,9 @@ namespace {
 
 // Glyphs of turned text are drawn at this scale, whatever the caller asks for.
 constexpr double ROTATED_SCALE = 1.2;
+
+// An angle past this many radians has its whole turns taken off at once, not one by one.
+constexpr double MANY_TURNS = 1024.0;
 
 // A colour component of 0 to 255 as a vertex's 0 to 1; negative means full.
 float component(float value)
@@ -137,9 +142,9 @@ bool printWideText(int& x, int& y, std::u16string_view text, double scale, int r
     }
     penY += pen.font.getBaseSize() * scale;
     if (updateX)
-        x = static_cast<int>(penX);
+        x = doubleToInt(std::clamp(penX, -MOST_PEN, MOST_PEN));
     if (updateY)
-        y = static_cast<int>(penY);
+        y = doubleToInt(std::clamp(penY, -MOST_PEN, MOST_PEN));
     return true;
 }
 
@@ -164,6 +169,10 @@ bool drawTextRotated(int& x, int& y, std::string_view text, double /*scale*/, fl
     RendererBase& renderer = getRenderer();
     prepareRenderer(renderer);
     double turn = angle;
+    // A stored angle may be 1e30, which a step of 2 pi leaves as it is; an infinite one
+    // becomes NaN, which the loop leaves alone.
+    if (std::abs(turn) > MANY_TURNS)
+        turn = std::fmod(turn, 2.0 * std::numbers::pi);
     while (turn > std::numbers::pi)
         turn -= 2.0 * std::numbers::pi;
     const double c = std::cos(turn);

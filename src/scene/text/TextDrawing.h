@@ -17,10 +17,16 @@ namespace vantor {
 bool drawText(int x, int y, std::string_view text, double scale, float r, float g, float b, float a);
 
 // A pen that can measure without drawing (measureOnly: no quad, no renderer state). It ends
-// one line lower; updateX and updateY write its final place back, cut to whole pixels.
+// one line lower; updateX and updateY write its final place back, cut to whole pixels and
+// held to MOST_PEN.
 // Always opaque.
 bool printWideText(int& x, int& y, std::u16string_view text, double scale, int r, int g, int b, bool measureOnly,
                    bool updateX, bool updateY);
+
+// The farthest printWideText and printText write a pen back, in pixels either way: far beyond
+// any screen, and far enough inside int that callers' sums and differences of pens cannot
+// overflow, however long the text or large its scale.
+inline constexpr double MOST_PEN = 1 << 24;
 
 // printWideText of the bytes, each widened to its own value. Always false.
 bool printText(int& x, int& y, std::string_view text, double scale, int r, int g, int b, bool measureOnly,

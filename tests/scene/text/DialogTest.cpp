@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,9 +39,9 @@ protected:
             const char* name;
             int size[2];
         } pictures[] = {
-            {"tile.png", {32, 32}}, {"left.png", {8, 20}},  {"right.png", {8, 20}}, {"top.png", {20, 8}},
+            {"tile.png", {32, 32}},  {"left.png", {8, 20}}, {"right.png", {8, 20}}, {"top.png", {20, 8}},
             {"bottom.png", {20, 8}}, {"lb.png", {10, 10}},  {"lt.png", {10, 10}},   {"rt.png", {10, 10}},
-            {"rb.png", {10, 10}},   {"box.png", {16, 16}}, {"face.png", {12, 12}},
+            {"rb.png", {10, 10}},    {"box.png", {16, 16}}, {"face.png", {12, 12}}, {"dot.png", {1, 1}},
         };
         for (const auto& picture : pictures)
             textures_.writePng(picture.name, test::TestImage(picture.size[0], picture.size[1]));
@@ -232,6 +234,68 @@ TEST_F(DialogBox, EdgesStepFromTheirStartOffsetToTheirEndLimit)
     }
 }
 
+TEST_F(DialogBox, AnEdgeReachingFarOffDrawsOnlyTheTilesTheScreenShows)
+{
+    // The screen is 768 pixels high: 20-pixel tiles from 100 down reach past it by the 35th.
+    struct FarCase {
+        const char* what;
+        double start, end; // offset_lt_, offset_lb_
+        bool toTheBottom;
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const FarCase cases[] = {
+        {"an end far below", 0, 1e30, true},
+        {"an end infinitely far below", 0, infinity, true},
+        {"an end at the bound", 0, Dialog::MOST_EDGE_OFFSET, true},
+        {"a start far above", -1e30, 0, false},
+        {"a start infinitely far above", -infinity, 0, false},
+        {"a start that is not a number", std::numeric_limits<double>::quiet_NaN(), 0, false},
+    };
+    box_->lineLeft_ = piece("left.png");
+    for (const FarCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        box_->offset_lt_ = c.start;
+        box_->offset_lb_ = c.end;
+        showIn({100, 100, 100, 100});
+        ASSERT_TRUE(box_->draw(nullptr));
+        const auto tiles = centresOf("left.png");
+        EXPECT_LE(tiles.size(), 768u / 20 + 3);
+        if (!c.toTheBottom)
+            continue;
+        ASSERT_FALSE(tiles.empty());
+        EXPECT_EQ(tiles.front().second, 100.0f);
+        EXPECT_GE(tiles.back().second, 768.0f);
+    }
+}
+
+TEST_F(DialogBox, ABoxPartlyOffTheScreenDrawsTheTilesOfItsWholeRunThatTheScreenShows)
+{
+    // The top edge's 20-pixel tiles from -300 to 100; those centred left of -20 lie wholly off.
+    box_->lineTop_ = piece("top.png");
+    showIn({-300, 100, 400, 100});
+    ASSERT_TRUE(box_->draw(nullptr));
+    std::vector<float> xs;
+    for (const auto& [x, y] : centresOf("top.png"))
+        xs.push_back(x);
+    std::vector<float> expected;
+    for (float x = -20; x <= 100; x += 20)
+        expected.push_back(x);
+    EXPECT_EQ(xs, expected);
+}
+
+TEST_F(DialogBox, AnInsideOfOnePixelTilesOverTheWidestTextDrawsAtMostItsBoundOnTheScreen)
+{
+    box_->frameTexture_ = piece("dot.png");
+    showIn({0, 0, 65535, 65535});
+    ASSERT_TRUE(box_->draw(nullptr));
+    const auto tiles = centresOf("dot.png");
+    EXPECT_EQ(tiles.size(), static_cast<std::size_t>(Dialog::MOST_INSIDE_TILES));
+    for (const auto& [x, y] : tiles) {
+        EXPECT_LE(x, 1024.0f + 1);
+        EXPECT_LE(y, 768.0f + 1);
+    }
+}
+
 TEST_F(DialogBox, PiecesWithoutAreaAreSkippedInsteadOfLoopingForEver)
 {
     // Pictures never loaded: their rectangles are empty.
@@ -390,6 +454,17 @@ TEST_F(DialogBox, AFadeInEndsAtFullOpacityWithinItsTime)
     }
 }
 
+TEST_F(DialogBox, AFadeWhoseTimerIsLongPastItsEndEndsAtOnce)
+{
+    box_->setPhrase({"captain:angry", "Hi"});
+    ASSERT_TRUE(box_->fadeIn(200));
+    box_->setFlags(0x106);
+    box_->changeVisibleStateTimer_ = std::numeric_limits<std::int32_t>::min();
+    box_->update(20);
+    EXPECT_EQ(box_->changeVisibleStateModificator_, 0);
+    EXPECT_EQ(box_->fontA_, 255);
+}
+
 TEST_F(DialogBox, HalfWayThroughAFadeTheTextAndPersonsAreHalfSeen)
 {
     // A box that never faded before: its total time is still the 1 ms every object starts
@@ -486,6 +561,10 @@ TEST_F(DialogBox, PropertiesSetTheTextStyle)
         {"fontHeight", "16.7", 255, 255, 255, 255, 16, "times"},
         {"fontHeight", "24", 255, 255, 255, 255, 24, "times"},
         {"fontHeight", "tall", 255, 255, 255, 255, 0, "times"},
+        // Held to 0 to 1024 pixels.
+        {"fontHeight", "1024", 255, 255, 255, 255, 1024, "times"},
+        {"fontHeight", "1025", 255, 255, 255, 255, 1024, "times"},
+        {"fontHeight", "-16", 255, 255, 255, 255, 0, "times"},
         {"fontType", "@dialog_ftype", 255, 255, 255, 255, 16, "@dialog_ftype"},
     };
     for (const ParamCase& c : cases) {

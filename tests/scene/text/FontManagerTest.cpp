@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include <boost/archive/binary_oarchive.hpp>
 
 #include "scene/base/Logger.h"
+#include "scene/base/ValueRange.h"
+#include "scene/core/TypeRegistration.h"
+#include "scene/object/SnapshotIArchive.h"
 #include "scene/renderer/ImageManager.h"
 #include "scene/text/TextDrawing.h"
 #include "support/CurrentRecordingRenderer.h"
@@ -131,6 +139,46 @@ TEST_F(FontDescription, ABlankDefinedBeforeTheCommonLineTakesTheLineHeight)
     EXPECT_DOUBLE_EQ(read(std::string(SPACE) + COMMON).space_, 32.0);
 }
 
+TEST_F(FontDescription, MetricsPastTheirBoundGiveNoFontAndSayWhich)
+{
+    struct Case {
+        const char* what;
+        std::string lines;
+        const char* refusal; // null: read
+    };
+    const std::string glyph = std::string(COMMON) + "char id=65 x=0 y=0 width=4 height=8 ";
+    const auto common = [](const char* lineHeight) {
+        return std::string("common lineHeight=") + lineHeight
+               + " base=26 scaleW=256 scaleH=256 pages=1 packed=0 alphaChnl=1 redChnl=0 greenChnl=0 blueChnl=0\n";
+    };
+    const Case cases[] = {
+        {"a line height at the bound", common("4096"), nullptr},
+        {"a line height past it", common("4097"), "baseSize_ is 4097"},
+        {"an advance at the bound", glyph + "xoffset=0 yoffset=0 xadvance=4096 page=0 chnl=15\n", nullptr},
+        {"an advance past it", glyph + "xoffset=0 yoffset=0 xadvance=4097 page=0 chnl=15\n", "glyph 65: xadv_"},
+        // Offsets are written unsigned: 4294963199 is -4097.
+        {"an offset at the lowest", glyph + "xoffset=4294963200 yoffset=0 xadvance=5 page=0 chnl=15\n", nullptr},
+        {"an offset below it", glyph + "xoffset=4294963199 yoffset=0 xadvance=5 page=0 chnl=15\n", "xoff_"},
+        {"a vertical offset past it", glyph + "xoffset=0 yoffset=5000 xadvance=5 page=0 chnl=15\n", "yoff_"},
+    };
+    test::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeWholeFile(dir_.file("serif.fnt"), c.lines);
+        log.take();
+        Font font;
+        EXPECT_EQ(font.configure("serif"), c.refusal == nullptr);
+        std::string errors;
+        for (const LogRecord& record : log.take())
+            if (record.level_ == LEVEL_ERROR)
+                errors += record.text_ + "\n";
+        if (c.refusal == nullptr)
+            EXPECT_EQ(errors, "");
+        else
+            EXPECT_NE(errors.find(c.refusal), std::string::npos) << errors;
+    }
+}
+
 TEST_F(FontDescription, AMissingDescriptionEndsTheProgram)
 {
     EXPECT_EXIT(
@@ -140,6 +188,59 @@ TEST_F(FontDescription, AMissingDescriptionEndsTheProgram)
             std::exit(0);
         },
         ::testing::ExitedWithCode(2000 & 0xFF), "");
+}
+
+// A font of the core file, changed as a damaged file may change it: written as the core file
+// writes the fonts and read back, a font past a bound is refused naming the metric.
+TEST(FontManagerCoreFile, MetricsPastTheirBoundAreRefusedAsDamage)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(Font&);
+        const char* refusal; // null: read
+    };
+    const Case cases[] = {
+        {"as written", [](Font&) {}, nullptr},
+        {"a line height at the bound", [](Font& font) { font.baseSize_ = Font::MOST_METRIC; }, nullptr},
+        {"a line height past it", [](Font& font) { font.baseSize_ = Font::MOST_METRIC + 1; }, "baseSize_ is 4097"},
+        {"the largest line height", [](Font& font) { font.baseSize_ = UINT32_MAX; }, "baseSize_"},
+        {"a blank at the lowest", [](Font& font) { font.space_ = -Font::MOST_METRIC; }, nullptr},
+        {"a blank below it", [](Font& font) { font.space_ = -Font::MOST_METRIC - 0.5; }, "space_"},
+        {"a blank that is not a number", [](Font& font) { font.space_ = std::nan(""); }, "space_"},
+        {"an advance at the bound", [](Font& font) { font.letters_[65].xadv_ = Font::MOST_METRIC; }, nullptr},
+        {"an advance past it", [](Font& font) { font.letters_[65].xadv_ = Font::MOST_METRIC + 1; }, "glyph 65: xadv_"},
+        {"the lowest offset", [](Font& font) { font.letters_[65].xoff_ = INT32_MIN; }, "xoff_"},
+        {"a vertical offset past the bound", [](Font& font) { font.letters_[65].yoff_ = Font::MOST_METRIC + 1; },
+         "yoff_"},
+    };
+    test::TestFonts held;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Font& font = test::TestFonts::add("serif", 20, 5.0, {{'A', 9}});
+        c.damage(font);
+        std::stringstream buffer;
+        {
+            boost::archive::binary_oarchive out(buffer, 0);
+            registerTypes(out);
+            out << boost::serialization::make_nvp("FontManager", static_cast<const FontManager&>(FontManager()));
+        }
+        FontManager::fonts_.clear();
+        SnapshotIArchive in(buffer, 0);
+        registerTypes(in);
+        FontManager handle;
+        if (c.refusal == nullptr) {
+            EXPECT_NO_THROW(in >> boost::serialization::make_nvp("FontManager", handle));
+            EXPECT_EQ(FontManager::fonts_.count("serif"), 1u);
+            continue;
+        }
+        try {
+            in >> boost::serialization::make_nvp("FontManager", handle);
+            ADD_FAILURE() << "the font is read";
+        } catch (const ValueRangeError& refused) {
+            EXPECT_NE(std::string(refused.what()).find(c.refusal), std::string::npos) << refused.what();
+            EXPECT_NE(std::string(refused.what()).find("font \"serif\""), std::string::npos) << refused.what();
+        }
+    }
 }
 
 // A font's two files: its page "/textures/serif.png" (8 x 8) and its description

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -135,6 +136,27 @@ TEST_F(JournalContent, AWordPlacesItselfWhereItsFourCornersAreInsideTheArea)
     EXPECT_EQ(flat->words_.size(), 2u);
 }
 
+TEST_F(JournalContent, AWordWithNowhereToGoInTheWidestAreaStopsLooking)
+{
+    // A line one pixel high searched pixel by pixel over 65535 x 65535 would take billions
+    // of tries; each word gives up after its share and stays where it got to.
+    configuration_["journal_font"] = "1";
+    auto deaf = text("ab ab", SDL_Rect{0, 0, 65535, 65535});
+    deaf->clearFlags(0x100);
+    ASSERT_TRUE(deaf->prepare());
+    EXPECT_EQ(deaf->words_.size(), 2u);
+}
+
+TEST_F(JournalContent, AJournalSizeFarPastAnyLineLaysOutWithinThePensReach)
+{
+    // Two thousand million pixels a line: pens and the next paragraph's indent are held to
+    // MOST_PEN, so that nothing laid out after them overflows.
+    configuration_["journal_font"] = "2000000000";
+    auto huge = text("ab ab^ab");
+    ASSERT_TRUE(huge->prepare());
+    EXPECT_EQ(huge->words_.size(), 3u);
+}
+
 TEST_F(JournalContent, LayingOutAgainReplacesTheWordsAndAnUnusableFontKeepsThem)
 {
     auto laidOut = text("ab ab^ab");
@@ -191,6 +213,30 @@ TEST_F(JournalContent, OnlyWordsMeetingTheClipAreDrawnEdgesIncluded)
     renderer_->clearCalls();
     EXPECT_TRUE(laidOut->draw(nullptr));
     EXPECT_EQ(glyphQuads(), 6u);
+
+    // A place stored past the int range is held at its edge: far off, or reaching over all.
+    struct FarCase {
+        const char* what;
+        double Vector4d::*member;
+        double value;
+        std::size_t words;
+    };
+    const FarCase far[] = {
+        {"the first word far right", &Vector4d::x_, 1e30, 2},
+        {"the first word far above", &Vector4d::y_, -1e30, 2},
+        {"the first word infinitely wide", &Vector4d::w_, std::numeric_limits<double>::infinity(), 3},
+    };
+    const SDL_Rect everything{0, 0, 400, 400};
+    for (const FarCase& c : far) {
+        SCOPED_TRACE(c.what);
+        const Vector4d was = laidOut->words_[0].position_;
+        laidOut->words_[0].position_.*c.member = c.value;
+        renderer_->clearCalls();
+        EXPECT_TRUE(laidOut->draw(&everything));
+        renderer_->flushQuads();
+        EXPECT_EQ(glyphQuads(), 2 * c.words);
+        laidOut->words_[0].position_ = was;
+    }
 }
 
 TEST_F(JournalContent, APictureIsDrawnOnlyWhereItMeetsTheClip)

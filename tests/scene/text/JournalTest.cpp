@@ -344,6 +344,8 @@ TEST_F(JournalPages, BoundScrollBarsMoveThePage)
         {"another modifier", "vbar", 1, "0.9", 0.5f, 0.25f},
         {"a binding to another target", "knob", 0, "0.9", 0.5f, 0.25f},
         {"an object without a binding", "slider", 0, "0.9", 0.5f, 0.25f},
+        {"a value read as not a number", "vbar", 0, "nan", 0.0f, 0.25f},
+        {"the vertical bar again", "vbar", 0, "0.5", 0.5f, 0.25f},
         {"a value that is no number", "vbar", 0, "half", 0.0f, 0.25f},
         {"past the end", "vbar", 0, "7", 1.0f, 0.25f},
     };

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "scene/base/Configuration.h"
 #include "scene/text/StringManager.h"
 #include "support/CurrentRecordingRenderer.h"
+#include "support/LogCapture.h"
 #include "support/TestFont.h"
 
 namespace vantor {
@@ -143,6 +146,42 @@ TEST_F(StaticTextLayout, WordsWithoutHeightStillFindTheirPlace)
     EXPECT_EQ(layout(), (std::vector<std::string>{"aa@30,1,0,0", "b@30,1,0,0"}));
 }
 
+TEST_F(StaticTextLayout, AWordPastTheSixteenBitEdgeWithNowhereToGoStaysOnTheLastRow)
+{
+    // An area answering no point (a text made insensitive, as a journal page lays it out
+    // again) whose right edge lies past 32767: the search runs along the rows in int.
+    text_.setRect(SDL_Rect{30000, 0, 5000, 300});
+    text_.setInsensitive();
+    text_.text_ = "ab";
+    ASSERT_TRUE(text_.prepare());
+    EXPECT_EQ(layout(), (std::vector<std::string>{"ab@30001,281,22,20"}));
+}
+
+TEST_F(StaticTextLayout, ASizeSetOutsideItsRangeIsHeldToItWithAWarning)
+{
+    struct Case {
+        const char* value;
+        int expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"0", 0, false}, {"1024", 1024, false}, {"1025", 1024, true}, {"-1", 0, true}, {"2147483647", 1024, true}};
+    test::LogCapture log;
+    text_.setName("label");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        log.take();
+        text_.setParam("size", c.value);
+        EXPECT_EQ(text_.fontSize_, c.expected);
+        bool warned = false;
+        for (const std::string& line : log.takeTexts())
+            warned = warned
+                     || (line.find("WARNING") != std::string::npos && line.find("\"label\"") != std::string::npos
+                         && line.find(c.value) != std::string::npos);
+        EXPECT_EQ(warned, c.warned);
+    }
+}
+
 TEST_F(StaticTextLayout, AFontWithoutNameOrLineHeightNeitherLaysOutNorDraws)
 {
     text_.text_ = "aa";
@@ -265,6 +304,17 @@ TEST_F(StaticTextFade, FadingOutHidesTheTextWhenTheTimeIsUp)
     text_.update(300);
     EXPECT_FALSE(text_.isVisible());
     EXPECT_FLOAT_EQ(text_.fontColor_.a_, 255.0f);
+    EXPECT_EQ(text_.changeVisibleStateModificator_, 0);
+}
+
+TEST_F(StaticTextFade, AFadeWhoseTimeIsLongPastEndsAtOnce)
+{
+    text_.show();
+    text_.fadeOut(400);
+    text_.changeVisibleStateTimer_ = std::numeric_limits<std::int32_t>::min();
+    text_.update(20);
+    EXPECT_FALSE(text_.isVisible());
+    EXPECT_EQ(text_.changeVisibleStateTimer_, 0);
     EXPECT_EQ(text_.changeVisibleStateModificator_, 0);
 }
 

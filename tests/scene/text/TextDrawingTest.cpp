@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -186,6 +187,64 @@ TEST_F(GlyphQuads, ThePenMeasuresWithoutDrawingAndWritesBackWhatIsAsked)
     EXPECT_TRUE(quads().empty());
     EXPECT_TRUE(drawText(0, 0, "", 1.0, 0, 0, 0, 0));
     EXPECT_TRUE(quads().empty());
+}
+
+TEST_F(GlyphQuads, ThePenIsWrittenBackWithinItsReachHoweverFarTheTextGoes)
+{
+    struct Case {
+        const char* what;
+        double scale;
+        int expected; // both ways
+    };
+    const Case cases[] = {
+        {"a scale of a million million", 1e12, static_cast<int>(MOST_PEN)},
+        {"a scale of minus a million million", -1e12, -static_cast<int>(MOST_PEN)},
+        {"an infinite scale", std::numeric_limits<double>::infinity(), static_cast<int>(MOST_PEN)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int x = 10;
+        int y = 20;
+        printText(x, y, "AB", c.scale, 255, 255, 255, true, true, true);
+        EXPECT_EQ(x, c.expected);
+        EXPECT_EQ(y, c.expected);
+    }
+}
+
+TEST_F(GlyphQuads, TurnedTextOfAnyAngleIsDrawnWholeTurnsAside)
+{
+    struct Case {
+        const char* what;
+        float angle;
+    };
+    const float quarter = std::numbers::pi_v<float> / 2;
+    const Case cases[] = {
+        {"1e30", 1e30f},
+        {"minus 1e30", -1e30f},
+        {"the largest float", std::numeric_limits<float>::max()},
+        {"infinity", std::numeric_limits<float>::infinity()},
+        {"not a number", std::numeric_limits<float>::quiet_NaN()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer_->clearCalls();
+        int x = 100;
+        int y = 50;
+        EXPECT_TRUE(drawTextRotated(x, y, "AA", 1.0, 255, 255, 255, 255, c.angle, quarter));
+        EXPECT_EQ(quads().size(), 2u);
+    }
+    // Two hundred turns past a quarter turn draw as the quarter turn does.
+    const auto firstCorner = [this, quarter](float angle) {
+        renderer_->clearCalls();
+        int x = 100;
+        int y = 50;
+        drawTextRotated(x, y, "A", 1.0, 255, 255, 255, 255, angle, quarter);
+        return quads().at(0).corners[0];
+    };
+    const Vertex turned = firstCorner(quarter + 400 * std::numbers::pi_v<float>);
+    const Vertex once = firstCorner(quarter);
+    EXPECT_NEAR(turned.x_, once.x_, 0.05);
+    EXPECT_NEAR(turned.y_, once.y_, 0.05);
 }
 
 TEST_F(GlyphQuads, TurnedTextIsDrawnAtItsOwnScaleAroundThePen)

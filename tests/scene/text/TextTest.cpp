@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,20 @@ TEST_F(TextDrawing, AWordIsDrawnFromWholePixelsAtItsSizeAndRemeasuredForSpacing)
     EXPECT_DOUBLE_EQ(word.getInterval(), 2.0);
 }
 
+TEST_F(TextDrawing, ALinePastTheIntRangeIsDrawnAtItsEdge)
+{
+    // A stored block size of 1e30 sets 1.5e30 pixels between the lines of a text drawn at 20.
+    TextBlock wrapped = block("a b", 15);
+    wrapped.size_ = 1e30;
+    wrapped.interval_ = 1;
+    EXPECT_TRUE(wrapped.drawColored(100, 200, 20.0, RGBQUAD()));
+    const auto quads = renderer_->callsNamed("drawQuadImp");
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].corners[1].y_, 200.0f);
+    EXPECT_EQ(quads[1].corners[1].x_, 100.0f);
+    EXPECT_EQ(quads[1].corners[1].y_, static_cast<float>(std::numeric_limits<int>::max()));
+}
+
 TEST_F(TextDrawing, LeftAlignedLinesWrapAtTheBlocksRightEdge)
 {
     struct Case {
@@ -247,6 +262,28 @@ TEST_F(TextMeasure, FittingComparesTheExtentOrTheBlocksRectangle)
     EXPECT_FALSE(block.fitsIn(SDL_Rect{0, 0, 9, 10}));
     EXPECT_FALSE(block.overflows(10.0));
     EXPECT_TRUE(block.overflows(10.5));
+}
+
+TEST_F(TextMeasure, StoredWidthsAndGapsPastTheIntRangeAreCutAtIt)
+{
+    struct Case {
+        const char* what;
+        double width; // of the first word
+        int expected;
+    };
+    // "a b a" at size 30: 15 + 7.5 + 18 + 7.5 + 15, each sum cut to whole pixels.
+    const Case cases[] = {
+        {"as measured", 15.0, 62},
+        {"far past the range", 1e30, 0xFFFF}, // held at the int range, cut to the rectangle's 16 bits
+        {"infinite", std::numeric_limits<double>::infinity(), 0xFFFF},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 47},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Text text("a b a", "serif", 30.0, RGBQUAD());
+        text.words_[0].first.width_ = c.width;
+        EXPECT_EQ(text.getRect().w, c.expected);
+    }
 }
 
 TEST_F(TextMeasure, AFontWithoutALineHeightMeasuresAndDrawsNothing)
