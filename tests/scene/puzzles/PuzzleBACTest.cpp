@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -207,6 +208,28 @@ TEST_F(PuzzleBACTest, DataThatCannotMakeAGridLeaveNoneAndOneErrorLine)
             errors += text.rfind("ERROR: word grid terminal cannot be built", 0) == 0 ? 1 : 0;
         EXPECT_EQ(errors, 1);
         EXPECT_FALSE(grid_.onLDown(10, 10));
+    }
+}
+
+TEST_F(PuzzleBACTest, AGridIsBuiltOnlyUpToTheCharactersAFrameDraws)
+{
+    // Columns of a few pixels: each cell holds its counter and a word, 9 characters.
+    struct Case {
+        int rows, cols;
+        bool built;
+    };
+    const Case cases[] = {{256, 28, true}, {256, 29, false}, {256, 256, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+        test::LogCapture log;
+        grid_.textRows_ = c.rows;
+        grid_.textCols_ = c.cols;
+        grid_.reset();
+        EXPECT_EQ(!grid_.outputText_.empty(), c.built);
+        int errors = 0;
+        for (const std::string& text : log.takeTexts())
+            errors += text.find("characters are more than the 65536 a grid draws") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(errors, c.built ? 0 : 1);
     }
 }
 
@@ -475,17 +498,21 @@ TEST_F(PuzzleBACTest, PropertiesSetLivesGridSizeAndSwitches)
         const char* value;
         int lives, rows, cols;
         bool hint, autoReset;
+        bool warned = false; // a size past the grid's most is taken as the most
     };
     const Case cases[] = {
-        {"lives", "5", 5, 4, 2, false, false},   {"lives", "many", 1, 4, 2, false, false},
-        {"rows", "0", 3, 10, 2, false, false},   {"rows", "6", 3, 6, 2, false, false},
-        {"cols", "x", 3, 4, 1, false, false},    {"cols", "0", 3, 4, 1, false, false},
-        {"hint", "true", 3, 4, 2, true, false},  {"hint", "maybe", 3, 4, 2, false, false},
-        {"reset", "true", 3, 4, 2, false, true},
+        {"lives", "5", 5, 4, 2, false, false},          {"lives", "many", 1, 4, 2, false, false},
+        {"rows", "0", 3, 10, 2, false, false},          {"rows", "6", 3, 6, 2, false, false},
+        {"cols", "x", 3, 4, 1, false, false},           {"cols", "0", 3, 4, 1, false, false},
+        {"hint", "true", 3, 4, 2, true, false},         {"hint", "maybe", 3, 4, 2, false, false},
+        {"reset", "true", 3, 4, 2, false, true},        {"rows", "256", 3, 256, 2, false, false},
+        {"rows", "257", 3, 256, 2, false, false, true}, {"cols", "2147483647", 3, 4, 256, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        test::LogCapture log;
         PuzzleBAC grid;
+        grid.setName("terminal");
         grid.totalLives_ = grid.currentLives_ = 3;
         grid.textRows_ = 4;
         grid.textCols_ = 2;
@@ -496,6 +523,10 @@ TEST_F(PuzzleBACTest, PropertiesSetLivesGridSizeAndSwitches)
         EXPECT_EQ(grid.textCols_, c.cols);
         EXPECT_EQ(grid.isHint_, c.hint);
         EXPECT_EQ(grid.autoReset_, c.autoReset);
+        int warnings = 0;
+        for (const std::string& text : log.takeTexts())
+            warnings += text.rfind("WARNING: \"terminal\": \"" + std::string(c.name) + "\"", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
     }
 }
 
@@ -596,6 +627,33 @@ TEST_F(PuzzleBACDrawTest, PartsAreDrawnFromTheirBoxesAndCaptionsAtTheirBoxesHeig
     grid_.mainFontType_ = "broken";
     EXPECT_FALSE(grid_.draw(nullptr));
     EXPECT_TRUE(glyphs().empty());
+}
+
+TEST_F(PuzzleBACDrawTest, PartsAndCaptionsAnywhereAreDrawnFromCornersHeldAtTheIntRange)
+{
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double MOST = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        double x;
+        float left; // of the part's glyph, whose box is 20 wide
+    };
+    const Case cases[] = {
+        {"on the screen", 25, 15.0f},
+        {"not a number", NaN, 0.0f},
+        {"far right", 1.0e30, static_cast<float>(MOST)},
+        {"far left", -1.0e30, static_cast<float>(-MOST - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer_->clearCalls();
+        grid_.outputText_ = {text("", "A", Vector4d(c.x, 15, 20, 10))};
+        grid_.staticOutputText_ = {text("caption", "C", Vector4d(c.x, 50, 40, 20))};
+        EXPECT_TRUE(grid_.draw(nullptr));
+        const std::vector<std::vector<float>> drawn = glyphs();
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0][0], c.left);
+    }
 }
 
 // ---------------------------------------------------------------- saved in the middle of play
