@@ -7,6 +7,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
+#include "scene/puzzles/PuzzleRange.h"
 
 namespace vantor {
 
@@ -170,6 +171,11 @@ void PuzzleSequence::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("elements_", elements_);
     ar& make_nvp("isDone_", isDone_);
     ar& make_nvp("currentElement_", currentElement_);
+    if constexpr (Archive::is_loading::value) {
+        // Each step clicked in order moves it one on, from 1 to one past the last step.
+        puzzle_range::checkCount(currentElement_, 1, static_cast<std::int64_t>(elements_.size()) + 1, "steps",
+                                 "\"" + getName() + "\": currentElement_");
+    }
 }
 
 } // namespace vantor
