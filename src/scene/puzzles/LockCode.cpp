@@ -340,6 +340,9 @@ void LockCode::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
     ar& make_nvp("isDone_", isDone_);
     ar& make_nvp("groupList_", groupList_);
+    if constexpr (Archive::is_loading::value)
+        puzzle_range::checkMost(static_cast<std::int64_t>(groupList_.size()), MOST_WHEELS, "wheels",
+                                "\"" + getName() + "\": groupList_'s size");
 }
 
 } // namespace vantor

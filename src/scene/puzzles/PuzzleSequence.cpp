@@ -172,9 +172,11 @@ void PuzzleSequence::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("isDone_", isDone_);
     ar& make_nvp("currentElement_", currentElement_);
     if constexpr (Archive::is_loading::value) {
+        const std::string what = "\"" + getName() + "\": ";
+        const auto steps = static_cast<std::int64_t>(elements_.size());
+        puzzle_range::checkMost(steps, MOST_STEPS, "steps", what + "elements_'s size");
         // Each step clicked in order moves it one on, from 1 to one past the last step.
-        puzzle_range::checkCount(currentElement_, 1, static_cast<std::int64_t>(elements_.size()) + 1, "steps",
-                                 "\"" + getName() + "\": currentElement_");
+        puzzle_range::checkCount(currentElement_, 1, steps + 1, "steps", what + "currentElement_");
     }
 }
 
