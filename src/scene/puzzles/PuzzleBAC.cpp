@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
@@ -370,6 +372,10 @@ bool PuzzleBAC::onLDown(int x, int y)
         return false;
     bool hit = false;
     const std::string answer = answerWord();
+    // The counters of each word, found in one walk of the grid at the first wrong word: a
+    // click on many overlapping words walks it once, not once for each.
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> countersOf;
+    bool countersFound = false;
     for (std::size_t i = 0; i < outputText_.size(); ++i) {
         wordData& part = outputText_[i];
         if (!part.isWord_ || part.groupIndex_ < 0 || !part.position_.contains(x, y))
@@ -387,11 +393,15 @@ bool PuzzleBAC::onLDown(int x, int y)
                 matches += part.text_[k] == answer[k] ? 1 : 0;
         char counter[16];
         std::snprintf(counter, sizeof counter, "%02d", matches);
-        for (wordData& other : outputText_) {
-            if (other.isWord_ || other.groupIndex_ != part.groupIndex_)
-                continue;
-            other.text_ = counter;
-            other.color = counterSelectedColor_;
+        if (!countersFound) {
+            for (std::size_t k = 0; k < outputText_.size(); ++k)
+                if (!outputText_[k].isWord_)
+                    countersOf[outputText_[k].groupIndex_].push_back(k);
+            countersFound = true;
+        }
+        for (const std::size_t k : countersOf[part.groupIndex_]) {
+            outputText_[k].text_ = counter;
+            outputText_[k].color = counterSelectedColor_;
         }
         if (totalLives_ > 0 && !part.isChecked_) {
             part.isChecked_ = true;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
@@ -87,13 +89,16 @@ void PuzzleController::showKey(std::int32_t k)
     Blitable* shown = key_[static_cast<std::size_t>(k)].object_;
     if (shown == nullptr)
         return;
+    // Where each picture first stands on the draw list, found in one walk of it.
+    std::unordered_map<const Serializable*, std::size_t> firstAt;
+    for (std::size_t i = drawableList_.size(); i-- > 0;)
+        firstAt[drawableList_[i]] = i;
     for (const keyElement& element : key_) {
         if (element.object_ == nullptr)
             continue;
-        const auto found = std::find(drawableList_.begin(), drawableList_.end(),
-                                     static_cast<Serializable*>(element.object_));
-        if (found != drawableList_.end()) {
-            *found = shown;
+        const auto found = firstAt.find(element.object_);
+        if (found != firstAt.end()) {
+            drawableList_[found->second] = shown;
             return;
         }
     }
@@ -102,11 +107,6 @@ void PuzzleController::showKey(std::int32_t k)
 std::int64_t PuzzleController::combination(int offset) const
 {
     return 2 * std::int64_t{zoneIndex_} + keyStatus_ + offset;
-}
-
-bool PuzzleController::isBlocked(std::int64_t rule) const
-{
-    return std::find(blockedRules_.begin(), blockedRules_.end(), rule) != blockedRules_.end();
 }
 
 void PuzzleController::activateRule(std::int64_t index)
@@ -123,9 +123,11 @@ void PuzzleController::activateRule(std::int64_t index)
 bool PuzzleController::onClick(int /*x*/, int /*y*/)
 {
     advanceKey();
+    // Looked up once for each key position tried.
+    const std::unordered_set<std::int64_t> blocked(blockedRules_.begin(), blockedRules_.end());
     bool found = false;
     for (std::size_t k = 1; k < key_.size(); ++k) {
-        if (!isBlocked(combination(-2))) {
+        if (blocked.count(combination(-2)) == 0) {
             found = true;
             break;
         }
@@ -241,6 +243,7 @@ bool PuzzleController::update(int dt)
     // time turns nothing rather than dividing by zero.
     if (dt != 0) {
         const double step = static_cast<double>(rotateSpeed_) / (static_cast<double>(dt) * 1000.0);
+        bool rested = false;
         for (keyElement& part : rotable_) {
             if (part.object_ == nullptr)
                 continue;
@@ -252,9 +255,11 @@ bool PuzzleController::update(int dt)
             else
                 at.rho_ = 0.0;
             part.object_->setPlacement(at);
-            if (at.rho_ == 0.0)
-                showKey(0);
+            rested = rested || at.rho_ == 0.0;
         }
+        // However many parts came to rest, the rest position's picture is shown once.
+        if (rested)
+            showKey(0);
     }
     return Blitable::update(dt);
 }

@@ -119,7 +119,6 @@ private:
     void placeParts();
     // Arms the rule at the index; a bad index or an empty key list arms nothing.
     void activateRule(std::int64_t index);
-    bool isBlocked(std::int64_t rule) const;
     // 2 * zone + key + offset, in wide numbers: content may name any zone.
     std::int64_t combination(int offset) const;
 };

@@ -309,6 +309,30 @@ TEST_F(PuzzleBACClickTest, AWrongWordShowsItsMatchesAndCostsALifeOnce)
     }
 }
 
+TEST_F(PuzzleBACClickTest, OverlappingWrongWordsEachShowTheirMatchesAndNoOther)
+{
+    grid_.totalLives_ = 0;
+    const PuzzleBAC::wordData* over = part("ABCDEXYZ", true);
+    ASSERT_NE(over, nullptr);
+    for (PuzzleBAC::wordData& p : grid_.outputText_)
+        if (p.isWord_ && p.text_ == "ZZZ")
+            p.position_ = over->position_;
+    click("ABCDEXYZ");
+    // Whether the word's counters are shown in the colour of a counted word.
+    const auto counted = [this](const std::string& word) {
+        const std::int32_t group = part(word, true)->groupIndex_;
+        bool selected = false;
+        for (const PuzzleBAC::wordData& p : grid_.outputText_)
+            if (!p.isWord_ && p.groupIndex_ == group)
+                selected = p.color == grid_.counterSelectedColor_;
+        return selected;
+    };
+    EXPECT_TRUE(counted("ABCDEXYZ"));
+    EXPECT_TRUE(counted("ZZZ"));
+    EXPECT_FALSE(counted("ABCDEFGX"));
+    EXPECT_THAT(countersOf(over->groupIndex_), ElementsAre("05"));
+}
+
 TEST_F(PuzzleBACClickTest, WithoutLivesWrongWordsCostNothing)
 {
     grid_.totalLives_ = 0;
