@@ -5,6 +5,7 @@
 #include "scene/base/Logger.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
+#include "scene/puzzles/PuzzleRange.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererSelection.h"
 
@@ -251,12 +252,13 @@ bool LockCode::onLDown(int x, int y)
     if (isDone_)
         return false;
     for (LockCodeGroup& group : groupList_) {
+        // Clicks queue steps faster than a slow wheel plays them: the queue holds at the int range.
         if (group.nextButton_ != nullptr && group.nextButton_->isInside(x, y)) {
-            ++group.changeCounter_;
+            group.changeCounter_ = saturatingAdd(group.changeCounter_, 1);
             return true;
         }
         if (group.prevButton_ != nullptr && group.prevButton_->isInside(x, y)) {
-            --group.changeCounter_;
+            group.changeCounter_ = saturatingAdd(group.changeCounter_, -1);
             return true;
         }
     }
@@ -338,6 +340,9 @@ void LockCode::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("DynamicObject", boost::serialization::base_object<DynamicObject>(*this));
     ar& make_nvp("isDone_", isDone_);
     ar& make_nvp("groupList_", groupList_);
+    if constexpr (Archive::is_loading::value)
+        puzzle_range::checkMost(static_cast<std::int64_t>(groupList_.size()), MOST_WHEELS, "wheels",
+                                "\"" + getName() + "\": groupList_'s size");
 }
 
 } // namespace vantor

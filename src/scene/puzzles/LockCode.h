@@ -20,6 +20,9 @@ namespace vantor {
 class LockCode : public virtual DynamicObject {
 public:
     static constexpr std::int32_t OT_LOCKCODE = 42;
+    // The most wheels a lock has: every frame compares the wheels of a named set with one
+    // another. A file that stores more is refused.
+    static constexpr std::int64_t MOST_WHEELS = 256;
 
     // Named "undefined"; type 1; no wheels.
     LockCode();

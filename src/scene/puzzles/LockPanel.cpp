@@ -1,9 +1,12 @@
 #include "scene/puzzles/LockPanel.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
+#include "scene/puzzles/PuzzleRange.h"
 
 namespace vantor {
 
@@ -104,7 +107,7 @@ SDL_Rect LockPanelButton::getRect() const
 bool LockPanelButton::update(int dt)
 {
     if (status_ == KEY_RELEASED && delay_ > 0)
-        timer_ += dt;
+        timer_ = saturatingAdd(timer_, dt);
     return Serializable::update(dt);
 }
 
@@ -273,8 +276,12 @@ bool LockPanel::update(int dt)
 bool LockPanel::draw(const SDL_Rect* clip)
 {
     const bool drawn = CompositeObject::draw(clip);
-    int penX = indicator_.x;
+    // The pen runs in wide numbers: past the last column a rectangle can start at, nothing
+    // more of the entry can be placed, however many keys it holds.
+    std::int64_t penX = indicator_.x;
     for (Serializable* entered : digits_) {
+        if (penX > std::numeric_limits<Sint16>::max())
+            break;
         auto* key = dynamic_cast<LockPanelButton*>(entered);
         if (key == nullptr || key->getType() != LockPanelButton::OT_LOCKPANELBUTTON || key->digit_ == nullptr)
             continue;

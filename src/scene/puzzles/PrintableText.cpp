@@ -1,6 +1,8 @@
 #include "scene/puzzles/PrintableText.h"
 
+#include "scene/base/TextHelpers.h"
 #include "scene/object/ArchiveTypes.h"
+#include "scene/puzzles/PuzzleRange.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"
 
@@ -36,7 +38,7 @@ bool PrintableText::update(int dt)
     if (!isVisible_)
         return true;
     if (isInputChar_) {
-        blickShowedTime_ += dt;
+        blickShowedTime_ = saturatingAdd(blickShowedTime_, dt);
         if (blickShowedTime_ >= blinkTime_) {
             blickShowedTime_ = 0;
             isBlink_ = !isBlink_;
@@ -45,7 +47,7 @@ bool PrintableText::update(int dt)
     if (drawable_.size() >= target_.size())
         return true;
     // One character per call, however long the frame was.
-    waitingTime_ += dt;
+    waitingTime_ = saturatingAdd(waitingTime_, dt);
     if (waitingTime_ >= printDelay_) {
         ++lastAddIndex_;
         drawable_ += target_[static_cast<std::size_t>(lastAddIndex_)];
@@ -72,10 +74,10 @@ bool PrintableText::draw()
     if (font.getName().empty() || font.getBaseSize() == 0.0)
         return false;
     const double scale = fontSize_ / font.getBaseSize();
-    int x = static_cast<int>(position_.x_);
-    int y = static_cast<int>(position_.y_);
-    printText(x, y, drawable_, scale, static_cast<int>(fontColor_.r_), static_cast<int>(fontColor_.g_),
-              static_cast<int>(fontColor_.b_), false, true, false);
+    int x = doubleToInt(position_.x_);
+    int y = doubleToInt(position_.y_);
+    printText(x, y, drawable_, scale, floatToInt(fontColor_.r_), floatToInt(fontColor_.g_), floatToInt(fontColor_.b_),
+              false, true, false);
     if (isInputChar_ && isBlink_)
         drawText(x, y, inputChar_, scale, fontColor_.r_, fontColor_.g_, fontColor_.b_, fontColor_.a_);
     return true;
@@ -171,6 +173,18 @@ bool PrintableText::takePrintDone()
         return false;
     isPrintDoneEvent_ = false;
     return true;
+}
+
+void PrintableText::checkStored(const std::string& owner) const
+{
+    const std::string what = "\"" + owner + "\": ";
+    puzzle_range::checkCount(fontSize_, 0, puzzle_range::MOST_FONT_SIZE, "pixels", what + "fontSize_");
+    puzzle_range::POSITION.check(position_.x_, what + "position_.x_");
+    puzzle_range::POSITION.check(position_.y_, what + "position_.y_");
+    // The next character typed is target_[lastAddIndex_ + 1].
+    if (std::int64_t{lastAddIndex_} + 1 != static_cast<std::int64_t>(drawable_.size()))
+        throw ValueRangeError(what + "lastAddIndex_ is " + std::to_string(lastAddIndex_) + ", but "
+                              + std::to_string(drawable_.size()) + " characters are typed");
 }
 
 template <class Archive>

@@ -63,6 +63,10 @@ public:
     // resumes where it stopped.
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
+    // For the owner, once the text is read: ValueRangeError naming the owner and the number
+    // when the size or the place lies outside its range, or the last character typed is not
+    // the last one of the text typed so far.
+    void checkStored(const std::string& owner) const;
 
     RGBQUAD fontColor_;
     std::string fontType_;
@@ -70,7 +74,7 @@ public:
     Vector2d position_;          // top-left of the pen
     std::string drawable_;       // the part of target_ typed so far
     std::string target_;         // the whole text to type
-    std::int32_t lastAddIndex_ = -1; // index in target_ of the last typed character
+    std::int32_t lastAddIndex_ = -1; // index in target_ of the last typed character: drawable_'s size - 1
     std::int32_t printDelay_ = 300;  // ms between two characters
     std::int32_t waitingTime_ = 0;   // ms gathered toward the next character
     std::int32_t blinkTime_ = 100;   // ms the input character stays on or off

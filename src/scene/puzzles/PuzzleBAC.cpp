@@ -1,9 +1,13 @@
 #include "scene/puzzles/PuzzleBAC.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
@@ -13,6 +17,7 @@
 #include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
+#include "scene/puzzles/PuzzleRange.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"
 
@@ -21,6 +26,7 @@ namespace vantor {
 namespace {
 
 constexpr const char* PUZZLE_BAC_FILE = "src/scene/puzzles/PuzzleBAC";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 
 // The puzzle's event kinds by what they mean here; content stores the numbers.
 
@@ -38,12 +44,23 @@ const Font* usableFont(const std::string& name)
     return &font;
 }
 
-// The text's top-left corner from its centre-form box, truncated.
+// The text's top-left corner from its centre-form box, truncated (held at the int range).
 void drawPart(const PuzzleBAC::wordData& part, double scale)
 {
     const Vector4d& box = part.position_;
-    drawText(static_cast<int>(box.x_ - box.w_ / 2), static_cast<int>(box.y_ - box.h_ / 2), part.text_, scale,
-             part.color.r_, part.color.g_, part.color.b_, part.color.a_);
+    drawText(doubleToInt(box.x_ - box.w_ / 2), doubleToInt(box.y_ - box.h_ / 2), part.text_, scale, part.color.r_,
+             part.color.g_, part.color.b_, part.color.a_);
+}
+
+// "rows" and "cols" beyond the grid's most are taken as the most, with a warning.
+std::int32_t gridCount(const PuzzleBAC& puzzle, const char* property, int count, int most)
+{
+    if (count <= most)
+        return count;
+    VLOG(CODE_WARNING, PUZZLE_BAC_FILE, "vantor::PuzzleBAC::setParam")
+        << "WARNING: \"" << puzzle.getName() << "\": \"" << property << "\" of " << count << " is more than the "
+        << most << " a word grid takes; " << most << " is used" << logEnd;
+    return most;
 }
 
 void logNoGrid(const std::string& puzzle, const std::string& reason)
@@ -137,16 +154,27 @@ void PuzzleBAC::appendPart(int& x, int y, const std::string& text, const RGBQUAD
 bool PuzzleBAC::cellWidth(double scale, int& width) const
 {
     const double columnWidth = textRect_.w_ / textCols_;
-    for (int n = 1; n <= MAX_CELL_CHARACTERS; ++n) {
+    const auto fills = [&](int n) {
         int x = 0;
         int y = 0;
         printText(x, y, std::string(static_cast<std::size_t>(n), 'W'), scale, 255, 255, 255, true, true, true);
-        if (x >= columnWidth) {
-            width = n - 2;
-            return true;
+        return x >= columnWidth;
+    };
+    // Every "W" moves the pen the same way, so the pen only ever goes on one way: the fewest
+    // that fill the column are found by halving, in a dozen measures rather than thousands.
+    int enough = 1;
+    if (!fills(enough)) {
+        if (!fills(MAX_CELL_CHARACTERS))
+            return false;
+        int tooFew = 1;
+        enough = MAX_CELL_CHARACTERS;
+        while (enough - tooFew > 1) {
+            const int middle = tooFew + (enough - tooFew) / 2;
+            (fills(middle) ? enough : tooFew) = middle;
         }
     }
-    return false;
+    width = enough - 2;
+    return true;
 }
 
 void PuzzleBAC::buildGrid()
@@ -190,6 +218,17 @@ void PuzzleBAC::buildGrid()
         logNoGrid(getName(), "font " + mainFontType_ + " never fills a column");
         return;
     }
+    // Every frame draws the whole grid: a cell holds its counter and a word, or a column of filler.
+    std::size_t longestWord = 0;
+    for (const std::string& word : group)
+        longestWord = std::max(longestWord, word.size());
+    const std::int64_t cellCharacters = std::max<std::int64_t>(width, 3 + static_cast<std::int64_t>(longestWord));
+    const std::int64_t characters = std::int64_t{rows} * cols * cellCharacters;
+    if (characters > MOST_GRID_CHARACTERS) {
+        logNoGrid(getName(), "its " + std::to_string(characters) + " characters are more than the "
+                                 + std::to_string(MOST_GRID_CHARACTERS) + " a grid draws");
+        return;
+    }
 
     const int columnStep = static_cast<int>(textRect_.w_) / cols;
     for (int c = 0; c < cols; ++c) {
@@ -222,11 +261,11 @@ bool PuzzleBAC::setParam(const std::string& name, const std::string& value)
         totalLives_ = parseInt(value, 1);
         currentLives_ = totalLives_;
     } else if (name == "rows") {
-        textRows_ = parseInt(value, 10);
+        textRows_ = gridCount(*this, "rows", parseInt(value, 10), MOST_GRID_ROWS);
         if (textRows_ == 0)
             textRows_ = 10;
     } else if (name == "cols") {
-        textCols_ = parseInt(value, 1);
+        textCols_ = gridCount(*this, "cols", parseInt(value, 1), MOST_GRID_COLUMNS);
         if (textCols_ == 0)
             textCols_ = 1;
     } else if (name == "reset") {
@@ -288,7 +327,7 @@ void PuzzleBAC::drawCaption(const wordData& caption)
     if (font == nullptr)
         return;
     const Vector4d& box = caption.position_;
-    drawText(static_cast<int>(box.x_ - box.w_ / 2), static_cast<int>(box.y_ - box.h_ / 2), caption.text_,
+    drawText(doubleToInt(box.x_ - box.w_ / 2), doubleToInt(box.y_ - box.h_ / 2), caption.text_,
              box.h_ / font->getBaseSize(), caption.color.r_, caption.color.g_, caption.color.b_, caption.color.a_);
 }
 
@@ -333,6 +372,10 @@ bool PuzzleBAC::onLDown(int x, int y)
         return false;
     bool hit = false;
     const std::string answer = answerWord();
+    // The counters of each word, found in one walk of the grid at the first wrong word: a
+    // click on many overlapping words walks it once, not once for each.
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> countersOf;
+    bool countersFound = false;
     for (std::size_t i = 0; i < outputText_.size(); ++i) {
         wordData& part = outputText_[i];
         if (!part.isWord_ || part.groupIndex_ < 0 || !part.position_.contains(x, y))
@@ -350,11 +393,15 @@ bool PuzzleBAC::onLDown(int x, int y)
                 matches += part.text_[k] == answer[k] ? 1 : 0;
         char counter[16];
         std::snprintf(counter, sizeof counter, "%02d", matches);
-        for (wordData& other : outputText_) {
-            if (other.isWord_ || other.groupIndex_ != part.groupIndex_)
-                continue;
-            other.text_ = counter;
-            other.color = counterSelectedColor_;
+        if (!countersFound) {
+            for (std::size_t k = 0; k < outputText_.size(); ++k)
+                if (!outputText_[k].isWord_)
+                    countersOf[outputText_[k].groupIndex_].push_back(k);
+            countersFound = true;
+        }
+        for (const std::size_t k : countersOf[part.groupIndex_]) {
+            outputText_[k].text_ = counter;
+            outputText_[k].color = counterSelectedColor_;
         }
         if (totalLives_ > 0 && !part.isChecked_) {
             part.isChecked_ = true;
@@ -441,6 +488,20 @@ bool PuzzleBAC::updateOffset()
     return true;
 }
 
+void PuzzleBAC::checkStored() const
+{
+    namespace range = puzzle_range;
+    const std::string what = "\"" + getName() + "\": ";
+    printableText_.checkStored(getName());
+    range::checkCount(mainTextFontSize_, 0, range::MOST_FONT_SIZE, "pixels", what + "mainTextFontSize_");
+    range::checkMost(textRows_, MOST_GRID_ROWS, "rows", what + "textRows_");
+    range::checkMost(textCols_, MOST_GRID_COLUMNS, "columns", what + "textCols_");
+    range::POSITION.check(textRect_.x_, what + "textRect_.x_");
+    range::POSITION.check(textRect_.y_, what + "textRect_.y_");
+    range::POSITION.check(textRect_.w_, what + "textRect_.w_");
+    range::POSITION.check(textRect_.h_, what + "textRect_.h_");
+}
+
 template <class Archive>
 void PuzzleBAC::wordData::serialize(Archive& ar, const unsigned int /*version*/)
 {
@@ -484,6 +545,8 @@ void PuzzleBAC::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("gropuIndex_", gropuIndex_);
     ar& make_nvp("trueWordIndex_", trueWordIndex_);
     ar& make_nvp("trashStr_", trashStr_);
+    if constexpr (Archive::is_loading::value)
+        checkStored();
 }
 
 } // namespace vantor

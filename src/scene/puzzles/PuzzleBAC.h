@@ -24,6 +24,13 @@ class PuzzleBAC : public virtual Clickable {
 public:
     static constexpr std::int32_t OT_PUZZLEBAC = 32;
 
+    // The largest grid: "rows" and "cols" beyond these are taken as them, and a file that
+    // stores more is refused. A grid whose characters would pass MOST_GRID_CHARACTERS is not
+    // built: every frame draws all of them.
+    static constexpr std::int32_t MOST_GRID_ROWS = 256;
+    static constexpr std::int32_t MOST_GRID_COLUMNS = 256;
+    static constexpr std::int64_t MOST_GRID_CHARACTERS = 65536;
+
     // One text part of the grid, a caption or the lives counter.
     struct wordData {
         // Font and colour from the settings "default_ftype" and "default_fcolor", read at
@@ -55,7 +62,7 @@ public:
     // Lays out a new grid from a random group: its words hidden among filler in the
     // cells, a counter before each, and the answer stored in NAME.answer. Data that cannot
     // make a grid (no words, an empty group, too few filler characters, a font without
-    // width) leave no grid and say so in the log.
+    // width, more characters than a grid draws) leave no grid and say so in the log.
     void buildGrid();
     // The logic variable that holds the answer: the puzzle's name + ".answer".
     std::string answerVariable() const;
@@ -94,8 +101,8 @@ public:
     RGBQUAD counterSelectedColor_{255.0f, 255.0f, 255.0f, 255.0f};
     std::int32_t mainTextFontSize_ = 0; // pixels
     std::string mainFontType_;
-    std::int32_t textRows_ = 0;
-    std::int32_t textCols_ = 0;
+    std::int32_t textRows_ = 0; // at most MOST_GRID_ROWS; none below 1
+    std::int32_t textCols_ = 0; // at most MOST_GRID_COLUMNS; none below 1
     Vector5d textRect_; // the grid's area; the angle is not used
     Blitable* selector_ = nullptr; // owned; framed over the word under the mouse
     bool isSelected_ = false;      // a word is under the mouse this frame
@@ -122,10 +129,14 @@ private:
     void appendPart(int& x, int y, const std::string& text, const RGBQUAD& color, bool isWord, std::int32_t group,
                     double scale);
     std::string filler(int count) const;
-    // The width of a cell in characters; false when the font never fills a column.
+    // The width of a cell in characters (two fewer than the "W"s that fill a column); false
+    // when 4096 of them do not fill a column.
     bool cellWidth(double scale, int& width) const;
     // Draws a caption in its own font, its box's height giving the size.
     static void drawCaption(const wordData& caption);
+    // Refuses (ValueRangeError) a stored font size, grid size or grid area outside its range,
+    // and the typed text's.
+    void checkStored() const;
 };
 
 } // namespace vantor

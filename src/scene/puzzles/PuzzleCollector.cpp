@@ -9,6 +9,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
+#include "scene/puzzles/PuzzleRange.h"
 
 namespace vantor {
 
@@ -119,7 +120,7 @@ bool PuzzleCollectorElement::setParam(const std::string& name, const std::string
 bool PuzzleCollectorElement::update(int dt)
 {
     if (isDone_)
-        doneTime_ += dt;
+        doneTime_ = saturatingAdd(doneTime_, dt);
     return Serializable::update(dt);
 }
 
@@ -186,7 +187,7 @@ bool PuzzleCollector::advanceFrame(const std::vector<Blitable*>& frames, std::in
 {
     if (index < 0 || static_cast<std::size_t>(index) + 1 >= frames.size())
         return false;
-    time += dt;
+    time = saturatingAdd(time, dt);
     if (time >= tpf) {
         time = 0;
         takeOffDrawList(frameAt(frames, index));

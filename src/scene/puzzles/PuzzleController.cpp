@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
@@ -11,6 +13,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
+#include "scene/puzzles/PuzzleRange.h"
 
 namespace vantor {
 
@@ -26,6 +29,14 @@ void deletePictures(std::vector<PuzzleController::keyElement>& elements)
         delete element.object_;
         element.object_ = nullptr;
     }
+}
+
+// The value held within the span of `size` about `centre`, whichever way the size points.
+double withinSpan(double value, double centre, double size)
+{
+    const double a = centre - size / 2;
+    const double b = centre + size / 2;
+    return std::clamp(value, std::min(a, b), std::max(a, b));
 }
 
 } // namespace
@@ -78,26 +89,29 @@ void PuzzleController::showKey(std::int32_t k)
     Blitable* shown = key_[static_cast<std::size_t>(k)].object_;
     if (shown == nullptr)
         return;
+    // Where each picture first stands on the draw list, found in one walk of it.
+    std::unordered_map<const Serializable*, std::size_t> firstAt;
+    for (std::size_t i = drawableList_.size(); i-- > 0;)
+        firstAt[drawableList_[i]] = i;
     for (const keyElement& element : key_) {
         if (element.object_ == nullptr)
             continue;
-        const auto found = std::find(drawableList_.begin(), drawableList_.end(),
-                                     static_cast<Serializable*>(element.object_));
-        if (found != drawableList_.end()) {
-            *found = shown;
+        const auto found = firstAt.find(element.object_);
+        if (found != firstAt.end()) {
+            drawableList_[found->second] = shown;
             return;
         }
     }
 }
 
-bool PuzzleController::isBlocked(std::int32_t combination) const
+std::int64_t PuzzleController::combination(int offset) const
 {
-    return std::find(blockedRules_.begin(), blockedRules_.end(), combination) != blockedRules_.end();
+    return 2 * std::int64_t{zoneIndex_} + keyStatus_ + offset;
 }
 
-void PuzzleController::activateRule(std::int32_t index)
+void PuzzleController::activateRule(std::int64_t index)
 {
-    if (index < 0 || index >= static_cast<std::int32_t>(rules_.size())) {
+    if (index < 0 || index >= static_cast<std::int64_t>(rules_.size())) {
         VLOG(CODE_BAD_CONTENT, FILE_CONST, "vantor::PuzzleController::onClick")
             << "WARNING: controller \"" << getName() << "\" has no rule " << index << " (zone " << zoneIndex_
             << ", key " << keyStatus_ << ")" << logEnd;
@@ -109,9 +123,11 @@ void PuzzleController::activateRule(std::int32_t index)
 bool PuzzleController::onClick(int /*x*/, int /*y*/)
 {
     advanceKey();
+    // Looked up once for each key position tried.
+    const std::unordered_set<std::int64_t> blocked(blockedRules_.begin(), blockedRules_.end());
     bool found = false;
     for (std::size_t k = 1; k < key_.size(); ++k) {
-        if (!isBlocked(2 * zoneIndex_ + keyStatus_ - 2)) {
+        if (blocked.count(combination(-2)) == 0) {
             found = true;
             break;
         }
@@ -120,7 +136,7 @@ bool PuzzleController::onClick(int /*x*/, int /*y*/)
     if (!found)
         keyStatus_ = 0;
     if (keyStatus_ > 0)
-        activateRule(2 * zoneIndex_ + keyStatus_ - 3);
+        activateRule(combination(-3));
     showKey(-1);
     if (key_.empty()) {
         VLOG(CODE_BAD_CONTENT, FILE_CONST, "vantor::PuzzleController::onClick")
@@ -155,12 +171,12 @@ Vector2d PuzzleController::adjustDragPosition(int x, int y)
         return Vector2d(x, y);
     Vector5d at = getPosition();
     if (isDragX_)
-        at.x_ = dragDX_ + x;
+        at.x_ = static_cast<double>(dragDX_) + x;
     if (isDragY_)
-        at.y_ = dragDY_ + y;
+        at.y_ = static_cast<double>(dragDY_) + y;
     if (dragZone_.w_ != 0.0 && dragZone_.h_ != 0.0) {
-        at.x_ = std::clamp(at.x_, dragZone_.x_ - dragZone_.w_ / 2, dragZone_.x_ + dragZone_.w_ / 2);
-        at.y_ = std::clamp(at.y_, dragZone_.y_ - dragZone_.h_ / 2, dragZone_.y_ + dragZone_.h_ / 2);
+        at.x_ = withinSpan(at.x_, dragZone_.x_, dragZone_.w_);
+        at.y_ = withinSpan(at.y_, dragZone_.y_, dragZone_.h_);
     }
     setPlacement(at);
     placeParts();
@@ -180,13 +196,14 @@ bool PuzzleController::onLDown(int x, int y)
         return false;
     pressTime_ = 0;
     isPressed_ = true;
+    // Offsets truncated to whole pixels, held at the int range however far off a picture lies.
     const Vector5d centre = getPosition();
-    dragDX_ = static_cast<std::int32_t>(centre.x_ - x);
-    dragDY_ = static_cast<std::int32_t>(centre.y_ - y);
+    dragDX_ = doubleToInt(centre.x_ - x);
+    dragDY_ = doubleToInt(centre.y_ - y);
     forEachPart([&centre](keyElement& part) {
         const Vector5d at = part.object_->getPosition();
-        part.dragDX_ = static_cast<std::int32_t>(at.x_ - centre.x_);
-        part.dragDY_ = static_cast<std::int32_t>(at.y_ - centre.y_);
+        part.dragDX_ = doubleToInt(at.x_ - centre.x_);
+        part.dragDY_ = doubleToInt(at.y_ - centre.y_);
     });
     return Cursor::startDrag(this);
 }
@@ -219,13 +236,14 @@ bool PuzzleController::onRDown(int x, int y)
 bool PuzzleController::update(int dt)
 {
     if (isPressed_)
-        pressTime_ += dt;
+        pressTime_ = saturatingAdd(pressTime_, dt);
     for (auto& entry : rules_)
         entry.second.execute();
     // Content is tuned to this step, however odd: a longer frame turns less. A frame of no
     // time turns nothing rather than dividing by zero.
     if (dt != 0) {
         const double step = static_cast<double>(rotateSpeed_) / (static_cast<double>(dt) * 1000.0);
+        bool rested = false;
         for (keyElement& part : rotable_) {
             if (part.object_ == nullptr)
                 continue;
@@ -237,9 +255,11 @@ bool PuzzleController::update(int dt)
             else
                 at.rho_ = 0.0;
             part.object_->setPlacement(at);
-            if (at.rho_ == 0.0)
-                showKey(0);
+            rested = rested || at.rho_ == 0.0;
         }
+        // However many parts came to rest, the rest position's picture is shown once.
+        if (rested)
+            showKey(0);
     }
     return Blitable::update(dt);
 }
@@ -337,6 +357,12 @@ void PuzzleController::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("zoneIndex_", zoneIndex_);
     ar& make_nvp("dragZone_", dragZone_);
     ar& make_nvp("isVisibleDragable_", isVisibleDragable_);
+    if constexpr (Archive::is_loading::value) {
+        // A click reads the key position's angle: a position the controller has not is damage.
+        const auto keys = static_cast<std::int64_t>(key_.size());
+        puzzle_range::checkCount(keyStatus_, 0, keys > 0 ? keys - 1 : 0, "key positions",
+                                 "\"" + getName() + "\": keyStatus_");
+    }
 }
 
 } // namespace vantor

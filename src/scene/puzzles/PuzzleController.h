@@ -118,8 +118,9 @@ private:
     // The parts at the controller's centre plus their offsets.
     void placeParts();
     // Arms the rule at the index; a bad index or an empty key list arms nothing.
-    void activateRule(std::int32_t index);
-    bool isBlocked(std::int32_t combination) const;
+    void activateRule(std::int64_t index);
+    // 2 * zone + key + offset, in wide numbers: content may name any zone.
+    std::int64_t combination(int offset) const;
 };
 
 } // namespace vantor

@@ -9,6 +9,7 @@
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
 #include "scene/object/Stepper.h"
+#include "scene/puzzles/PuzzleRange.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
 
@@ -92,7 +93,7 @@ void PuzzleGroup::setChecked(bool on)
 bool PuzzleGroup::updateTimer(int dt)
 {
     if (timer_ > 0) {
-        currentTime_ += dt;
+        currentTime_ = saturatingAdd(currentTime_, dt);
         if (currentTime_ >= timer_)
             setChecked(false);
     }

@@ -7,6 +7,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/DynamicObject.h"
+#include "scene/puzzles/PuzzleRange.h"
 
 namespace vantor {
 
@@ -99,7 +100,7 @@ void PuzzleLockElement::onEvent(Event event)
     if (event.type_ != ObjectEvent::LDownOpened || isDone_)
         return;
     if (isActive_)
-        ++currentAttemptCount_;
+        currentAttemptCount_ = saturatingAdd(currentAttemptCount_, 1);
     DynamicObject* part = findPart(event.source_);
     if (part == nullptr)
         return;

@@ -18,6 +18,8 @@ namespace {
 
 constexpr double QUARTER_TURN = 1.5707963267948966;
 constexpr double FULL_TURN = 4.0 * QUARTER_TURN;
+// Turns a tile's angle is put right one at a time; beyond them, in one go.
+constexpr double FAR_TURNS = 64.0;
 
 // A frame opacity as written in a scene description: a plain decimal number, 1 when the
 // text is not one.
@@ -82,6 +84,11 @@ bool PuzzleMozaicTile::onRDown(int /*x*/, int /*y*/)
 
 bool PuzzleMozaicTile::updateState()
 {
+    // Far-off angles are brought within a turn in one go rather than a turn at a time; an
+    // infinite one, which no number of turns brings back, stands upright.
+    const double rho = getPosition().rho_;
+    if (std::fabs(rho) > FAR_TURNS * FULL_TURN)
+        setAngle(std::isfinite(rho) ? std::fmod(rho, FULL_TURN) : 0.0);
     while (getPosition().rho_ < 0.0)
         setAngle(getPosition().rho_ + FULL_TURN);
     while (getPosition().rho_ > FULL_TURN)

@@ -19,6 +19,7 @@
 #include "scene/object/Stepper.h"
 #include "scene/physical/PhysicsRange.h"
 #include "scene/puzzles/PuzzleDataError.h"
+#include "scene/puzzles/PuzzleRange.h"
 #include "scene/renderer/RendererBase.h"
 #include "scene/renderer/RendererSelection.h"
 
@@ -302,6 +303,10 @@ void PuzzlePhysicMaze::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("active_", active_);
     ar& make_nvp("fixZone_", fixZone_);
     if constexpr (Archive::is_loading::value) {
+        // The board turns by the pointer's angle from here: one not a number ends in Box2D.
+        const std::string what = "\"" + getName() + "\": ";
+        puzzle_range::POSITION.check(dragPosition_.x_, what + "dragPosition_.x_");
+        puzzle_range::POSITION.check(dragPosition_.y_, what + "dragPosition_.y_");
         checkPhysics();
         rebuildPhysics();
     }

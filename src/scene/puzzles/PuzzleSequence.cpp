@@ -7,6 +7,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
+#include "scene/puzzles/PuzzleRange.h"
 
 namespace vantor {
 
@@ -170,6 +171,13 @@ void PuzzleSequence::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("elements_", elements_);
     ar& make_nvp("isDone_", isDone_);
     ar& make_nvp("currentElement_", currentElement_);
+    if constexpr (Archive::is_loading::value) {
+        const std::string what = "\"" + getName() + "\": ";
+        const auto steps = static_cast<std::int64_t>(elements_.size());
+        puzzle_range::checkMost(steps, MOST_STEPS, "steps", what + "elements_'s size");
+        // Each step clicked in order moves it one on, from 1 to one past the last step.
+        puzzle_range::checkCount(currentElement_, 1, steps + 1, "steps", what + "currentElement_");
+    }
 }
 
 } // namespace vantor

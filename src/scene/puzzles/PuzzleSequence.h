@@ -19,6 +19,9 @@ namespace vantor {
 class PuzzleSequence : public virtual CompositeObject {
 public:
     static constexpr std::int32_t OT_PUZZLESEQUENCE = 39;
+    // The most steps an order has: dealing it anew takes time in the square of its steps. A
+    // file that stores more is refused.
+    static constexpr std::int64_t MOST_STEPS = 1024;
 
     // One step of the order, with its clickable zones.
     struct zoneElement {

@@ -10,6 +10,7 @@
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/Event.h"
+#include "scene/puzzles/PuzzleRange.h"
 
 namespace vantor {
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* FILE_CONST = "src/scene/PuzzleShift";
 constexpr std::uint64_t EXIT_FATAL = 42;
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 
 } // namespace
 
@@ -117,8 +119,14 @@ void PuzzleShift::exchangeGroups(std::int32_t i, std::int32_t j)
 
 bool PuzzleShift::setParam(const std::string& name, const std::string& value)
 {
-    if (name == "changeTime")
-        changeTime_ = parseInt(value, 0);
+    if (name == "changeTime") {
+        const int ms = parseInt(value, 0);
+        changeTime_ = std::clamp(ms, 0, MOST_CHANGE_TIME);
+        if (ms != changeTime_)
+            VLOG(CODE_WARNING, FILE_CONST, "vantor::PuzzleShift::setParam")
+                << "WARNING: \"" << getName() << "\": \"changeTime\" of " << ms << " ms is outside 0 to "
+                << MOST_CHANGE_TIME << "; " << changeTime_ << " is used" << logEnd;
+    }
     return CompositeObject::setParam(name, value);
 }
 
@@ -237,6 +245,8 @@ void PuzzleShift::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("selectedIndex_", selectedIndex_);
     ar& make_nvp("changeTime_", changeTime_);
     ar& make_nvp("blockTimer_", blockTimer_);
+    if constexpr (Archive::is_loading::value)
+        puzzle_range::checkCount(changeTime_, 0, MOST_CHANGE_TIME, "ms", "\"" + getName() + "\": changeTime_");
 }
 
 } // namespace vantor

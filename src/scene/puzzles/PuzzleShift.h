@@ -54,6 +54,9 @@ public:
 class PuzzleShift : public virtual CompositeObject {
 public:
     static constexpr std::int32_t OT_PUZZLESHIFT = 40;
+    // The longest exchange, in ms: the pictures' fades count it down. "changeTime" is held
+    // within 0 and it; a file that stores a time outside is refused.
+    static constexpr std::int32_t MOST_CHANGE_TIME = 3600000;
 
     // Named "undefined"; nothing selected.
     PuzzleShift();
@@ -89,7 +92,7 @@ public:
     bool isChangingNow_ = false; // a group is selected; the next click on another exchanges
     bool isDone_ = false;
     std::int32_t selectedIndex_ = -1; // child index of the selected group; -1 for none
-    std::int32_t changeTime_ = 0;     // ms of an exchange's cross-fade and the block after it
+    std::int32_t changeTime_ = 0;     // ms of an exchange's cross-fade and the block after it, 0 to MOST_CHANGE_TIME
     std::int32_t blockTimer_ = 0;     // ms left during which clicks are ignored
 
 private:

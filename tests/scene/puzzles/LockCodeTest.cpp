@@ -1,6 +1,8 @@
 #include "scene/puzzles/LockCode.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,6 +286,32 @@ TEST_F(LockCodeTest, ADisabledLockSwallowsClicksAndDoesNotStep)
     lock_.clearFlags(FLAG_SENSITIVE);
     EXPECT_FALSE(lock_.onLDown(100, 300));
     EXPECT_FALSE(lock_.isInside(100, 300));
+}
+
+TEST_F(LockCodeTest, AQueueOfStepsAtTheIntRangeHoldsThereAgainstMoreClicksAndPlaysDownFromIt)
+{
+    lock_.groupList_.push_back(makeWheel("w", 3, 0, 2));
+    struct Case {
+        const char* what;
+        std::int32_t queued;
+        bool next;
+    };
+    const Case cases[] = {
+        {"next steps at the most", std::numeric_limits<std::int32_t>::max(), true},
+        {"previous steps at the most", std::numeric_limits<std::int32_t>::min(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LockCodeGroup& wheel = lock_.groupList_[0];
+        wheel.changeCounter_ = c.queued;
+        c.next ? clickNext(0) : clickPrev(0);
+        EXPECT_EQ(wheel.changeCounter_, c.queued);
+        // The next step starts and takes one off the queue.
+        wheel.isChanging_ = false;
+        frame();
+        EXPECT_EQ(wheel.changeCounter_, c.next ? c.queued - 1 : c.queued + 1);
+        EXPECT_TRUE(wheel.isChanging_);
+    }
 }
 
 // ---------------------------------------------------------------- the solution

@@ -1,5 +1,7 @@
 #include "scene/puzzles/LockPanel.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +193,32 @@ TEST_F(LockPanelTest, AKeyDeletesItsPicturesOnceEvenWhenTheyAreShared)
     EXPECT_EQ(deletions, 3);
 }
 
+TEST_F(LockPanelTest, AKeysPopUpTimeCountsOnNoFurtherThanTheIntRange)
+{
+    constexpr std::int32_t MOST = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* what;
+        std::int32_t delay;
+        int status; // after the frame
+    };
+    const Case cases[] = {
+        {"a time read at the top pops the key up", KEY_DELAY, UP},
+        {"a delay at the top is never passed", MOST, RELEASED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LockPanelButton& one = key("1");
+        one.status_ = RELEASED;
+        one.delay_ = c.delay;
+        one.timer_ = MOST - 5;
+        one.update(20);
+        one.updateState();
+        EXPECT_EQ(one.status_, c.status);
+        if (c.status == RELEASED)
+            EXPECT_EQ(one.timer_, MOST);
+    }
+}
+
 // ---------------------------------------------------------------- entering and checking
 
 TEST_F(LockPanelTest, DigitsAreEnteredUpToTheLimitAndAKeyThatIsDownIsNotEnteredAgain)
@@ -292,6 +320,47 @@ TEST_F(LockPanelTest, ClicksReachThePadNeverAKeyAndMissesAreNotTaken)
     EXPECT_EQ(pad_.getObjectAt(80, 100), nullptr); // between two keys
     EXPECT_FALSE(pad_.onLDown(80, 100));
     EXPECT_TRUE(pad_.isInside(110, 100));
+}
+
+// A digit picture that notes where the pad draws it.
+class NotedDigit : public Blitable {
+public:
+    explicit NotedDigit(std::vector<int>* lefts) : lefts_(lefts) {}
+    bool draw(const SDL_Rect* clip) override
+    {
+        lefts_->push_back(clip->x);
+        return true;
+    }
+
+private:
+    std::vector<int>* lefts_;
+};
+
+TEST_F(LockPanelTest, TheEntryIsDrawnDigitAfterDigitAsFarAsARectangleCanStart)
+{
+    struct Case {
+        const char* what;
+        Sint16 indicatorX;
+        double digitWidth;
+        std::size_t entered;
+        std::vector<int> lefts;
+    };
+    const Case cases[] = {
+        {"the digits past the last column are left out", 30000, 1000, 5, {30000, 31000, 32000}},
+        {"a long entry of the widest digits", 0, 65535, 40000, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> lefts;
+        LockPanelButton& one = key("1");
+        delete one.digit_;
+        one.digit_ = new NotedDigit(&lefts);
+        one.digit_->setPlacement(Vector5d(0, 0, c.digitWidth, 10, 0));
+        pad_.indicator_ = SDL_Rect{c.indicatorX, 40, 100, 10};
+        pad_.digits_.assign(c.entered, &one);
+        pad_.draw(nullptr);
+        EXPECT_EQ(lefts, c.lefts);
+    }
 }
 
 // ---------------------------------------------------------------- scripts, skip and solve

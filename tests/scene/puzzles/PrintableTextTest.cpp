@@ -1,5 +1,7 @@
 #include "scene/puzzles/PrintableText.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,23 @@ TEST(PrintableTextTest, ASavedHalfTypedTextGoesOnWhereItStopped)
     EXPECT_EQ(resumed.drawable_, "ab");
 }
 
+TEST(PrintableTextTest, ItsTimersCountOnNoFurtherThanTheIntRange)
+{
+    constexpr std::int32_t MOST = std::numeric_limits<std::int32_t>::max();
+    // Times read at the top type and blink, whether their delays are short or at the top too.
+    for (const std::int32_t delay : {300, MOST}) {
+        SCOPED_TRACE(delay);
+        PrintableText text = shownText("abc", delay);
+        text.blinkTime_ = delay;
+        text.waitingTime_ = MOST - 5;
+        text.blickShowedTime_ = MOST - 5;
+        const bool blink = text.isBlink_;
+        text.update(20);
+        EXPECT_EQ(text.drawable_, "a");
+        EXPECT_NE(text.isBlink_, blink);
+    }
+}
+
 // ---------------------------------------------------------------- drawing
 
 class PrintableTextDrawTest : public ::testing::Test {
@@ -200,6 +219,21 @@ TEST_F(PrintableTextDrawTest, TheTypedPartIsDrawnWithTheInputCharacterRightAfter
     text.isBlink_ = false;
     EXPECT_TRUE(text.draw());
     EXPECT_THAT(glyphLefts(), ElementsAre(10.0f, 22.0f));
+}
+
+TEST_F(PrintableTextDrawTest, TheTypedPartIsDrawnWhateverItsColourHolds)
+{
+    for (const float colour : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), 1.0e30f, -1.0e30f}) {
+        SCOPED_TRACE(colour);
+        PrintableText text = shownText();
+        text.update(300);
+        text.update(300);
+        text.setColor(colour, colour, colour, colour);
+        renderer_->clearCalls();
+        EXPECT_TRUE(text.draw());
+        EXPECT_THAT(glyphLefts(), ElementsAre(10.0f, 22.0f));
+    }
 }
 
 TEST_F(PrintableTextDrawTest, AHiddenTextDrawsNothingAndAFontWithoutSizeCannotDraw)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -210,6 +211,28 @@ TEST_F(PuzzleBACTest, DataThatCannotMakeAGridLeaveNoneAndOneErrorLine)
     }
 }
 
+TEST_F(PuzzleBACTest, AGridIsBuiltOnlyUpToTheCharactersAFrameDraws)
+{
+    // Columns of a few pixels: each cell holds its counter and a word, 9 characters.
+    struct Case {
+        int rows, cols;
+        bool built;
+    };
+    const Case cases[] = {{256, 28, true}, {256, 29, false}, {256, 256, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+        test::LogCapture log;
+        grid_.textRows_ = c.rows;
+        grid_.textCols_ = c.cols;
+        grid_.reset();
+        EXPECT_EQ(!grid_.outputText_.empty(), c.built);
+        int errors = 0;
+        for (const std::string& text : log.takeTexts())
+            errors += text.find("characters are more than the 65536 a grid draws") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(errors, c.built ? 0 : 1);
+    }
+}
+
 TEST_F(PuzzleBACTest, AColumnTooNarrowForItsWordsGivesNoNegativeFiller)
 {
     // A column of 30 pixels: cells of one character, less than a word and its counter.
@@ -284,6 +307,30 @@ TEST_F(PuzzleBACClickTest, AWrongWordShowsItsMatchesAndCostsALifeOnce)
             EXPECT_EQ(p.text_, "00");
         }
     }
+}
+
+TEST_F(PuzzleBACClickTest, OverlappingWrongWordsEachShowTheirMatchesAndNoOther)
+{
+    grid_.totalLives_ = 0;
+    const PuzzleBAC::wordData* over = part("ABCDEXYZ", true);
+    ASSERT_NE(over, nullptr);
+    for (PuzzleBAC::wordData& p : grid_.outputText_)
+        if (p.isWord_ && p.text_ == "ZZZ")
+            p.position_ = over->position_;
+    click("ABCDEXYZ");
+    // Whether the word's counters are shown in the colour of a counted word.
+    const auto counted = [this](const std::string& word) {
+        const std::int32_t group = part(word, true)->groupIndex_;
+        bool selected = false;
+        for (const PuzzleBAC::wordData& p : grid_.outputText_)
+            if (!p.isWord_ && p.groupIndex_ == group)
+                selected = p.color == grid_.counterSelectedColor_;
+        return selected;
+    };
+    EXPECT_TRUE(counted("ABCDEXYZ"));
+    EXPECT_TRUE(counted("ZZZ"));
+    EXPECT_FALSE(counted("ABCDEFGX"));
+    EXPECT_THAT(countersOf(over->groupIndex_), ElementsAre("05"));
 }
 
 TEST_F(PuzzleBACClickTest, WithoutLivesWrongWordsCostNothing)
@@ -475,17 +522,21 @@ TEST_F(PuzzleBACTest, PropertiesSetLivesGridSizeAndSwitches)
         const char* value;
         int lives, rows, cols;
         bool hint, autoReset;
+        bool warned = false; // a size past the grid's most is taken as the most
     };
     const Case cases[] = {
-        {"lives", "5", 5, 4, 2, false, false},   {"lives", "many", 1, 4, 2, false, false},
-        {"rows", "0", 3, 10, 2, false, false},   {"rows", "6", 3, 6, 2, false, false},
-        {"cols", "x", 3, 4, 1, false, false},    {"cols", "0", 3, 4, 1, false, false},
-        {"hint", "true", 3, 4, 2, true, false},  {"hint", "maybe", 3, 4, 2, false, false},
-        {"reset", "true", 3, 4, 2, false, true},
+        {"lives", "5", 5, 4, 2, false, false},          {"lives", "many", 1, 4, 2, false, false},
+        {"rows", "0", 3, 10, 2, false, false},          {"rows", "6", 3, 6, 2, false, false},
+        {"cols", "x", 3, 4, 1, false, false},           {"cols", "0", 3, 4, 1, false, false},
+        {"hint", "true", 3, 4, 2, true, false},         {"hint", "maybe", 3, 4, 2, false, false},
+        {"reset", "true", 3, 4, 2, false, true},        {"rows", "256", 3, 256, 2, false, false},
+        {"rows", "257", 3, 256, 2, false, false, true}, {"cols", "2147483647", 3, 4, 256, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        test::LogCapture log;
         PuzzleBAC grid;
+        grid.setName("terminal");
         grid.totalLives_ = grid.currentLives_ = 3;
         grid.textRows_ = 4;
         grid.textCols_ = 2;
@@ -496,6 +547,10 @@ TEST_F(PuzzleBACTest, PropertiesSetLivesGridSizeAndSwitches)
         EXPECT_EQ(grid.textCols_, c.cols);
         EXPECT_EQ(grid.isHint_, c.hint);
         EXPECT_EQ(grid.autoReset_, c.autoReset);
+        int warnings = 0;
+        for (const std::string& text : log.takeTexts())
+            warnings += text.rfind("WARNING: \"terminal\": \"" + std::string(c.name) + "\"", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
     }
 }
 
@@ -596,6 +651,33 @@ TEST_F(PuzzleBACDrawTest, PartsAreDrawnFromTheirBoxesAndCaptionsAtTheirBoxesHeig
     grid_.mainFontType_ = "broken";
     EXPECT_FALSE(grid_.draw(nullptr));
     EXPECT_TRUE(glyphs().empty());
+}
+
+TEST_F(PuzzleBACDrawTest, PartsAndCaptionsAnywhereAreDrawnFromCornersHeldAtTheIntRange)
+{
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double MOST = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        double x;
+        float left; // of the part's glyph, whose box is 20 wide
+    };
+    const Case cases[] = {
+        {"on the screen", 25, 15.0f},
+        {"not a number", NaN, 0.0f},
+        {"far right", 1.0e30, static_cast<float>(MOST)},
+        {"far left", -1.0e30, static_cast<float>(-MOST - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer_->clearCalls();
+        grid_.outputText_ = {text("", "A", Vector4d(c.x, 15, 20, 10))};
+        grid_.staticOutputText_ = {text("caption", "C", Vector4d(c.x, 50, 40, 20))};
+        EXPECT_TRUE(grid_.draw(nullptr));
+        const std::vector<std::vector<float>> drawn = glyphs();
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0][0], c.left);
+    }
 }
 
 // ---------------------------------------------------------------- saved in the middle of play

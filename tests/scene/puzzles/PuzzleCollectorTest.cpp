@@ -1,6 +1,8 @@
 #include "scene/puzzles/PuzzleCollector.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -289,6 +291,41 @@ TEST_F(PuzzleCollectorTest, TheSourceYieldsTheItemAfterItsLastFrame)
         EXPECT_THAT(shown(), ElementsAre("well", "tool", "bucket"));
         EXPECT_EQ(puzzle_->status_, PuzzleCollector::ITEM_READY);
     }
+}
+
+TEST_F(PuzzleCollectorTest, FrameTimesReadAtTheTopCountOnNoFurtherAndShowTheNextFrame)
+{
+    struct Case {
+        const char* what;
+        PuzzleCollector::Status step;
+        std::int32_t PuzzleCollector::*time;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"the tool", PuzzleCollector::TOOL_CARRIED, &PuzzleCollector::instrumentTime_, {"well", "tool1"}},
+        {"the source", PuzzleCollector::SOURCE_ANIMATING, &PuzzleCollector::sourceZoneTime_, {"well", "tool", "well1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build();
+        playTo(c.step);
+        (*puzzle_).*c.time = std::numeric_limits<std::int32_t>::max() - 5;
+        puzzle_->update(20);
+        EXPECT_EQ(shown(), c.shown);
+        EXPECT_EQ((*puzzle_).*c.time, 0);
+    }
+}
+
+TEST_F(PuzzleCollectorTest, ADoneTimeReadAtTheTopCountsOnNoFurtherAndLetsTheTargetFallBack)
+{
+    constexpr std::int32_t MOST = std::numeric_limits<std::int32_t>::max();
+    puzzle_->setParam("meanDelay", "2");
+    fill(0);
+    target(0).setResetTime(MOST);
+    target(0).doneTime_ = MOST - 5;
+    puzzle_->update(20);
+    EXPECT_FALSE(target(0).isDone());
+    EXPECT_THAT(bus_.take(), ElementsAre("t0 61 0", "collector 61 0"));
 }
 
 TEST_F(PuzzleCollectorTest, EveryToolFrameFollowsThePointerBehindItsOffset)

@@ -1,5 +1,7 @@
 #include "scene/puzzles/PuzzleController.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,6 +220,18 @@ TEST_F(PuzzleControllerTest, ABadRuleIndexOrNoKeysArmNothingAndAreLogged)
     EXPECT_THAT(log.takeTexts(), Contains(HasSubstr("controller \"lever\" has no rule -2")));
     EXPECT_FLOAT_EQ(static_cast<float>(wheelAngle()), 0.5f) << "the key itself still moves";
 
+    // A zone as far off as content can name picks no rule either, counted in wide numbers.
+    for (const std::int32_t zone :
+         {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+        SCOPED_TRACE(zone);
+        lever_.zoneIndex_ = zone;
+        lever_.keyStatus_ = 0;
+        click();
+        EXPECT_EQ(takeArmed(), -1);
+        EXPECT_THAT(log.takeTexts(), Contains(HasSubstr("controller \"lever\" has no rule "
+                                                        + std::to_string(2 * std::int64_t{zone} - 2))));
+    }
+
     lever_.zoneIndex_ = 1;
     keepKeys(0);
     click();
@@ -293,8 +307,33 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"AlongXOnly", true, false, {}, 310, 395, 300, 100},
                       DragCase{"AlongYOnly", false, true, {}, 310, 395, 100, 400},
                       DragCase{"HeldInItsArea", true, true, {100, 100, 200, 100}, 310, 395, 200, 150},
-                      DragCase{"AreaWithoutHeightHoldsNothing", true, true, {100, 100, 200, 0}, 310, 395, 300, 400}),
+                      DragCase{"AreaWithoutHeightHoldsNothing", true, true, {100, 100, 200, 0}, 310, 395, 300, 400},
+                      DragCase{
+                          "AreaOfNegativeSizeHoldsItTheSame", true, true, {100, 100, -200, -100}, 310, 395, 200, 150}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PuzzleControllerTest, AControllerFarOffIsPressedAndDraggedWithItsOffsetsHeldAtTheIntRange)
+{
+    constexpr std::int32_t MOST = std::numeric_limits<std::int32_t>::max();
+    lever_.setPlacement(Vector5d(1.0e12, 100, 40, 40, 0));
+    lever_.setParam("dragX", "true");
+    ASSERT_TRUE(lever_.onLDown(110, 95));
+    EXPECT_EQ(lever_.dragDX_, MOST);
+    EXPECT_EQ(lever_.key_[0].dragDX_, std::numeric_limits<std::int32_t>::min());
+    for (int ms = 0; ms < PRESS_MS; ms += 20)
+        lever_.update(20);
+    moveTo(10, 95);
+    EXPECT_EQ(at(&lever_).x_, static_cast<double>(MOST) + 10);
+}
+
+TEST_F(PuzzleControllerTest, APressHeldToTheIntRangeIsHeldThere)
+{
+    constexpr std::int32_t MOST = std::numeric_limits<std::int32_t>::max();
+    ASSERT_TRUE(lever_.onLDown(100, 100));
+    lever_.pressTime_ = MOST - 5;
+    lever_.update(20);
+    EXPECT_EQ(lever_.pressTime_, MOST);
+}
 
 TEST_F(PuzzleControllerTest, ADropSnapsToTheLastZoneHoldingItAndRestsTheKey)
 {

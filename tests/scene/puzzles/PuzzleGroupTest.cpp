@@ -1,5 +1,7 @@
 #include "scene/puzzles/PuzzleGroup.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -275,6 +277,23 @@ TEST_F(PuzzleGroupTest, AStartedGroupTimesOutAtItsLimitAndStartsOverOnTheNextCli
         EXPECT_EQ(marks(g), (std::vector<bool>{false, true}));
         set_.update(c.timer - 1);
         EXPECT_TRUE(g.isChecked());
+    }
+}
+
+TEST_F(PuzzleGroupTest, ATimeReadAtTheTopCountsOnNoFurtherAndTimesOut)
+{
+    constexpr std::int32_t MOST = std::numeric_limits<std::int32_t>::max();
+    // Whether the limit is short or at the top as well.
+    for (const std::int32_t timer : {500, MOST}) {
+        SCOPED_TRACE(timer);
+        set_.groups_.clear();
+        PuzzleGroup& g = addGroup("cups", {"cup", "saucer"}, timer);
+        send("cup");
+        takeAll();
+        g.currentTime_ = MOST - 5;
+        set_.update(20);
+        EXPECT_FALSE(g.isChecked());
+        EXPECT_EQ(g.currentTime_, MOST);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "scene/puzzles/PuzzleLock.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +178,7 @@ TEST_F(PuzzleLockTest, ClicksLockKickOrJustCount)
         {"the last attempt, in the zone", true, 200, 3, 2, true, false},
         {"no attempts allowed, at rest outside", false, 120, 0, 0, false, true},
         {"no attempts allowed, at rest inside", false, 200, 0, 0, true, false},
+        {"moving, attempts counted to the top", true, 120, 3, std::numeric_limits<int>::max(), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,7 +191,9 @@ TEST_F(PuzzleLockTest, ClicksLockKickOrJustCount)
         const b2Vec2 before = body(bolt).GetLinearVelocity();
         click(0);
         EXPECT_EQ(element(0).isDone_, c.locked);
-        EXPECT_EQ(element(0).currentAttemptCount_, c.triedBefore + (c.moving ? 1 : 0));
+        // The count holds at the top of its range.
+        const std::int64_t counted = std::int64_t{c.triedBefore} + (c.moving ? 1 : 0);
+        EXPECT_EQ(element(0).currentAttemptCount_, std::min<std::int64_t>(counted, std::numeric_limits<int>::max()));
         std::vector<std::string> expected;
         if (c.locked)
             expected.push_back("bolt_catch 13 0");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -467,6 +468,46 @@ TEST(PuzzleMozaicTileTest, ANewTileRestsVisibleEnabledAndTurnsInASecond)
     EXPECT_TRUE(tile.hasFlags(0x106));
     EXPECT_EQ(tile.getAnimTime(), 1000.0f);
     EXPECT_EQ(tile.tileStatus_, PuzzleMozaicTile::TILE_RESTING);
+}
+
+// A resting tile that counts the angles put on it.
+class CountedTile : public PuzzleMozaicTile {
+public:
+    bool setAngle(double radians) override
+    {
+        ++turns;
+        return PuzzleMozaicTile::setAngle(radians);
+    }
+    int turns = 0;
+};
+
+TEST(PuzzleMozaicTileTest, ARestingTileIsBroughtWithinATurnInAFewSteps)
+{
+    constexpr double FULL = 4 * QUARTER;
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double angle, resting;
+        int turns;
+    };
+    const Case cases[] = {
+        {"within a turn", 1.0, 1.0, 0},
+        {"a turn below", 1.0 - FULL, 1.0, 1},
+        {"two turns above", 1.0 + 2 * FULL, 1.0, 2},
+        {"a thousand turns above", 1.0 + 1000 * FULL, std::fmod(1.0 + 1000 * FULL, FULL), 1},
+        {"a thousand turns below", -1.0 - 1000 * FULL, FULL + std::fmod(-1.0 - 1000 * FULL, FULL), 2},
+        {"infinitely above", INF, 0.0, 1},
+        {"infinitely below", -INF, 0.0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountedTile tile;
+        tile.setAngle(c.angle);
+        tile.turns = 0;
+        EXPECT_TRUE(tile.updateState());
+        EXPECT_NEAR(tile.getPosition().rho_, c.resting, 1e-9);
+        ASSERT_EQ(tile.turns, c.turns);
+    }
 }
 
 // ---------------------------------------------------------------- saving mid-play

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/base/Configuration.h"
+#include "scene/base/ValueRange.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"
@@ -1217,6 +1218,43 @@ TEST_F(PuzzlePersistenceTest, StoredCountsThatDoNotFitTheirListsAreRefused)
     edge->groupList_[0].newIndex_ = -1;    // none sliding in
     LockCode back;
     EXPECT_NO_THROW(readInto(bytesOf(*edge), back));
+}
+
+// Whether reading the object, its list grown to `count` entries by `grow`, is refused.
+template <class T, class Grow>
+bool refusedWith(std::size_t count, Grow grow)
+{
+    T object;
+    grow(object, count);
+    const std::string bytes = bytesOf(object);
+    T back;
+    try {
+        readInto(bytes, back);
+    } catch (const ValueRangeError&) {
+        return true;
+    }
+    return false;
+}
+
+TEST_F(PuzzlePersistenceTest, ListsLongerThanAPuzzlePlaysAreRefused)
+{
+    const auto wheels = [](LockCode& lock, std::size_t count) { lock.groupList_.resize(count); };
+    const auto steps = [](PuzzleSequence& bells, std::size_t count) { bells.elements_.resize(count); };
+    struct Case {
+        const char* what;
+        std::function<bool()> refused;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"the most wheels", [&] { return refusedWith<LockCode>(LockCode::MOST_WHEELS, wheels); }, false},
+        {"one wheel more", [&] { return refusedWith<LockCode>(LockCode::MOST_WHEELS + 1, wheels); }, true},
+        {"the most steps", [&] { return refusedWith<PuzzleSequence>(PuzzleSequence::MOST_STEPS, steps); }, false},
+        {"one step more", [&] { return refusedWith<PuzzleSequence>(PuzzleSequence::MOST_STEPS + 1, steps); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.refused(), c.expected);
+    }
 }
 
 // ---------------------------------------------------------------- destructors

@@ -137,6 +137,29 @@ TEST_F(PuzzleShiftTest, ExchangingCrossFadesAndBlocksClicksForTheChangeTime)
     EXPECT_THAT(takeAll(), ElementsAre("g2:6"));
 }
 
+TEST_F(PuzzleShiftTest, AChangeTimeOutsideNoneToAnHourIsHeldThereAndSaidSo)
+{
+    struct Case {
+        const char* value;
+        std::int32_t ms;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"500", 500, false}, {"0", 0, false},          {"3600000", 3600000, false}, {"3600001", 3600000, true},
+        {"-1", 0, true},     {"-2147483648", 0, true}, {"none", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        test::LogCapture log;
+        EXPECT_TRUE(shift_.setParam("changeTime", c.value));
+        EXPECT_EQ(shift_.changeTime_, c.ms);
+        int warnings = 0;
+        for (const std::string& text : log.takeTexts())
+            warnings += text.rfind("WARNING: \"shift\": \"changeTime\"", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
+    }
+}
+
 TEST_F(PuzzleShiftTest, OverlappingGroupsEachHandleTheClick)
 {
     makeGroups({1, 0});
