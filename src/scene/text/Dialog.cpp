@@ -242,8 +242,7 @@ bool Dialog::update(int dt)
     if (changeVisibleStateModificator_ == 0)
         return true;
 
-    changeVisibleStateTimer_ -= dt;
-    const bool over = changeVisibleStateTimer_ <= 0;
+    const bool over = countDownFade(dt) <= 0;
     const bool fadingIn = changeVisibleStateModificator_ > 0;
     // A fade of no length is over at once (full or no opacity) instead of dividing by 0;
     // the last step of a fade-in would pass 1, so the fraction is held to 0..1.

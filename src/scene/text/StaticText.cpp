@@ -202,7 +202,7 @@ bool StaticText::update(int dt)
 {
     // The fade counts down here, once a frame: the base update below must not see it too.
     if (changeVisibleStateModificator_ != 0) {
-        changeVisibleStateTimer_ -= dt;
+        countDownFade(dt);
         const bool fadingIn = changeVisibleStateModificator_ > 0;
         if (!fadingIn && changeVisibleStateTimer_ <= 0)
             hide();
