@@ -588,6 +588,31 @@ TEST_F(MovableTest, SlowingTurnUnwrapsTheEndTheWayItTurns)
     }
 }
 
+// Beyond about 1e16 radians a whole turn no longer changes a double: an end that far from the
+// start (a save's, or a command's angle) is unwrapped by a bounded count of turns, and the turn
+// still starts, taking a time of its own.
+TEST_F(MovableTest, SlowingTurnBeyondATurnsPrecisionStillStarts)
+{
+    struct Case {
+        double from, to, speed;
+    };
+    const Case cases[] = {
+        {5e17, 3.0, 1.0}, {1e18, 0.5, 2.0}, {2e18, 1.0, 1.0}, {1e300, 1.0, 1.0}, {1.0, 1e17, -1.0}, {1.0, 1e300, -2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.speed);
+        Movable m;
+        m.setTrajectory(12);
+        m.setStart(0.0, 0.0, c.from);
+        m.setEnd(0.0, 0.0, c.to);
+        m.setSpeed(c.speed);
+        m.setMoving(true);
+        m.updateMotion();
+        EXPECT_EQ(m.trajectory_, 11);
+        EXPECT_TRUE(std::isfinite(m.time_));
+    }
+}
+
 TEST_F(MovableTest, SlowingTurnDecelerates)
 {
     Movable m;
