@@ -52,6 +52,16 @@ protected:
         return -1;
     }
 
+    // A turn on the spot that slows to a stop at the end angle, switched on.
+    static void slowingTurn(Movable& m, double from, double to, double speed)
+    {
+        m.setTrajectory(12);
+        m.setStart(0.0, 0.0, from);
+        m.setEnd(0.0, 0.0, to);
+        m.setSpeed(speed);
+        m.setMoving(true);
+    }
+
     static void line(Movable& m, int kind, double x0, double y0, double x1, double y1)
     {
         m.setTrajectory(kind);
@@ -576,11 +586,7 @@ TEST_F(MovableTest, SlowingTurnUnwrapsTheEndTheWayItTurns)
     };
     for (const Case& c : cases) {
         Movable m;
-        m.setTrajectory(12);
-        m.setStart(0.0, 0.0, c.from);
-        m.setEnd(0.0, 0.0, c.to);
-        m.setSpeed(c.speed);
-        m.setMoving(true);
+        slowingTurn(m, c.from, c.to, c.speed);
         m.updateMotion();
         EXPECT_NEAR(m.endRho_, c.unwrapped, 1e-12) << c.from << " -> " << c.to;
         EXPECT_TRUE(runToEnd(m, 10000) > 0);
@@ -602,11 +608,7 @@ TEST_F(MovableTest, SlowingTurnBeyondATurnsPrecisionStillStarts)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.speed);
         Movable m;
-        m.setTrajectory(12);
-        m.setStart(0.0, 0.0, c.from);
-        m.setEnd(0.0, 0.0, c.to);
-        m.setSpeed(c.speed);
-        m.setMoving(true);
+        slowingTurn(m, c.from, c.to, c.speed);
         m.updateMotion();
         EXPECT_EQ(m.trajectory_, 11);
         EXPECT_TRUE(std::isfinite(m.time_));
