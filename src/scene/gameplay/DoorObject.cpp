@@ -66,7 +66,8 @@ void DoorObject::showLookUnderPointer() const
 
 int DoorObject::frameLength() const
 {
-    return std::max(1, static_cast<int>(1000.0f / fps_));
+    // Saturated: a rate near 0 gives a frame that lasts for good, not a length no int holds.
+    return std::max(1, floatToInt(1000.0f / fps_));
 }
 
 bool DoorObject::isLocked() const

@@ -115,12 +115,13 @@ void post(const std::string& name, ObjectEvent type, std::int32_t typeMod)
 }
 
 // The path as it stands in the manager, rebuilt and registered when a move read back from
-// a save misses it; null when the path cannot be had.
+// a save misses it; null when the path cannot be had. A path under the name that cannot be
+// followed (one of the core file's, without a segment or a length) ends the move as well.
 const CMSpline* runningPath(const std::string& name, const std::vector<CMSplinePoint>& points,
                             const Serializable* object)
 {
     if (const CMSpline* registered = SplineManager::instance().find(name))
-        return registered;
+        return registered->isReady() ? registered : nullptr;
     CMSpline rebuilt;
     if (!rebuilt.build(points, CMSpline::TYPE_CENTRIPETAL) || !rebuilt.isReady()
         || !registerPath(name, rebuilt, object))

@@ -1,5 +1,6 @@
 #include "scene/math/Spline.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -13,6 +14,11 @@ constexpr const char* FILE_CONST = "src/scene/math/Spline";
 constexpr std::uint64_t CODE_SHORT_WINDOW = 513;
 // The path's length is measured in straight pieces of about this many pixels.
 constexpr double SAMPLE_SPACING = 10.0;
+// The most pieces a whole path is measured in, shared out evenly between its segments: a path
+// of far-flung or countless points (a damaged save's step) is measured more coarsely instead of
+// for minutes, while a path of a few segments keeps its 10-pixel pieces over thousands of
+// screens.
+constexpr double MOST_SAMPLES = 65536.0;
 
 using Knots = std::array<float, 4>;
 
@@ -96,10 +102,13 @@ bool CMSpline::build(const std::vector<CMSplinePoint>& points, std::int32_t type
     points_.front().param_ = 0.0f;
     points_.back().param_ = 0.0f;
 
+    // Each segment gets its share of the pieces; NaN distances get none.
+    const double mostSteps = std::max(1.0, MOST_SAMPLES / static_cast<double>(points_.size() - 3));
     for (std::size_t j = 0; j + 3 < points_.size(); ++j) {
         const Vector3d& from = points_[j + 1].position_;
         const Vector3d& to = points_[j + 2].position_;
-        const int steps = static_cast<int>(planeDistance(from, to) / SAMPLE_SPACING);
+        const double wanted = planeDistance(from, to) / SAMPLE_SPACING;
+        const int steps = wanted > 0.0 ? static_cast<int>(std::min(wanted, mostSteps)) : 0;
         const Knots knots = knotsOf(&points_[j], type_);
         double segment = 0.0;
         Vector3d previous = from;

@@ -548,7 +548,7 @@ void Blitable::stepFade(int dt)
 {
     if (changeVisibleStateModificator_ == 0)
         return;
-    changeVisibleStateTimer_ -= dt;
+    countDownFade(dt);
     // A fade of length 0 (or less) has no fraction to show: it is over at once.
     const float left = changeVisibleStateTotalTime_ > 0
                            ? static_cast<float>(changeVisibleStateTimer_) /

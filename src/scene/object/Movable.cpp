@@ -4,11 +4,14 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/MathHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/SceneView.h"
+#include "scene/object/Serializable.h"
 
 namespace vantor {
 
@@ -30,6 +33,10 @@ constexpr double SWING_DEAD = 0.0017453292516666668;
 constexpr double CIRCLE_STEP_UNTIMED = 0.0017453292516666668;
 // Marks a turn without end.
 constexpr double ENDLESS = DBL_MAX;
+// The most whole turns an end angle is unwrapped by one at a time: fewer than 65 are left once
+// far-off angles are brought near. Past double precision (angles beyond about 1e16) a turn no
+// longer changes the angle at all.
+constexpr int MOST_UNWRAPPED_TURNS = 66;
 
 // Brings an angle to at most one turn by whole turns. Only angles that are
 // finite get reduced, and those far out are cut down with fmod first, so that a
@@ -493,12 +500,12 @@ void Movable::startRotation()
         if (speed_ > 0.0) {
             if (startRho_ - endRho_ > 64.0 * FULL_TURN)
                 endRho_ += std::floor((startRho_ - endRho_) / FULL_TURN) * FULL_TURN;
-            while (endRho_ < startRho_)
+            for (int turns = 0; endRho_ < startRho_ && turns < MOST_UNWRAPPED_TURNS; ++turns)
                 endRho_ += FULL_TURN;
         } else {
             if (endRho_ - startRho_ > 64.0 * FULL_TURN)
                 endRho_ -= std::floor((endRho_ - startRho_) / FULL_TURN) * FULL_TURN;
-            while (startRho_ < endRho_)
+            for (int turns = 0; startRho_ < endRho_ && turns < MOST_UNWRAPPED_TURNS; ++turns)
                 endRho_ -= FULL_TURN;
         }
     }
@@ -709,6 +716,17 @@ void Movable::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("directionVector_", directionVector_);
     ar& make_nvp("dampingTime_", dampingTime_);
     ar& make_nvp("accelerationTime_", accelerationTime_);
+    if constexpr (Archive::is_loading::value) {
+        // A swing under way steps about its three points without looking at them again.
+        const bool swinging = trajectory_ == TRAJ_PENDULUM || trajectory_ == TRAJ_CIRCLE || trajectory_ == TRAJ_SWING;
+        if (swinging && moving_ && started_ && colors_.size() != 3) {
+            const auto* object = dynamic_cast<const Serializable*>(this);
+            const std::string name = object != nullptr ? "\"" + object->getName() + "\"" : std::string("a motion");
+            throw ValueRangeError(name + ": trajectory_ is " + std::to_string(trajectory_)
+                                  + ", a swinging motion under way, with " + std::to_string(colors_.size())
+                                  + " points in colors_ instead of 3");
+        }
+    }
 }
 
 } // namespace vantor

@@ -1,10 +1,13 @@
 #include "scene/object/Placable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "scene/base/Exception.h"
+#include "scene/base/ValueRange.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/PointerView.h"
 
@@ -21,6 +24,15 @@ std::int32_t truncateToInt(double value)
     if (!(t >= -2147483648.0 && t <= 2147483647.0))
         return 0;
     return static_cast<std::int32_t>(t);
+}
+
+constexpr ValueRange COORDINATE{"pixels", -Placable::MOST_COORDINATE, Placable::MOST_COORDINATE};
+constexpr ValueRange OFFSET_FACTOR{"pixels a pixel", -Placable::MOST_OFFSET_FACTOR, Placable::MOST_OFFSET_FACTOR};
+
+// A coordinate held within the bound; NaN stays NaN for the setters to refuse.
+double withinBound(double value)
+{
+    return std::clamp(value, -Placable::MOST_COORDINATE, Placable::MOST_COORDINATE);
 }
 
 } // namespace
@@ -96,8 +108,9 @@ bool Placable::setX(double x)
 {
     if (std::isnan(x))
         return false;
-    position_.x_ = x;
-    truePosition_.x_ = x;
+    // Motions, bodies and paths set the centre every frame, and may carry it off without end.
+    position_.x_ = withinBound(x);
+    truePosition_.x_ = position_.x_;
     return true;
 }
 
@@ -105,8 +118,8 @@ bool Placable::setY(double y)
 {
     if (std::isnan(y))
         return false;
-    position_.y_ = y;
-    truePosition_.y_ = y;
+    position_.y_ = withinBound(y);
+    truePosition_.y_ = position_.y_;
     return true;
 }
 
@@ -235,6 +248,21 @@ void Placable::setMaxOffsetY(float factor)
     maxOffsetY_ = factor;
 }
 
+void Placable::checkStored() const
+{
+    const std::string object = "\"" + getName() + "\": ";
+    for (const auto& [placement, member] :
+         {std::pair{&position_, "position_"}, std::pair{&truePosition_, "truePosition_"}}) {
+        const std::string what = object + member;
+        COORDINATE.check(placement->x_, what + ".x_");
+        COORDINATE.check(placement->y_, what + ".y_");
+        COORDINATE.check(placement->w_, what + ".w_");
+        COORDINATE.check(placement->h_, what + ".h_");
+    }
+    OFFSET_FACTOR.check(maxOffsetX_, object + "maxOffsetX_");
+    OFFSET_FACTOR.check(maxOffsetY_, object + "maxOffsetY_");
+}
+
 template <class Archive>
 void Placable::serialize(Archive& ar, const unsigned int /*version*/)
 {
@@ -245,6 +273,10 @@ void Placable::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("maxOffsetX_", maxOffsetX_);
     ar& make_nvp("maxOffsetY_", maxOffsetY_);
     ar& make_nvp("isMoveOffset_", isMoveOffset_);
+    // Whatever converts a placement to screen pixels (text, edit boxes, puzzle parts) relies on
+    // the bound; the angle is only turned through sines and compared, and needs none.
+    if constexpr (Archive::is_loading::value)
+        checkStored();
 }
 
 // Declared with the vectors, which know no object; defined here, where the object is known.

@@ -33,7 +33,8 @@ public:
     // The centre, in scene pixels.
     virtual double getX() const;
     virtual double getY() const;
-    // Both placements; NaN is refused with false and changes nothing.
+    // Both placements, held within MOST_COORDINATE; NaN is refused with false and changes
+    // nothing.
     virtual bool setX(double x);
     virtual bool setY(double y);
     // The drawn angle only (radians); the rest placement keeps its angle. NaN is
@@ -69,12 +70,26 @@ public:
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/);
 
+    // How far from the origin a placed object may lie and how large it may be, in scene pixels
+    // either way: far beyond any level, and near enough that a coordinate with half a size
+    // added still fits an int. The centre's setters hold it to the bound; a placement read
+    // beyond it is refused.
+    static constexpr double MOST_COORDINATE = 1.0e9;
+    // The largest parallax factor read, either way: a shift of that many pixels per pixel of
+    // pointer offset keeps the drawn placement near its bound.
+    static constexpr float MOST_OFFSET_FACTOR = 1.0e3f;
+
     // Persisted, in this order (after the Serializable part).
     Vector5d position_;        // drawn and hit-tested: centre x, y; width, height; angle
     Vector5d truePosition_;    // at rest, without the parallax shift
     float maxOffsetX_ = -0.0f; // parallax factor: pixels per pixel of pointer offset
     float maxOffsetY_ = 0.0f;
     bool isMoveOffset_ = false;
+
+private:
+    // A placement or factor read outside its bound: ValueRangeError naming the object and the
+    // member.
+    void checkStored() const;
 };
 
 } // namespace vantor

@@ -173,6 +173,13 @@ float Serializable::setFps(float fps)
     return fps_;
 }
 
+std::int32_t Serializable::countDownFade(int dt)
+{
+    const std::int64_t left = std::int64_t{changeVisibleStateTimer_} - dt;
+    changeVisibleStateTimer_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, INT32_MIN, INT32_MAX));
+    return changeVisibleStateTimer_;
+}
+
 bool Serializable::setOwner(const std::string& owner)
 {
     owner_ = owner;
@@ -458,8 +465,7 @@ SDL_Rect Serializable::getBounds() const
 bool Serializable::update(int dt)
 {
     if (changeVisibleStateModificator_ != 0) {
-        changeVisibleStateTimer_ -= dt;
-        if (changeVisibleStateTimer_ <= 0) {
+        if (countDownFade(dt) <= 0) {
             const bool showing = changeVisibleStateModificator_ > 0;
             changeVisibleStateTimer_ = 0;
             changeVisibleStateTotalTime_ = 0;

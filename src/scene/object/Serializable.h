@@ -78,6 +78,9 @@ public:
     bool setStatus(std::int32_t status);
     float setFps(float fps);
     float getFps() const { return fps_; }
+    // Counts the timed visibility change's timer down by dt ms and returns it. Saturates at
+    // the int range: a fade of any length, or a timer read at its limit, never overflows.
+    std::int32_t countDownFade(int dt);
     // True when the name is non-empty.
     bool setOwner(const std::string& owner);
     std::string getOwner() const { return owner_; }

@@ -283,10 +283,7 @@ bool Dialog::update(int dt)
     if (changeVisibleStateModificator_ == 0)
         return true;
 
-    // Held at the int range: a stored timer may be anything.
-    changeVisibleStateTimer_ = static_cast<std::int32_t>(
-        std::max<std::int64_t>(std::int64_t{changeVisibleStateTimer_} - dt, std::numeric_limits<std::int32_t>::min()));
-    const bool over = changeVisibleStateTimer_ <= 0;
+    const bool over = countDownFade(dt) <= 0;
     const bool fadingIn = changeVisibleStateModificator_ > 0;
     // A fade of no length is over at once (full or no opacity) instead of dividing by 0;
     // the last step of a fade-in would pass 1, so the fraction is held to 0..1.

@@ -216,9 +216,7 @@ bool StaticText::update(int dt)
 {
     // The fade counts down here, once a frame: the base update below must not see it too.
     if (changeVisibleStateModificator_ != 0) {
-        // Held at the int range: a stored timer may be anything.
-        changeVisibleStateTimer_ = static_cast<std::int32_t>(std::max<std::int64_t>(
-            std::int64_t{changeVisibleStateTimer_} - dt, std::numeric_limits<std::int32_t>::min()));
+        countDownFade(dt);
         const bool fadingIn = changeVisibleStateModificator_ > 0;
         if (!fadingIn && changeVisibleStateTimer_ <= 0)
             hide();

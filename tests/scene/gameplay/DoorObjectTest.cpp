@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -158,6 +159,29 @@ TEST_F(Door, WithoutFramesOrSpeedTheAnimationStands)
     EXPECT_FALSE(bare.updateState());
     EXPECT_EQ(bare.curFrame_, -1);
     EXPECT_FALSE(bare.draw(nullptr));
+}
+
+// A frame of 1000 / rate milliseconds that no int can hold lasts for good: the door opening at a
+// rate near 0 (as a save may hold it) stands on its first frame, cross-fading nothing yet.
+TEST_F(Door, ARateNearZeroHoldsTheFirstFrameForGood)
+{
+    for (const float fps : {1e-30f, std::numeric_limits<float>::denorm_min()}) {
+        SCOPED_TRACE(fps);
+        door_.fps_ = fps;
+        door_.setBlendType(Blitable::BLEND_PARALLEL);
+        door_.status_ = 4;
+        door_.curFrame_ = 0;
+        door_.frameDelay_ = 0;
+        drawn_.clear();
+        for (int i = 0; i < 5; ++i) {
+            door_.updateState();
+            door_.draw(nullptr);
+        }
+        EXPECT_EQ(door_.getStatus(), 4);
+        EXPECT_EQ(door_.curFrame_, 0);
+        ASSERT_FALSE(drawn_.empty());
+        EXPECT_EQ(drawn_.front(), (std::pair<std::string, float>{"f0", 1.0f}));
+    }
 }
 
 TEST_F(Door, AOneWayDoorSwitchesOnceAndALockedOneOnlyReportsTheClick)

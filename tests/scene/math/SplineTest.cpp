@@ -263,6 +263,29 @@ void expectNotReady(const std::function<void()>& call)
     }
 }
 
+// A path's points are a step's arguments, which a save holds: points far apart or without a place
+// are measured in a bounded number of pieces, every distance between them defined.
+TEST(SplinePath, FarFlungPointsAreMeasuredInBoundedPieces)
+{
+    const double far = 3.0e38;
+    const double nan = std::nan("");
+    const std::vector<std::vector<CMSplinePoint>> paths = {
+        {at(0, 0), at(far, 0), at(far, far)},
+        {at(-far, -far), at(far, far), at(0, far)},
+        {at(0, 0), at(nan, 0), at(10, 10)},
+        {at(0, 0), at(1e7, 0), at(1e7, 1e7), at(0, 1e7), at(0, 0)},
+    };
+    for (const std::vector<CMSplinePoint>& points : paths) {
+        SCOPED_TRACE(points[1].position_.x_);
+        CMSpline spline;
+        EXPECT_TRUE(spline.build(points, CMSpline::TYPE_CENTRIPETAL));
+        EXPECT_EQ(spline.points_.size(), points.size() + 2);
+    }
+    // A path of sane length keeps its 10-pixel pieces: a straight one measures its own length.
+    const CMSpline straight = built({at(0, 0), at(25000, 0), at(50000, 0)});
+    EXPECT_NEAR(straight.getLength(), 50000.0f, 1.0f);
+}
+
 TEST(SplinePath, GettersOfASplineThatIsNotReadyThrow513)
 {
     CMSpline same;

@@ -52,6 +52,16 @@ protected:
         return -1;
     }
 
+    // A turn on the spot that slows to a stop at the end angle, switched on.
+    static void slowingTurn(Movable& m, double from, double to, double speed)
+    {
+        m.setTrajectory(12);
+        m.setStart(0.0, 0.0, from);
+        m.setEnd(0.0, 0.0, to);
+        m.setSpeed(speed);
+        m.setMoving(true);
+    }
+
     static void line(Movable& m, int kind, double x0, double y0, double x1, double y1)
     {
         m.setTrajectory(kind);
@@ -576,15 +586,32 @@ TEST_F(MovableTest, SlowingTurnUnwrapsTheEndTheWayItTurns)
     };
     for (const Case& c : cases) {
         Movable m;
-        m.setTrajectory(12);
-        m.setStart(0.0, 0.0, c.from);
-        m.setEnd(0.0, 0.0, c.to);
-        m.setSpeed(c.speed);
-        m.setMoving(true);
+        slowingTurn(m, c.from, c.to, c.speed);
         m.updateMotion();
         EXPECT_NEAR(m.endRho_, c.unwrapped, 1e-12) << c.from << " -> " << c.to;
         EXPECT_TRUE(runToEnd(m, 10000) > 0);
         EXPECT_NEAR(m.getMotionRho(), m.endRho_, 1e-12);
+    }
+}
+
+// Beyond about 1e16 radians a whole turn no longer changes a double: an end that far from the
+// start (a save's, or a command's angle) is unwrapped by a bounded count of turns, and the turn
+// still starts, taking a time of its own.
+TEST_F(MovableTest, SlowingTurnBeyondATurnsPrecisionStillStarts)
+{
+    struct Case {
+        double from, to, speed;
+    };
+    const Case cases[] = {
+        {5e17, 3.0, 1.0}, {1e18, 0.5, 2.0}, {2e18, 1.0, 1.0}, {1e300, 1.0, 1.0}, {1.0, 1e17, -1.0}, {1.0, 1e300, -2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.speed);
+        Movable m;
+        slowingTurn(m, c.from, c.to, c.speed);
+        m.updateMotion();
+        EXPECT_EQ(m.trajectory_, 11);
+        EXPECT_TRUE(std::isfinite(m.time_));
     }
 }
 

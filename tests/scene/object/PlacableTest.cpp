@@ -140,6 +140,32 @@ TEST(Placable, SettersRefuseNaNAndAngleStaysOffTheRestPlacement)
     expectPlacement(object.getTruePosition(), Vector5d(5.0, 6.0, 7.0, 8.0, 1.5));
 }
 
+// Motions, bodies and paths set the centre every frame and may carry it off without end: it is
+// held within the bound a read placement is checked against, so what the game writes reads back.
+TEST(Placable, CentreSettersHoldTheCentreWithinWhatAReadTakes)
+{
+    const double most = Placable::MOST_COORDINATE;
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value, held;
+    };
+    const Case cases[] = {
+        {1e30, most}, {-1e30, -most}, {infinity, most}, {-infinity, -most},
+        {most, most}, {-most, -most}, {123.5, 123.5}, {-0.25, -0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Placable object;
+        object.name_ = "flown";
+        EXPECT_TRUE(object.setX(c.value));
+        EXPECT_TRUE(object.shiftY(c.value));
+        expectPlacement(object.getPosition(), Vector5d(c.held, c.held, 0.0, 0.0, 0.0));
+        expectPlacement(object.getTruePosition(), Vector5d(c.held, c.held, 0.0, 0.0, 0.0));
+        const Placable back = test::binaryRoundTrip(object);
+        expectPlacement(back.getPosition(), object.getPosition());
+    }
+}
+
 TEST(Placable, MovesShiftBothPlacements)
 {
     struct Case {

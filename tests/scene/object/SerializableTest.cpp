@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
 #include "scene/logic/Console.h"
+#include "scene/object/DynamicObject.h"
 #include "scene/object/Stepper.h"
 #include "scene/scenes/SceneManager.h"
 #include "scene/sound/SoundManager.h"
+#include "scene/text/Dialog.h"
+#include "scene/text/StaticText.h"
 #include "support/ArchiveRoundTrip.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -445,6 +449,38 @@ TEST(SerializableFade, SetFadeTimeOnlySetsTheTimes)
     object.update(300); // no direction: nothing counts down, nothing changes
     EXPECT_EQ(object.changeVisibleStateTimer_, 250);
     EXPECT_TRUE(object.isVisible());
+}
+
+// Every class that counts a fade down itself, with its timer at the bottom of the int range (a
+// fade-in ordered for INT_MIN ms, or a save): the frame ends the fade instead of overflowing.
+TEST(SerializableFade, ATimerAtTheBottomOfTheIntRangeEndsTheFadeWithoutOverflowing)
+{
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<Serializable>()> make;
+    };
+    const Case cases[] = {
+        {"the root", [] { return std::make_unique<Serializable>("a"); }},
+        {"a picture", [] { return std::make_unique<DynamicObject>("a"); }},
+        {"a text", [] { return std::make_unique<StaticText>(); }},
+        {"a talk box", [] { return std::make_unique<Dialog>(); }},
+    };
+    for (const Case& c : cases) {
+        for (const int timer : {INT_MIN, INT_MIN + 19}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", timer " << timer);
+            const std::unique_ptr<Serializable> object = c.make();
+            object->changeVisibleStateModificator_ = 1;
+            object->changeVisibleStateTimer_ = timer;
+            object->changeVisibleStateTotalTime_ = timer;
+            object->update(20);
+            EXPECT_EQ(object->changeVisibleStateModificator_, 0);
+            EXPECT_EQ(object->changeVisibleStateTimer_, 0);
+        }
+    }
+    Serializable counting("a");
+    counting.changeVisibleStateTimer_ = INT_MIN + 5;
+    EXPECT_EQ(counting.countDownFade(20), INT_MIN);
+    EXPECT_EQ(counting.countDownFade(20), INT_MIN);
 }
 
 TEST(SerializableUpdate, EveryUpdateRunsTheStepsAndTheStateAndAndsThem)
