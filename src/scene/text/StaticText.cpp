@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/TextHelpers.h"
