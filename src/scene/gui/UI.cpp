@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
@@ -48,6 +53,17 @@ constexpr int DIM_WITH_POPUPS = 1;
 constexpr const char* TASK_COLOUR = "0xFF0000FF";
 // Visible, enabled and answering the mouse: what showing a frame overlay sets.
 constexpr std::uint64_t OVERLAY_SHOWN = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
+
+// How far the panel is raised, in pixels: many screens' height, far more than any slide.
+constexpr ValueRange RAISE{"pixels", -1.0e4, 1.0e4};
+// A task line's height, which scales its lettering.
+constexpr ValueRange LINE_HEIGHT{"pixels", 0.0, 1.0e4};
+// The collecting display's ring and the slots on it: far larger than any screen, yet small
+// enough that a slot's side (twice its radius, grown) stays within the 16-bit rectangles
+// it is drawn in.
+constexpr ValueRange RING_RADIUS{"pixels", 0.0, 1.0e4};
+constexpr ValueRange SLOT_RADIUS{"pixels", 0.0, 1.0e3};
+constexpr ValueRange SLOT_GROWTH{"times", 0.0, 10.0};
 
 bool isOpen(const Serializable& object)
 {
@@ -156,9 +172,11 @@ bool UI::removeFromInventory(CollectObject* item)
     return refreshInventory();
 }
 
+// The scrolls compare in wide numbers: the refresh brings a cursor read from a file within
+// the items only after them.
 bool UI::scrollOneForth()
 {
-    if (cursor_ + slotCount() < itemCount())
+    if (std::int64_t(cursor_) + slotCount() < itemCount())
         ++cursor_;
     return refreshInventory();
 }
@@ -172,14 +190,14 @@ bool UI::scrollOneBack()
 
 bool UI::scrollListBack()
 {
-    cursor_ = std::max(cursor_ - slotCount(), 0);
+    cursor_ = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t(cursor_) - slotCount(), 0));
     return refreshInventory();
 }
 
 bool UI::scrollListForth()
 {
     // The refresh limits the cursor to the last full row.
-    if (cursor_ + slotCount() < itemCount())
+    if (std::int64_t(cursor_) + slotCount() < itemCount())
         cursor_ += slotCount();
     return refreshInventory();
 }
@@ -583,7 +601,10 @@ SDL_Rect UI::getInventoryRect() const
         if (slot == nullptr)
             continue;
         SDL_Rect rect = slot->getRect();
-        rect.y = static_cast<Sint16>(rect.y + static_cast<std::int16_t>(offsetY_));
+        // The raise saturates at the rectangle's 16-bit range.
+        const int raise = std::clamp(doubleToInt(offsetY_), int(std::numeric_limits<std::int16_t>::min()),
+                                     int(std::numeric_limits<std::int16_t>::max()));
+        rect.y = static_cast<Sint16>(rect.y + raise);
         return rect;
     }
     return SDL_Rect{0, 0, 0, 0};
@@ -834,8 +855,9 @@ bool UI::draw(const SDL_Rect* clip)
         const RGBQUAD colour(TASK_COLOUR);
         for (std::size_t i = 0; i < std::min(tasks.size(), lines_.size()); ++i) {
             const VT_Rect& line = lines_[i];
-            const int x = static_cast<int>(line.x);
-            const int y = static_cast<int>(line.y);
+            // Saturating: a line however far off is written off the screen.
+            const int x = doubleToInt(line.x);
+            const int y = doubleToInt(line.y);
             drawText(x, y, std::to_string(i + 1) + ". " + tasks[i].text_, line.h / font.getBaseSize(), colour.r_,
                      colour.g_, colour.b_, colour.a_);
             VLOG(LOG_VERBOSE, "", "vantor::UI::draw") << x << ' ' << y << logEnd;
@@ -892,10 +914,23 @@ void UI::save(Archive& ar, const unsigned int /*version*/) const
     const_cast<UI*>(this)->serializeFields(ar);
 }
 
+void UI::checkStored() const
+{
+    const std::string what = "\"" + getName() + "\": ";
+    RAISE.check(offsetY_, what + "offsetY_");
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        LINE_HEIGHT.check(lines_[i].h, what + "lines_[" + std::to_string(i) + "].h");
+    RING_RADIUS.check(collectSlotRadius_, what + "collectSlotRadius_");
+    RING_RADIUS.check(collectFocusRadius_, what + "collectFocusRadius_");
+    SLOT_RADIUS.check(collectItemRadius_, what + "collectItemRadius_");
+    SLOT_GROWTH.check(collectActionRadiusMultiplier_, what + "collectActionRadiusMultiplier_");
+}
+
 template <class Archive>
 void UI::load(Archive& ar, const unsigned int /*version*/)
 {
     serializeFields(ar);
+    checkStored();
     afterLoad();
 }
 
