@@ -601,10 +601,11 @@ SDL_Rect UI::getInventoryRect() const
         if (slot == nullptr)
             continue;
         SDL_Rect rect = slot->getRect();
-        // The raise saturates at the rectangle's 16-bit range.
-        const int raise = std::clamp(doubleToInt(offsetY_), int(std::numeric_limits<std::int16_t>::min()),
-                                     int(std::numeric_limits<std::int16_t>::max()));
-        rect.y = static_cast<Sint16>(rect.y + raise);
+        // The raise, and the rectangle it raises, saturate at the rectangle's 16-bit range.
+        constexpr int LOWEST = std::numeric_limits<Sint16>::min();
+        constexpr int HIGHEST = std::numeric_limits<Sint16>::max();
+        const int raised = rect.y + std::clamp(doubleToInt(offsetY_), LOWEST, HIGHEST);
+        rect.y = static_cast<Sint16>(std::clamp(raised, LOWEST, HIGHEST));
         return rect;
     }
     return SDL_Rect{0, 0, 0, 0};
