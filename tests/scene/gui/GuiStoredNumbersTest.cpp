@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "scene/base/Configuration.h"
+#include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
+#include "scene/gameplay/CollectSlot.h"
+#include "scene/gameplay/OpenState.h"
+#include "scene/gameplay/WalkObject.h"
 #include "scene/gui/Button.h"
 #include "scene/gui/CheckBox.h"
 #include "scene/gui/EditBox.h"
@@ -280,6 +284,44 @@ void turnTheRow(Serializable* /*none*/)
     panel.getInventoryRect();
 }
 
+// A close-up ring open over the room, drawn with the room through the way that leads to it:
+// its slot, under the pointer in the middle of the screen, drawn at the sizes of the panel's
+// collecting display and grown. The numbers are the panel's: the frames are watched in the
+// room, as a probe among the ring's slots would count as a slot of its own.
+Serializable* openRing(Scene& room)
+{
+    constexpr double MIDDLE_X = 512.0;
+    constexpr double MIDDLE_Y = 384.0;
+    UI& panel = SceneManager::getUI();
+    panel.collectItem_ = picture<Blitable>("ring.frame");
+    panel.collectSlotRadius_ = 150.0f;
+    panel.collectFocusRadius_ = 55.0f;
+    panel.collectItemRadius_ = 40.0f;
+    panel.collectActionRadiusMultiplier_ = 1.1f;
+    auto* ring = new Collect();
+    ring->setName("ring");
+    ring->setType(scene_types::OT_COLLECT);
+    ring->setPlacement(Vector5d(MIDDLE_X, MIDDLE_Y, 0.0, 0.0, 0.0));
+    ring->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    ring->status_ = OpenState::OPEN;
+    ring->countDown_ = 60000;
+    auto* slot = new CollectSlot("ring slot");
+    slot->collect_ = ring;
+    slot->loadTexture(StoredNumberTest::PICTURE);
+    slot->setPlacement(Vector5d(MIDDLE_X, MIDDLE_Y, 0.0, 0.0, 0.0));
+    slot->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    ring->addObject(slot, false);
+    ring->collection_ = {false};
+    SceneManager::scenes_.insert(SceneManager::scenes_.begin(), ring);
+    auto* way = new WalkObject();
+    way->setName("to the ring");
+    way->walkType_ = WalkObject::ZOOM;
+    way->target_ = "ring";
+    way->setFlags(FLAG_VISIBLE | FLAG_ENABLED);
+    room.walkObjects_.push_back(way);
+    return nullptr;
+}
+
 // A number of the panel.
 template <class At>
 test::StoredNumber panelNumber(const std::string& member, At at, const std::vector<test::BoundValue>& besides = {})
@@ -428,6 +470,11 @@ const std::vector<StoredClass>& classes()
              VANTOR_PANEL_NUMBER(collectFocusPos_.y),
              VANTOR_PANEL_NUMBER(collectFocusPos_.w),
              VANTOR_PANEL_NUMBER(collectFocusPos_.h),
+         },
+         turnTheRow},
+        {"UI, the collecting display",
+         openRing,
+         {
              VANTOR_PANEL_NUMBER(collectSlotRadius_, {"the widest ring", 1.0e4, Expect::Played},
                                  {"past the widest ring", 1.001e4, Expect::Refused},
                                  {"below no ring", -1.0, Expect::Refused}),
@@ -440,7 +487,7 @@ const std::vector<StoredClass>& classes()
                                  {"past the most growth", 10.01, Expect::Refused},
                                  {"shrinking past nothing", -0.5, Expect::Refused}),
          },
-         turnTheRow},
+         {}},
     };
     return table;
 }
