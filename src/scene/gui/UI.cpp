@@ -666,7 +666,10 @@ bool UI::applyCommandByNames(const std::vector<std::string>& names, int command,
 
 bool UI::updateState()
 {
-    const float offset = getConfigFloat("ui_offset", 0.0f);
+    // The raise a slide reaches stays within what a save may hold: a setting past it (or not
+    // a number) raises the panel only so far.
+    const float setting = getConfigFloat("ui_offset", 0.0f);
+    const double offset = std::isnan(setting) ? 0.0 : std::clamp<double>(setting, RAISE.low, RAISE.high);
     const float speed = getConfigFloat("ui_speed", 0.0f);
     const auto stepOf = [&](double rest) {
         // With no speed the step is unbounded and the slide lands in one frame.
