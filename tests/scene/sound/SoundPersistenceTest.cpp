@@ -118,6 +118,7 @@ TEST(SoundPersistenceTest, RecordedPlaysStartAgainOnlyWhileAChannelIsFree)
     SoundManager::instance(); // opens audio
     const test::SoundFolder folder;
     folder.writeSample("theme.ogg", test::SoundFolder::tone(20000));
+    Mix_HaltChannel(-1); // every channel free
     const int channels = Mix_AllocateChannels(-1);
     SoundManager stored;
     stored.sounds_ = {{"theme", sound(3, "theme.ogg", 128, std::vector<std::int32_t>(channels + 100, 1))}};
