@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "scene/base/Configuration.h"
@@ -77,10 +78,14 @@ bool Button::updateState()
 {
     if (state_ != PRESSED)
         return true;
-    timer_ += getFrameTime();
-    if (timer_ >= getConfigInt("press_time", 0)) {
+    // Summed wide: a stored time however long never wraps; the pressed look ends once it
+    // reaches the press time.
+    const std::int64_t shown = std::int64_t(timer_) + getFrameTime();
+    if (shown >= getConfigInt("press_time", 0)) {
         timer_ = 0;
         state_ = HOVERED;
+    } else {
+        timer_ = static_cast<std::int32_t>(shown);
     }
     return true;
 }

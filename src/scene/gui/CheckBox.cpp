@@ -1,6 +1,9 @@
 #include "scene/gui/CheckBox.h"
 
+#include <string>
+
 #include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/gui/WidgetEvents.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
@@ -208,6 +211,11 @@ void CheckBox::serialize(Archive& ar, const unsigned int /*version*/)
     serializeOwners(ar, "offHoveredImage_", offHoveredImage_);
     ar& make_nvp("state_", state_);
     ar& make_nvp("group_", group_);
+    // A click steps the state by its number: only the five looks are states.
+    if constexpr (Archive::is_loading::value)
+        if (state_ < UNCHECKED || state_ > DISABLED)
+            throw ValueRangeError("\"" + getName() + "\": state_ is " + std::to_string(state_) + ", outside "
+                                  + std::to_string(UNCHECKED) + " to " + std::to_string(DISABLED));
 }
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #include "scene/gui/Cursor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <map>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/win32/Process.h"
 #include "platform/win32/SystemCursor.h"
 #include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/logic/ObjectManager.h"
@@ -48,6 +51,15 @@ constexpr int CAPTION_DY = 45;
 // The box moves above the pointer when a piece would reach this line: the game's logical
 // screen height, whatever the screen size says.
 constexpr double CAPTION_BOTTOM = 768.0;
+// The most middle pieces a caption box is drawn with: one for each pixel across the widest
+// screen.
+constexpr int MOST_CAPTION_PIECES = 4096;
+
+// Where the pointer's pictures and the caption's pieces lie from the pointer, in pixels, and
+// the scale factors its animations pulse between: far beyond any look, yet such that what is
+// computed from them stays finite as a float.
+constexpr ValueRange LOOK_OFFSET{"pixels", -1.0e6, 1.0e6};
+constexpr ValueRange PULSE_SCALE{"times", -1.0e3, 1.0e3};
 
 // Removes the first occurrence of the object; true when there was one.
 bool eraseFirst(std::vector<Serializable*>& list, const Serializable* object)
@@ -175,7 +187,10 @@ void drawCaption()
     // piece without width cannot fill the gap: the end pieces then meet.
     const double gap = (tw + ro.x_ - rw / 2.0) - (lo.x_ + lw / 2.0);
     const bool filled = gap > 0.0 && mw > 0.0;
-    const int middles = filled ? static_cast<int>(gap / mw) + 1 : 0;
+    // Counted wide first: a middle piece of almost no width would ask for more pieces than
+    // any screen shows.
+    const int middles =
+        filled ? static_cast<int>(std::min(std::floor(gap / mw) + 1.0, static_cast<double>(MOST_CAPTION_PIECES))) : 0;
     const double shift =
         filled ? (middles * mw - gap) / 2.0 : (lw / 2.0 + lo.x_ + rw / 2.0 - ro.x_ - tw) / 2.0;
     if (origin.x_ + lo.x_ - lw / 2.0 < 0.0)
@@ -207,8 +222,8 @@ void drawCaption()
     right.draw(nullptr);
 
     const RGBQUAD colour(getConfigString("caption_fcolor", ""));
-    drawText(static_cast<int>(origin.x_ + shift), static_cast<int>(origin.y_ + Cursor::textOffset_.y_ - th),
-             Cursor::captionText_, scale, colour.r_, colour.g_, colour.b_, alpha * 255.0f);
+    drawText(doubleToInt(origin.x_ + shift), doubleToInt(origin.y_ + Cursor::textOffset_.y_ - th), Cursor::captionText_,
+             scale, colour.r_, colour.g_, colour.b_, alpha * 255.0f);
 }
 
 // The misclick marks, newest first: each shrinks about its centre over "hit_decay" ms of
@@ -685,11 +700,37 @@ void Cursor::save(Archive& ar, const unsigned int /*version*/) const
     serializeFields(ar);
 }
 
+void Cursor::checkStored()
+{
+    const std::pair<const Vector2d*, const char*> offsets[] = {
+        {&leftOffset_, "leftOffset_"},
+        {&rightOffset_, "rightOffset_"},
+        {&midOffset_, "midOffset_"},
+        {&textOffset_, "textOffset_"},
+        {&screenCenterOffset_, "screenCenterOffset_"},
+    };
+    for (const auto& [offset, member] : offsets) {
+        LOOK_OFFSET.check(offset->x_, std::string("the pointer: ") + member + ".x_");
+        LOOK_OFFSET.check(offset->y_, std::string("the pointer: ") + member + ".y_");
+    }
+    for (const auto& [name, look] : animation_) {
+        LOOK_OFFSET.check(look.second.x_, "the pointer's look \"" + name + "\": animation_ offset x_");
+        LOOK_OFFSET.check(look.second.y_, "the pointer's look \"" + name + "\": animation_ offset y_");
+    }
+    for (const auto& [name, scale] : animMoveScaleKoef_) {
+        const std::string what = "the pointer's look \"" + name + "\": animMoveScaleKoef_.";
+        PULSE_SCALE.check(scale.x_, what + "x_");
+        PULSE_SCALE.check(scale.y_, what + "y_");
+        PULSE_SCALE.check(scale.rho_, what + "rho_");
+    }
+}
+
 template <class Archive>
 void Cursor::load(Archive& ar, const unsigned int /*version*/)
 {
     dispose();
     serializeFields(ar);
+    checkStored();
     afterLoad();
 }
 

@@ -200,6 +200,9 @@ public:
     static void dispose();
     // Run after the cursor has been read; nothing further to do. True.
     static bool afterLoad() { return true; }
+    // The offsets and scale factors as read: ValueRangeError naming the first one outside
+    // its range.
+    static void checkStored();
 
     // The stored form is class-wide: any cursor object reads and writes the same data.
     template <class Archive>

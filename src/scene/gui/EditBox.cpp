@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "scene/base/Configuration.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/text/FontManager.h"
 #include "scene/text/TextDrawing.h"
@@ -17,8 +18,9 @@ bool printMenuText(const Vector5d& rect, const std::string& text, const std::str
         return false;
     const double scale = getConfigFloat("roster_font", 0.0f) / font.getBaseSize();
     const RGBQUAD colour(getConfigString(colourKey, ""));
-    int x = static_cast<int>(rect.x_ - rect.w_ / 2.0);
-    int y = static_cast<int>(rect.y_ - rect.h_ / 2.0);
+    // Saturating: a rectangle however far off prints off the screen.
+    int x = doubleToInt(rect.x_ - rect.w_ / 2.0);
+    int y = doubleToInt(rect.y_ - rect.h_ / 2.0);
     return printText(x, y, text, scale, static_cast<int>(colour.r_), static_cast<int>(colour.g_),
                      static_cast<int>(colour.b_), false, false, false);
 }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <string_view>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/gui/WidgetEvents.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/scenes/SceneManager.h"
@@ -20,6 +22,7 @@ namespace vantor {
 namespace {
 
 constexpr const char* FILE_CONST = "src/scene/Indicator";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 
 constexpr std::uint64_t INDICATOR_FLAGS = 0x106; // visible, enabled, answers the mouse
 constexpr double DEGREES = 3.141592653 / 180.0;  // content angles are degrees
@@ -41,6 +44,52 @@ constexpr DelayKind DELAY_KINDS[] = {
     {"_hint_", "hint_delay_"},
     {"_skip_", "skip_delay_"},
 };
+
+// The dial's angles and the turned text's, in radians: over a thousand turns either way, far
+// more than any dial needs, yet few enough that the text's turn comes down to one turn in a
+// few thousand steps and everything computed from them stays finite.
+constexpr ValueRange ANGLE{"radians", -1.0e4, 1.0e4};
+// Where the dial's pointer turns about.
+constexpr ValueRange CENTRE{"pixels", -1.0e6, 1.0e6};
+
+// A clock in wide numbers brought back into the stored range, saturating at either end.
+std::int32_t saturated(std::int64_t ms)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(ms, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// The whole part of a value as its text shows it: saturating at the widest integer, not a
+// number showing 0.
+long long wholePart(float value)
+{
+    constexpr double TOP = 0x1p63; // the first value past the widest integer
+    if (std::isnan(value))
+        return 0;
+    if (value >= TOP)
+        return std::numeric_limits<long long>::max();
+    if (value < -TOP)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(value);
+}
+
+// An angle from content: one outside the range is brought to its nearer end, and one that is
+// not a number is not taken, each with a warning naming the indicator and the attribute.
+void takeAngle(const std::string& indicator, const char* attribute, double radians, float& angle)
+{
+    if (ANGLE.contains(radians)) {
+        angle = static_cast<float>(radians);
+        return;
+    }
+    std::string outcome = "it is not taken";
+    if (!std::isnan(radians)) {
+        angle = static_cast<float>(std::clamp(radians, ANGLE.low, ANGLE.high));
+        outcome = floatToString(angle) + " is used";
+    }
+    VLOG(CODE_WARNING, FILE_CONST, "vantor::Indicator::setParam")
+        << "WARNING: \"" << indicator << "\": " << ANGLE.refusal(radians, std::string("angle \"") + attribute + "\"")
+        << "; " << outcome << logEnd;
+}
 
 bool readFloat(const std::string& text, float& out)
 {
@@ -108,6 +157,19 @@ void Indicator::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("status_", indicatorStatus_);
     ar& make_nvp("resetCurTimer_", resetCurTimer_);
     ar& make_nvp("resetMaxTimer_", resetMaxTimer_);
+    if constexpr (Archive::is_loading::value)
+        checkStored();
+}
+
+void Indicator::checkStored() const
+{
+    const std::string what = "\"" + getName() + "\": ";
+    ANGLE.check(minAngle_, what + "minAngle_");
+    ANGLE.check(maxAngle_, what + "maxAngle_");
+    ANGLE.check(direction_, what + "direction_");
+    ANGLE.check(perspective_, what + "perspective_");
+    CENTRE.check(center_.x_, what + "center_.x_");
+    CENTRE.check(center_.y_, what + "center_.y_");
 }
 
 void Indicator::sleep()
@@ -149,20 +211,21 @@ void Indicator::updateText()
 {
     if (style_ == STYLE_TEXT)
         return;
-    // A value set from outside moves the charge clock to match.
+    // A value set from outside moves the charge clock to match; one however far past the
+    // maximum fills it.
     if (timerActive_ && minVal_ < maxVal_ && minVal_ <= val_ && maxTimer_ > 0)
-        curTimer_ = static_cast<std::int32_t>((val_ - minVal_) / (maxVal_ - minVal_) * maxTimer_);
-    str_ = std::to_string(static_cast<long long>(val_));
+        curTimer_ = floatToInt((val_ - minVal_) / (maxVal_ - minVal_) * maxTimer_);
+    str_ = std::to_string(wholePart(val_));
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "/" + string.
     if (style_ == STYLE_FRACTION)
-        str_.append(1, '/').append(std::to_string(static_cast<long long>(maxVal_)));
+        str_.append(1, '/').append(std::to_string(wholePart(maxVal_)));
 }
 
 void Indicator::setMaxTimer(std::int32_t ms)
 {
     maxTimer_ = ms != 0 ? ms : 1;
     if (curTimer_ >= maxTimer_)
-        curTimer_ = maxTimer_ - 1;
+        curTimer_ = saturated(std::int64_t(maxTimer_) - 1);
 }
 
 void Indicator::applyDifficultyDelays()
@@ -192,20 +255,20 @@ bool Indicator::setParam(const std::string& name, const std::string& value)
             maxVal_ = number;
     } else if (name == "minAngle") {
         if (readFloat(value, number))
-            minAngle_ = static_cast<float>(number * DEGREES);
+            takeAngle(name_, "minAngle", static_cast<float>(number * DEGREES), minAngle_);
     } else if (name == "maxAngle") {
         if (readFloat(value, number))
-            maxAngle_ = static_cast<float>(number * DEGREES);
+            takeAngle(name_, "maxAngle", static_cast<float>(number * DEGREES), maxAngle_);
     } else if (name == "time") {
         readInt(value, maxTimer_);
     } else if (name == "resetTime") {
         resetMaxTimer_ = parseInt(value, 500);
     } else if (name == "direction") {
         if (readFloat(value, number))
-            direction_ = number;
+            takeAngle(name_, "direction", number, direction_);
     } else if (name == "perspective") {
         if (readFloat(value, number))
-            perspective_ = number;
+            takeAngle(name_, "perspective", number, perspective_);
     } else if (name == "timeOn") {
         timerActive_ = value == "true";
     } else if (name == "style") {
@@ -256,24 +319,26 @@ bool Indicator::update(int dt)
 {
     if (timerActive_) {
         const int frame = getFrameTime();
+        // The clocks count in wide numbers and saturate: a full clock keeps counting for as
+        // long as the game runs.
         if (indicatorStatus_ == FULL || indicatorStatus_ == CHARGING) {
+            const std::int64_t next = std::int64_t(curTimer_) + frame;
             if (curTimer_ < maxTimer_) {
-                if (curTimer_ + frame < maxTimer_) {
-                    curTimer_ += frame;
+                if (next < maxTimer_) {
+                    curTimer_ = saturated(next);
                 } else {
                     curTimer_ = maxTimer_;
                     widgets::post(name_, ObjectEvent::IndicatorFull);
                     indicatorStatus_ = FULL;
                 }
             } else {
-                curTimer_ += frame;
+                curTimer_ = saturated(next);
             }
         } else if (indicatorStatus_ == RESETTING) {
-            resetCurTimer_ -= frame;
+            resetCurTimer_ = saturated(std::int64_t(resetCurTimer_) - frame);
             // Without a reset time the clock is back at once.
             if (resetMaxTimer_ > 0)
-                curTimer_ = static_cast<std::int32_t>(
-                    std::floor(static_cast<double>(resetCurTimer_) / resetMaxTimer_ * maxTimer_));
+                curTimer_ = doubleToInt(std::floor(static_cast<double>(resetCurTimer_) / resetMaxTimer_ * maxTimer_));
             if (resetCurTimer_ <= 0 || resetMaxTimer_ <= 0) {
                 applyDifficultyDelays();
                 resetCurTimer_ = 0;
@@ -309,7 +374,10 @@ bool Indicator::draw(const SDL_Rect* clip)
     const SDL_Rect rect = getRect();
     if (style_ == STYLE_DIAL) {
         if (pointer_ != nullptr) {
-            const float t = maxVal_ != minVal_ ? (val_ - minVal_) / (maxVal_ - minVal_) : 0.0f;
+            float t = maxVal_ != minVal_ ? (val_ - minVal_) / (maxVal_ - minVal_) : 0.0f;
+            // Limits too far apart for a float leave the pointer at the first angle.
+            if (!std::isfinite(t))
+                t = 0.0f;
             pointer_->rotateAbout(center_.x_, center_.y_, minAngle_ + (maxAngle_ - minAngle_) * t);
             pointer_->draw(clip);
         }

@@ -69,6 +69,9 @@ public:
 
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
+    // The angles and the dial's centre as read: ValueRangeError naming the first one outside
+    // its range.
+    void checkStored() const;
 
     std::int32_t style_ = 0;        // 0 number, 1 number "/" maximum, 2 dial, 3 text
     std::string str_;               // the text shown
@@ -82,6 +85,7 @@ public:
     float maxVal_ = 0.0f;
     std::string font_;
     float size_ = 0.0f;
+    // Angles in radians, within -1e4 to 1e4.
     float direction_ = 0.0f;        // first angle of the turned text
     float perspective_ = 0.0f;      // second angle of the turned text
     float minAngle_ = 0.0f;         // pointer angle at minVal_

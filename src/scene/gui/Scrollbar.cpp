@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "scene/base/ValueRange.h"
 #include "scene/gui/WidgetEvents.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
@@ -13,6 +14,9 @@
 namespace vantor {
 
 namespace {
+
+// The most tiles drawn over a bar: one for each pixel across the widest screen.
+constexpr int MOST_TILES = 4096;
 
 void postValue(const std::string& name, float value)
 {
@@ -35,7 +39,8 @@ bool Scrollbar::hasNoTrack() const
 
 void Scrollbar::setValue(float value)
 {
-    if (value == val_)
+    // Not a number is no value: the volumes and options read the slider as a level.
+    if (value == val_ || std::isnan(value))
         return;
     val_ = value;
     updateHandle();
@@ -155,7 +160,10 @@ bool Scrollbar::draw(const SDL_Rect* clip)
     if (tile_ != nullptr && bar_ != nullptr) {
         const Vector5d bar = bar_->getPosition();
         if (bar.w_ != 0.0 && bar.h_ != 0.0 && bar.w_ > bar.h_ && tileBase_.w_ != 0.0) {
-            const int count = static_cast<int>((std::trunc(bar.w_ / tileBase_.w_) + 1.0) * val_);
+            // Counted wide first: a tile step of almost nothing would ask for more tiles than
+            // any screen shows.
+            const double tiles = (std::trunc(bar.w_ / tileBase_.w_) + 1.0) * val_;
+            const int count = tiles > 0.0 ? static_cast<int>(std::min(tiles, static_cast<double>(MOST_TILES))) : 0;
             Vector5d place = tile_->getPosition();
             for (int i = 0; i < count; ++i) {
                 place.x_ = bar.x_ - bar.w_ / 2.0 + tileBase_.x_ + (i + 0.5) * tileBase_.w_;
@@ -203,6 +211,9 @@ void Scrollbar::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("area_", area_);
     ar& make_nvp("inverted_", inverted_);
     ar& make_nvp("val_", val_);
+    if constexpr (Archive::is_loading::value)
+        if (std::isnan(val_))
+            throw ValueRangeError("\"" + getName() + "\": val_ is not a number");
 }
 
 void Scrollbar::sleep()

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/gameplay/CollectGroup.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
@@ -48,6 +53,17 @@ constexpr int DIM_WITH_POPUPS = 1;
 constexpr const char* TASK_COLOUR = "0xFF0000FF";
 // Visible, enabled and answering the mouse: what showing a frame overlay sets.
 constexpr std::uint64_t OVERLAY_SHOWN = FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE;
+
+// How far the panel is raised, in pixels: many screens' height, far more than any slide.
+constexpr ValueRange RAISE{"pixels", -1.0e4, 1.0e4};
+// A task line's height, which scales its lettering.
+constexpr ValueRange LINE_HEIGHT{"pixels", 0.0, 1.0e4};
+// The collecting display's ring and the slots on it: far larger than any screen, yet small
+// enough that a slot's side (twice its radius, grown) stays within the 16-bit rectangles
+// it is drawn in.
+constexpr ValueRange RING_RADIUS{"pixels", 0.0, 1.0e4};
+constexpr ValueRange SLOT_RADIUS{"pixels", 0.0, 1.0e3};
+constexpr ValueRange SLOT_GROWTH{"times", 0.0, 10.0};
 
 bool isOpen(const Serializable& object)
 {
@@ -156,9 +172,11 @@ bool UI::removeFromInventory(CollectObject* item)
     return refreshInventory();
 }
 
+// The scrolls compare in wide numbers: the refresh brings a cursor read from a file within
+// the items only after them.
 bool UI::scrollOneForth()
 {
-    if (cursor_ + slotCount() < itemCount())
+    if (std::int64_t(cursor_) + slotCount() < itemCount())
         ++cursor_;
     return refreshInventory();
 }
@@ -172,14 +190,14 @@ bool UI::scrollOneBack()
 
 bool UI::scrollListBack()
 {
-    cursor_ = std::max(cursor_ - slotCount(), 0);
+    cursor_ = static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t(cursor_) - slotCount(), 0));
     return refreshInventory();
 }
 
 bool UI::scrollListForth()
 {
     // The refresh limits the cursor to the last full row.
-    if (cursor_ + slotCount() < itemCount())
+    if (std::int64_t(cursor_) + slotCount() < itemCount())
         cursor_ += slotCount();
     return refreshInventory();
 }
@@ -583,7 +601,11 @@ SDL_Rect UI::getInventoryRect() const
         if (slot == nullptr)
             continue;
         SDL_Rect rect = slot->getRect();
-        rect.y = static_cast<Sint16>(rect.y + static_cast<std::int16_t>(offsetY_));
+        // The raise, and the rectangle it raises, saturate at the rectangle's 16-bit range.
+        constexpr int LOWEST = std::numeric_limits<Sint16>::min();
+        constexpr int HIGHEST = std::numeric_limits<Sint16>::max();
+        const int raised = rect.y + std::clamp(doubleToInt(offsetY_), LOWEST, HIGHEST);
+        rect.y = static_cast<Sint16>(std::clamp(raised, LOWEST, HIGHEST));
         return rect;
     }
     return SDL_Rect{0, 0, 0, 0};
@@ -644,7 +666,10 @@ bool UI::applyCommandByNames(const std::vector<std::string>& names, int command,
 
 bool UI::updateState()
 {
-    const float offset = getConfigFloat("ui_offset", 0.0f);
+    // The raise a slide reaches stays within what a save may hold: a setting past it (or not
+    // a number) raises the panel only so far.
+    const float setting = getConfigFloat("ui_offset", 0.0f);
+    const double offset = std::isnan(setting) ? 0.0 : std::clamp<double>(setting, RAISE.low, RAISE.high);
     const float speed = getConfigFloat("ui_speed", 0.0f);
     const auto stepOf = [&](double rest) {
         // With no speed the step is unbounded and the slide lands in one frame.
@@ -834,8 +859,9 @@ bool UI::draw(const SDL_Rect* clip)
         const RGBQUAD colour(TASK_COLOUR);
         for (std::size_t i = 0; i < std::min(tasks.size(), lines_.size()); ++i) {
             const VT_Rect& line = lines_[i];
-            const int x = static_cast<int>(line.x);
-            const int y = static_cast<int>(line.y);
+            // Saturating: a line however far off is written off the screen.
+            const int x = doubleToInt(line.x);
+            const int y = doubleToInt(line.y);
             drawText(x, y, std::to_string(i + 1) + ". " + tasks[i].text_, line.h / font.getBaseSize(), colour.r_,
                      colour.g_, colour.b_, colour.a_);
             VLOG(LOG_VERBOSE, "", "vantor::UI::draw") << x << ' ' << y << logEnd;
@@ -892,10 +918,23 @@ void UI::save(Archive& ar, const unsigned int /*version*/) const
     const_cast<UI*>(this)->serializeFields(ar);
 }
 
+void UI::checkStored() const
+{
+    const std::string what = "\"" + getName() + "\": ";
+    RAISE.check(offsetY_, what + "offsetY_");
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        LINE_HEIGHT.check(lines_[i].h, what + "lines_[" + std::to_string(i) + "].h");
+    RING_RADIUS.check(collectSlotRadius_, what + "collectSlotRadius_");
+    RING_RADIUS.check(collectFocusRadius_, what + "collectFocusRadius_");
+    SLOT_RADIUS.check(collectItemRadius_, what + "collectItemRadius_");
+    SLOT_GROWTH.check(collectActionRadiusMultiplier_, what + "collectActionRadiusMultiplier_");
+}
+
 template <class Archive>
 void UI::load(Archive& ar, const unsigned int /*version*/)
 {
     serializeFields(ar);
+    checkStored();
     afterLoad();
 }
 

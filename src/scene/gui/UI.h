@@ -206,10 +206,13 @@ public:
     template <class Archive>
     void load(Archive& ar, const unsigned int version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
+    // The raise, the task lines' heights and the collecting display's radii as read:
+    // ValueRangeError naming the first one outside its range.
+    void checkStored() const;
 
     std::int32_t countDown_ = 0;            // ms before a shown panel slides out
     double offsetX_ = 0.0;
-    double offsetY_ = 0.0;                  // how far the panel is raised (0 out .. "ui_offset")
+    double offsetY_ = 0.0;                  // pixels the panel is raised (0 out .. "ui_offset")
     bool shifted_ = false;                  // the one-time shift by "ui_offset" is done
     std::vector<Serializable*> fixed_;      // owned: drawn above the scenes
     SDL_Rect inventoryAcceptor_{0, 0, 0, 0};

@@ -40,13 +40,13 @@ void Sound::dropFinishedChannels()
     });
 }
 
-void Sound::play(int count, bool fade, int fadeMs)
+bool Sound::play(int count, bool fade, int fadeMs)
 {
     dropFinishedChannels();
     Mix_Chunk* chunk = getChunk();
     if (chunk == nullptr) {
         VLOG(LOG_VERBOSE, FILE_CONST, "vantor::Sound::play") << "CRITICAL ERROR: chunk is invalid!" << logEnd;
-        return;
+        return false;
     }
     // SDL_mixer counts extra loops: -1 is endless.
     const int loops = count >= 0 ? count - 1 : 0;
@@ -70,11 +70,12 @@ void Sound::play(int count, bool fade, int fadeMs)
         if (mark == 0) // the mixer chose the channel itself
             mark = ChannelPlays::begin(channel);
         channels_.push_back(SoundSchedule{channel, count, 128, mark});
-        return;
+        return true;
     }
     VLOG(LOG_DEBUG, FILE_CONST, "vantor::Sound::play")
         << "Sound " << path_ << name_ << "(" << type_ << "): error creating channel! Mix Error : " << Mix_GetError()
         << logEnd;
+    return false;
 }
 
 void Sound::stop(bool fade, int fadeMs)
@@ -129,8 +130,11 @@ void Sound::load()
     recorded.swap(channels_);
     if (type_ != MUSIC && type_ != AMBIENT)
         return;
+    // A play refused (no channel free, no sample) is refused again: however many plays the
+    // file records, the rest are not tried.
     for (const SoundSchedule& schedule : recorded)
-        play(schedule.iterations_, true, -1);
+        if (!play(schedule.iterations_, true, -1))
+            break;
 }
 
 template <class Archive>

@@ -43,8 +43,8 @@ public:
     // Starts the sample on the first free channel: count N > 0 plays N times, 0 loops
     // until stopped, a negative count plays once. With fade, a negative fadeMs means the
     // configured "fadein_time". The channel plays at the sound's own volume, whatever an
-    // earlier sound left on that channel number.
-    void play(int count, bool fade, int fadeMs);
+    // earlier sound left on that channel number. False when no channel took it.
+    bool play(int count, bool fade, int fadeMs);
     // Stops every channel of the sound, fading out over fadeMs (the configured
     // "fadeout_time" when negative) or at once, and forgets them.
     void stop(bool fade, int fadeMs);

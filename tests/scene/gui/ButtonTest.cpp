@@ -1,5 +1,7 @@
 #include "scene/gui/Button.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,34 @@ INSTANTIATE_TEST_SUITE_P(Frames, ButtonPressTime,
                          ::testing::Values(PressTimeCase{200, 20, 10}, PressTimeCase{0, 20, 1},
                                            PressTimeCase{30, 20, 2}, PressTimeCase{200, 16, 13}),
                          test::NamedCases());
+
+// A stored press time of any length: the pressed look ends once the time reaches the press
+// time, and a time so far below it that it never does keeps counting without wrapping.
+TEST_F(ButtonTest, APressedTimeReadFromAFileCountsWithoutWrapping)
+{
+    struct Case {
+        const char* what;
+        std::int32_t timer;
+        std::int32_t stateAfter;
+        std::int32_t timerAfter;
+    };
+    constexpr std::int32_t MOST = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t LEAST = std::numeric_limits<std::int32_t>::min();
+    const Case cases[] = {
+        {"the largest time", MOST, Button::HOVERED, 0},
+        {"a frame below the largest", MOST - 20, Button::HOVERED, 0},
+        {"the lowest time", LEAST, Button::PRESSED, LEAST + 20},
+    };
+    configuration_["press_time"] = "200";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        button_.state_ = Button::PRESSED;
+        button_.timer_ = c.timer;
+        button_.updateState();
+        EXPECT_EQ(button_.getState(), c.stateAfter);
+        EXPECT_EQ(button_.timer_, c.timerAfter);
+    }
+}
 
 struct BindingCase {
     const char* word;

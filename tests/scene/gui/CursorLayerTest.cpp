@@ -1,6 +1,7 @@
 // The cursor layer over a scene: misclick marks and the misclick penalty, the caption box,
 // the pointer animation's pulse, the system pointer and the sleep of the cursor's textures.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -437,6 +438,8 @@ TEST_F(CursorCaption, MiddlePiecesFillTheGapBetweenTheEnds)
         {"abc", 16, 1},         // gap 10
         {"abcdefgh", 16, 4},    // gap 60: three whole pieces and one more
         {"abcdefgh", 0, 0},     // a middle piece without width cannot fill anything
+        // A middle piece of almost no width: no more pieces than the widest screen has pixels.
+        {"abcdefgh", std::numeric_limits<double>::denorm_min(), 4096},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.midWidth));

@@ -1,5 +1,7 @@
 #include "scene/gui/EditBox.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,41 @@ TEST(EditBoxDrawing, DrawsTheBackgroundThenTheTextWithTheCaretFromTheCorner)
     EXPECT_EQ(box.moveX(5.0), 0.0);
     EXPECT_EQ(dynamic_cast<test::WidgetImage*>(box.enabled_)->movedX_, 5.0);
     EXPECT_EQ(box.textPosition_.x_, 100.0);
+}
+
+// A text rectangle read from a file however far off, or not a number, writes the text off
+// the screen (or at its corner) instead of turning the corner into an integer it cannot be.
+TEST(EditBoxDrawing, ATextRectangleFarOffWritesTheTextSaturated)
+{
+    test::CurrentRecordingRenderer* renderer = test::CurrentRecordingRenderer::install();
+    if (renderer == nullptr)
+        GTEST_SKIP() << "another renderer was made first in this process";
+    test::TestFonts fonts;
+    test::TestFonts::addDrawable("serif", 20, 5.0, {{'A', 10, 20, 8, 12, 0, 0, 9}});
+    configuration_["roster_ftype"] = "serif";
+    configuration_["roster_font"] = "20";
+    struct Case {
+        const char* what;
+        Vector5d rect;
+        float left; // of the first glyph
+    };
+    const Case cases[] = {
+        {"far right", Vector5d(1e30, 50, 80, 20, 0), 2147483647.0f},
+        {"far left", Vector5d(-1e30, 50, 80, 20, 0), -2147483648.0f},
+        {"infinitely wide", Vector5d(100, 50, std::numeric_limits<double>::infinity(), 20, 0), -2147483648.0f},
+        {"not a number", Vector5d(std::nan(""), 50, 80, 20, 0), 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditBox box;
+        box.textPosition_ = c.rect;
+        box.text_ = "A";
+        renderer->clearCalls();
+        box.draw(nullptr);
+        const auto quads = renderer->callsNamed("drawQuadImp");
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_FLOAT_EQ(quads[0].corners[0].x_, c.left);
+    }
 }
 
 } // namespace

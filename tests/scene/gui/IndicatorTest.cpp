@@ -3,6 +3,8 @@
 #include "scene/gui/Indicator.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 
 #include "scene/core/Difficulty.h"
 #include "scene/scenes/SceneManagerFixture.h"
+#include "support/LogCapture.h"
 
 namespace vantor {
 namespace {
@@ -324,6 +327,137 @@ TEST_F(IndicatorTest, TextIndicatorsDrawInTheirConfiguredFontOrNotAtAll)
         getRenderer().flushQuads();
         EXPECT_EQ(renderer_->callsNamed("drawQuadImp").size(), c.drawn ? 2u : 0u);
     }
+}
+
+// Clocks read from a file at the ends of their range count on without wrapping: the charge
+// saturates once full, the reset finishes and brings the charge back within its range.
+TEST_F(IndicatorTest, StoredClocksAtTheEndsOfTheirRangeSaturate)
+{
+    constexpr std::int32_t MOST = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t LEAST = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* what;
+        std::int32_t status;
+        std::int32_t curTimer, maxTimer, resetCurTimer, resetMaxTimer;
+        std::int32_t statusAfter;
+        std::int32_t curTimerAfter, resetCurTimerAfter;
+    };
+    const Case cases[] = {
+        {"full at the largest charge", Indicator::FULL, MOST, 1000, 0, 500, Indicator::FULL, MOST, 0},
+        {"charging a frame from the largest time", Indicator::CHARGING, MOST - 10, MOST, 0, 500, Indicator::FULL,
+         MOST, 0},
+        {"charging from the lowest charge", Indicator::CHARGING, LEAST, 1000, 0, 500, Indicator::CHARGING,
+         LEAST + 20, 0},
+        {"resetting from the lowest reset clock", Indicator::RESETTING, 500, 1000, LEAST, 500,
+         Indicator::CHARGING, 0, 0},
+        {"resetting from the largest reset clock over a largest charge", Indicator::RESETTING, 0, MOST, MOST, 1,
+         Indicator::RESETTING, MOST, MOST - 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Indicator indicator("meter");
+        indicator.timerActive_ = true;
+        indicator.indicatorStatus_ = c.status;
+        indicator.curTimer_ = c.curTimer;
+        indicator.maxTimer_ = c.maxTimer;
+        indicator.resetCurTimer_ = c.resetCurTimer;
+        indicator.resetMaxTimer_ = c.resetMaxTimer;
+        frame(indicator);
+        EXPECT_EQ(indicator.indicatorStatus_, c.statusAfter);
+        EXPECT_EQ(indicator.curTimer_, c.curTimerAfter);
+        EXPECT_EQ(indicator.resetCurTimer_, c.resetCurTimerAfter);
+    }
+}
+
+// A value set from outside shows its whole part however large, and the charge clock follows
+// it within its range.
+TEST_F(IndicatorTest, AValuePastEveryIntegerShowsSaturated)
+{
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float value;
+        const char* text;
+        std::int32_t curTimer;
+    };
+    const Case cases[] = {
+        {"a value", 7.5f, "7", 7500},
+        {"far past the integers", 1e30f, "9223372036854775807", std::numeric_limits<std::int32_t>::max()},
+        {"infinity", INF, "9223372036854775807", std::numeric_limits<std::int32_t>::max()},
+        {"far below the integers", -1e30f, "-9223372036854775808", 0},
+        {"not a number", std::nanf(""), "0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Indicator indicator("meter");
+        indicator.style_ = Indicator::STYLE_NUMBER;
+        indicator.timerActive_ = true;
+        indicator.minVal_ = 0.0f;
+        indicator.maxVal_ = 10.0f;
+        indicator.maxTimer_ = 10000;
+        indicator.curTimer_ = 0;
+        indicator.setValue(c.value);
+        EXPECT_EQ(indicator.str_, c.text);
+        EXPECT_EQ(indicator.curTimer_, c.curTimer);
+    }
+}
+
+// Angles from content beyond a thousand turns are taken at the nearest end of the range, and
+// one that is not a number is not taken; each is told.
+TEST_F(IndicatorTest, AnglesFromContentStayWithinTheirRange)
+{
+    struct Case {
+        const char* attribute;
+        const char* value;
+        float angle;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"direction", "2.5", 2.5f, false},
+        {"direction", "1e30", 1.0e4f, true},
+        {"perspective", "-inf", -1.0e4f, true},
+        {"perspective", "nan", 0.25f, true},
+        {"minAngle", "90", static_cast<float>(90 * 3.141592653 / 180), false},
+        {"minAngle", "1e9", 1.0e4f, true},
+        {"maxAngle", "-1e9", -1.0e4f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + " " + c.value);
+        test::LogCapture log;
+        Indicator indicator("meter");
+        indicator.direction_ = indicator.perspective_ = indicator.minAngle_ = indicator.maxAngle_ = 0.25f;
+        indicator.setParam(c.attribute, c.value);
+        const std::string attribute = c.attribute;
+        const float angle = attribute == "direction"     ? indicator.direction_
+                            : attribute == "perspective" ? indicator.perspective_
+                            : attribute == "minAngle"    ? indicator.minAngle_
+                                                         : indicator.maxAngle_;
+        EXPECT_FLOAT_EQ(angle, c.angle);
+        bool warned = false;
+        for (const std::string& text : log.takeTexts())
+            warned = warned || (text.find("WARNING: \"meter\"") != std::string::npos
+                                && text.find(c.attribute) != std::string::npos);
+        EXPECT_EQ(warned, c.warned);
+    }
+}
+
+// Drawn before its first update, a dial whose stored value lies far past limits almost
+// equal turns its pointer to the first angle, not to an infinite one.
+TEST_F(IndicatorTest, ADialWithAValueTooFarPastItsLimitsPointsAtTheFirstAngle)
+{
+    Indicator indicator("dial");
+    auto* pointer = new Pointer();
+    indicator.pointer_ = pointer;
+    indicator.style_ = Indicator::STYLE_DIAL;
+    indicator.minAngle_ = 1.0f;
+    indicator.maxAngle_ = 3.0f;
+    indicator.minVal_ = 0.0f;
+    indicator.maxVal_ = std::numeric_limits<float>::denorm_min();
+    indicator.val_ = 1e30f;
+    indicator.draw(nullptr);
+    ASSERT_EQ(pointer->turns_.size(), 1u);
+    EXPECT_FLOAT_EQ(static_cast<float>(pointer->turns_[0].rho_), 1.0f);
+    delete pointer;
 }
 
 } // namespace

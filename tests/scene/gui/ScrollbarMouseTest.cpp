@@ -1,5 +1,6 @@
 #include "scene/gui/Scrollbar.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -212,7 +213,10 @@ TEST_P(ScrollbarTiles, FillTheHorizontalBarUpToTheValue)
 INSTANTIATE_TEST_SUITE_P(Counts, ScrollbarTiles,
                          ::testing::Values(TileCase{100, 10, 0.5f, 5}, TileCase{100, 10, 1.0f, 11},
                                            TileCase{100, 10, 0.0f, 0}, TileCase{95, 10, 0.3f, 3},
-                                           TileCase{10, 10, 1.0f, 0} /* as high as wide: no tiles */),
+                                           TileCase{10, 10, 1.0f, 0} /* as high as wide: no tiles */,
+                                           // A step of almost nothing: no more tiles than the widest
+                                           // screen has pixels.
+                                           TileCase{100, std::numeric_limits<double>::denorm_min(), 1.0f, 4096}),
                          test::NamedCases());
 
 struct ValBindingCase {
@@ -248,7 +252,9 @@ TEST_P(ScrollbarVal, ABoundEventDrivesTheValue)
 
 INSTANTIATE_TEST_SUITE_P(Values, ScrollbarVal,
                          ::testing::Values(ValBindingCase{"0.25", {"64 0.25"}}, ValBindingCase{"loud", {"64 0"}},
-                                           ValBindingCase{"0.5", {}}, ValBindingCase{"7", {"64 1"}}),
+                                           ValBindingCase{"0.5", {}}, ValBindingCase{"7", {"64 1"}},
+                                           // Not a number is no level: the value stays.
+                                           ValBindingCase{"nan", {}}),
                          test::NamedCases());
 
 } // namespace

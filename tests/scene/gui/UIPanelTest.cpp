@@ -138,6 +138,29 @@ TEST_F(Panel, SlideTakesItsTimeAndLandsExactly)
     }
 }
 
+// A slide raises the panel at most as far as a save may hold, whatever "ui_offset" says: the
+// save taken then is read again.
+TEST_F(Panel, ASlideStopsAtTheHighestRaiseASaveHolds)
+{
+    struct Case {
+        const char* offset;
+        double raise;
+    };
+    const Case cases[] = {{"1e6", 1.0e4}, {"-1e9", -1.0e4}, {"nan", 0.0}};
+    configuration_["ui_speed"] = "0";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        configuration_["ui_offset"] = c.offset;
+        ui().offsetY_ = 0.0;
+        ui().status_ = 2;
+        ui().slideIn();
+        frames(3);
+        EXPECT_EQ(ui().getStatus(), 3);
+        EXPECT_DOUBLE_EQ(ui().offsetY_, c.raise);
+        EXPECT_NO_THROW(ui().checkStored());
+    }
+}
+
 TEST_F(Panel, HoverHoldsThePanelAndLeavingCountsDown)
 {
     ui().status_ = 2;

@@ -148,6 +148,32 @@ TEST_F(UIInventoryTest, RestoredItemsKeepTheCarriedOrderWhateverOrderTheyArriveI
 // A panel whose fixed objects are: a button "_hint_button", a frame overlay "zoomFrame"
 // holding "_zoom_close_a" and "_hint_indicator", a null entry, and a second overlay
 // "_zoom_close_frame" holding "_zoom_close_b".
+// Items flying in aim at the first slot lowered by the raise: a raise past the rectangle's
+// 16-bit range (a slide over a huge "ui_offset") saturates there instead of leaving it.
+TEST(UIInventoryRect, ARaisePastTheRectangleRangeSaturates)
+{
+    struct Case {
+        const char* what;
+        double raise;
+        int y;
+    };
+    const Case cases[] = {
+        {"a raise", 40.7, 80 + 40},
+        {"far up", 1e5, 32767},
+        {"far down", -1e9, 80 - 32768},
+        {"not a number", std::nan(""), 80},
+    };
+    UI panel;
+    auto* slot = new InventoryPosition("slot");
+    slot->setPlacement(Vector5d(100.0, 100.0, 40.0, 40.0, 0.0));
+    panel.positions_.push_back(slot);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel.offsetY_ = c.raise;
+        EXPECT_EQ(panel.getInventoryRect().y, c.y);
+    }
+}
+
 class UIFixed : public ::testing::Test {
 protected:
     void SetUp() override

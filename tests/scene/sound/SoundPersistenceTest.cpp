@@ -110,6 +110,29 @@ TEST(SoundPersistenceTest, SoundsComeBackByNameWithTheirPlayCounts)
     }
 }
 
+// A music sound recording more plays than the mixer has channels starts again until no
+// channel is free, and tries no more: however many plays a file records, its read costs a
+// play for each channel at most.
+TEST(SoundPersistenceTest, RecordedPlaysStartAgainOnlyWhileAChannelIsFree)
+{
+    SoundManager::instance(); // opens audio
+    const test::SoundFolder folder;
+    folder.writeSample("theme.ogg", test::SoundFolder::tone(20000));
+    Mix_HaltChannel(-1); // every channel free
+    const int channels = Mix_AllocateChannels(-1);
+    SoundManager stored;
+    stored.sounds_ = {{"theme", sound(3, "theme.ogg", 128, std::vector<std::int32_t>(channels + 100, 1))}};
+    SoundManager back;
+    test::LogCapture log;
+    valueRoundTrip(stored, back);
+    EXPECT_EQ(back.sounds_.at("theme").channels_.size(), static_cast<std::size_t>(channels));
+    int refused = 0;
+    for (const std::string& text : log.takeTexts())
+        refused += text.find("error creating channel") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(refused, 1) << "the first play refused is the last tried";
+    Mix_HaltChannel(-1);
+}
+
 // The stored fields are the ones written: each changes the bytes of the archive.
 TEST(SoundPersistenceTest, EveryStoredFieldReachesTheArchive)
 {
