@@ -23,9 +23,11 @@ class Clickable;
 // setOwnOpacity); the container's versions stay reachable by qualified name.
 class EffectContainer {
 public:
-    // The longest warm-up, in ms: far longer than any effect needs to be under way, and
-    // short enough that running it (a level read runs each stored one) stays quick.
-    static constexpr int MOST_WARM_UP_MS = 60000;
+    // The longest warm-up, in ms: longer than the particles of any effect live, so its
+    // effects are well under way, and short enough that a level read, which runs each
+    // stored one, stays quick: a warm-up runs in steps of about 100 ms, each updating every
+    // effect the object keeps (up to the 512 the game runs).
+    static constexpr int MOST_WARM_UP_MS = 10000;
 
     EffectContainer() = default;
     // Copies the generators (cloning their effects) and the generation flag; kept alphas

@@ -411,10 +411,10 @@ TEST_F(EffectObjectTest, AWarmStartLongerThanTheLongestRunIsCutWithAWarning)
         float delay;
         bool warned;
     } cases[] = {
-        {"60000", 60000.0f, false},
-        {"60001", 60000.0f, true},
-        {"1e30", 60000.0f, true},
-        {"inf", 60000.0f, true},
+        {"10000", 10000.0f, false},
+        {"10001", 10000.0f, true},
+        {"1e30", 10000.0f, true},
+        {"inf", 10000.0f, true},
         // No warm start at all, as before.
         {"nan", std::numeric_limits<float>::quiet_NaN(), false},
         {"-1e30", -1e30f, false},
@@ -431,7 +431,7 @@ TEST_F(EffectObjectTest, AWarmStartLongerThanTheLongestRunIsCutWithAWarning)
         const std::vector<std::string> logged = log.takeTexts();
         const bool warned = std::any_of(logged.begin(), logged.end(), [](const std::string& text) {
             return text.find("WARNING") != std::string::npos && text.find("\"embers\"") != std::string::npos
-                   && text.find("60000") != std::string::npos;
+                   && text.find("10000") != std::string::npos;
         });
         EXPECT_EQ(warned, c.warned);
     }
