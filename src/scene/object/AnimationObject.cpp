@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "scene/base/TextHelpers.h"
@@ -143,11 +144,14 @@ bool AnimationObject::update(int dt)
 
     // Moving.
     if (animCount_ >= 0.0f && isMove_ && (moveTransCount_ < moveCount_ || moveCount_ == 0)) {
-        moveTransTime_ += dt;
+        // A cycle longer than the counter holds stops it at the largest, without wrapping.
+        moveTransTime_ = doubleToInt(static_cast<double>(moveTransTime_) + dt);
         // The cycle length counts in whole milliseconds.
         if (static_cast<double>(moveTransTime_) >= std::trunc(static_cast<double>(moveTime_))) {
             moveTransTime_ = 0;
-            ++moveTransCount_;
+            // Endless moving keeps counting its cycles: the count stops at the largest.
+            if (moveTransCount_ < std::numeric_limits<std::int32_t>::max())
+                ++moveTransCount_;
             if (moveTransCount_ < moveCount_ || moveCount_ <= 0) {
                 prepareMove();
             } else {

@@ -891,6 +891,11 @@ void Blitable::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("scale_", scale_);
     ar& make_nvp("drawEffect_", drawEffect_);
     ar& make_nvp("drawEffectProgress_", drawEffectProgress_);
+    if constexpr (Archive::is_loading::value) {
+        const std::string what = "\"" + getName() + "\": hintOffset_.";
+        HINT_OFFSET.check(hintOffset_.x_, what + "x_");
+        HINT_OFFSET.check(hintOffset_.y_, what + "y_");
+    }
 }
 
 } // namespace vantor

@@ -14,6 +14,7 @@
 #include <boost/serialization/version.hpp>
 
 #include "scene/base/RGBQUAD.h"
+#include "scene/base/ValueRange.h"
 #include "scene/base/Vectors.h"
 #include "scene/object/EffectContainer.h"
 #include "scene/object/IPhysical.h"
@@ -58,6 +59,9 @@ public:
     static constexpr int HINT_HIDDEN = 0;
     static constexpr int HINT_SHOWN = 1;
     static constexpr int HINT_FORCED = 2;
+    // How far the hint point may lie from the object (hintOffset_, each way): hint effects
+    // start there, and where effects start keeps within EffectGenerator::SPAWN_POINT.
+    static constexpr ValueRange HINT_OFFSET{"pixels", -1.0e5, 1.0e5};
 
     // Named "undefined" when it builds the root part itself.
     Blitable();

@@ -1,16 +1,19 @@
 #include "scene/object/EffectContainer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "scene/base/Logger.h"
 #include "scene/object/ArchiveTypes.h"
+#include "scene/object/Serializable.h"
 
 namespace vantor {
 
 namespace {
 
 constexpr const char* FILE_CONST = "src/scene/Effects";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 
 template <class List>
 auto* generatorAt(List& list, int i)
@@ -89,6 +92,16 @@ bool EffectContainer::update(int dt)
 
 bool EffectContainer::warmUp(int total, int step, bool stopEarly)
 {
+    if (total > MOST_WARM_UP_MS) {
+        const auto* object = dynamic_cast<const Serializable*>(this);
+        VLOG(CODE_WARNING, FILE_CONST, "vantor::EffectContainer::warmUp")
+            << "WARNING: \"" << (object != nullptr ? object->getName() : std::string()) << "\": warm-up of "
+            << total << " ms is more than the " << MOST_WARM_UP_MS << " run; " << MOST_WARM_UP_MS << " is run"
+            << logEnd;
+        total = MOST_WARM_UP_MS;
+    }
+    // No time to run backwards.
+    total = std::max(total, 0);
     if (step <= 0) {
         // No step to divide by: the whole time at once.
         step = std::max(total, 1);

@@ -23,6 +23,12 @@ class Clickable;
 // setOwnOpacity); the container's versions stay reachable by qualified name.
 class EffectContainer {
 public:
+    // The longest warm-up, in ms: longer than the particles of any effect live, so its
+    // effects are well under way, and short enough that a level read, which runs each
+    // stored one, stays quick: a warm-up runs in steps of about 100 ms, each updating every
+    // effect the object keeps (up to the 512 the game runs).
+    static constexpr int MOST_WARM_UP_MS = 10000;
+
     EffectContainer() = default;
     // Copies the generators (cloning their effects) and the generation flag; kept alphas
     // belong to the effects of the original and are not copied.
@@ -39,7 +45,8 @@ public:
     virtual bool update(int dt);
     // The object's update (as it overrides update) total / step times with step ms, then
     // once with total % step ms; the AND of the results, or false at the first failure
-    // when stopEarly is set. A step of 0 or below runs the whole total at once.
+    // when stopEarly is set. A step of 0 or below runs the whole total at once. A total
+    // below 0 runs as 0, one above MOST_WARM_UP_MS as that (logged).
     virtual bool warmUp(int total, int step, bool stopEarly);
     virtual bool drawPreEffects();
     virtual bool drawPostEffects();

@@ -25,11 +25,10 @@ constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 // many refused candidates the effect starts at the zone's centre.
 constexpr int ZONE_POINT_TRIES = 64;
 
-// The ranges of the numbers a stored generator hands its effects, far beyond what a level
-// needs: the delays (whose milliseconds must fit the delay counter) and the point the
-// effects start at.
+// The range of the delays a stored generator draws from, far beyond what a level needs:
+// their milliseconds must fit the delay counter. The point the effects start at keeps
+// within SPAWN_POINT.
 constexpr ValueRange DELAY{"seconds", -1.0e5, 1.0e5};
-constexpr ValueRange POSITION{"pixels", -1.0e6, 1.0e6};
 
 } // namespace
 
@@ -236,8 +235,8 @@ void EffectGenerator::checkStored(std::int32_t running, std::int64_t together) c
     const std::string what = "EffectGenerator \"" + effectName_ + "\": ";
     DELAY.check(meanDelay_, what + "meanDelay_");
     DELAY.check(varDelay_, what + "varDelay_");
-    POSITION.check(position_.x_, what + "position_.x");
-    POSITION.check(position_.y_, what + "position_.y");
+    SPAWN_POINT.check(position_.x_, what + "position_.x");
+    SPAWN_POINT.check(position_.y_, what + "position_.y");
     const std::int32_t most = mostKept();
     if (running < 0 || running > most)
         throw ValueRangeError(what + "particles is " + std::to_string(running) + ", outside 0 to "

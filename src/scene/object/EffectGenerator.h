@@ -9,6 +9,7 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/version.hpp>
 
+#include "scene/base/ValueRange.h"
 #include "scene/base/Vectors.h"
 #include "scene/object/Clickable.h"
 #include "scene/object/EffectBudget.h"
@@ -41,6 +42,10 @@ public:
     // as a damaged save once asked, it took over half a gigabyte and a third of a second a
     // frame.
     static constexpr std::int32_t MOST_KEPT = 256;
+    // Where a stored generator may start its effects, far beyond any screen: whatever places
+    // the generators (a path, a hint) keeps within it, and the particle library computes the
+    // effects' zones from it in floats.
+    static constexpr ValueRange SPAWN_POINT{"pixels", -1.0e6, 1.0e6};
 
     // As the archive reader starts a generator.
     EffectGenerator() = default;

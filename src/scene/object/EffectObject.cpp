@@ -2,12 +2,15 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string_view>
 
+#include "scene/base/Logger.h"
 #include "scene/base/LowPerformance.h"
 #include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectGenerator.h"
 #include "scene/object/SceneView.h"
@@ -17,6 +20,9 @@
 namespace vantor {
 
 namespace {
+
+constexpr const char* FILE_CONST = "src/scene/EffectObject";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 
 // The leading number of the text, as "%d" and "%f" read it; the field keeps its
 // value when there is none.
@@ -49,7 +55,17 @@ constexpr EffectProperty EFFECT_PROPERTIES[] = {
     {"meanDelay", [](EffectObject& o, const std::string& v) { scanInto(v, o.meanDelay_); }},
     {"varDelay", [](EffectObject& o, const std::string& v) { scanInto(v, o.varDelay_); }},
     {"effect", [](EffectObject& o, const std::string& v) { o.effect_ = v; }},
-    {"warmStartDelay", [](EffectObject& o, const std::string& v) { scanInto(v, o.warmStartDelay_); }},
+    {"warmStartDelay",
+     [](EffectObject& o, const std::string& v) {
+         scanInto(v, o.warmStartDelay_);
+         if (o.warmStartDelay_ > static_cast<float>(EffectContainer::MOST_WARM_UP_MS)) {
+             VLOG(CODE_WARNING, FILE_CONST, "vantor::EffectObject::setParam")
+                 << "WARNING: \"" << o.getName() << "\": warm start \"warmStartDelay\" of " << o.warmStartDelay_
+                 << " ms is more than the " << EffectContainer::MOST_WARM_UP_MS << " run; "
+                 << EffectContainer::MOST_WARM_UP_MS << " is used" << logEnd;
+             o.warmStartDelay_ = static_cast<float>(EffectContainer::MOST_WARM_UP_MS);
+         }
+     }},
 };
 
 } // namespace
@@ -255,7 +271,8 @@ void EffectObject::travel(int dt)
         return;
     TrajectoryPoint& from = trajectory_[static_cast<std::size_t>(trajectoryIdx_ - 1)];
     if (!from.isDoneWaiting()) {
-        from.timer_ += dt;
+        // A wait as long as the counter holds ends there, without wrapping.
+        from.timer_ = doubleToInt(static_cast<double>(from.timer_) + dt);
         return;
     }
     const TrajectoryPoint& target = trajectory_[static_cast<std::size_t>(trajectoryIdx_)];
@@ -308,6 +325,24 @@ bool EffectObject::moveGenerators(bool preDraw, const Vector5d& target, double s
     return allArrived;
 }
 
+void EffectObject::checkStored() const
+{
+    const std::string what = "\"" + getName() + "\": ";
+    // Reading runs the warm start: a longer one is damage, which would hold the read up.
+    if (warmStartDelay_ > static_cast<float>(MOST_WARM_UP_MS)) {
+        std::ostringstream text;
+        text << what << "warmStartDelay_ is " << warmStartDelay_ << " ms, more than the " << MOST_WARM_UP_MS
+             << " a warm start runs";
+        throw ValueRangeError(text.str());
+    }
+    // The generators fly to the waypoints, and their place is stored within its range.
+    for (std::size_t i = 0; i < trajectory_.size(); ++i) {
+        const std::string point = what + "trajectory_[" + std::to_string(i) + "].coord_";
+        EffectGenerator::SPAWN_POINT.check(trajectory_[i].coord_.x_, point + ".x_");
+        EffectGenerator::SPAWN_POINT.check(trajectory_[i].coord_.y_, point + ".y_");
+    }
+}
+
 void EffectObject::postPathEvent(ObjectEvent kind, std::int32_t typeMod) const
 {
     postObjectEvent(
@@ -330,9 +365,11 @@ void EffectObject::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("trajectoryIdx_", trajectoryIdx_);
     ar& make_nvp("warmStartDelay_", warmStartDelay_);
     ar& make_nvp("stopOnTrajectoryDone_", stopOnTrajectoryDone_);
-    // A loaded effect goes on where it was: it runs ahead by its warm-start delay.
-    if constexpr (Archive::is_loading::value)
+    if constexpr (Archive::is_loading::value) {
+        checkStored();
+        // A loaded effect goes on where it was: it runs ahead by its warm-start delay.
         warmStart();
+    }
 }
 
 } // namespace vantor

@@ -108,7 +108,7 @@ public:
     bool stopOnTrajectoryDone_ = false;
     std::vector<TrajectoryPoint> trajectory_;
     std::int32_t trajectoryIdx_ = -1; // waypoint flown to; -1: not travelling
-    float warmStartDelay_ = 0.0f;     // ms
+    float warmStartDelay_ = 0.0f;     // ms; none unless above 0; at most MOST_WARM_UP_MS
 
 private:
     // One frame of travel towards waypoint trajectoryIdx_.
@@ -117,6 +117,9 @@ private:
     // are on it.
     bool moveGenerators(bool preDraw, const Vector5d& target, double step);
     void postPathEvent(ObjectEvent kind, std::int32_t typeMod) const;
+    // Refuses (ValueRangeError) stored numbers out of their range: a warm start longer than
+    // MOST_WARM_UP_MS, a waypoint outside EffectGenerator::SPAWN_POINT.
+    void checkStored() const;
 };
 
 } // namespace vantor

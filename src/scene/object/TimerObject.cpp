@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <limits>
 #include <random>
 
 #include "scene/base/Configuration.h"
@@ -54,7 +55,9 @@ bool TimerObject::updateState()
     const bool noDifficultyDelay = isDifficultyMeanDelay_ && meanDelay_ == 0.0f;
     if (!exhausted && !noDifficultyDelay && curTimer_ < 0) {
         postObjectEvent(Event(getName(), ObjectEvent::LDownDefault, 0, "", "", ""));
-        ++curRepeats_;
+        // An endless timer keeps counting: the count stops at the largest, without wrapping.
+        if (curRepeats_ < std::numeric_limits<std::int32_t>::max())
+            ++curRepeats_;
         nextDelay();
     }
     return Serializable::updateState();
@@ -90,8 +93,10 @@ bool TimerObject::update(int dt)
 {
     if (!isVisible())
         return false;
+    // A spent timer goes on counting down while it shows: it stops at the lowest, without
+    // wrapping round to a time left.
     if (curDelay_ >= 0 && meanDelay_ > 0.0f)
-        curTimer_ -= dt;
+        curTimer_ = doubleToInt(static_cast<double>(curTimer_) - dt);
     return Serializable::update(dt);
 }
 

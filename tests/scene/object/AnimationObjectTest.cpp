@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <set>
@@ -363,6 +364,35 @@ TEST_F(AnimationMoveTest, ZeroCyclesMoveForeverAndNegativeNeverMoves)
     for (int i = 0; i < 20; ++i)
         stopped->update(20);
     expectAt(*stopped, 200, 100, 100, 50);
+}
+
+TEST_F(AnimationMoveTest, EndlessMovesStopTheirCountsAtTheLargestInsteadOfWrapping)
+{
+    constexpr std::int32_t LARGEST = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        const char* what;
+        float moveTime;
+        std::int32_t transTime;
+        std::int32_t transCount;
+        std::int32_t timeAfter;
+        std::int32_t countAfter;
+    } cases[] = {
+        {"a cycle longer than the time counter", 1e30f, LARGEST - 10, 0, LARGEST, 0},
+        {"a cycle each frame past the largest count", 20.0f, 0, LARGEST, 0, LARGEST},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto object = mover(0);
+        object->moveTime_ = c.moveTime;
+        object->moveTransTime_ = c.transTime;
+        object->moveTransCount_ = c.transCount;
+        for (int i = 0; i < 3; ++i)
+            object->update(20);
+        EXPECT_EQ(object->moveTransTime_, c.timeAfter);
+        EXPECT_EQ(object->moveTransCount_, c.countAfter);
+        EXPECT_TRUE(object->isVisible()) << "endless moves never end";
+        EXPECT_EQ(count(takeEvents(), ObjectEvent::Done), 0);
+    }
 }
 
 TEST_F(AnimationMoveTest, PrepareMoveWithoutMovingOrWithMissingDataStaysFinite)

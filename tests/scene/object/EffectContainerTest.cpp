@@ -1182,6 +1182,11 @@ TEST_F(EffectContainerTest, WarmUpRunsTheObjectsUpdateInSteps)
         {5, 20, false, 1000, {5}, true},
         // No step to divide by: the whole time in one go.
         {50, 0, false, 1000, {50, 0}, true},
+        // No time to run backwards, and no more than the longest warm-up.
+        {-50, 20, false, 1000, {0}, true},
+        {EffectContainer::MOST_WARM_UP_MS, 4000, false, 1000, {4000, 4000, 2000}, true},
+        {EffectContainer::MOST_WARM_UP_MS + 1, 4000, false, 1000, {4000, 4000, 2000}, true},
+        {std::numeric_limits<int>::max(), 4000, false, 1000, {4000, 4000, 2000}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.total << "/" << c.step << " stop " << c.stopEarly);

@@ -1,6 +1,10 @@
 #include "scene/object/EffectObject.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "scene/renderer/RendererSelection.h"
 #include "scene/scenes/SceneManager.h"
 #include "support/CurrentRecordingRenderer.h"
+#include "support/LogCapture.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
 #include "support/TextureFolder.h"
@@ -380,6 +385,56 @@ TEST_F(EffectObjectTest, StartAfterThePathResetsTheWaitsAndFliesAgain)
     EXPECT_DOUBLE_EQ(object->getPostEffectPosition(0).x_, 0.0);
     ASSERT_EQ(ObjectManager::getBus().size(), 1u);
     EXPECT_EQ(ObjectManager::getBus().front().typeMod_, 1);
+}
+
+TEST_F(EffectObjectTest, AWaitAsLongAsItsCounterEndsThereWithoutWrapping)
+{
+    constexpr std::int32_t LARGEST = std::numeric_limits<std::int32_t>::max();
+    auto object = makeObject();
+    object->trajectory_.emplace_back(Vector5d(0, 0, 0, 0, 0), 1000.0f, LARGEST, true);
+    object->trajectory_.emplace_back(Vector5d(100, 0, 0, 0, 0), 0.0f, 0, true);
+    object->start();
+    object->trajectory_[0].timer_ = LARGEST - 10;
+    object->update(FRAME_MS);
+    EXPECT_EQ(object->trajectory_[0].timer_, LARGEST) << "the wait is over";
+    EXPECT_DOUBLE_EQ(object->getPostEffectPosition(0).x_, 0.0);
+    object->update(FRAME_MS);
+    EXPECT_EQ(object->trajectory_[0].timer_, LARGEST);
+    EXPECT_NEAR(object->getPostEffectPosition(0).x_, 20.0, 1e-9) << "and the effects fly on";
+}
+
+TEST_F(EffectObjectTest, AWarmStartLongerThanTheLongestRunIsCutWithAWarning)
+{
+    test::LogCapture log;
+    const struct {
+        const char* value;
+        float delay;
+        bool warned;
+    } cases[] = {
+        {"10000", 10000.0f, false},
+        {"10001", 10000.0f, true},
+        {"1e30", 10000.0f, true},
+        {"inf", 10000.0f, true},
+        // No warm start at all, as before.
+        {"nan", std::numeric_limits<float>::quiet_NaN(), false},
+        {"-1e30", -1e30f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EffectObject object("spark", Vector3d(0.0, 0.0, 0.0), 3);
+        object.setName("embers");
+        EXPECT_TRUE(object.setParam("warmStartDelay", c.value));
+        if (std::isnan(c.delay))
+            EXPECT_TRUE(std::isnan(object.warmStartDelay_));
+        else
+            EXPECT_EQ(object.warmStartDelay_, c.delay);
+        const std::vector<std::string> logged = log.takeTexts();
+        const bool warned = std::any_of(logged.begin(), logged.end(), [](const std::string& text) {
+            return text.find("WARNING") != std::string::npos && text.find("\"embers\"") != std::string::npos
+                   && text.find("10000") != std::string::npos;
+        });
+        EXPECT_EQ(warned, c.warned);
+    }
 }
 
 TEST_F(EffectObjectTest, LowPerformanceModeHaltsTravelUnlessTheObjectIsEnabledForIt)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -355,6 +357,37 @@ TEST_F(TimerObjectTest, HugeMeansAreHeldAtTheLongestDelay)
     EXPECT_EQ(t->curDelay_, 2147483647);
     auto n = timer({{"meanDelay", "1e12"}, {"varDelay", "1e11"}, {"ranDist", "normal"}});
     EXPECT_GE(n->curDelay_, 0);
+}
+
+TEST_F(TimerObjectTest, CountsStopAtTheirLimitsInsteadOfWrapping)
+{
+    constexpr std::int32_t LOWEST = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t LARGEST = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        const char* what;
+        const char* maxRepeats;
+        std::int32_t curTimer;
+        std::int32_t curRepeats;
+        int fired;
+        std::int32_t timerAfter;
+        std::int32_t repeatsAfter;
+    } cases[] = {
+        // Spent, it counts down for as long as it shows: 4 frames of 20 ms past the lowest.
+        {"a spent timer near the lowest time", "3", LOWEST + 30, 3, 0, LOWEST, 3},
+        {"a spent timer at the lowest time", "3", LOWEST, 3, 0, LOWEST, 3},
+        // Endless, it fires and draws its next delay; its count stays at the largest.
+        {"an endless timer's count at the largest", "-1", -1, LARGEST, 1, 1000 - 3 * FRAME_MS, LARGEST},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = timer({{"meanDelay", "1000"}, {"maxRepeats", c.maxRepeats}});
+        t->curTimer_ = c.curTimer;
+        t->curRepeats_ = c.curRepeats;
+        const std::vector<int> fired = run(*t, 4);
+        EXPECT_EQ(std::count(fired.begin(), fired.end(), 1), c.fired);
+        EXPECT_EQ(t->curTimer_, c.timerAfter);
+        EXPECT_EQ(t->curRepeats_, c.repeatsAfter);
+    }
 }
 
 TEST_F(TimerObjectTest, SnapshotKeepsEveryField)
