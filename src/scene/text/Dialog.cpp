@@ -63,7 +63,7 @@ bool pieceSize(const Serializable* piece, double& w, double& h)
 // Fade times are whole milliseconds.
 int configuredTime(const char* key)
 {
-    return static_cast<int>(getConfigFloat(key, 0.0f));
+    return floatToInt(getConfigFloat(key, 0.0f));
 }
 
 // The span of the screen the box is drawn on along one axis, logical pixels.

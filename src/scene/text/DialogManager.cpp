@@ -180,7 +180,7 @@ bool DialogManager::showPhrase()
     box->setPhrase(row);
     // The first phrase of a table fades in over a time of its own.
     if (index_ == 0)
-        box->setFadeTime(static_cast<int>(getConfigFloat("dlg_first_show_time", 0.0f)));
+        box->setFadeTime(floatToInt(getConfigFloat("dlg_first_show_time", 0.0f)));
     box->invoke();
     // Named as shown only now that the panel holds it: clear leaves the box so named to the
     // panel, and the program may end while the box is laid out or woken (a person or a
