@@ -6,7 +6,6 @@
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/version.hpp>
 
-#include "scene/base/ValueRange.h"
 #include "scene/base/Vectors.h"
 
 namespace vantor {
@@ -26,13 +25,6 @@ struct TrajectoryPoint {
     // The wait here is over (a wait of 0 or less never holds anything back).
     bool isDoneWaiting() const { return time_ <= 0 || timer_ >= time_; }
 
-    // The effect generators fly to the waypoint, so it lies where they may stand (pixels either
-    // way, as effect objects and particle zones are bounded).
-    static constexpr double MOST_COORDINATE = 1.0e6;
-    // The longest wait read, in ms (a day): the timer counts up to the wait a frame at a time,
-    // and a wait near the int limit would carry it past.
-    static constexpr std::int32_t MOST_WAIT = 86'400'000;
-
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/)
     {
@@ -42,15 +34,6 @@ struct TrajectoryPoint {
         ar& make_nvp("timer_", timer_);
         ar& make_nvp("time_", time_);
         ar& make_nvp("active_", active_);
-        if constexpr (Archive::is_loading::value) {
-            // The waypoint knows no object: its refusal names it by what it is.
-            const ValueRange coordinate{"pixels", -MOST_COORDINATE, MOST_COORDINATE};
-            coordinate.check(coord_.x_, "a waypoint's coord_.x_");
-            coordinate.check(coord_.y_, "a waypoint's coord_.y_");
-            if (time_ < 0 || time_ > MOST_WAIT)
-                throw ValueRangeError("a waypoint's time_ is " + std::to_string(time_) + " ms, outside 0 to "
-                                      + std::to_string(MOST_WAIT));
-        }
     }
 
     Vector5d coord_;         // target position; x and y only

@@ -177,7 +177,7 @@ bool funcWarmStart(Action& action, const std::string& /*source*/, const std::str
     for (Serializable* object : referencedTargets(action, pieces[0], module, FUNCTION))
         if (object->getType() == EffectObject::OT_EFFECT)
             if (auto* effects = dynamic_cast<EffectContainer*>(object))
-                effects->warmUp(static_cast<int>(ms), WARM_UP_STEP_MS, false);
+                effects->warmUp(floatToInt(ms), WARM_UP_STEP_MS, false);
     return true;
 }
 

@@ -110,6 +110,10 @@ TEST_F(StateCommands, EachArgumentFormReachesItsObjects)
         {"$warm_start fire=250", {"fire warmUp 250 100"}},
         {"$warm_start fire=12.9", {"fire warmUp 12 100"}},
         {"$warm_start fire=soon", {"fire warmUp 0 100"}},
+        // Past the int range the time saturates; not a number is none.
+        {"$warm_start fire=1e30", {"fire warmUp 2147483647 100"}},
+        {"$warm_start fire=-1e30", {"fire warmUp -2147483648 100"}},
+        {"$warm_start fire=nan", {"fire warmUp 0 100"}},
         {"$warm_start lamp_a=250", {}}, // not an effect object
         {"$warm_start fire", {}},       // malformed: nothing
     };

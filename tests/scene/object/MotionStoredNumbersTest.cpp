@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/base/TrajectoryPoint.h"
 #include "scene/gameplay/DoorObject.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/DynamicObject.h"
-#include "scene/object/EffectObject.h"
 #include "scene/object/Event.h"
 #include "scene/scenes/Scene.h"
 #include "scene/scenes/SceneManager.h"
@@ -34,16 +32,6 @@ constexpr std::int32_t OT_DOOR = 16;
     ::vantor::test::storedNumber(                                                                                \
         std::string(motion) + ": Movable::" #member,                                                             \
         [](::vantor::Serializable* object) -> auto& { return dynamic_cast<::vantor::Movable&>(*object).member; }, \
-        {__VA_ARGS__})
-
-// A number of one of the effect object's waypoints, the first (where it waits) or the second
-// (where it flies to).
-#define WAYPOINT_NUMBER(index, member, ...)                                                                  \
-    ::vantor::test::storedNumber(                                                                            \
-        "TrajectoryPoint::" #member,                                                                         \
-        [](::vantor::Serializable* object) -> auto& {                                                        \
-            return dynamic_cast<::vantor::EffectObject&>(*object).trajectory_[index].member;                 \
-        },                                                                                                   \
         {__VA_ARGS__})
 
 DynamicObject* pictureInTheRoom(Scene& room, const std::string& name)
@@ -235,21 +223,6 @@ Serializable* slowingTurn(Scene& room)
     return object;
 }
 
-// An effect object flying from its first waypoint, where it waits, to its second.
-Serializable* travellingEffect(Scene& room)
-{
-    auto* effect = new EffectObject();
-    effect->setName("effect");
-    effect->setPlacement(Vector5d(300.0, 200.0, 8.0, 8.0, 0.0));
-    effect->setFlags(FLAG_VISIBLE | FLAG_ENABLED);
-    effect->addTrajectoryPoint(Vector5d(300.0, 200.0, 0.0, 0.0, 0.0), 40.0f, 100, true);
-    effect->addTrajectoryPoint(Vector5d(340.0, 180.0, 0.0, 0.0, 0.0), 40.0f, 0, true);
-    effect->start();
-    room.addObject(effect, false);
-    ObjectManager::objects_[effect->getName()] = effect;
-    return effect;
-}
-
 // The numbers every motion goes through, but its kind.
 std::vector<test::StoredNumber> commonMotionNumbers(const std::string& motion)
 {
@@ -404,25 +377,6 @@ const std::vector<StoredClass>& classes()
              MOTION_NUMBER("a slowing turn", speed_),
              MOTION_NUMBER("a slowing turn", accelerationTime_),
              MOTION_NUMBER("a slowing turn", dampingTime_),
-         },
-         {}},
-        {"TrajectoryPoint",
-         travellingEffect,
-         {
-             WAYPOINT_NUMBER(1, coord_.x_, {"the bound", TrajectoryPoint::MOST_COORDINATE, Expect::Played},
-                             {"past the bound", TrajectoryPoint::MOST_COORDINATE + 1.0, Expect::Refused},
-                             {"the bound below", -TrajectoryPoint::MOST_COORDINATE, Expect::Played},
-                             {"past the bound below", -TrajectoryPoint::MOST_COORDINATE - 1.0, Expect::Refused}),
-             WAYPOINT_NUMBER(1, coord_.y_, {"the bound", TrajectoryPoint::MOST_COORDINATE, Expect::Played},
-                             {"past the bound", TrajectoryPoint::MOST_COORDINATE + 1.0, Expect::Refused}),
-             WAYPOINT_NUMBER(1, coord_.w_),
-             WAYPOINT_NUMBER(1, coord_.h_),
-             WAYPOINT_NUMBER(1, coord_.rho_),
-             WAYPOINT_NUMBER(0, speed_),
-             WAYPOINT_NUMBER(0, timer_),
-             WAYPOINT_NUMBER(0, time_, {"a day", TrajectoryPoint::MOST_WAIT, Expect::Played},
-                             {"past a day", TrajectoryPoint::MOST_WAIT + 1, Expect::Refused},
-                             {"no wait", 0, Expect::Played}, {"below none", -1, Expect::Refused}),
          },
          {}},
     };
