@@ -186,7 +186,8 @@ TEST_F(ObjectCommands, ClickPressesAndReleasesTheLeftButtonAtTheObjectsWholePixe
     const ClickCase cases[] = {
         {10.7, 20.2, true, true, {"door1.onLDown(10,20)", "door1.onLUp(10,20)"}},
         {-3.7, 0.0, true, true, {"door1.onLDown(-3,0)", "door1.onLUp(-3,0)"}},
-        {1e30, 5.0, true, true, {"door1.onLDown(0,5)", "door1.onLUp(0,5)"}},
+        // The centre is held at the farthest a placement reaches.
+        {1e30, 5.0, true, true, {"door1.onLDown(1000000000,5)", "door1.onLUp(1000000000,5)"}},
         {10.0, 20.0, false, true, {}},
         {10.0, 20.0, true, false, {}},
     };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "builder/SampleSounds.h"
@@ -42,9 +43,12 @@ Serializable* playingFilm(Scene& room)
     return film;
 }
 
-// The level's music playing on one channel: the read starts it again with its play count.
+// The level's music playing on one channel: the read starts it again with its play count. The
+// rows before may still be fading out on the mixer's channels, which run in real time: they are
+// stopped first, so that a channel is free.
 Serializable* musicPlaying(Scene& /*room*/)
 {
+    Mix_HaltChannel(-1);
     Sound theme;
     theme.type_ = 3;
     theme.name_ = SAMPLE;
