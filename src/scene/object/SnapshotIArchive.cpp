@@ -167,6 +167,14 @@ void SnapshotIArchive::requireBytes(std::size_t count, std::size_t size, const c
                + " bytes, but only " + std::to_string(left) + " bytes are left");
 }
 
+void SnapshotIArchive::requireRoomFor(std::size_t count, std::size_t size, const char* what) const
+{
+    const std::size_t left = bytesLeft();
+    if (size != 0 && count > left * MOST_MEMORY_PER_BYTE_LEFT / size + MOST_MEMORY_PER_BYTE_LEFT)
+        refuse(std::string(what) + " of " + std::to_string(count) + " objects of " + std::to_string(size)
+               + " bytes, more than the " + std::to_string(left) + " bytes left can hold");
+}
+
 void SnapshotIArchive::checkBools(const bool* values, std::size_t count)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(values);

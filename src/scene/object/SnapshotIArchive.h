@@ -20,6 +20,8 @@
 #include <boost/serialization/array_optimization.hpp>
 #include <boost/serialization/array_wrapper.hpp>
 #include <boost/serialization/collection_size_type.hpp>
+#include <boost/serialization/collections_load_imp.hpp>
+#include <boost/serialization/is_bitwise_serializable.hpp>
 #include <boost/serialization/detail/stack_constructor.hpp>
 #include <boost/serialization/extended_type_info.hpp>
 #include <boost/serialization/item_version_type.hpp>
@@ -159,6 +161,12 @@ public:
     ~SnapshotIArchive() override;
 
     std::size_t bytesLeft() const { return buffer_.left(); }
+    // Refuses a stored count of objects read by value whose memory, `size` bytes each, would pass
+    // MOST_MEMORY_PER_BYTE_LEFT times the bytes left: no object the writer stores takes less than
+    // a byte of the file for each of those in memory, and a container makes every object its
+    // count asks for before it reads the first.
+    void requireRoomFor(std::size_t count, std::size_t size, const char* what) const;
+    static constexpr std::size_t MOST_MEMORY_PER_BYTE_LEFT = 16;
     // The effects the generators read so far say are running, together: a file may not ask
     // for more at once than the game runs (see EffectBudget).
     std::int64_t& runningEffectsRead() { return runningEffects_; }
@@ -358,6 +366,25 @@ void loadPointerMap(SnapshotIArchive& ar, Map& map, OwnedOf ownedOf)
         ar.reset_object_address(&entered->second, &element.reference().second);
         hint = std::next(entered);
     }
+}
+
+// Vectors of objects (not those the archive library reads as one array of bytes), read for this
+// archive instead of by the library's vector reader (being more specialised, this is the one
+// chosen), from the same bytes. The library makes every object a stored count asks for before it
+// reads the first: that count is first held to the memory the bytes left can fill.
+template <class U, class Allocator>
+    requires(std::is_class_v<U> && !boost::serialization::is_bitwise_serializable<U>::value)
+void serialize(SnapshotIArchive& ar, std::vector<U, Allocator>& vector, const unsigned int /*version*/)
+{
+    namespace bs = boost::serialization;
+    bs::collection_size_type count;
+    bs::item_version_type itemVersion(0);
+    ar >> bs::make_nvp("count", count);
+    if (bs::library_version_type(3) < ar.get_library_version())
+        ar >> bs::make_nvp("item_version", itemVersion);
+    ar.requireRoomFor(count, sizeof(U), "a vector");
+    vector.reserve(count);
+    bs::stl::collection_load_impl(ar, vector, count, itemVersion);
 }
 
 // Maps of pointers, read for this archive instead of by the archive library's map reader

@@ -519,6 +519,21 @@ TEST(SnapshotIArchiveTest, RefusesWhatTheWriterNeverProduces)
              putValue<std::uint64_t>(b, at, std::uint64_t{1} << 33);
          },
          "a collection of 8589934592 elements"},
+        // Within the bytes left, but their objects would take far more memory than those bytes
+        // hold: the count is refused before any is made.
+        {"objects needing more memory than the file holds",
+         [](auto& out) { out << std::vector<HiddenItem>(2) << std::string(100000, 'x'); },
+         [](auto& in, auto&) {
+             std::vector<HiddenItem> items;
+             std::string rest;
+             in >> items >> rest;
+         },
+         [](std::string& b, std::size_t h) {
+             const std::size_t at = b.find(std::string("\x02\0\0\0\0\0\0\0", 8), h);
+             ASSERT_NE(at, std::string::npos);
+             putValue<std::uint64_t>(b, at, 50000);
+         },
+         "a vector of 50000 objects"},
         {"class id beyond those read so far", writeShared, readThree,
          [](std::string& b, std::size_t h) { putValue<std::int16_t>(b, h, REGISTERED_CLASS_COUNT + 3); },
          "class id"},
@@ -585,7 +600,10 @@ TEST(SnapshotIArchiveTest, ReadsWhatTheWriterProduces)
         boost::archive::binary_oarchive out(written, 0);
         registerTypes(out);
         out << true << std::string("hello") << std::vector<std::string>{"a", "b"};
-        out << keyPointer << roomPointer << keyPointer;
+        // Objects by value, last in the file: as little left as they take.
+        std::vector<HiddenItem> items(3);
+        items[2].name_ = "ring";
+        out << keyPointer << roomPointer << keyPointer << items;
     }
     const std::string bytes = written.str();
     SnapshotIArchive in(bytes, 0);
@@ -607,6 +625,10 @@ TEST(SnapshotIArchiveTest, ReadsWhatTheWriterProduces)
     EXPECT_EQ(objects.read[0]->getName(), "key");
     EXPECT_EQ(objects.read[1]->getName(), "room");
     EXPECT_EQ(objects.read[2], objects.read[0]);
+    std::vector<HiddenItem> items;
+    in >> items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[2].name_, "ring");
     EXPECT_EQ(in.bytesLeft(), 0u);
 }
 
