@@ -82,9 +82,8 @@ EParticleLayer* EParticleLayer::startCopy(const EParticleLayer& layer)
         static bool told = false;
         if (!told)
             VLOG(CODE_WARNING, FILE_CONST, "vantor::EParticleLayer::runCommand")
-                << "WARNING: effect layer \"" << layer.getName() << "\" not started: the started layers keep "
-                << held << " particles, and " << MOST_STARTED_PARTICLES
-                << " at most; later refusals are not logged" << logEnd;
+                << "WARNING: effect layer \"" << layer.getName() << "\" not started: the started layers keep " << held
+                << " particles, and " << MOST_STARTED_PARTICLES << " at most; later refusals are not logged" << logEnd;
         told = true;
         return nullptr;
     }

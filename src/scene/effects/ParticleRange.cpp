@@ -228,8 +228,7 @@ void checkEffect(const std::string& name, const EParticleDef& def)
     at.total(totals.layers, static_cast<std::int64_t>(MOST_LAYERS), "layers_ and their internalParticles_ are",
              "layers");
     at.total(totals.emitters, static_cast<std::int64_t>(MOST_EMITTERS), "emitters_ of its layers are", "emitters");
-    at.total(totals.modifiers, static_cast<std::int64_t>(MOST_MODIFIERS), "modifiers_ of its layers are",
-             "modifiers");
+    at.total(totals.modifiers, static_cast<std::int64_t>(MOST_MODIFIERS), "modifiers_ of its layers are", "modifiers");
     at.total(totals.particles, MOST_PARTICLES, "group_ of its emitters keep", "particles");
 }
 

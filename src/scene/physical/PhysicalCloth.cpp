@@ -137,7 +137,8 @@ void PhysicalCloth::checkGrid() const
                             && sameShape(storageClothFixed_, columns, rows)
                             && sameShape(storageClothWinded_, columns, rows);
     if (!consistent)
-        throw ValueRangeError(named("storageClothPositions_") + ", storageClothFixed_ and storageClothWinded_ differ in shape");
+        throw ValueRangeError(named("storageClothPositions_")
+                              + ", storageClothFixed_ and storageClothWinded_ differ in shape");
     for (const auto& [count, member] : {std::pair{cols_, "cols_"}, std::pair{rows_, "rows_"}})
         if (count < 0 || count > MOST_POINTS)
             throw ValueRangeError(named(member) + " is " + std::to_string(count) + ", outside 0 to "
@@ -184,8 +185,8 @@ void PhysicalCloth::setPointCount(std::int32_t& count, const char* property, con
     if (!storageClothPositions_.empty()) {
         // The stored grid must stay cols_ by rows_ for the save to be read again.
         VLOG(CODE_WARNING, FILE_CONST, "vantor::PhysicalCloth::setParam")
-            << "WARNING: " << named(property) << " " << value << " is not taken: the grid is laid, with "
-            << count << " points that way" << logEnd;
+            << "WARNING: " << named(property) << " " << value << " is not taken: the grid is laid, with " << count
+            << " points that way" << logEnd;
         return;
     }
     // Widened: the tiles given may be the largest int, and the count kept may be anything read.
@@ -196,8 +197,8 @@ void PhysicalCloth::setPointCount(std::int32_t& count, const char* property, con
     if (taken != asked)
         VLOG(CODE_WARNING, FILE_CONST, "vantor::PhysicalCloth::setParam")
             << "WARNING: " << named(property) << " " << value << " gives " << asked
-            << " points that way, outside 0 to the " << most << " a cloth of " << MOST_POINTS
-            << " grid points takes; " << taken << " are used" << logEnd;
+            << " points that way, outside 0 to the " << most << " a cloth of " << MOST_POINTS << " grid points takes; "
+            << taken << " are used" << logEnd;
     count = static_cast<std::int32_t>(taken);
 }
 

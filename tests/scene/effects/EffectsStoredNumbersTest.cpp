@@ -138,7 +138,8 @@ StoredNumber atItsBounds(const std::string& name, const std::function<void(EPart
 {
     StoredNumber number{name, test::memberWord(name), {}};
     for (const auto& [label, value] : values)
-        number.values.push_back({label, Expect::Played, [set, value = value](Serializable*) { set(definition(), value); }});
+        number.values.push_back(
+            {label, Expect::Played, [set, value = value](Serializable*) { set(definition(), value); }});
     return number;
 }
 
@@ -166,7 +167,8 @@ const std::vector<StoredClass>& classes()
         {"EParticleDef",
          sparklerInTheRoom,
          {
-             atItsBounds("EEmitter::flow_", [](EParticleDef& d, double v) { risingOf(d).flow_ = static_cast<float>(v); },
+             atItsBounds("EEmitter::flow_",
+                         [](EParticleDef& d, double v) { risingOf(d).flow_ = static_cast<float>(v); },
                          {{"the most", range::FLOW.high}, {"the whole tank at once", range::FLOW.low}}),
              atItsBounds("EEmitter::tank_",
                          [](EParticleDef& d, double v) {
@@ -190,14 +192,16 @@ const std::vector<StoredClass>& classes()
              atItsBounds("EParticleLayerDef::lifeTimeMax_",
                          [](EParticleDef& d, double v) { glowOf(d).lifeTimeMax_ = static_cast<float>(v); },
                          {{"the longest", range::LIFE.high}}),
-             atItsBounds("EParticleDef::baseSize_", [](EParticleDef& d, double v) { d.baseSize_ = static_cast<float>(v); },
+             atItsBounds("EParticleDef::baseSize_",
+                         [](EParticleDef& d, double v) { d.baseSize_ = static_cast<float>(v); },
                          {{"the largest", range::FACTOR.high}, {"the smallest", range::FACTOR.low}}),
              atItsBounds("EZone::radius_",
                          [](EParticleDef& d, double v) { risingOf(d).zone_.radius_ = static_cast<float>(v); },
                          {{"the widest", range::POSITION.high}}),
-             atItsBounds("EModifier::rotationSpeed_",
-                         [](EParticleDef& d, double v) { glowOf(d).modifiers_[0].rotationSpeed_ = static_cast<float>(v); },
-                         {{"the fastest", range::SPIN.high}}),
+             atItsBounds(
+                 "EModifier::rotationSpeed_",
+                 [](EParticleDef& d, double v) { glowOf(d).modifiers_[0].rotationSpeed_ = static_cast<float>(v); },
+                 {{"the fastest", range::SPIN.high}}),
              atItsBounds("ERenderer::rowTextureCount_",
                          [](EParticleDef& d, double v) {
                              glowOf(d).renderer_.rowTextureCount_ = static_cast<std::int32_t>(v);
@@ -231,18 +235,17 @@ const std::vector<StoredClass>& classes()
              atItsBounds("EEmitterTimeLine::timeLines_",
                          [](EParticleDef& d, double v) {
                              d.layers_[1].emitterTimeLine_.timeLines_.resize(static_cast<std::size_t>(v),
-                                                                              {0.0f, "createParticle|flash"});
+                                                                             {0.0f, "createParticle|flash"});
                          },
                          {{"the most commands, each starting a flash", static_cast<double>(range::MOST_ENTRIES)}}),
              atItsBounds("EParticleTimeLine::timeLines_",
                          [](EParticleDef& d, double v) {
                              glowOf(d).particleTimeLine_.timeLines_.resize(static_cast<std::size_t>(v),
-                                                                         {true, "createParticle|flash"});
+                                                                           {true, "createParticle|flash"});
                              risingOf(d).group_ = static_cast<std::int32_t>(range::CAPACITY.high);
                              risingOf(d).flow_ = static_cast<float>(range::FLOW.high);
                          },
-                         {{"the most death commands of the fullest group",
-                           static_cast<double>(range::MOST_ENTRIES)}}),
+                         {{"the most death commands of the fullest group", static_cast<double>(range::MOST_ENTRIES)}}),
          },
          {}},
     };
@@ -268,8 +271,7 @@ TEST_P(EffectsStoredNumbers, ArePlayedAtTheirBounds)
     EXPECT_FALSE(sparkler->postEffects_[0].getEffects().empty()) << "the frames ran the effect";
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, EffectsStoredNumbers, ::testing::ValuesIn(test::rowsOf(classes())),
-                         test::NamedCases());
+INSTANTIATE_TEST_SUITE_P(Each, EffectsStoredNumbers, ::testing::ValuesIn(test::rowsOf(classes())), test::NamedCases());
 
 } // namespace
 } // namespace vantor

@@ -402,11 +402,15 @@ const CountCase COUNT_CASES[] = {
     {"layers_[0].model_.params_ holds", particle_range::MOST_ENTRIES + 1, true, nullptr},
     // Each started at once, every one a copy of the flash.
     {"layers_[1].emitterTimeLine_.timeLines_ holds", particle_range::MOST_ENTRIES, false,
-     [](EParticleDef& d, std::size_t n) { d.layers_[1].emitterTimeLine_.timeLines_.resize(n, {0.0f, "createParticle|flash"}); }},
+     [](EParticleDef& d, std::size_t n) {
+         d.layers_[1].emitterTimeLine_.timeLines_.resize(n, {0.0f, "createParticle|flash"});
+     }},
     {"layers_[1].emitterTimeLine_.timeLines_ holds", particle_range::MOST_ENTRIES + 1, true, nullptr},
     // Run at every birth.
     {"layers_[1].particleTimeLine_.timeLines_ holds", particle_range::MOST_ENTRIES, false,
-     [](EParticleDef& d, std::size_t n) { d.layers_[1].particleTimeLine_.timeLines_.resize(n, {false, "createParticle|none"}); }},
+     [](EParticleDef& d, std::size_t n) {
+         d.layers_[1].particleTimeLine_.timeLines_.resize(n, {false, "createParticle|none"});
+     }},
     {"layers_[1].particleTimeLine_.timeLines_ holds", particle_range::MOST_ENTRIES + 1, true, nullptr},
     // What the whole effect holds: more flashes beside the glow and the burst.
     {"layers_ and their internalParticles_ are", particle_range::MOST_LAYERS, false,

@@ -11,9 +11,9 @@
 #include <box2d/box2d.h>
 
 #include "scene/object/Placable.h"
-#include "support/PolymorphicRoundTrip.h"
 #include "support/CurrentRecordingRenderer.h"
 #include "support/LogCapture.h"
+#include "support/PolymorphicRoundTrip.h"
 
 namespace vantor {
 namespace {

@@ -129,7 +129,8 @@ PhysicalCloth* bannerInTheRoom(Scene& room)
     cloth->setParam("gy", "10");
     for (const auto& [type, area] :
          {std::pair{PhysicalCloth::FIXED_MARKER_TYPE, Vector5d(LEFT + 1.5 * TILE, TOP, 4 * TILE, 8, 0)},
-          std::pair{PhysicalCloth::WIND_MARKER_TYPE, Vector5d(LEFT + 1.5 * TILE, TOP + 1.5 * TILE, 4 * TILE, TILE + 8, 0)}}) {
+          std::pair{PhysicalCloth::WIND_MARKER_TYPE,
+                    Vector5d(LEFT + 1.5 * TILE, TOP + 1.5 * TILE, 4 * TILE, TILE + 8, 0)}}) {
         auto* marker = new Placable();
         marker->setType(type);
         marker->setPlacement(area);
@@ -191,7 +192,7 @@ template <class At>
 StoredNumber bodyNumber(std::string name, At at, const std::vector<BoundValue>& besides = {})
 {
     return test::storedNumber(
-        std::move(name), [at](Serializable* object) -> auto& { return at(bodyOf(object)); }, besides);
+        std::move(name), [at](Serializable * object) -> auto& { return at(bodyOf(object)); }, besides);
 }
 
 // A list whose length is bounded, tried at lengths either side of its bound: `resize` gives the
@@ -254,6 +255,7 @@ StoredNumber gridPoints()
 const std::vector<BoundValue> FARTHEST_PIXELS = {{"farthest once scaled", -1.0e9, Expect::Played},
                                                  {"beyond once scaled", -2.0e9, Expect::Refused}};
 
+// clang-format off
 const std::vector<StoredClass>& classes()
 {
     static const std::vector<StoredClass> table = {
@@ -312,8 +314,10 @@ const std::vector<StoredClass>& classes()
                         [](Physical& p) -> auto& { return p.pendulumUserData_.linVel_.y; }),
              bodyNumber("PendulumUserData::angVel_", [](Physical& p) -> auto& { return p.pendulumUserData_.angVel_; }),
              bodyNumber("PendulumUserData::force_", [](Physical& p) -> auto& { return p.pendulumUserData_.force_; }),
-             bodyNumber("PhysicDataDef::center_.x_", [](Physical& p) -> auto& { return p.physicalDataDef_.center_.x_; }),
-             bodyNumber("PhysicDataDef::center_.y_", [](Physical& p) -> auto& { return p.physicalDataDef_.center_.y_; }),
+             bodyNumber("PhysicDataDef::center_.x_",
+                        [](Physical& p) -> auto& { return p.physicalDataDef_.center_.x_; }),
+             bodyNumber("PhysicDataDef::center_.y_",
+                        [](Physical& p) -> auto& { return p.physicalDataDef_.center_.y_; }),
              bodyNumber("PhysicDataDef::gravCenter_.x_",
                         [](Physical& p) -> auto& { return p.physicalDataDef_.gravCenter_.x_; }),
              bodyNumber("PhysicDataDef::gravCenter_.y_",
@@ -328,8 +332,10 @@ const std::vector<StoredClass>& classes()
         {"Physical pusher",
          cartPushed,
          {
-             bodyNumber("PhysicDataDef::gravity_.x", [](Physical& p) -> auto& { return p.physicalDataDef_.gravity_.x; }),
-             bodyNumber("PhysicDataDef::gravity_.y", [](Physical& p) -> auto& { return p.physicalDataDef_.gravity_.y; }),
+             bodyNumber("PhysicDataDef::gravity_.x",
+                        [](Physical& p) -> auto& { return p.physicalDataDef_.gravity_.x; }),
+             bodyNumber("PhysicDataDef::gravity_.y",
+                        [](Physical& p) -> auto& { return p.physicalDataDef_.gravity_.y; }),
              bodyNumber("PhysicDataDef::forceVector_.x",
                         [](Physical& p) -> auto& { return p.physicalDataDef_.forceVector_.x; }),
              bodyNumber("PhysicDataDef::forceVector_.y",
@@ -346,7 +352,9 @@ const std::vector<StoredClass>& classes()
              bodyNumber("Physical::fixerData_.rho_", [](Physical& p) -> auto& { return p.fixerData_[1].rho_; }),
              listLength(
                  "Physical::fixerData_",
-                 [](Serializable* object, std::size_t length) { bodyOf(object).fixerData_.resize(length, Vector5d(500, 300, 10, 60, 0)); },
+                 [](Serializable* object, std::size_t length) {
+                     bodyOf(object).fixerData_.resize(length, Vector5d(500, 300, 10, 60, 0));
+                 },
                  {{Physical::MOST_FIXERS, Expect::Played}, {Physical::MOST_FIXERS + 1, Expect::Refused}}),
          },
          {}},
@@ -373,7 +381,8 @@ const std::vector<StoredClass>& classes()
                      for (std::size_t i = boxes.size(); i < length; ++i)
                          boxes.emplace_back(20.0 * static_cast<double>(i), 600, 10, 10, 0);
                  },
-                 {{PhysicalWorld::MOST_FIX_BOXES, Expect::Played}, {PhysicalWorld::MOST_FIX_BOXES + 1, Expect::Refused}}),
+                 {{PhysicalWorld::MOST_FIX_BOXES, Expect::Played},
+                  {PhysicalWorld::MOST_FIX_BOXES + 1, Expect::Refused}}),
          },
          {}},
         {"PhysicalCloth",
@@ -421,6 +430,7 @@ const std::vector<StoredClass>& classes()
     };
     return table;
 }
+// clang-format on
 
 class PhysicsStoredNumbers : public StoredNumberTest {};
 
@@ -429,8 +439,7 @@ TEST_P(PhysicsStoredNumbers, AreRefusedOrPlayedWithinTheirBounds)
     playRow(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, PhysicsStoredNumbers, ::testing::ValuesIn(test::rowsOf(classes())),
-                         test::NamedCases());
+INSTANTIATE_TEST_SUITE_P(Each, PhysicsStoredNumbers, ::testing::ValuesIn(test::rowsOf(classes())), test::NamedCases());
 
 } // namespace
 } // namespace vantor
