@@ -293,8 +293,11 @@ EParticleLayer::EParticleLayer(const EParticleLayer& other)
         retainLoadedSource(src_);
     for (const auto& [name, layer] : other.internalTemplates_)
         internalTemplates_.emplace_back(name, layer != nullptr ? new EParticleLayer(*layer) : nullptr);
+    // The copy's started layers count among the game's as the original's do; those the
+    // game has no room for are left out.
     for (const auto& [finished, layer] : other.internalParticlesShowing_)
-        internalParticlesShowing_.emplace_back(finished, layer != nullptr ? new EParticleLayer(*layer) : nullptr);
+        if (EParticleLayer* copy = layer != nullptr ? startCopy(*layer) : nullptr)
+            internalParticlesShowing_.emplace_back(finished, copy);
     copyParts(other);
 }
 
@@ -319,6 +322,7 @@ void EParticleLayer::copyParts(const EParticleLayer& other)
 
 EParticleLayer::~EParticleLayer()
 {
+    startedParticlesHeld() -= startedWeight_;
     releaseSystem();
     releaseOwned();
     if (textureParticle_.getHandle() != 0)
@@ -420,8 +424,10 @@ bool EParticleLayer::doDraw()
         }
         spkSystem_->render();
     }
+    // A started layer that has ended shows nothing and never starts again: it goes, and
+    // gives its room back to the started layers.
     std::erase_if(internalParticlesShowing_, [](auto& entry) {
-        if (entry.second != nullptr && entry.second->doDraw())
+        if (!entry.first && entry.second != nullptr && entry.second->doDraw())
             return false;
         delete entry.second;
         return true;

@@ -183,8 +183,9 @@ public:
     // --- time lines and commands ---
     // Runs the due commands of the emitter time line, each once in the layer's life.
     virtual void runEmitterTimeLine();
-    // "createParticle|name" starts copies of the templates of that name at the point;
-    // "playSound|name|count" plays the sound count + 1 times.
+    // "createParticle|name" starts copies of the templates of that name at the point, while
+    // the started layers of the game keep room (startCopy); "playSound|name|count" plays the
+    // sound count + 1 times.
     virtual void runCommand(const std::string& command, double x, double y);
     virtual void addInternalParticle(const EParticleLayerDef& def);
     virtual void loadEmitterTimeLine(const EEmitterTimeLine& def);
@@ -198,6 +199,15 @@ public:
     void addShowing(EParticleLayer* layer, bool finished) { internalParticlesShowing_.emplace_back(finished, layer); }
     void addTemplate(const std::string& name, EParticleLayer* layer) { internalTemplates_.emplace_back(name, layer); }
     const std::vector<std::pair<bool, EParticleLayer*>>& getShowing() const { return internalParticlesShowing_; }
+    // The particles the layer's groups keep at most, its templates' included.
+    std::size_t keptParticles() const;
+    // The particles the started layers of all effects keep now, and the most they may: a
+    // command run at each birth or death starts a layer per particle, frame after frame,
+    // and each may start more. A started layer counts its keptParticles, and at least
+    // STARTED_LEAST.
+    static std::size_t startedParticles();
+    static constexpr auto MOST_STARTED_PARTICLES = static_cast<std::size_t>(particle_range::MOST_PARTICLES);
+    static constexpr std::size_t STARTED_LEAST = 16;
     EParticle* getSource() const { return src_; }
     // Not owned: the effect the layer belongs to.
     void setSource(EParticle* source);
@@ -237,6 +247,10 @@ private:
 
     // Emitter and modifier copies for a copied layer, then its system.
     void copyParts(const EParticleLayer& other);
+    // A copy of the layer counted among the started layers; null, and a warning the first
+    // time, when they keep too many particles to take it.
+    static EParticleLayer* startCopy(const EParticleLayer& layer);
+    static std::size_t& startedParticlesHeld();
     // Gives up the nested layers and, when the archive made it, the source effect.
     void releaseOwned();
     // Destroys the system and whatever the layer built that it did not hold.
@@ -250,6 +264,8 @@ private:
     std::vector<std::pair<std::string, EParticleLayer*>> internalTemplates_; // owned
     std::vector<std::pair<bool, EParticleLayer*>> internalParticlesShowing_; // owned; bool: finished
     std::shared_ptr<SharedParts> shared_;
+    // A started layer's count among the started layers' particles, given back when it goes.
+    std::size_t startedWeight_ = 0;
     // The model's flag sets while the layer is being built.
     std::uint32_t enabled_ = 0;
     std::uint32_t mutable_ = 0;

@@ -11,6 +11,7 @@
 #include <boost/serialization/vector.hpp>
 
 #include "scene/base/Vectors.h"
+#include "scene/effects/ParticleRange.h"
 
 // The data that describes a particle effect: plain records, filled only by loading
 // "core.dat" and read once when a running effect is built from them. Every field is
@@ -285,6 +286,9 @@ struct EParticleLayerDef {
     void serialize(Archive& ar, const unsigned int /*version*/)
     {
         using boost::serialization::make_nvp;
+        // Each template is read one call deeper: a file nesting them past the most is refused
+        // before the stack runs out.
+        const particle_range::LayerNesting nesting(Archive::is_loading::value);
         ar& make_nvp("name_", name_);
         ar& make_nvp("baseSize_", baseSize_);
         ar& make_nvp("lifeTime_", lifeTime_);

@@ -2,9 +2,12 @@
 // fixed times after it starts, and the commands run when its particles are born or die.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/spark/SPK.h"
+#include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
 #include "scene/effects/EParticle.h"
 #include "scene/sound/SoundManager.h"
@@ -12,6 +15,9 @@
 namespace vantor {
 
 namespace {
+
+constexpr const char* FILE_CONST = "src\\scene\\Effects";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 
 // One frame of an emitter curve: advances its clock by dt ms and gives the values at the
 // new time. A curve without keys stands still and gives nothing. Past its last key the
@@ -45,6 +51,47 @@ bool stepCurve(EParticleLayer::EmitterCurve& curve, int dt, std::array<float, 3>
 }
 
 } // namespace
+
+std::size_t& EParticleLayer::startedParticlesHeld()
+{
+    static std::size_t held = 0;
+    return held;
+}
+
+std::size_t EParticleLayer::startedParticles()
+{
+    return startedParticlesHeld();
+}
+
+std::size_t EParticleLayer::keptParticles() const
+{
+    std::size_t kept = 0;
+    for (const auto& [emitter, capacity] : spkEmitters_)
+        kept += static_cast<std::size_t>(std::max(capacity, 0));
+    for (const auto& [name, layer] : internalTemplates_)
+        if (layer != nullptr)
+            kept += layer->keptParticles();
+    return kept;
+}
+
+EParticleLayer* EParticleLayer::startCopy(const EParticleLayer& layer)
+{
+    const std::size_t weight = std::max(layer.keptParticles(), STARTED_LEAST);
+    std::size_t& held = startedParticlesHeld();
+    if (held + weight > MOST_STARTED_PARTICLES) {
+        static bool told = false;
+        if (!told)
+            VLOG(CODE_WARNING, FILE_CONST, "vantor::EParticleLayer::runCommand")
+                << "WARNING: effect layer \"" << layer.getName() << "\" not started: the started layers keep " << held
+                << " particles, and " << MOST_STARTED_PARTICLES << " at most; later refusals are not logged" << logEnd;
+        told = true;
+        return nullptr;
+    }
+    auto* copy = new EParticleLayer(layer);
+    copy->startedWeight_ = weight;
+    held += weight;
+    return copy;
+}
 
 void EParticleLayer::loadEmitterTimeLine(const EEmitterTimeLine& def)
 {
@@ -96,7 +143,9 @@ void EParticleLayer::runCommand(const std::string& command, double x, double y)
         for (const auto& [name, layer] : internalTemplates_) {
             if (name != fields[1] || layer == nullptr)
                 continue;
-            auto* started = new EParticleLayer(*layer);
+            EParticleLayer* started = startCopy(*layer);
+            if (started == nullptr)
+                continue;
             internalParticlesShowing_.emplace_back(false, started);
             started->setPosition(x, y);
             started->setName(getName());
@@ -139,7 +188,10 @@ bool EParticleLayer::update(int dt)
     if (spkSystem_ != nullptr)
         spkSystem_->updateTransform();
     if (isEmitterTimeLine_) {
-        emitterCurrentTime_ += dt;
+        // The clock stops at its limit: a layer that runs for weeks never overflows it.
+        emitterCurrentTime_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            static_cast<std::int64_t>(emitterCurrentTime_) + dt, std::numeric_limits<std::int32_t>::lowest(),
+            std::numeric_limits<std::int32_t>::max()));
         runEmitterTimeLine();
     }
     bool alive = spkSystem_ != nullptr && spkSystem_->update(static_cast<float>(dt) * 0.001f);

@@ -29,6 +29,19 @@ public:
     {
         range.check(value, place_ + field);
     }
+    void entries(std::size_t count, const char* field) const
+    {
+        if (count > MOST_ENTRIES)
+            throw ValueRangeError(place_ + field + " holds " + std::to_string(count) + " entries, more than the "
+                                  + std::to_string(MOST_ENTRIES) + " a list takes");
+    }
+    // What a whole effect holds against its most: "layers_ and their templates hold ...".
+    void total(std::int64_t count, std::int64_t most, const char* what, const char* unit) const
+    {
+        if (count > most)
+            throw ValueRangeError(place_ + what + " " + std::to_string(count) + " " + unit + ", more than the "
+                                  + std::to_string(most) + " an effect takes");
+    }
     void point(const ValueRange& range, const Vector2d& value, const char* field) const
     {
         const std::string name = place_ + field;
@@ -60,6 +73,7 @@ void checkZone(const Checker& at, const EZone& zone)
 // A curve's keys: their times, and their values against the range of what the curve drives.
 void checkCurve(const Checker& at, const ETimeLine& curve, const ValueRange& values)
 {
+    at.entries(curve.timeLines_.size(), "timeLines_");
     for (std::size_t i = 0; i < curve.timeLines_.size(); ++i) {
         const ETimeParam& key = curve.timeLines_[i];
         const Checker keyAt = at.item("timeLines_", i);
@@ -88,6 +102,7 @@ void checkEmitter(const Checker& at, const EEmitter& emitter)
 
 void checkModifier(const Checker& at, const EModifier& modifier)
 {
+    at.number(MODIFIER_KIND, modifier.type_, "type_");
     at.vector(ACCELERATION, modifier.force_, "force_");
     at.vector(POSITION, modifier.position_, "position_");
     at.vector(DIRECTION, modifier.direction_, "direction_");
@@ -112,9 +127,11 @@ void checkRenderer(const Checker& at, const ERenderer& renderer)
 
 void checkModel(const Checker& at, const EModel& model)
 {
+    at.entries(model.params_.size(), "params_");
     for (std::size_t p = 0; p < model.params_.size(); ++p) {
         const Checker paramAt = at.item("params_", p);
         const std::vector<EModelParamTimeLine>& entries = model.params_[p].timeLines_;
+        paramAt.entries(entries.size(), "timeLines_");
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const EModelParamTimeLine& entry = entries[i];
             const Checker entryAt = paramAt.item("timeLines_", i);
@@ -151,13 +168,53 @@ void checkLayer(const Checker& at, const EParticleLayerDef& layer)
     checkRenderer(at.part("renderer_"), layer.renderer_);
     checkModel(at.part("model_"), layer.model_);
     const auto& commands = layer.emitterTimeLine_.timeLines_;
+    at.entries(commands.size(), "emitterTimeLine_.timeLines_");
+    at.entries(layer.particleTimeLine_.timeLines_.size(), "particleTimeLine_.timeLines_");
     for (std::size_t i = 0; i < commands.size(); ++i)
         at.item("emitterTimeLine_.timeLines_", i).number(TIME, commands[i].first, "first");
     for (std::size_t i = 0; i < layer.internalParticles_.size(); ++i)
         checkLayer(at.item("internalParticles_", i), layer.internalParticles_[i]);
 }
 
+// What the layers of an effect hold together, their templates at every depth included.
+struct Totals {
+    std::int64_t layers = 0;
+    std::int64_t emitters = 0;
+    std::int64_t modifiers = 0;
+    std::int64_t particles = 0;
+
+    void add(const EParticleLayerDef& layer)
+    {
+        ++layers;
+        emitters += static_cast<std::int64_t>(layer.emitters_.size());
+        modifiers += static_cast<std::int64_t>(layer.modifiers_.size());
+        // Each capacity is in its range, and the emitters are few: the sum stays small.
+        for (const EEmitter& emitter : layer.emitters_)
+            particles += emitter.group_;
+        for (const EParticleLayerDef& inner : layer.internalParticles_)
+            add(inner);
+    }
+};
+
 } // namespace
+
+thread_local int LayerNesting::depth_ = 0;
+
+LayerNesting::LayerNesting(bool reading) : reading_(reading)
+{
+    if (!reading_)
+        return;
+    if (depth_ >= MOST_NESTING)
+        throw ValueRangeError("EParticleLayerDef: internalParticles_ nest more than " + std::to_string(MOST_NESTING)
+                              + " layers inside each other");
+    ++depth_;
+}
+
+LayerNesting::~LayerNesting()
+{
+    if (reading_)
+        --depth_;
+}
 
 void checkEffect(const std::string& name, const EParticleDef& def)
 {
@@ -165,6 +222,14 @@ void checkEffect(const std::string& name, const EParticleDef& def)
     checkCommon(at, def);
     for (std::size_t i = 0; i < def.layers_.size(); ++i)
         checkLayer(at.item("layers_", i), def.layers_[i]);
+    Totals totals;
+    for (const EParticleLayerDef& layer : def.layers_)
+        totals.add(layer);
+    at.total(totals.layers, static_cast<std::int64_t>(MOST_LAYERS), "layers_ and their internalParticles_ are",
+             "layers");
+    at.total(totals.emitters, static_cast<std::int64_t>(MOST_EMITTERS), "emitters_ of its layers are", "emitters");
+    at.total(totals.modifiers, static_cast<std::int64_t>(MOST_MODIFIERS), "modifiers_ of its layers are", "modifiers");
+    at.total(totals.particles, MOST_PARTICLES, "group_ of its emitters keep", "particles");
 }
 
 } // namespace particle_range

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "scene/base/ValueRange.h"
@@ -42,10 +44,43 @@ inline constexpr ValueRange MASS{"", -1.0e9, 1.0e9};
 inline constexpr ValueRange PARAMETER{"", -1.0e6, 1.0e6};
 // Rows and columns of a texture's frame grid.
 inline constexpr ValueRange FRAMES{"frames", 0.0, 1024.0};
+// A modifier's kind: any other ends the program when the effect is made.
+inline constexpr ValueRange MODIFIER_KIND{"", 1.0, 7.0};
 
-// Every number of the definition, its nested layers' included, each against its range:
-// ValueRangeError naming the effect (by `name`, as the library knows it), where the
-// number lies in it and the number, at the first one out of range.
+// What one effect holds, its layers' templates at every depth included. Each layer is a
+// particle system built whenever the effect is made, each emitter a group stepped every frame
+// with every modifier of its layer, and the groups' capacities are the particles they keep.
+inline constexpr std::size_t MOST_LAYERS = 64;
+inline constexpr std::size_t MOST_EMITTERS = 64;
+inline constexpr std::size_t MOST_MODIFIERS = 64;
+inline constexpr std::int64_t MOST_PARTICLES = 20000;
+// Layers inside each other: a layer, its template, that template's template... Reading,
+// building and copying go one call deeper for each.
+inline constexpr int MOST_NESTING = 8;
+// The entries of one list: a curve's keys, the parameters of a model and the values of
+// each, the commands of a layer's time lines. The layer walks some every frame and inserts
+// others in order.
+inline constexpr std::size_t MOST_ENTRIES = 256;
+
+// Counts the layer definitions being read inside each other while it stands: one more
+// than MOST_NESTING is refused (ValueRangeError) before the read goes deeper. Writing
+// counts nothing.
+class LayerNesting {
+public:
+    explicit LayerNesting(bool reading);
+    ~LayerNesting();
+    LayerNesting(const LayerNesting&) = delete;
+    LayerNesting& operator=(const LayerNesting&) = delete;
+
+private:
+    bool reading_;
+    static thread_local int depth_;
+};
+
+// Every number of the definition, its nested layers' included, each against its range, and
+// what the whole effect and each of its lists hold: ValueRangeError naming the effect (by
+// `name`, as the library knows it), where the number or list lies in it and the number, at
+// the first one out of range.
 void checkEffect(const std::string& name, const EParticleDef& def);
 
 } // namespace particle_range

@@ -471,6 +471,15 @@ bool Physical::createPusher(PhysicDataDef def)
 bool Physical::createFixer(const Vector5d& rect)
 {
     checkFixer(rect);
+    if (fixerData_.size() >= MOST_FIXERS)
+        throw PhysicsRangeError("Physical: fixerData_ holds " + std::to_string(fixerData_.size())
+                                + " boxes, the most a body's world takes");
+    buildFixer(rect);
+    return true;
+}
+
+void Physical::buildFixer(const Vector5d& rect)
+{
     b2World* world = getWorld();
     b2BodyDef bodyDef;
     bodyDef.type = b2_staticBody;
@@ -480,7 +489,6 @@ bool Physical::createFixer(const Vector5d& rect)
     b2PolygonShape box;
     box.SetAsBox(halfExtent(rect.w_ / physScale_ / 2.0), halfExtent(rect.h_ / physScale_ / 2.0));
     body->CreateFixture(&box, 1.0f);
-    return true;
 }
 
 bool Physical::destroyJoints()
@@ -555,6 +563,10 @@ void Physical::setOwnWorld(b2World* world)
 void Physical::checkDefinition(const PhysicDataDef& def) const
 {
     range::SCALE.check(physScale_, "Physical: physScale_");
+    // The object's offset from its body, in pixels as positions are: the object's place
+    // every frame.
+    range::checkPoint(ref_, physScale_, "Physical: ref_");
+    range::ANGLE.check(ref_.rho_, "Physical: ref_.rho");
     // The body's place on its first build, and a pendulum's place when it is put back.
     range::checkRect(def.position_, physScale_, ref_.rho_, "Physical: position_");
     // A rebuilt body keeps its half-size.
@@ -574,7 +586,7 @@ void Physical::checkDefinition(const PhysicDataDef& def) const
 void Physical::checkFixer(const Vector5d& rect) const
 {
     range::SCALE.check(physScale_, "Physical: physScale_");
-    range::checkRect(rect, physScale_, ref_.rho_, "Physical: fixer");
+    range::checkRect(rect, physScale_, ref_.rho_, "Physical: fixerData_");
 }
 
 void Physical::checkStoredValues() const
@@ -589,6 +601,9 @@ void Physical::checkStoredValues() const
     range::SPEED.check(pendulumUserData_.linVel_, "Physical: pendulumUserData_.linVel_");
     range::SPIN.check(pendulumUserData_.angVel_, "Physical: pendulumUserData_.angVel_");
     range::FORCE.check(force_, "Physical: force_");
+    if (fixerData_.size() > MOST_FIXERS)
+        throw PhysicsRangeError("Physical: fixerData_ holds " + std::to_string(fixerData_.size())
+                                + " boxes, more than the " + std::to_string(MOST_FIXERS) + " a body's world takes");
     for (const Vector5d& rect : fixerData_)
         checkFixer(rect);
 }
@@ -607,7 +622,7 @@ void Physical::rebuild()
         createPusher(physicalDataDef_);
         const std::vector<Vector5d> fixers = fixerData_;
         for (const Vector5d& rect : fixers)
-            createFixer(rect);
+            buildFixer(rect);
         break;
     }
     case KIND_BOX:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     static constexpr std::int32_t KIND_BOX = 6;
     static constexpr std::int32_t KIND_CIRCLE = 7;
     static constexpr float DEFAULT_SCALE = 100.0f; // scene pixels per Box2D metre
+    // The static boxes a pusher's world keeps (fixerData_): each is a body that every step
+    // and the debug view walk.
+    static constexpr std::size_t MOST_FIXERS = 256;
 
     Physical();
     // A binding of the kind, with no body or world yet.
@@ -74,7 +78,8 @@ public:
     bool createPendulum(PhysicDataDef def);
     // A box pushed by a force, in an own world.
     bool createPusher(PhysicDataDef def);
-    // A static box (pixels, radians) in the binding's world.
+    // A static box (pixels, radians) in the binding's world; PhysicsRangeError, changing
+    // nothing, once fixerData_ holds MOST_FIXERS boxes.
     bool createFixer(const Vector5d& rect);
     // Records a fixer box, built again after loading.
     void addFixerData(const Vector5d& rect) { fixerData_.push_back(rect); }
@@ -131,6 +136,8 @@ protected:
     // (scaled and turned as Box2D gets it) is in range.
     void checkDefinition(const PhysicDataDef& def) const;
     void checkFixer(const Vector5d& rect) const;
+    // createFixer's box, its values checked.
+    void buildFixer(const Vector5d& rect);
     // After loading: the definition, the kept pose and speeds, the fixers and the strength.
     void checkStoredValues() const;
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <box2d/box2d.h>
 
+#include "scene/base/Logger.h"
 #include "scene/base/MathHelpers.h"
 #include "scene/base/TextHelpers.h"
 #include "scene/object/ArchiveTypes.h"
@@ -20,6 +23,8 @@ namespace vantor {
 
 namespace {
 
+constexpr const char* FILE_CONST = "src/scene/physical/PhysicalCloth";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
 constexpr int MAX_STEP_MS = 20;
 constexpr int VELOCITY_ITERATIONS = 8;
 constexpr int POSITION_ITERATIONS = 3;
@@ -30,11 +35,14 @@ constexpr std::int16_t NO_COLLISION_GROUP = -1;
 constexpr float WIND_LEVER = 1000.0f;
 
 // The grid cells (column, row) whose tile name the text is: the column's decimal text
-// followed directly by the row's. From ten columns on, a name can fit several cells.
-std::vector<std::pair<int, int>> cellsNamed(const std::string& name, int columns, int rows)
+// followed directly by the row's. From ten columns on, a name can fit several cells. Each
+// number has at most nine digits, so a longer name fits none and is not looked into.
+std::vector<std::pair<int, int>> cellsNamed(std::string_view name, int columns, int rows)
 {
     std::vector<std::pair<int, int>> cells;
-    auto number = [](const std::string& text, int& value) {
+    if (name.size() > 18)
+        return cells;
+    auto number = [](std::string_view text, int& value) {
         if (text.empty() || text.size() > 9 || (text.size() > 1 && text[0] == '0'))
             return false;
         value = 0;
@@ -129,35 +137,69 @@ void PhysicalCloth::checkGrid() const
                             && sameShape(storageClothFixed_, columns, rows)
                             && sameShape(storageClothWinded_, columns, rows);
     if (!consistent)
-        throw std::runtime_error("PhysicalCloth: the stored grids differ in shape");
-    if (columns != 0
-        && (cols_ < 0 || rows_ < 0 || static_cast<std::size_t>(cols_) != columns
-            || static_cast<std::size_t>(rows_) != rows))
-        throw std::runtime_error("PhysicalCloth: the stored grid is not cols_ by rows_");
+        throw ValueRangeError(named("storageClothPositions_")
+                              + ", storageClothFixed_ and storageClothWinded_ differ in shape");
+    for (const auto& [count, member] : {std::pair{cols_, "cols_"}, std::pair{rows_, "rows_"}})
+        if (count < 0 || count > MOST_POINTS)
+            throw ValueRangeError(named(member) + " is " + std::to_string(count) + ", outside 0 to "
+                                  + std::to_string(MOST_POINTS) + " grid points");
+    const std::int64_t points = static_cast<std::int64_t>(cols_) * rows_;
+    if (points > MOST_POINTS)
+        throw ValueRangeError(named("cols_") + " by rows_ is " + std::to_string(points) + " grid points, more than the "
+                              + std::to_string(MOST_POINTS) + " a cloth takes");
+    if (columns != 0 && (static_cast<std::size_t>(cols_) != columns || static_cast<std::size_t>(rows_) != rows))
+        throw ValueRangeError(named("storageClothPositions_") + " is not cols_ by rows_");
 }
 
 void PhysicalCloth::checkPhysics() const
 {
     namespace range = physics_range;
-    range::SCALE.check(scale(), "PhysicalCloth: physScale_");
-    range::SIZE.check(POINT_RADIUS / scale(), "PhysicalCloth: point radius");
+    range::SCALE.check(scale(), named("physScale_"));
+    range::SIZE.check(POINT_RADIUS / scale(), named("physScale_") + "'s point radius");
     for (const auto& column : storageClothPositions_)
         for (const b2Vec2& point : column)
-            range::POSITION.check(point, "PhysicalCloth: storageClothPositions_");
-    range::ACCELERATION.check(gravity_, "PhysicalCloth: gravity_");
-    range::DENSITY.check(density_, "PhysicalCloth: density_");
-    range::FORCE.check(windForceMin_, "PhysicalCloth: windForceMin_");
-    range::FORCE.check(windForceMax_, "PhysicalCloth: windForceMax_");
-    range::FORCE.check(windVector_, "PhysicalCloth: windVector_");
+            range::POSITION.check(point, named("storageClothPositions_"));
+    range::ACCELERATION.check(gravity_, named("gravity_"));
+    range::DENSITY.check(density_, named("density_"));
+    range::FORCE.check(windForceMin_, named("windForceMin_"));
+    range::FORCE.check(windForceMax_, named("windForceMax_"));
+    range::FORCE.check(windVector_, named("windVector_"));
     // The strongest gust, as blow gives it to a point.
     const double strength = std::max(std::fabs(windForceMin_), std::fabs(windForceMax_)) / scale();
     range::FORCE.check(strength * std::max(std::fabs(windVector_.x), std::fabs(windVector_.y)),
-                       "PhysicalCloth: wind force");
+                       named("windVector_") + " times windForceMin_ or windForceMax_ / physScale_");
 }
 
 double PhysicalCloth::scale() const
 {
     return physScale_ > 0.0 && std::isfinite(physScale_) ? physScale_ : 100.0;
+}
+
+std::string PhysicalCloth::named(const char* member) const
+{
+    return "\"" + getName() + "\": " + member;
+}
+
+void PhysicalCloth::setPointCount(std::int32_t& count, const char* property, const std::string& value)
+{
+    if (!storageClothPositions_.empty()) {
+        // The stored grid must stay cols_ by rows_ for the save to be read again.
+        VLOG(CODE_WARNING, FILE_CONST, "vantor::PhysicalCloth::setParam")
+            << "WARNING: " << named(property) << " " << value << " is not taken: the grid is laid, with " << count
+            << " points that way" << logEnd;
+        return;
+    }
+    // Widened: the tiles given may be the largest int, and the count kept may be anything read.
+    const std::int64_t asked = static_cast<std::int64_t>(parseInt(value, count - 1)) + 1;
+    const std::int32_t other = &count == &cols_ ? rows_ : cols_;
+    const std::int64_t most = MOST_POINTS / std::max<std::int32_t>(other, 1);
+    const std::int64_t taken = std::clamp<std::int64_t>(asked, 0, most);
+    if (taken != asked)
+        VLOG(CODE_WARNING, FILE_CONST, "vantor::PhysicalCloth::setParam")
+            << "WARNING: " << named(property) << " " << value << " gives " << asked
+            << " points that way, outside 0 to the " << most << " a cloth of " << MOST_POINTS << " grid points takes; "
+            << taken << " are used" << logEnd;
+    count = static_cast<std::int32_t>(taken);
 }
 
 b2Body* PhysicalCloth::getBody(int column, int row) const
@@ -179,9 +221,9 @@ bool PhysicalCloth::setParam(const std::string& name, const std::string& value)
     else if (name == "ydirection")
         yDirection_ = parseInt(value, yDirection_);
     else if (name == "cols")
-        cols_ = parseInt(value, cols_ - 1) + 1;
+        setPointCount(cols_, "cols", value);
     else if (name == "rows")
-        rows_ = parseInt(value, rows_ - 1) + 1;
+        setPointCount(rows_, "rows", value);
     else if (name == "density")
         density_ = parseFloat(value, density_);
     return CompositeObject::setParam(name, value);
@@ -348,7 +390,10 @@ void PhysicalCloth::blow()
 bool PhysicalCloth::update(int dt)
 {
     if (windDelay_ > 0 && windDuration_ > 0) {
-        windDelayCounter_ += dt;
+        // The clock stops at its limit: a count read near it, or days without a gust, never
+        // overflows.
+        windDelayCounter_ = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(static_cast<std::int64_t>(windDelayCounter_) + dt, INT32_MIN, INT32_MAX));
         if (windDelayCounter_ < windDelay_ && windDurationCounter_ <= 0) {
             windDurationCounter_ = 0; // calm
         } else {
@@ -382,8 +427,11 @@ void PhysicalClothTile::serialize(Archive& ar, const unsigned int /*version*/)
 {
     ar& boost::serialization::make_nvp("Blitable", boost::serialization::base_object<Blitable>(*this));
     ar& boost::serialization::make_nvp("physScale_", physScale_);
-    if constexpr (Archive::is_loading::value)
+    if constexpr (Archive::is_loading::value) {
+        // The corners are drawn at the bodies' places times the scale.
+        physics_range::SCALE.check(physScale_, "\"" + getName() + "\": physScale_");
         setBodies(nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 template <class Archive>

@@ -59,6 +59,9 @@ public:
     using Grid = std::vector<std::vector<T>>;
 
     static constexpr std::int32_t TYPE = 53;
+    // Grid points a cloth takes (cols_ by rows_): each is a body with up to two links, all
+    // stepped every frame, and a frame's step must stay short.
+    static constexpr std::int32_t MOST_POINTS = 1024;
     // Marker children: grid points inside a FIXED marker are welded in place, those inside
     // a WIND marker feel the gusts.
     static constexpr std::int32_t FIXED_MARKER_TYPE = 55;
@@ -70,7 +73,8 @@ public:
     ~PhysicalCloth() override;
 
     // "gx", "gy", "xdirection", "ydirection", "density", and "cols" and "rows", which count
-    // tiles (the grid has one point more); then the composite's own properties.
+    // tiles (the grid has one point more); then the composite's own properties. Points beyond
+    // MOST_POINTS in all are not taken, and a laid grid keeps its points (warnings say so).
     bool setParam(const std::string& name, const std::string& value) override;
     // Gusts of wind, the world's step (at most 20 ms) and the children.
     bool update(int dt) override;
@@ -141,13 +145,18 @@ private:
 
     // The three grids must have one shape, and a built grid must be cols_ by rows_:
     // everything that walks the grid indexes all three by the same column and row. Data
-    // that breaks this is refused (std::runtime_error) rather than read out of range.
+    // that breaks this, or counts more than MOST_POINTS points, is refused (ValueRangeError)
+    // rather than read out of range or built for seconds.
     void checkGrid() const;
     // Every stored value the world is built from or the wind pushes with must be in range
     // (PhysicsRangeError otherwise).
     void checkPhysics() const;
     // physScale_, or 100 pixels per metre where stored data gives no usable scale.
     double scale() const;
+    // The start of a refusal or warning: the cloth by its name, then the member.
+    std::string named(const char* member) const;
+    // The "cols" or "rows" property: the points along that side, the tiles given plus one.
+    void setPointCount(std::int32_t& count, const char* property, const std::string& value);
     // The world and its anchor, replacing the old ones.
     void buildWorld();
     // A grid body at the stored point, welded to the anchor when fixed.

@@ -1,6 +1,7 @@
 #include "scene/physical/PhysicalWorld.h"
 
 #include <algorithm>
+#include <string>
 
 #include <box2d/box2d.h>
 
@@ -138,15 +139,25 @@ bool PhysicalWorld::createWorld()
     return true;
 }
 
+std::string PhysicalWorld::named(const char* member) const
+{
+    return "\"" + getName() + "\": " + member;
+}
+
 void PhysicalWorld::checkFixBox(const Vector5d& box) const
 {
-    physics_range::SCALE.check(physScale_, "PhysicalWorld: physScale_");
-    physics_range::checkRect(box, physScale_, 0.0, "PhysicalWorld: fix box");
+    physics_range::SCALE.check(physScale_, named("physScale_"));
+    physics_range::checkRect(box, physScale_, 0.0, named("fixBoxListDef_"));
 }
 
 void PhysicalWorld::addFixBox(const Vector5d& box)
 {
     checkFixBox(box);
+    const bool known = std::any_of(fixBoxListDef_.begin(), fixBoxListDef_.end(),
+                                   [&box](const Vector5d& other) { return sameBox(box, other); });
+    if (!known && fixBoxListDef_.size() >= MOST_FIX_BOXES)
+        throw PhysicsRangeError(named("fixBoxListDef_") + " holds " + std::to_string(fixBoxListDef_.size())
+                                + " boxes, the most a world takes");
     if (world_ != nullptr) {
         b2BodyDef bodyDef;
         bodyDef.type = b2_staticBody;
@@ -157,8 +168,6 @@ void PhysicalWorld::addFixBox(const Vector5d& box)
         shape.SetAsBox(static_cast<float>(box.w_ / physScale_ / 2.0), static_cast<float>(box.h_ / physScale_ / 2.0));
         body->CreateFixture(&shape, 1.0f);
     }
-    const bool known = std::any_of(fixBoxListDef_.begin(), fixBoxListDef_.end(),
-                                   [&box](const Vector5d& other) { return sameBox(box, other); });
     if (!known)
         fixBoxListDef_.push_back(box);
 }
@@ -191,7 +200,10 @@ void PhysicalWorld::load(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("physScale_", physScale_);
     ar& make_nvp("gravity_", gravity_);
     ar& make_nvp("fixBoxListDef_", fixBoxListDef_);
-    physics_range::ACCELERATION.check(gravity_, "PhysicalWorld: gravity_");
+    physics_range::ACCELERATION.check(gravity_, named("gravity_"));
+    if (fixBoxListDef_.size() > MOST_FIX_BOXES)
+        throw PhysicsRangeError(named("fixBoxListDef_") + " holds " + std::to_string(fixBoxListDef_.size())
+                                + " boxes, more than the " + std::to_string(MOST_FIX_BOXES) + " a world takes");
     for (const Vector5d& box : fixBoxListDef_)
         checkFixBox(box);
     rebuildWorld();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class Physical;
 class PhysicalWorld : public virtual Serializable {
 public:
     static constexpr std::int32_t TYPE = 52;
+    // The static boxes a world keeps (fixBoxListDef_): each is a body that every step and the
+    // debug view walk, and a new one is compared with every one before it.
+    static constexpr std::size_t MOST_FIX_BOXES = 256;
 
     // For loading: the world is built from the stored gravity and boxes.
     PhysicalWorld();
@@ -51,7 +55,7 @@ public:
     bool createWorld();
     // A static box (pixels and radians) in the world, recorded in fixBoxListDef_ unless
     // an equal box is already there. PhysicsRangeError, changing nothing, when the box or
-    // the scale is out of range.
+    // the scale is out of range, or when a new box finds MOST_FIX_BOXES recorded.
     void addFixBox(const Vector5d& box);
 
     // --- Serializable ---
@@ -86,6 +90,8 @@ private:
     // Detaches every binding from the world and deletes it.
     void deleteWorld();
     void checkFixBox(const Vector5d& box) const;
+    // The start of a refusal: the world by its name.
+    std::string named(const char* member) const;
 
     b2World* world_ = nullptr; // owned
     std::vector<Physical*> users_; // not owned

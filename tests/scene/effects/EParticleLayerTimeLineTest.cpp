@@ -1,5 +1,7 @@
 // A running layer over time: the emitters' looping curves, the command time line, the
 // birth and death commands and the forms a command takes.
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +186,80 @@ TEST_F(EParticleLayerTimeLineTest, BirthAndDeathCommandsReachTheCopyWhoseParticl
     EXPECT_EQ(third->getShowing().size(), 3u);
     EXPECT_EQ(first->getShowing().size(), 6u);
     EXPECT_TRUE(templateLayer->getShowing().empty());
+}
+
+// A layer that runs for weeks keeps its time line's clock at its limit.
+TEST_F(EParticleLayerTimeLineTest, TimeLineClockNeverOverflows)
+{
+    EParticleLayerDef def = layerDef();
+    def.internalParticles_ = {layerDef("flash")};
+    def.emitterTimeLine_.timeLines_ = {{1.0e5f, "createParticle|flash"}};
+    const auto layer = build(def);
+    layer->emitterCurrentTime_ = std::numeric_limits<std::int32_t>::max() - 5;
+    layer->update(20);
+    EXPECT_EQ(layer->emitterCurrentTime_, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(layer->getShowing().size(), 1u) << "the command is due";
+}
+
+// Started layers, of every effect together, keep at most as many particles as one effect
+// may: a command that would pass that starts nothing, says so once, and the room comes back
+// as started layers go.
+TEST_F(EParticleLayerTimeLineTest, StartedLayersKeepWithinTheirRoom)
+{
+    const std::size_t most = EParticleLayer::MOST_STARTED_PARTICLES;
+    EParticleLayerDef big = layerDef("big");
+    big.emitters_[0].group_ = static_cast<std::int32_t>(most / 4);
+    EParticleLayerDef def = layerDef();
+    def.internalParticles_ = {big};
+    const std::size_t before = EParticleLayer::startedParticles();
+    ASSERT_EQ(before, 0u);
+    {
+        const auto layer = build(def);
+        const auto other = build(def);
+        test::LogCapture log;
+        for (int i = 0; i < 3; ++i)
+            layer->runCommand("createParticle|big", 0, 0);
+        other->runCommand("createParticle|big", 0, 0);
+        EXPECT_EQ(EParticleLayer::startedParticles(), most);
+        layer->runCommand("createParticle|big", 0, 0);
+        other->runCommand("createParticle|big", 0, 0);
+        EXPECT_EQ(layer->getShowing().size(), 3u);
+        EXPECT_EQ(other->getShowing().size(), 1u);
+        const std::vector<std::string> texts = log.takeTexts();
+        ASSERT_EQ(texts.size(), 1u) << "the first refusal is told";
+        EXPECT_NE(texts[0].find("WARNING: effect layer \"big\" not started"), std::string::npos) << texts[0];
+    }
+    EXPECT_EQ(EParticleLayer::startedParticles(), 0u) << "the layers gone, their room is back";
+    // A copy's started layers count as the original's do.
+    const auto layer = build(def);
+    layer->runCommand("createParticle|big", 0, 0);
+    const EParticleLayer copy(*layer);
+    EXPECT_EQ(copy.getShowing().size(), 1u);
+    EXPECT_EQ(EParticleLayer::startedParticles(), most / 2);
+}
+
+// A started layer whose particles have all died and that launches no more goes at the next
+// drawing, and gives its room back.
+TEST_F(EParticleLayerTimeLineTest, EndedStartedLayersGo)
+{
+    EParticleLayerDef once = layerDef("once");
+    once.lifeTime_ = 0.05f;
+    once.emitters_[0].flow_ = -1.0f;
+    once.emitters_[0].tank_ = 1;
+    EParticleLayerDef def = layerDef();
+    def.internalParticles_ = {once};
+    const auto layer = build(def);
+    layer->runCommand("createParticle|once", 0, 0);
+    layer->update(20);
+    layer->doDraw();
+    ASSERT_EQ(layer->getShowing().size(), 1u) << "its particle lives";
+    EXPECT_GT(EParticleLayer::startedParticles(), 0u);
+    for (int i = 0; i < 10; ++i) {
+        layer->update(20);
+        layer->doDraw();
+    }
+    EXPECT_TRUE(layer->getShowing().empty());
+    EXPECT_EQ(EParticleLayer::startedParticles(), 0u);
 }
 
 } // namespace

@@ -4,11 +4,16 @@
 #include "scene/effects/ParticleRange.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
+
+#include <pthread.h>
 
 #include <boost/archive/binary_oarchive.hpp>
 #include <gmock/gmock.h>
@@ -165,6 +170,7 @@ const Field FIELDS[] = {
     {"layers_[0].modifiers_[0].rotationSpeed_",
      [](EParticleDef& d, double v) { d.layers_[0].modifiers_[0].rotationSpeed_ = f(v); }},
     {"layers_[0].modifiers_[1].force_.x", [](EParticleDef& d, double v) { d.layers_[0].modifiers_[1].force_.x_ = v; }},
+    {"layers_[0].modifiers_[1].type_", [](EParticleDef& d, double v) { d.layers_[0].modifiers_[1].type_ = whole(v); }},
     {"layers_[0].modifiers_[2].mass_", [](EParticleDef& d, double v) { d.layers_[0].modifiers_[2].mass_ = f(v); }},
     {"layers_[0].modifiers_[2].minDistance_",
      [](EParticleDef& d, double v) { d.layers_[0].modifiers_[2].minDistance_ = f(v); }},
@@ -242,23 +248,20 @@ protected:
     test::ParticleTextures textures_;
 };
 
-// Out of range, the library is refused as a damaged file is, with the effect's name, the
-// number's place and the number, and the library read before stays; at the edge of its
-// range the effect is read, built, and its particles stay finite through a second of frames.
-TEST_P(EffectNumber, IsRefusedOutOfRangeAndKeepsTheParticlesFiniteAtItsEdge)
+// The library holding the definition read over one that holds another: refused, with a
+// message that begins with `refusal`, the library before stays; read, the effect is built and
+// its particles stay finite through a second of frames.
+void readAndPlay(const EParticleDef& def, bool refused, const std::string& refusal)
 {
-    const RangeCase& c = GetParam();
-    EParticleDef def = fullEffect();
-    field(c.value).set(def, c.number);
     ParticleManager manager;
     manager.lib_["before"] = EParticleDef();
     const std::string bytes = storedLibrary(def);
-    if (c.refused) {
+    if (refused) {
         try {
             readLibrary(manager, bytes);
             ADD_FAILURE() << "read without an error";
         } catch (const ValueRangeError& e) {
-            EXPECT_THAT(e.what(), ::testing::StartsWith(std::string("effect \"sparkle\": ") + c.value + " is "));
+            EXPECT_THAT(e.what(), ::testing::StartsWith(refusal));
         }
         ASSERT_EQ(manager.lib_.size(), 1u);
         EXPECT_EQ(manager.lib_.count("before"), 1u);
@@ -266,9 +269,9 @@ TEST_P(EffectNumber, IsRefusedOutOfRangeAndKeepsTheParticlesFiniteAtItsEdge)
     }
     ASSERT_NO_THROW(readLibrary(manager, bytes));
     ASSERT_EQ(manager.lib_.size(), 1u) << "the library read replaces the one before";
-    ASSERT_EQ(manager.lib_.count("sparkle"), 1u);
+    ASSERT_EQ(manager.lib_.count(def.name_), 1u);
     ParticleManager::instance().lib_ = manager.lib_;
-    std::unique_ptr<IEffects> effect = ParticleManager::instance().createEffect("sparkle");
+    std::unique_ptr<IEffects> effect = ParticleManager::instance().createEffect(def.name_);
     ASSERT_NE(effect, nullptr);
     effect->setPosition(400.0, 300.0);
     auto& layers = dynamic_cast<EParticle&>(*effect).getLayers();
@@ -277,6 +280,17 @@ TEST_P(EffectNumber, IsRefusedOutOfRangeAndKeepsTheParticlesFiniteAtItsEdge)
         for (EParticleLayer* layer : layers)
             ASSERT_NO_FATAL_FAILURE(expectFinite(*layer)) << "frame " << frame;
     }
+}
+
+// Out of range, the library is refused as a damaged file is, with the effect's name, the
+// number's place and the number, and the library read before stays; at the edge of its
+// range the effect is read, built, and its particles stay finite through a second of frames.
+TEST_P(EffectNumber, IsRefusedOutOfRangeAndKeepsTheParticlesFiniteAtItsEdge)
+{
+    const RangeCase& c = GetParam();
+    EParticleDef def = fullEffect();
+    field(c.value).set(def, c.number);
+    readAndPlay(def, c.refused, std::string("effect \"sparkle\": ") + c.value + " is ");
 }
 
 // clang-format off
@@ -321,6 +335,11 @@ const RangeCase RANGE_CASES[] = {
     {"layers_[0].modifiers_[0].rotationSpeed_", "fastest", 1.0e4, false},
     {"layers_[0].modifiers_[1].force_.x", "beyond", 1.0e7, true},
     {"layers_[0].modifiers_[1].force_.x", "strongest", -1.0e6, false},
+    // Any other kind ends the program when the effect is made.
+    {"layers_[0].modifiers_[1].type_", "none", 0, true},
+    {"layers_[0].modifiers_[1].type_", "past the last kind", 8, true},
+    {"layers_[0].modifiers_[1].type_", "the first kind", 1, false},
+    {"layers_[0].modifiers_[1].type_", "the last kind", 7, false},
     {"layers_[0].modifiers_[2].mass_", "beyond", 1.0e10, true},
     {"layers_[0].modifiers_[2].mass_", "heaviest", 1.0e9, false},
     {"layers_[0].modifiers_[2].minDistance_", "not a number", NaN, true},
@@ -337,6 +356,171 @@ const RangeCase RANGE_CASES[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, EffectNumber, ::testing::ValuesIn(RANGE_CASES), test::NamedCases());
+
+// A list of the definition, or what the whole effect holds, made as long as the case says.
+struct CountCase {
+    const char* place; // as the refusal names it, after the effect's name
+    std::size_t count;
+    bool refused;
+    void (*fill)(EParticleDef& def, std::size_t count);
+};
+
+std::string nameOf(const CountCase& c)
+{
+    return test::caseName(c.place, std::to_string(c.count));
+}
+
+void PrintTo(const CountCase& c, std::ostream* out)
+{
+    *out << nameOf(c);
+}
+
+// The layers fullEffect holds, its nested flash included.
+constexpr std::size_t FULL_LAYERS = 3;
+constexpr std::size_t FULL_EMITTERS = 3;
+
+// clang-format off
+const CountCase COUNT_CASES[] = {
+    // Walked every frame by the emitter.
+    {"layers_[0].emitters_[0].flowTimeLine_.timeLines_ holds", particle_range::MOST_ENTRIES, false,
+     [](EParticleDef& d, std::size_t n) {
+         auto& keys = glowEmitter(d).flowTimeLine_.timeLines_;
+         for (std::size_t i = keys.size(); i < n; ++i)
+             keys.push_back(ETimeParam{0.5f + 0.001f * static_cast<float>(i), 40.0f, 0.0f, 0.0f});
+     }},
+    {"layers_[0].emitters_[0].flowTimeLine_.timeLines_ holds", particle_range::MOST_ENTRIES + 1, true, nullptr},
+    // Inserted in order, latest first: each moves every one before it.
+    {"layers_[0].model_.params_[0].timeLines_ holds", particle_range::MOST_ENTRIES, false,
+     [](EParticleDef& d, std::size_t n) {
+         auto& entries = d.layers_[0].model_.params_[0].timeLines_;
+         for (std::size_t i = entries.size(); i < n; ++i)
+             entries.insert(entries.begin(), EModelParamTimeLine{1.0f / static_cast<float>(i), 1, 100.0f, 0, 0, 0});
+     }},
+    {"layers_[0].model_.params_[0].timeLines_ holds", particle_range::MOST_ENTRIES + 1, true, nullptr},
+    {"layers_[0].model_.params_ holds", particle_range::MOST_ENTRIES, false,
+     [](EParticleDef& d, std::size_t n) { d.layers_[0].model_.params_.resize(n); }},
+    {"layers_[0].model_.params_ holds", particle_range::MOST_ENTRIES + 1, true, nullptr},
+    // Each started at once, every one a copy of the flash.
+    {"layers_[1].emitterTimeLine_.timeLines_ holds", particle_range::MOST_ENTRIES, false,
+     [](EParticleDef& d, std::size_t n) {
+         d.layers_[1].emitterTimeLine_.timeLines_.resize(n, {0.0f, "createParticle|flash"});
+     }},
+    {"layers_[1].emitterTimeLine_.timeLines_ holds", particle_range::MOST_ENTRIES + 1, true, nullptr},
+    // Run at every birth.
+    {"layers_[1].particleTimeLine_.timeLines_ holds", particle_range::MOST_ENTRIES, false,
+     [](EParticleDef& d, std::size_t n) {
+         d.layers_[1].particleTimeLine_.timeLines_.resize(n, {false, "createParticle|none"});
+     }},
+    {"layers_[1].particleTimeLine_.timeLines_ holds", particle_range::MOST_ENTRIES + 1, true, nullptr},
+    // What the whole effect holds: more flashes beside the glow and the burst.
+    {"layers_ and their internalParticles_ are", particle_range::MOST_LAYERS, false,
+     [](EParticleDef& d, std::size_t n) {
+         const EParticleLayerDef flash = d.layers_[1].internalParticles_[0];
+         d.layers_.resize(d.layers_.size() + n - FULL_LAYERS, flash);
+     }},
+    {"layers_ and their internalParticles_ are", particle_range::MOST_LAYERS + 1, true, nullptr},
+    // The glow holds one of the three emitters and all three modifiers.
+    {"emitters_ of its layers are", particle_range::MOST_EMITTERS, false,
+     [](EParticleDef& d, std::size_t n) {
+         const EEmitter glow = glowEmitter(d);
+         d.layers_[0].emitters_.resize(n - FULL_EMITTERS + 1, glow);
+     }},
+    {"emitters_ of its layers are", particle_range::MOST_EMITTERS + 1, true, nullptr},
+    {"modifiers_ of its layers are", particle_range::MOST_MODIFIERS, false,
+     [](EParticleDef& d, std::size_t n) {
+         const EModifier push = d.layers_[0].modifiers_[1];
+         d.layers_[0].modifiers_.resize(n, push);
+     }},
+    {"modifiers_ of its layers are", particle_range::MOST_MODIFIERS + 1, true, nullptr},
+    // The glow's group and the burst's keep the rest beside the flash's 40.
+    {"group_ of its emitters keep", static_cast<std::size_t>(particle_range::MOST_PARTICLES), false,
+     [](EParticleDef& d, std::size_t n) {
+         glowEmitter(d).group_ = 10000;
+         d.layers_[1].emitters_[0].group_ = static_cast<std::int32_t>(n) - 10000 - 40;
+     }},
+    {"group_ of its emitters keep", static_cast<std::size_t>(particle_range::MOST_PARTICLES) + 1, true, nullptr},
+};
+// clang-format on
+
+class EffectCount : public ::testing::TestWithParam<CountCase> {
+protected:
+    void SetUp() override { ASSERT_NE(textures_.renderer(), nullptr) << "another renderer was made first"; }
+    void TearDown() override { ParticleManager::instance().lib_.clear(); }
+
+    test::ParticleTextures textures_;
+};
+
+// Past its most, a list or what the effect holds refuses the library, naming the effect, the
+// place and the count; at its most the effect is built and plays with finite particles.
+TEST_P(EffectCount, IsRefusedPastItsMostAndPlaysAtIt)
+{
+    const CountCase& c = GetParam();
+    // A refused case fills as the case at the most before it does.
+    void (*fill)(EParticleDef&, std::size_t) = c.fill;
+    for (const CountCase& other : COUNT_CASES)
+        if (fill == nullptr && std::string_view(other.place) == c.place)
+            fill = other.fill;
+    EParticleDef def = fullEffect();
+    fill(def, c.count);
+    readAndPlay(def, c.refused,
+                std::string("effect \"sparkle\": ") + c.place + (c.refused ? " " + std::to_string(c.count) : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EffectCount, ::testing::ValuesIn(COUNT_CASES), test::NamedCases());
+
+// The layer names the next as its template and starts it at once, `depth` layers inside
+// each other.
+EParticleDef nestedEffect(int depth)
+{
+    EParticleDef def = fullEffect();
+    EParticleLayerDef inner = def.layers_[1].internalParticles_[0];
+    for (int level = 1; level < depth; ++level) {
+        EParticleLayerDef outer = def.layers_[1].internalParticles_[0];
+        outer.name_ = "flash";
+        outer.emitterTimeLine_.timeLines_ = {{0.0f, "createParticle|flash"}};
+        outer.internalParticles_.clear();
+        outer.internalParticles_.push_back(std::move(inner));
+        inner = std::move(outer);
+    }
+    def.layers_.clear();
+    def.layers_.push_back(std::move(inner));
+    return def;
+}
+
+// Runs the work on a thread with a stack of that many bytes: a definition nested thousands
+// deep is written and given up one call deeper for each layer.
+void onALargeStack(std::size_t bytes, const std::function<void()>& work)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    const auto run = [](void* given) -> void* {
+        (*static_cast<const std::function<void()>*>(given))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+using EffectNesting = EffectCount;
+
+// Layers inside each other as deep as a read takes are built, each starting the next; one
+// more is refused, and a file nesting them far deeper is refused before the read runs out of
+// stack, the library before kept.
+TEST_F(EffectNesting, IsRefusedPastItsMostBeforeTheStackRunsOut)
+{
+    const std::string refusal = "EParticleLayerDef: internalParticles_ nest more than ";
+    readAndPlay(nestedEffect(particle_range::MOST_NESTING), false, "");
+    readAndPlay(nestedEffect(particle_range::MOST_NESTING + 1), true, refusal);
+    std::string deep;
+    onALargeStack(std::size_t{1} << 30, [&deep] { deep = storedLibrary(nestedEffect(20000)); });
+    ParticleManager manager;
+    manager.lib_["before"] = EParticleDef();
+    EXPECT_THROW(readLibrary(manager, deep), ValueRangeError);
+    EXPECT_EQ(manager.lib_.count("before"), 1u);
+}
 
 } // namespace
 } // namespace vantor

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,8 @@
 
 #include "scene/object/Placable.h"
 #include "support/CurrentRecordingRenderer.h"
+#include "support/LogCapture.h"
+#include "support/PolymorphicRoundTrip.h"
 
 namespace vantor {
 namespace {
@@ -60,6 +65,86 @@ TEST(PhysicalClothTest, PropertiesCountTilesAndSetTheWorld)
     // Unreadable text keeps what was there.
     cloth.setParam("cols", "many");
     EXPECT_EQ(cloth.cols_, 4);
+}
+
+// The grid's points along a side are the tiles given plus one, kept to what a cloth takes
+// however the text reads, with a warning where it is not taken as given.
+TEST(PhysicalClothTest, PointCountsStayWithinTheMostAClothTakes)
+{
+    const struct {
+        const char* name;
+        const char* cols;
+        const char* rows;
+        std::int32_t colsKept;
+        std::int32_t rowsKept;
+        bool warned;
+    } cases[] = {
+        {"as given", "31", "31", 32, 32, false},
+        {"the largest int", "2147483647", "0", PhysicalCloth::MOST_POINTS, 1, true},
+        {"more points than the rows leave room for", "40", "31", 32, 32, true},
+        {"negative", "-7", "2", 0, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicalCloth cloth;
+        cloth.setName("banner");
+        test::LogCapture log;
+        cloth.setParam("rows", c.rows);
+        cloth.setParam("cols", c.cols);
+        EXPECT_EQ(cloth.cols_, c.colsKept);
+        EXPECT_EQ(cloth.rows_, c.rowsKept);
+        bool warned = false;
+        for (const std::string& text : log.takeTexts())
+            warned = warned || (text.find("WARNING: \"banner\": cols") != std::string::npos);
+        EXPECT_EQ(warned, c.warned);
+    }
+}
+
+// The stored grid must stay cols_ by rows_ for a save to be read again: once laid, the
+// properties change neither.
+TEST(PhysicalClothTest, LaidGridKeepsItsPointCounts)
+{
+    PhysicalCloth cloth;
+    cloth.setName("banner");
+    shape(cloth, 2, 1);
+    cloth.buildGrid();
+    test::LogCapture log;
+    cloth.setParam("cols", "5");
+    cloth.setParam("rows", "5");
+    EXPECT_EQ(cloth.cols_, 3);
+    EXPECT_EQ(cloth.rows_, 2);
+    EXPECT_EQ(log.takeTexts().size(), 2u) << "each property left is told";
+    const std::unique_ptr<Serializable> back(test::readThroughPointer(test::writeThroughPointer(&cloth)));
+    EXPECT_EQ(dynamic_cast<PhysicalCloth&>(*back).cols_, 3) << "the save is read again";
+}
+
+// A gust's clock stops at its limit: a count read near it goes on to the gust.
+TEST(PhysicalClothTest, GustClockNeverOverflows)
+{
+    PhysicalCloth cloth;
+    shape(cloth, 1, 1);
+    cloth.buildGrid();
+    cloth.windDelay_ = std::numeric_limits<std::int32_t>::max();
+    cloth.windDuration_ = 500;
+    cloth.windDelayCounter_ = std::numeric_limits<std::int32_t>::max() - 5;
+    cloth.update(20);
+    EXPECT_EQ(cloth.windDelayCounter_, 0) << "the delay is reached: the gust starts and the clock begins again";
+    EXPECT_EQ(cloth.windDurationCounter_, 480);
+}
+
+// A tile's name is a column's digits and a row's: a long name fits no cell and costs no more
+// to look at than a short one.
+TEST(PhysicalClothTest, TileWithALongNameFitsNoCell)
+{
+    PhysicalCloth cloth;
+    shape(cloth, 2, 2);
+    PhysicalClothTile* digits = tile(std::string(1 << 20, '1'), 150, 150);
+    PhysicalClothTile* named = tile("11", 300, 200);
+    cloth.addObject(digits, false);
+    cloth.addObject(named, false);
+    cloth.buildGrid();
+    EXPECT_FALSE(digits->hasBodies());
+    EXPECT_EQ(named->topLeft_, cloth.getBody(1, 1));
 }
 
 TEST(PhysicalClothTest, GridSpacingFollowsTheDirection)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -13,6 +14,7 @@
 #include "scene/object/Blitable.h"
 #include "scene/physical/InfinitePendulumContactListener.h"
 #include "scene/physical/PhysicalWorld.h"
+#include "scene/physical/PhysicsRange.h"
 #include "support/LogCapture.h"
 #include "support/PolymorphicRoundTrip.h"
 #include "support/SceneStack.h"
@@ -396,6 +398,22 @@ TEST(PhysicalTest, EndingContactRecordsTheSpeedThenGivesItBackInTheSwingDirectio
 }
 
 // --- saving and loading ---
+
+// A pusher's world keeps at most MOST_FIXERS recorded boxes: the next is refused and builds
+// nothing, so that a save of it is read again.
+TEST(PhysicalTest, PusherTakesNoMoreFixersThanItsWorldKeeps)
+{
+    Physical pusher(Physical::KIND_PUSHER);
+    pusher.createPusher(definition(Physical::KIND_PUSHER, Vector5d(300, 300, 40, 40, 0)));
+    const Vector5d floor(300, 400, 400, 20, 0);
+    for (std::size_t i = 0; i < Physical::MOST_FIXERS; ++i) {
+        pusher.createFixer(floor);
+        pusher.addFixerData(floor);
+    }
+    const int before = countBodies(pusher.getOwnWorld(), b2_staticBody);
+    EXPECT_THROW(pusher.createFixer(floor), PhysicsRangeError);
+    EXPECT_EQ(countBodies(pusher.getOwnWorld(), b2_staticBody), before);
+}
 
 TEST(PhysicalTest, LoadedBindingsAreRebuiltFromTheirPoseAndMotion)
 {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 
 #include <box2d/box2d.h>
 
+#include "scene/physical/PhysicsRange.h"
 #include "support/PolymorphicRoundTrip.h"
 
 namespace vantor {
@@ -67,6 +69,20 @@ TEST(PhysicalWorldTest, GravityPropertiesAreKeptForTheNextWorldAndStored)
         EXPECT_NEAR(body->GetLinearVelocity().y, c.gravity.y * 0.02f, 1e-5);
     }
     configuration_.erase("world_pull");
+}
+
+// A world keeps at most MOST_FIX_BOXES boxes: a new one past them is refused and builds
+// nothing, one it has already is built again as before.
+TEST(PhysicalWorldTest, WorldTakesNoMoreBoxesThanItKeeps)
+{
+    PhysicalWorld world("bench");
+    for (std::size_t i = 0; i < PhysicalWorld::MOST_FIX_BOXES; ++i)
+        world.addFixBox(Vector5d(20.0 * static_cast<double>(i), 500, 10, 10, 0));
+    const int before = world.getWorld()->GetBodyCount();
+    EXPECT_THROW(world.addFixBox(Vector5d(0, 700, 10, 10, 0)), PhysicsRangeError);
+    EXPECT_EQ(world.getWorld()->GetBodyCount(), before);
+    EXPECT_NO_THROW(world.addFixBox(Vector5d(0, 500, 10, 10, 0)));
+    EXPECT_EQ(world.fixBoxListDef_.size(), PhysicalWorld::MOST_FIX_BOXES);
 }
 
 } // namespace

@@ -215,6 +215,13 @@ const StoredValue STORED_VALUES[] = {
     {"Physical.physicalRho_", Owner::Pendulum, [](Serializable& o, double v) { physicalOf(o).physicalRho_ = f(v); }},
     {"Physical.force_", Owner::Box, [](Serializable& o, double v) { physicalOf(o).force_ = f(v); }},
     {"Physical.ref_.rho_", Owner::Pendulum, [](Serializable& o, double v) { physicalOf(o).ref_.rho_ = v; }},
+    // The object's turn from its body, its body's turn the opposite: the sum is none.
+    {"Physical.ref_.rho_ against position_.rho_", Owner::Pendulum,
+     [](Serializable& o, double v) {
+         physicalOf(o).ref_.rho_ = v;
+         definitionOf(o).position_.rho_ = -v;
+     }},
+    {"Physical.ref_.y_", Owner::Pendulum, [](Serializable& o, double v) { physicalOf(o).ref_.y_ = v; }},
     {"Physical.fixerData_.x", Owner::Pusher, [](Serializable& o, double v) { physicalOf(o).fixerData_[0].x_ = v; }},
     {"Physical.fixerData_.h", Owner::Pusher, [](Serializable& o, double v) { physicalOf(o).fixerData_[0].h_ = v; }},
     {"Physical.pendulumUserData_.linVel_.y", Owner::Pendulum,
@@ -410,6 +417,12 @@ const RangeCase RANGE_CASES[] = {
     RangeCase{"Physical.force_", "strongest", -1.0e6, false},
     RangeCase{"Physical.ref_.rho_", "infinite", INF, true},
     RangeCase{"Physical.ref_.rho_", "largest", 1.0e9, false},
+    RangeCase{"Physical.ref_.rho_ against position_.rho_", "beyond", 2.0e9, true},
+    RangeCase{"Physical.ref_.rho_ against position_.rho_", "largest", 1.0e9, false},
+    // Pixels: the object's offset from its body is where it is drawn.
+    RangeCase{"Physical.ref_.y_", "not a number", NaN, true},
+    RangeCase{"Physical.ref_.y_", "beyond once scaled", -2.0e9, true},
+    RangeCase{"Physical.ref_.y_", "farthest once scaled", 1.0e9, false},
     // Pixels: a value that fits a double but not the world once scaled.
     RangeCase{"Physical.fixerData_.x", "beyond once scaled", 2.0e9, true},
     RangeCase{"Physical.fixerData_.x", "farthest once scaled", 1.0e9, false},
