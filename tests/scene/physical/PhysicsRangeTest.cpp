@@ -388,7 +388,8 @@ TEST_P(StoredPhysicsValue, IsRefusedOutOfRangeAndKeepsTheBodiesFiniteAtItsEdge)
     stored.set(*original, c.number);
     const std::string bytes = test::writeThroughPointer(original.get());
     if (c.refused) {
-        EXPECT_THROW(readBack(bytes), PhysicsRangeError);
+        // An object's own placement past what any placement reaches is refused before its body.
+        EXPECT_THROW(readBack(bytes), ValueRangeError);
         return;
     }
     std::unique_ptr<Serializable> back;
