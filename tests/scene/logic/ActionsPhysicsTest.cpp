@@ -320,8 +320,8 @@ TEST_F(PhysicsCommands, ValuesOutOfRangeBuildNoBodyAndAreLogged)
         {"$b2d_addBox crate", Vector5d(1e12, 100, 40, 40, 0), {}, {}, "position_.x / scale"},
         {"$move_pendulum crate{torque=inf}", here, pendulum, {}, "torque_"},
         {"$move_pendulum crate{density=-2}", here, pendulum, {}, "density_"},
-        {"$move_fixer crate", here, {Vector5d(100, 1e300, 10, 10, 0)}, {}, "fixer.y / scale"},
-        {"$b2d_addBoxFix floor", here, {}, VT_Rect(1e12, 400, 200, 20), "fix box.x / scale"},
+        {"$move_fixer crate", here, {Vector5d(100, 1e300, 10, 10, 0)}, {}, "fixerData_.y / scale"},
+        {"$b2d_addBoxFix floor", here, {}, VT_Rect(1e12, 400, 200, 20), "fixBoxListDef_.x / scale"},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.line);
