@@ -57,7 +57,7 @@ TEST(RulePersistenceTest, RuleWithItsActionsAndProgressRoundTrips)
 {
     Rule rule("door", ObjectEvent::LDownOpened, 3, "key");
     Action group;
-    group.group_ = {waitingAction(), Action()};
+    group.group_ = {waitingAction(), Action("$wait 100", "door")};
     rule.addAction(waitingAction());
     rule.addAction(group);
     rule.module_ = "hall";
