@@ -9,6 +9,7 @@
 #include "scene/base/TextHelpers.h"
 #include "scene/base/ValueRange.h"
 #include "scene/logic/Console.h"
+#include "scene/logic/NestingLevel.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
 
@@ -26,6 +27,11 @@ constexpr std::uint64_t CODE_PARSE = 1;
 // countable in pixels.
 constexpr ValueRange PLACE{"pixels", -1.0e6, 1.0e6};
 constexpr ValueRange PATH_NUMBER{"", -1.0e6, 1.0e6};
+
+// Sub-actions nest as deep as the file says: nothing the game writes nests them at all.
+constexpr int MOST_GROUP_DEPTH = 16;
+// The groups around the action being read.
+thread_local int groupsBeingRead = 0;
 
 // Refuses (ValueRangeError) a command value without a command and working fields out of
 // their ranges, as the action is read.
@@ -158,7 +164,12 @@ void Action::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("params_", params_);
     ar& make_nvp("points5d_", points5d_);
     ar& make_nvp("groupType_", groupType_);
-    ar& make_nvp("group_", group_);
+    if constexpr (Archive::is_loading::value) {
+        const NestingLevel level(groupsBeingRead, MOST_GROUP_DEPTH, "action \"" + value_ + "\": group_");
+        ar& make_nvp("group_", group_);
+    } else {
+        ar& make_nvp("group_", group_);
+    }
     ar& make_nvp("file_", file_);
     ar& make_nvp("str_", str_);
     if constexpr (Archive::is_loading::value)
