@@ -40,14 +40,22 @@ const std::vector<BoundValue> BELOW = {{"the lower bound", -1.0e6, Expect::Playe
 constexpr std::int32_t OT_DOOR = 16;
 constexpr std::int32_t OT_COLLECTSLOT = 8;
 
-// The test picture at (x, y), 8 x 8, shown and answering the mouse.
-DynamicObject* picture(const std::string& name, double x, double y)
+// The object, named and typed, with the test picture at (300, 200), 8 x 8, shown and
+// answering the mouse.
+template <class T>
+T* shown(T* object, const std::string& name, std::int32_t type)
 {
-    auto* object = new DynamicObject(name);
+    object->setName(name);
+    object->setType(type);
     object->loadTexture(StoredNumberTest::PICTURE);
-    object->setPlacement(Vector5d(x, y, 8.0, 8.0, 0.0));
+    object->setPlacement(Vector5d(300.0, 200.0, 8.0, 8.0, 0.0));
     object->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
     return object;
+}
+
+DynamicObject* picture(const std::string& name)
+{
+    return shown(new DynamicObject(), name, DynamicObject::OT_STATIC);
 }
 
 template <class T>
@@ -60,13 +68,9 @@ T* registered(T* object)
 // A door half-way open: three frames cross-fading at 10 frames a second, the second shown.
 Serializable* openingDoor(Scene& room)
 {
-    auto* door = new DoorObject();
-    door->setName("door");
-    door->setType(OT_DOOR);
-    door->setPlacement(Vector5d(300.0, 200.0, 8.0, 8.0, 0.0));
-    door->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    auto* door = shown(new DoorObject(), "door", OT_DOOR);
     for (const char* frame : {"door.0", "door.1", "door.2"})
-        door->doorframes_.push_back(picture(frame, 300.0, 200.0));
+        door->doorframes_.push_back(picture(frame));
     door->fps_ = 10.0f;
     door->setBlendType(2);
     door->status_ = OpenState::OPENING;
@@ -83,12 +87,7 @@ Serializable* closedLid(Scene& room)
     chest->setName("chest");
     chest->setType(scene_types::OT_CONTAINER);
     chest->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
-    auto* lid = new ContainerObject();
-    lid->setName("lid");
-    lid->setType(Container::OT_CONTAINEROBJECT);
-    lid->loadTexture(StoredNumberTest::PICTURE);
-    lid->setPlacement(Vector5d(300.0, 200.0, 8.0, 8.0, 0.0));
-    lid->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    auto* lid = shown(new ContainerObject(), "lid", Container::OT_CONTAINEROBJECT);
     lid->setStart(300.0, 200.0, 0.0);
     lid->closedPos_ = Vector3d(300.0, 200.0, 0.0);
     lid->openPos_ = Vector3d(300.0, 180.0, 0.5);
@@ -105,10 +104,7 @@ Serializable* closedLid(Scene& room)
 // A key lying in the room that a click takes onto the pointer.
 Serializable* keyInTheRoom(Scene& room)
 {
-    auto* key = new CollectObject("key");
-    key->loadTexture(StoredNumberTest::PICTURE);
-    key->setPlacement(Vector5d(300.0, 200.0, 8.0, 8.0, 0.0));
-    key->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    auto* key = shown(new CollectObject("key"), "key", scene_types::OT_COLLECTOBJECT);
     key->setDragType(Clickable::DRAG_KEEP);
     key->dragRectOrig_ = SDL_Rect{296, 196, 8, 8};
     room.addObject(key, false);
@@ -118,10 +114,7 @@ Serializable* keyInTheRoom(Scene& room)
 // One piece of a two-piece amulet lying in the room.
 Serializable* amuletPiece(Scene& room)
 {
-    auto* piece = new CollectGroup("amulet#left");
-    piece->loadTexture(StoredNumberTest::PICTURE);
-    piece->setPlacement(Vector5d(300.0, 200.0, 8.0, 8.0, 0.0));
-    piece->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
+    auto* piece = shown(new CollectGroup("amulet#left"), "amulet#left", scene_types::OT_COLLECTGROUP);
     piece->groupCount_ = 2;
     piece->tempInventoryBounds_ = SDL_Rect{296, 196, 8, 8};
     room.addObject(piece, false);
@@ -131,13 +124,8 @@ Serializable* amuletPiece(Scene& room)
 // An altar that takes a bell, its hint ghost shown.
 Serializable* altarForABell(Scene& room)
 {
-    auto* altar = new PutObject();
-    altar->setName("altar");
-    altar->setType(scene_types::OT_PUTOBJECT);
-    altar->loadTexture(StoredNumberTest::PICTURE);
-    altar->setPlacement(Vector5d(300.0, 200.0, 8.0, 8.0, 0.0));
-    altar->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
-    altar->addObject(picture("bell", 300.0, 200.0), false);
+    auto* altar = shown(new PutObject(), "altar", scene_types::OT_PUTOBJECT);
+    altar->addObject(picture("bell"), false);
     altar->serializeCollection_ = {false};
     altar->showHint_ = 1;
     altar->succesKeyCombineCount_ = 1;
@@ -176,9 +164,7 @@ Serializable* openRing(Scene& /*room*/)
     ring->setPlacement(Vector5d(300.0, 200.0, 0.0, 0.0, 0.0));
     ring->setFlags(FLAG_VISIBLE | FLAG_ENABLED | FLAG_SENSITIVE);
     ring->setCenter(Vector2d(300.0, 200.0));
-    auto* slot = picture("cup", 300.0, 200.0);
-    slot->setType(OT_COLLECTSLOT);
-    ring->addObject(slot, false);
+    ring->addObject(shown(new DynamicObject(), "cup", OT_COLLECTSLOT), false);
     ring->collection_ = {false};
     ring->status_ = OpenState::OPEN;
     ring->countDown_ = 500;
