@@ -300,6 +300,8 @@ protected:
         // The panel writes its task lines in the current font, as the game's core file gives one.
         TestFonts::add("plain", 10, 4, {});
         getRenderer().setDeviceState(DEVICE_READY);
+        // The rules and steps of the first frame see a frame's length, whichever row runs first.
+        setFrameTime(FRAME_MS);
         initView(Vector4d(512.0, 384.0, 1024.0, 768.0));
         resetView();
         emptyLevel();

@@ -75,7 +75,8 @@ bool CollectGroup::addComponent(CollectGroup* piece)
     // would point at a piece under a name it no longer has.
     ObjectManager::eraseObject(oldName);
     ObjectManager::eraseObject(pieceName);
-    if (getComponentCount() < groupCount_ - 1)
+    // Counted up from the pieces joined: a stored count of any size compares without overflow.
+    if (getComponentCount() + 1 < groupCount_)
         setName(piece->getGroupName() + "#" + partNameOf(pieceName) + "&" + partNameOf(oldName));
     else
         setName(groupName_ + "#");

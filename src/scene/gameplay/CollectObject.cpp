@@ -11,6 +11,7 @@
 #include "scene/base/Configuration.h"
 #include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectSlot.h"
 #include "scene/gameplay/Hidden.h"
@@ -46,6 +47,10 @@ std::vector<std::string>& blickEffects()
 // it (huge or not a number) is undefined, and a huge size would make the search endless.
 constexpr double MAX_GLINT_EXTENT = 4096.0;     // pixels; far beyond any screen
 constexpr double MAX_GLINT_COORDINATE = 1 << 20; // pixels either side of the origin
+
+// The grab offset of an item held on the pointer: far beyond any item's size, near enough
+// that the item's place stays finite and countable in pixels.
+constexpr ValueRange GRAB_OFFSET{"pixels", -1.0e6, 1.0e6};
 
 int wholePixels(double value, double low, double high)
 {
@@ -585,6 +590,10 @@ void CollectObject::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("cursorX_", cursorX_);
     ar& make_nvp("cursorY_", cursorY_);
     ar& make_nvp("autoHint_", autoHint_);
+    if constexpr (Archive::is_loading::value) {
+        GRAB_OFFSET.check(cursorX_, "\"" + getName() + "\": cursorX_");
+        GRAB_OFFSET.check(cursorY_, "\"" + getName() + "\": cursorY_");
+    }
 }
 
 } // namespace vantor

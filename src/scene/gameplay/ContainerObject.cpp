@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 
+#include "scene/base/ValueRange.h"
 #include "scene/gui/Cursor.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
@@ -20,6 +23,11 @@ constexpr std::int32_t OT_COLLECTGROUP = 7;
 constexpr double MOVE_TIME = 1000.0; // ms of an opening or closing movement
 // Marker sets give a turn only when both hold the three points of a segment.
 constexpr std::size_t MARKERS_FOR_TURN = 3;
+
+// Where a part's placements and markers may lie, and its angles: far beyond any screen and
+// any turn, near enough that a motion between them stays finite and countable in pixels.
+constexpr ValueRange PLACE{"pixels", -1.0e6, 1.0e6};
+constexpr ValueRange ANGLE{"radians", -1.0e6, 1.0e6};
 
 } // namespace
 
@@ -235,6 +243,22 @@ void ContainerObject::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("repeat_", repeat_);
     ar& make_nvp("delay_", delay_);
     ar& make_nvp("cursorAnimation_", cursorAnimation_);
+    if constexpr (Archive::is_loading::value) {
+        const std::string what = "\"" + getName() + "\": ";
+        for (const auto& [place, name] : {std::pair{&openPos_, "openPos_"}, std::pair{&closedPos_, "closedPos_"}}) {
+            PLACE.check(place->x_, what + name + ".x_");
+            PLACE.check(place->y_, what + name + ".y_");
+            ANGLE.check(place->rho_, what + name + ".rho_");
+        }
+        for (const auto& [markers, name] :
+             {std::pair{&openPosColors_, "openPosColors_"}, std::pair{&closedPosColors_, "closedPosColors_"}}) {
+            for (std::size_t i = 0; i < markers->size(); ++i) {
+                const std::string at = what + name + "[" + std::to_string(i) + "]";
+                PLACE.check((*markers)[i].x_, at + ".x_");
+                PLACE.check((*markers)[i].y_, at + ".y_");
+            }
+        }
+    }
 }
 
 } // namespace vantor

@@ -1,10 +1,13 @@
 #include "scene/gameplay/DoorObject.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
 #include "scene/logic/ObjectManager.h"
@@ -227,9 +230,12 @@ bool DoorObject::updateState()
         curFrame_ = frames - 1;
     } else if (status_ == OpenState::OPENING || status_ == OpenState::CLOSING) {
         const int step = status_ == OpenState::OPENING ? 1 : -1;
-        frameDelay_ += getFrameTime();
+        // Saturated: a door without a frame rate counts for as long as it stands moving.
+        frameDelay_ = static_cast<std::int32_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(frameDelay_) + getFrameTime(), INT32_MAX));
         if (fps_ > 0.0f && frameDelay_ >= frameLength()) {
-            curFrame_ += step;
+            // A frame index a property or a file left outside the frames steps from the nearer end.
+            curFrame_ = std::clamp(curFrame_, -1, frames) + step;
             frameDelay_ = 0;
         }
         if (status_ == OpenState::OPENING && curFrame_ >= frames - 1) {
@@ -412,6 +418,12 @@ void DoorObject::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("repeat_", repeat_);
     ar& make_nvp("keepKeys_", keepKeys_);
     ar& make_nvp("keysOnly_", keysOnly_);
+    if constexpr (Archive::is_loading::value) {
+        // Only ever counted up from 0: a negative time would hold the door for weeks.
+        if (frameDelay_ < 0)
+            throw ValueRangeError("\"" + getName() + "\": frameDelay_ is " + std::to_string(frameDelay_)
+                                  + " ms, below 0");
+    }
 }
 
 } // namespace vantor

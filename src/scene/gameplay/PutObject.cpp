@@ -333,7 +333,9 @@ bool PutObject::place(std::size_t index, bool throughZone)
     const auto markPlaced = [&] {
         serializeCollection_[index] = true;
         post(ObjectEvent::KeyPlaced, 0);
-        ++succesKeyCombineCount_;
+        // Saturated: the count only ever grows, over every reset of the target.
+        if (succesKeyCombineCount_ < INT32_MAX)
+            ++succesKeyCombineCount_;
         post(ObjectEvent::KeyPlaced, succesKeyCombineCount_);
     };
     const auto showPlaced = [&] {

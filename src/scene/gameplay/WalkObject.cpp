@@ -7,6 +7,7 @@
 
 #include "scene/base/Configuration.h"
 #include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gui/Cursor.h"
 #include "scene/gui/UI.h"
@@ -35,6 +36,10 @@ constexpr std::array<const char*, 5> HINT_EFFECT_KEYS = {"door_hint_effect", "bu
 // Cursor animations that name a direction choose "walk_hint_effect_" + the direction.
 constexpr std::array<std::string_view, 10> HINT_DIRECTIONS = {"N", "NE", "E",  "SE", "S",
                                                               "SW", "W", "NW", "up", "down"};
+
+// Where the view of a close-up flies in from: far beyond any screen, near enough that the
+// fly-in's view stays finite and countable in pixels.
+constexpr ValueRange ZOOM_POINT{"pixels", -1.0e6, 1.0e6};
 
 void postZoneEvent(const std::string& source, ObjectEvent type, const std::string& destination)
 {
@@ -342,6 +347,10 @@ void WalkObject::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("particleCoef_", particleCoef_);
     ar& make_nvp("zoomPoint_", zoomPoint_);
     ar& make_nvp("noWalk_", noWalk_);
+    if constexpr (Archive::is_loading::value) {
+        ZOOM_POINT.check(zoomPoint_.x_, "\"" + getName() + "\": zoomPoint_.x_");
+        ZOOM_POINT.check(zoomPoint_.y_, "\"" + getName() + "\": zoomPoint_.y_");
+    }
 }
 
 } // namespace vantor

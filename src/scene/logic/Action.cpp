@@ -1,11 +1,15 @@
 #include "scene/logic/Action.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "scene/base/Exception.h"
 #include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/logic/Console.h"
+#include "scene/logic/NestingLevel.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
 
@@ -17,6 +21,41 @@ namespace {
 // the action machinery.
 constexpr const char* PARSE_FILE_CONST = "src\\scene\\ObjectManager";
 constexpr std::uint64_t CODE_PARSE = 1;
+
+// The places, sizes and path numbers a level stores in an action's working fields: far
+// beyond any screen, near enough that what the commands compute from them stays finite and
+// countable in pixels.
+constexpr ValueRange PLACE{"pixels", -1.0e6, 1.0e6};
+constexpr ValueRange PATH_NUMBER{"", -1.0e6, 1.0e6};
+
+// Sub-actions nest as deep as the file says: nothing the game writes nests them at all.
+constexpr int MOST_GROUP_DEPTH = 16;
+// The groups around the action being read.
+thread_local int groupsBeingRead = 0;
+
+// Refuses (ValueRangeError) a command value without a command and working fields out of
+// their ranges, as the action is read.
+void checkStored(const Action& action)
+{
+    const std::string what = "action \"" + action.value_ + "\": ";
+    // A group runs its sub-actions, never a command of its own; anything else runs its
+    // command, and a value without one ends the game.
+    const std::int32_t type = action.type_;
+    if (action.group_.empty() && (type < 1 || type > Action::COMMAND_COUNT || type == Action::CMD_NO_COMMAND))
+        throw ValueRangeError(what + "type_ is " + std::to_string(type) + ", no command");
+    PLACE.check(action.rect_.x, what + "rect_.x");
+    PLACE.check(action.rect_.y, what + "rect_.y");
+    PLACE.check(action.rect_.w, what + "rect_.w");
+    PLACE.check(action.rect_.h, what + "rect_.h");
+    // A point's size and angle make only a fixer's box, which the physics range checks.
+    for (std::size_t i = 0; i < action.points5d_.size(); ++i) {
+        const std::string at = what + "points5d_[" + std::to_string(i) + "].";
+        PLACE.check(action.points5d_[i].x_, at + "x_");
+        PLACE.check(action.points5d_[i].y_, at + "y_");
+    }
+    for (std::size_t i = 0; i < action.params_.size(); ++i)
+        PATH_NUMBER.check(action.params_[i], what + "params_[" + std::to_string(i) + "]");
+}
 
 } // namespace
 
@@ -125,9 +164,16 @@ void Action::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("params_", params_);
     ar& make_nvp("points5d_", points5d_);
     ar& make_nvp("groupType_", groupType_);
-    ar& make_nvp("group_", group_);
+    if constexpr (Archive::is_loading::value) {
+        const NestingLevel level(groupsBeingRead, MOST_GROUP_DEPTH, "action \"" + value_ + "\": group_");
+        ar& make_nvp("group_", group_);
+    } else {
+        ar& make_nvp("group_", group_);
+    }
     ar& make_nvp("file_", file_);
     ar& make_nvp("str_", str_);
+    if constexpr (Archive::is_loading::value)
+        checkStored(*this);
 }
 
 } // namespace vantor

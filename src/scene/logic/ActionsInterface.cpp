@@ -4,6 +4,7 @@
 #include "scene/logic/ActionsInterface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "scene/base/Configuration.h"
@@ -154,7 +155,10 @@ bool funcUi(Action& action, const std::string& /*source*/, const std::string& /*
         panel.showMain();
         action.timer_ = time;
     }
-    action.timer_ -= getFrameTime();
+    // Counted down from the fade's length: a stored count beyond it starts from the length,
+    // one far below never wraps round.
+    const std::int64_t left = std::min<std::int64_t>(action.timer_, std::max(time, 0)) - getFrameTime();
+    action.timer_ = static_cast<std::int32_t>(std::max<std::int64_t>(left, INT32_MIN));
     const bool fadingOut = mode == "off";
     if (action.timer_ > 0 && time > 0) {
         const float left = static_cast<float>(action.timer_) / static_cast<float>(time);

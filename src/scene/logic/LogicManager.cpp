@@ -1,12 +1,16 @@
 #include "scene/logic/LogicManager.h"
 
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "scene/base/Logger.h"
 #include "scene/base/TextHelpers.h"
 #include "scene/core/LevelItems.h"
+#include "scene/logic/NestingLevel.h"
 #include "scene/object/ArchiveTypes.h"
 
 namespace vantor {
@@ -14,6 +18,24 @@ namespace vantor {
 namespace {
 
 constexpr const char* FILE_CONST = "src/scene/LogicManager";
+constexpr std::uint64_t CODE_WARNING = 0x1000000080000000ULL;
+
+// The parts of a variable's name ("a.b.c": three), each a level of the tree: far more than
+// any story needs, few enough that the tree is walked, copied and read by recursion safely.
+constexpr std::size_t MOST_VARIABLE_PARTS = 64;
+// The buckets around the one being read.
+thread_local int bucketsBeingRead = 0;
+
+// A name of more parts than are kept, which is left alone with a warning.
+bool tooDeep(const LogicPath& path, std::string_view name, const char* function)
+{
+    if (path.size() <= MOST_VARIABLE_PARTS)
+        return false;
+    VLOG(CODE_WARNING, FILE_CONST, function)
+        << "WARNING: variable \"" << name.substr(0, 64) << "...\" has " << path.size() << " parts, more than the "
+        << MOST_VARIABLE_PARTS << " kept; it is left alone" << logEnd;
+    return true;
+}
 
 } // namespace
 
@@ -128,14 +150,15 @@ void LogicManager::init() {}
 bool LogicManager::set(std::string_view name, std::string value)
 {
     const LogicPath path = split(name, ".");
-    if (path.empty())
+    if (path.empty() || tooDeep(path, name, "vantor::LogicManager::set"))
         return false;
     return root_.set(path, std::move(value));
 }
 
 bool LogicManager::unset(std::string_view name)
 {
-    return root_.erase(split(name, "."));
+    const LogicPath path = split(name, ".");
+    return !tooDeep(path, name, "vantor::LogicManager::unset") && root_.erase(path);
 }
 
 std::string LogicManager::get(std::string_view name) const
@@ -162,12 +185,16 @@ std::int32_t LogicManager::getInt(std::string_view name) const
 bool LogicManager::push(std::string_view name)
 {
     const LogicPath path = split(name, ".");
+    if (tooDeep(path, name, "vantor::LogicManager::push"))
+        return false;
     return stack_.setBucket(path, root_.get(path));
 }
 
 bool LogicManager::pop(std::string_view name)
 {
     const LogicPath path = split(name, ".");
+    if (tooDeep(path, name, "vantor::LogicManager::pop"))
+        return false;
     LogicVarBucket saved = stack_.get(path);
     // A copy without a name was taken of a missing variable (or of the root): what the
     // variable became since then stays.
@@ -236,7 +263,13 @@ template <class Archive>
 void LogicVarBucket::serialize(Archive& ar, const unsigned int /*version*/)
 {
     using boost::serialization::make_nvp;
-    ar& make_nvp("nodes_", nodes_);
+    if constexpr (Archive::is_loading::value) {
+        // Below the root, one level for each part of a name.
+        const NestingLevel level(bucketsBeingRead, static_cast<int>(MOST_VARIABLE_PARTS), "variables: nodes_");
+        ar& make_nvp("nodes_", nodes_);
+    } else {
+        ar& make_nvp("nodes_", nodes_);
+    }
     ar& make_nvp("var_", var_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "scene/logic/StepperKinds.h"
@@ -116,9 +117,12 @@ void Step::addRect(const SDL_Rect& rect)
 
 bool Step::execute(Serializable* object)
 {
-    timer_ -= getFrameTime();
-    if (timer_ > 0)
+    // In wide numbers: a delay far below 0 runs out at once instead of wrapping round.
+    const std::int64_t left = static_cast<std::int64_t>(timer_) - getFrameTime();
+    if (left > 0) {
+        timer_ = static_cast<std::int32_t>(left);
         return false;
+    }
     timer_ = 0;
     return runKind(*this, object);
 }

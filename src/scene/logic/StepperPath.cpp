@@ -10,6 +10,7 @@
 // points; its distance travelled is in the step.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -29,10 +30,14 @@ namespace vantor::step_kinds {
 
 namespace {
 
-
 // argv_: the number of points n, then per point x, y, angle, alpha, speed, scale.
 constexpr std::size_t VALUES_PER_POINT = 6;
 constexpr std::size_t MIN_POINTS = 3;
+// Every number of a point lies within this (pixels, radians, opacity, pixels a second, scale),
+// and the points lie within this many pixels of one another in all: the path is sampled every
+// few pixels when it is built, which must take a frame's time at most.
+constexpr float MOST_PATH_NUMBER = 1.0e6f;
+constexpr double MOST_PATH_LENGTH = 1.0e6;
 
 // The control points of the step; none when its arguments are malformed.
 std::vector<CMSplinePoint> pathPoints(const std::vector<float>& argv)
@@ -42,9 +47,17 @@ std::vector<CMSplinePoint> pathPoints(const std::vector<float>& argv)
     const std::size_t n = (argv.size() - 1) / VALUES_PER_POINT;
     if (argv[0] != static_cast<float>(n))
         return {};
+    const auto usable = [](float value) { return std::fabs(value) <= MOST_PATH_NUMBER; };
+    if (!std::all_of(argv.begin() + 1, argv.end(), usable))
+        return {};
     std::vector<CMSplinePoint> points(n);
+    double length = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const float* v = &argv[1 + i * VALUES_PER_POINT];
+        if (i > 0)
+            length += std::hypot(v[0] - points[i - 1].position_.x_, v[1] - points[i - 1].position_.y_);
+        if (length > MOST_PATH_LENGTH)
+            return {};
         points[i].position_ = Vector3d(v[0], v[1], v[2]);
         points[i].alpha_ = v[3];
         points[i].speed_ = v[4];
@@ -163,8 +176,9 @@ bool splineMove(Step& step, Serializable* object)
     const CMSpline* path = runningPath(name, points, object);
     if (path == nullptr)
         return true;
-    const float before = step.var_;
     const float length = path->getLength();
+    // The distance kept in a save lies on the path; one that does not counts from its nearer end.
+    const float before = std::isnan(step.var_) ? 0.0f : std::clamp(step.var_, 0.0f, length);
     float distance = before + static_cast<float>(getFrameTime()) * path->getSpeed(before) / 1000.0f;
     distance = std::min(std::max(distance, 0.0f), length);
     const int segment = path->segmentAt(distance);

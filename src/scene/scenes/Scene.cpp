@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/MathHelpers.h"
+#include "scene/base/TextHelpers.h"
+#include "scene/base/ValueRange.h"
 #include "scene/gameplay/Collect.h"
 #include "scene/gameplay/CollectObject.h"
 #include "scene/gameplay/Container.h"
@@ -50,6 +53,10 @@ constexpr int BLICK_VARIATION_FALLBACK = 10000;
 
 // A zoom or fly-in opening that takes no time would jump; a missing setting means a second.
 constexpr float DEFAULT_ZOOM_TIME = 1000.0f;
+
+// Where a fly-in starts from: far beyond any screen, near enough that the view it starts with
+// stays finite and countable in pixels.
+constexpr ValueRange EMERGING_POINT{"pixels", -1.0e6, 1.0e6};
 
 void postSceneEvent(const std::string& name, ObjectEvent type)
 {
@@ -360,8 +367,9 @@ Serializable* Scene::getObjectAt(int x, int y)
     const Vector4d v = viewRect_;
     const Vector4d c = getView();
     if (v != c) {
-        x = static_cast<int>(std::trunc(x - x * (1.0 - v.w_ / c.w_) + ((v.x_ - v.w_ / 2) - (c.x_ - c.w_ / 2))));
-        y = static_cast<int>(std::trunc(y - y * (1.0 - v.h_ / c.h_) + ((v.y_ - v.h_ / 2) - (c.y_ - c.h_ / 2))));
+        // Saturated: a view without size, or one the settings put far off, maps nowhere near an int's end.
+        x = doubleToInt(std::trunc(x - x * (1.0 - v.w_ / c.w_) + ((v.x_ - v.w_ / 2) - (c.x_ - c.w_ / 2))));
+        y = doubleToInt(std::trunc(y - y * (1.0 - v.h_ / c.h_) + ((v.y_ - v.h_ / 2) - (c.y_ - c.h_ / 2))));
     }
     // An open dialog is modal.
     if (!objects_.empty() && objects_.front() != nullptr && objects_.front()->getType() == OT_DIALOG)
@@ -449,7 +457,11 @@ bool Scene::update(int dt)
             mean = getConfigInt(BLICK_DELAY_KEYS[difficulty].mean, 0);
             variation = getConfigInt(BLICK_DELAY_KEYS[difficulty].variation, 0);
         }
-        autoHintTimer_ = randomInt(mean - variation, mean + variation);
+        // The settings' sum and difference in wide numbers, brought back into an int's range.
+        const auto bounded = [](std::int64_t value) {
+            return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+        };
+        autoHintTimer_ = randomInt(bounded(std::int64_t(mean) - variation), bounded(std::int64_t(mean) + variation));
         if (autoHintTimer_ > 0)
             startIdleBlick();
     }
@@ -730,8 +742,11 @@ void Scene::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("autoHintTimer_", autoHintTimer_);
     ar& make_nvp("emergingType_", emergingType_);
     ar& make_nvp("emergingPoint_", emergingPoint_);
-    if constexpr (Archive::is_loading::value)
+    if constexpr (Archive::is_loading::value) {
+        EMERGING_POINT.check(emergingPoint_.x_, "\"" + getName() + "\": emergingPoint_.x_");
+        EMERGING_POINT.check(emergingPoint_.y_, "\"" + getName() + "\": emergingPoint_.y_");
         resetAfterLoad();
+    }
 }
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 // the physics world, the snapshot record, and the textures around a device reset.
 #include <initializer_list>
 #include <iostream>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -11,6 +12,7 @@
 
 #include "platform/win32/Process.h"
 #include "scene/base/Logger.h"
+#include "scene/base/ValueRange.h"
 #include "scene/core/LevelItems.h"
 #include "scene/gameplay/Hidden.h"
 #include "scene/gui/Cursor.h"
@@ -36,6 +38,12 @@ constexpr const char* FILE_CONST = "src/scene/SceneManager";
 
 // Box2D's gravity in the game's world: downwards on the screen.
 constexpr float GRAVITY_Y = 10.0f;
+
+// The screen a level is laid out for: far beyond any display, small enough that sizes and
+// areas computed from it stay within an int.
+constexpr int MOST_SCREEN_SIDE = 16384; // pixels
+// The dim layer's opacities.
+constexpr ValueRange DIM{"", 0.0, 1.0};
 
 template <class List>
 void deleteAll(List& objects)
@@ -273,6 +281,13 @@ void SceneManager::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("effectsEnabled_", effectsEnabled_);
     ar& make_nvp("isStarted_", isStarted_);
     if constexpr (loading) {
+        for (const auto& [side, name] : {std::pair{width_, "width_"}, std::pair{height_, "height_"}})
+            if (side < 1 || side > MOST_SCREEN_SIDE)
+                throw ValueRangeError(std::string("SceneManager: ") + name + " is " + std::to_string(side)
+                                      + ", outside 1 to " + std::to_string(MOST_SCREEN_SIDE) + " pixels");
+        DIM.check(dimCoef_, "SceneManager: dimCoef_");
+        DIM.check(dimCoefMin_, "SceneManager: dimCoefMin_");
+        DIM.check(dimCoefMax_, "SceneManager: dimCoefMax_");
         createWorld();
         snapshotDone_ = true;
         snapshotSceneName_.clear();

@@ -151,6 +151,32 @@ TEST_F(GemPieces, JoiningIsRefusedOrHandedOnAsThePartsSay)
     }
 }
 
+// The count a piece carries comes from its file: whatever it says, joining compares it
+// without overflow, a count of one piece or less naming the item whole.
+TEST_F(GemPieces, JoiningTakesAnyStoredCountOfPieces)
+{
+    struct Case {
+        std::int32_t count;
+        const char* name;
+    };
+    const Case cases[] = {
+        {INT32_MIN, "gem#"},
+        {0, "gem#"},
+        {3, "gem#b&a"},
+        {INT32_MAX, "gem#b&a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        TearDown();
+        SetUp();
+        CollectGroup* a = pieces_[0];
+        inventorize({a});
+        a->groupCount_ = c.count;
+        ASSERT_TRUE(pieces_[1]->acceptItem(a));
+        EXPECT_EQ(a->getName(), c.name);
+    }
+}
+
 TEST_F(GemPieces, OnlyTheWholeItemGoesOnTheCursorAndCarriesItsPieces)
 {
     CollectGroup* a = pieces_[0];

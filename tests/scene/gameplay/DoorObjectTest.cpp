@@ -184,6 +184,41 @@ TEST_F(Door, ARateNearZeroHoldsTheFirstFrameForGood)
     }
 }
 
+// A door without a frame rate counts its time for as long as it stands moving; a frame index
+// left outside the frames steps from the nearer end. Neither wraps round.
+TEST_F(Door, ItsCountAndFrameIndexStayInRangeWhateverTheyStartFrom)
+{
+    door_.fps_ = 0.0f;
+    door_.status_ = 4;
+    door_.frameDelay_ = INT32_MAX - 10;
+    door_.updateState();
+    EXPECT_EQ(door_.frameDelay_, INT32_MAX) << "the count saturates";
+    EXPECT_EQ(door_.getStatus(), 4);
+
+    struct Case {
+        std::int32_t status;
+        std::int32_t from;
+        std::int32_t frameAfter;
+        std::int32_t statusAfter;
+    };
+    const Case cases[] = {
+        {4, INT32_MAX, 2, 3}, // opening past the last frame: open
+        {4, INT32_MIN, 0, 4}, // opening from far before the first: from the start
+        {5, INT32_MIN, 0, 2}, // closing past the first: closed
+        {5, INT32_MAX, 2, 5}, // closing from far after the last: from the end
+    };
+    door_.fps_ = 50.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        door_.status_ = c.status;
+        door_.curFrame_ = c.from;
+        door_.frameDelay_ = 0;
+        door_.updateState();
+        EXPECT_EQ(door_.curFrame_, c.frameAfter);
+        EXPECT_EQ(door_.getStatus(), c.statusAfter);
+    }
+}
+
 TEST_F(Door, AOneWayDoorSwitchesOnceAndALockedOneOnlyReportsTheClick)
 {
     door_.setCursorAnimation("hand");

@@ -85,6 +85,17 @@ TEST_F(PutTarget, KeysOnTheZoneFillTheFirstUnplacedPartOfTheirName)
         EXPECT_FALSE(part(i)->isVisible()) << "placed parts are hidden without \"parts\"";
 }
 
+// The count of placements only grows, over every reset: at the end of its range it stays there.
+TEST_F(PutTarget, ThePlacementCountSaturates)
+{
+    addZone();
+    target_.succesKeyCombineCount_ = INT32_MAX;
+    CollectObject key("A");
+    EXPECT_TRUE(target_.dropOn(&key));
+    EXPECT_EQ(target_.succesKeyCombineCount_, INT32_MAX);
+    EXPECT_EQ(bus_.take(), (Events{"lock 10 0 A", "lock 10 0", "lock 31 0", "lock 31 2147483647"}));
+}
+
 TEST_F(PutTarget, WithoutAZoneTheKeyMustLandOnItsPart)
 {
     struct Case {

@@ -212,6 +212,40 @@ TEST_F(InterfaceCommands, UiFadesThePanelsMainPartInOrOutOverItsTime)
     }
 }
 
+// A fade read back from a file goes on from its stored count: one beyond the fade's length
+// starts from the length, one far below it ends the fade without wrapping round.
+TEST_F(InterfaceCommands, UiGoesOnFromAnyStoredCount)
+{
+    struct Case {
+        std::int32_t stored;
+        int calls;
+        float opacityAfterFirst;
+    };
+    const Case cases[] = {
+        {100, 5, 0.4f}, // 100 of 200 ms left, 20 gone: 80 left
+        {INT32_MAX, 10, 0.9f},
+        {INT32_MIN, 1, 1.0f},
+    };
+    UI& panel = SceneManager::getUI();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        panel.showMain();
+        panel.setOwnOpacity(1.0f);
+        Action action("$ui off{time=200}", "");
+        action.firstRun_ = false;
+        action.timer_ = c.stored;
+        int calls = 1;
+        bool finished = action.execute("", "room");
+        EXPECT_FLOAT_EQ(panel.getOpacity(), c.opacityAfterFirst);
+        while (!finished && calls < 100) {
+            finished = action.execute("", "room");
+            ++calls;
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_FALSE(panel.isMainShown());
+    }
+}
+
 // ------------------------------------------------------------------- menus and covers
 
 TEST_F(InterfaceCommands, PopupOpensAMenuAndItsOwnRuleClosesIt)

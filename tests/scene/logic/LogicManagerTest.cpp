@@ -72,6 +72,36 @@ TEST_F(LogicVariables, ANameThatAddressesTheRootIsRefused)
     EXPECT_EQ(store().get("a"), "1");
 }
 
+// Each part of a name is a level of the tree, which is walked and read by recursion: a name of
+// more parts than are kept is left alone, with a warning naming it.
+TEST_F(LogicVariables, ANameOfTooManyPartsIsLeftAlone)
+{
+    test::LogCapture log;
+    const auto nameOf = [](std::size_t parts) {
+        std::string name = "p";
+        for (std::size_t i = 1; i < parts; ++i)
+            name += ".p";
+        return name;
+    };
+    const std::string kept = nameOf(64);
+    const std::string tooDeep = nameOf(65);
+    EXPECT_TRUE(store().set(kept, "1"));
+    EXPECT_EQ(store().get(kept), "1");
+    EXPECT_TRUE(log.takeTexts().empty());
+
+    EXPECT_FALSE(store().set(tooDeep, "2"));
+    EXPECT_FALSE(store().push(tooDeep));
+    EXPECT_FALSE(store().pop(tooDeep));
+    EXPECT_FALSE(store().unset(tooDeep));
+    const std::vector<std::string> warnings = log.takeTexts();
+    ASSERT_EQ(warnings.size(), 4u);
+    for (const std::string& warning : warnings)
+        EXPECT_EQ(warning.rfind("WARNING: variable \"p.p.p", 0), 0u) << warning;
+    EXPECT_EQ(store().get(tooDeep), "");
+    EXPECT_TRUE(store().stack_.nodes_.empty());
+    EXPECT_EQ(store().get(kept), "1");
+}
+
 TEST_F(LogicVariables, MissingVariablesReadEmpty)
 {
     store().set("a.b", "1");

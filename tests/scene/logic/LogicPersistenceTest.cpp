@@ -1,10 +1,12 @@
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "scene/object/SnapshotIArchive.h"
 #include <boost/archive/binary_oarchive.hpp>
 #include <gtest/gtest.h>
 
+#include "scene/base/ValueRange.h"
 #include "scene/core/TypeRegistration.h"
 #include "scene/logic/Action.h"
 #include "scene/logic/LogicManager.h"
@@ -57,7 +59,7 @@ TEST(RulePersistenceTest, RuleWithItsActionsAndProgressRoundTrips)
 {
     Rule rule("door", ObjectEvent::LDownOpened, 3, "key");
     Action group;
-    group.group_ = {waitingAction(), Action()};
+    group.group_ = {waitingAction(), Action("$wait 100", "door")};
     rule.addAction(waitingAction());
     rule.addAction(group);
     rule.module_ = "hall";
@@ -93,6 +95,41 @@ TEST(RulePersistenceTest, RuleWithItsActionsAndProgressRoundTrips)
     ASSERT_EQ(back.actions_[1].group_.size(), 2u);
     EXPECT_EQ(back.actions_[1].group_[0].str_, "half done");
     EXPECT_TRUE(back.actions_[1].group_[1].firstRun_);
+}
+
+// Sub-actions and variables are read by recursion: a file that nests them deeper than the
+// game ever does is refused before its depth can exhaust the stack.
+TEST(NestingPersistenceTest, ActionsAndVariablesNestedPastTheirBoundAreRefused)
+{
+    const auto nestedActions = [](int depth) {
+        Action action("$wait 1", "door");
+        for (int i = 0; i < depth; ++i) {
+            Action group;
+            group.group_.push_back(std::move(action));
+            action = std::move(group);
+        }
+        return action;
+    };
+    EXPECT_EQ(test::binaryRoundTrip(nestedActions(16)).group_.size(), 1u);
+    try {
+        test::binaryRoundTrip(nestedActions(17));
+        ADD_FAILURE() << "sub-actions 17 deep are read";
+    } catch (const ValueRangeError& error) {
+        EXPECT_NE(std::string(error.what()).find("group_ nested more than 16 deep"), std::string::npos) << error.what();
+    }
+
+    const auto nestedVariables = [](std::size_t parts) {
+        LogicVarBucket root;
+        root.set(LogicPath(parts, "p"), "1");
+        return root;
+    };
+    EXPECT_EQ(test::binaryRoundTrip(nestedVariables(64)).get(LogicPath(64, "p")).var_.content_.second, "1");
+    try {
+        test::binaryRoundTrip(nestedVariables(65));
+        ADD_FAILURE() << "a variable of 65 parts is read";
+    } catch (const ValueRangeError& error) {
+        EXPECT_NE(std::string(error.what()).find("nodes_ nested more than 64 deep"), std::string::npos) << error.what();
+    }
 }
 
 TEST(LogicManagerPersistenceTest, OnlyTheVariableTreeTravels)

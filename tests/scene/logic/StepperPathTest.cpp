@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,7 +133,13 @@ TEST_F(PathMove, MalformedStepsAndObjectsThatCannotMoveFinishAtOnce)
     wrongCount[0] = 4;
     std::vector<float> extra = line.argv_;
     extra.push_back(1);
+    std::vector<float> notANumber = line.argv_;
+    notANumber[1] = std::nanf("");
     const Case cases[] = {
+        {"a number that is not one", notANumber},
+        {"a point far off", pathStep({LINE[0], LINE[1], {2.0e6f, 0, 1, 0, 100, 2}}).argv_},
+        {"a speed beyond any", pathStep({LINE[0], LINE[1], {200, 0, 1, 0, 1.0e7f, 2}}).argv_},
+        {"points too far apart in all", pathStep({LINE[0], {6.0e5f, 0, 0, 1, 100, 1}, LINE[0]}).argv_},
         {"two points", pathStep({LINE[0], LINE[2]}).argv_},
         {"a count that is not the number of points", wrongCount},
         {"a point cut short", std::vector<float>(line.argv_.begin(), line.argv_.end() - 1)},
@@ -214,6 +222,31 @@ TEST_F(PathMove, TheNameIsFreeAgainWhenTheMovingObjectEndsOrDropsItsMove)
         EXPECT_NEAR(second->getPosition().y_, 300.0, 1e-3);
         second.reset();
         EXPECT_FALSE(registered("bird"));
+    }
+}
+
+// The distance a file stores lies on the path: one off it goes on from the nearer end.
+TEST_F(PathMove, AStoredDistanceOffThePathGoesOnFromItsNearerEnd)
+{
+    struct Case {
+        float stored;
+        double x;
+        bool finished;
+    };
+    const Case cases[] = {
+        {std::nanf(""), 2.0, false},
+        {std::numeric_limits<float>::infinity(), 200.0, true},
+        {1.0e30f, 200.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto bird = mover("bird");
+        Step step = pathStep(LINE);
+        step.var_ = c.stored;
+        bird->addStep(step);
+        EXPECT_EQ(bird->updateStepper(), c.finished);
+        EXPECT_NEAR(bird->getPosition().x_, c.x, 1e-3);
+        pathEvents();
     }
 }
 

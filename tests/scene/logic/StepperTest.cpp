@@ -83,6 +83,27 @@ TEST_F(StepperTest, OnlyTheFrontStepCountsDown)
     EXPECT_TRUE(object.getDestroy());
 }
 
+// A delay read back from a file counts down from whatever it is: one far below 0 has run out.
+TEST_F(StepperTest, AnyStoredDelayCountsDownWithoutWrappingRound)
+{
+    struct Case {
+        std::int32_t delay;
+        bool finished;
+        std::int32_t left;
+    };
+    const Case cases[] = {{INT32_MIN, true, 0}, {-1, true, 0}, {INT32_MAX, false, INT32_MAX - 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        Serializable object("a");
+        object.flags_ = 0;
+        object.addStep(Step(ST_SHOW, c.delay));
+        EXPECT_EQ(object.updateStepper(), c.finished);
+        EXPECT_EQ(object.isVisible(), c.finished);
+        if (!c.finished)
+            EXPECT_EQ(object.stepper_->steps_[0].timer_, c.left);
+    }
+}
+
 TEST_F(StepperTest, EachObjectKindActsOnItsObject)
 {
     struct Case {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include "scene/gameplay/WalkObject.h"
 #include "scene/object/EffectObject.h"
 #include "scene/object/Stepper.h"
+#include "scene/renderer/ScreenMode.h"
 #include "scene/scenes/SceneManagerFixture.h"
 
 namespace vantor {
@@ -247,6 +250,14 @@ TEST_F(SceneBehaviourTest, HitTestOffersTheExitsByTheControlsAndADialogIsModal)
     EXPECT_EQ(room->getObjectAt(10, 10)->getName(), "chair");
     room->clearSteps();
 
+    // A view far off, or not a view at all, maps every point somewhere, if nowhere near anything.
+    const double nan = std::nan("");
+    for (const Vector4d view : {Vector4d(1.0e300, 1.0e300, 1.0e300, 1.0e300), Vector4d(nan, nan, nan, nan)}) {
+        room->setViewRect(view);
+        room->getObjectAt(10, 10);
+    }
+    room->setViewRect(getSavedView());
+
     auto* dialog = addObject(*room, "dialog", 900, 700, 10, 10);
     dialog->setType(12);
     EXPECT_EQ(room->getObjectAt(10, 10), dialog) << "a dialog in front takes every point";
@@ -442,6 +453,9 @@ TEST_F(SceneBehaviourTest, IdleSparkleTimerFollowsTheDifficultysSettings)
         {"both zero: no pick, read again next frame", "0", "0", 0, 0},
         {"no variation: exactly the mean", "5000", "0", 5000, 5000},
         {"a variation: mean - var to mean + var - 1", "5000", "1000", 4000, 5999},
+        // The settings come from the core file: their sum and difference stay in an int.
+        {"a mean at the top", "2147483647", "1000", 2147482647, 2147483647},
+        {"a variation beyond the mean's range", "-2147483648", "2147483647", INT32_MIN, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
