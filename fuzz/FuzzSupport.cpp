@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <SDL/SDL.h>
+#include <signal.h>
 
 #include <boost/iostreams/copy.hpp>
 #include <boost/iostreams/filtering_stream.hpp>
@@ -32,6 +34,7 @@
 #include "scene/effects/EParticle.h"
 #include "scene/effects/ParticleManager.h"
 #include "scene/gui/Cursor.h"
+#include "scene/logic/LogicManager.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/Blitable.h"
 #include "scene/object/SnapshotIArchive.h"
@@ -68,6 +71,30 @@ void removeScratchRoot()
     throw ProcessEnded(status);
 }
 
+// SDL takes SIGINT and SIGTERM as it brings its video up, where nothing had taken them, to queue
+// a QUIT, which a target would play as an input's and run on: what the process had before is put
+// back, so that libFuzzer (which sets its own only where none is set) ends the run on them as it
+// ends any target.
+class StopSignalsKept {
+public:
+    StopSignalsKept()
+    {
+        sigaction(SIGINT, nullptr, &interrupt_);
+        sigaction(SIGTERM, nullptr, &terminate_);
+    }
+    ~StopSignalsKept()
+    {
+        sigaction(SIGINT, &interrupt_, nullptr);
+        sigaction(SIGTERM, &terminate_, nullptr);
+    }
+    StopSignalsKept(const StopSignalsKept&) = delete;
+    StopSignalsKept& operator=(const StopSignalsKept&) = delete;
+
+private:
+    struct sigaction interrupt_ {};
+    struct sigaction terminate_ {};
+};
+
 } // namespace
 
 void useScratchUserFolder()
@@ -80,7 +107,9 @@ void useScratchUserFolder()
     std::atexit(removeScratchRoot);
     setenv("XDG_DATA_HOME", pattern.c_str(), 1);
 
-    // The log goes nowhere: its file is the null device before the logger opens it.
+    // The log goes nowhere: its file is the null device before the logger opens it. (The
+    // logger's start brings up the scene manager, and SDL's video with it.)
+    const StopSignalsKept kept;
     const fs::path folder = ProfileManager::findDataFolder();
     fs::create_directories(folder);
     fs::create_symlink("/dev/null", folder / "work.log");
@@ -112,6 +141,8 @@ void mountGame(const fs::path& folder)
 {
     PhysFS::init(nullptr, false);
     mountPacks(folder.string());
+    // The scene manager brings SDL's video up (again, after the orderly end of a QUIT).
+    const StopSignalsKept kept;
     SceneManager::instance();
     // The program's particle steps: 10 to 100 ms, whatever the frame's length.
     SPK::System::setClampStep(true, 0.1f);
@@ -150,6 +181,7 @@ std::time_t anOrdinaryDay(std::time_t* out)
 void startEventQueue()
 {
     // The video subsystem runs SDL's event queue; the dummy driver opens no window.
+    const StopSignalsKept kept;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         failSetUp(std::string("SDL's event queue does not start: ") + SDL_GetError());
@@ -256,6 +288,19 @@ void useEventQueue()
     eventQueueUsed = true;
 }
 
+namespace {
+
+// The logic variables, and those a level puts aside for the next, outlive the clear of a level,
+// as in the game.
+void forgetLogicVariables()
+{
+    LogicManager& logic = LogicManager::instance();
+    logic.stack_ = LogicVarBucket();
+    logic.root_ = LogicVarBucket();
+}
+
+} // namespace
+
 void startInput()
 {
     SDL_Event left;
@@ -267,6 +312,7 @@ void startInput()
     Cursor::setWindowX(0);
     Cursor::setWindowY(0);
     Cursor::leftButtonDown_ = false;
+    forgetLogicVariables();
     // Every random source the game draws from, and its clocks, as at the first input: the
     // timers' delays, the random blinks, the misclicks counted in a window of time, the
     // credits' day.
@@ -279,6 +325,11 @@ void startInput()
     Cursor::missClicks_.clear();
     Cursor::penaltyStart_.reset();
     SceneManager::clock_ = &anOrdinaryDay;
+}
+
+void endInput()
+{
+    forgetLogicVariables();
 }
 
 void playEveryEffect()

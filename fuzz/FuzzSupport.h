@@ -60,8 +60,9 @@ inline constexpr int FRAME_MS = 20;
 // One frame of FRAME_MS as the frame loop plays it (and as long on the clock startInput sets):
 // the event bus's two passes around the scene manager's update (rules' steps, screens,
 // effects), with the events SDL's queue holds pumped between the first pass and the update
-// when `input` (see useEventQueue), its frame drawn by the renderer that draws nothing, and
-// the rules queued in it. The frame's other requests (loads, saves, screen modes) are dropped:
+// when `input` (see useEventQueue), its frame drawn by the current renderer (the one that draws
+// nothing: its device is never ready, unless a target's renderer has one), and the rules queued
+// in it. The frame's other requests (loads, saves, screen modes) are dropped:
 // a level played here neither reads nor writes files, and leaves nothing to the next input.
 void playFrame(bool input);
 
@@ -76,10 +77,16 @@ void playLoadedLevel();
 void useEventQueue();
 
 // Starts an input from where any other starts: nothing left in SDL's event queue, the
-// pointer at the screen's top left corner with no button down, every random generator of the
-// game started the same, and the clocks the game reads going by the frames played (see
-// playFrame) from the same time, on a day that is no credits day.
+// pointer at the screen's top left corner with no button down, no logic variable (nor any a
+// level put aside), every random generator of the game started the same, and the clocks the
+// game reads going by the frames played (see playFrame) from the same time, on a day that is no
+// credits day.
 void startInput();
+
+// Ends an input that startInput started, once its level is cleared: what outlives the clear
+// (the logic variables) is let go, so that the input frees what it made. libFuzzer runs an
+// input a second time, looking for a leak, when it does not.
+void endInput();
 
 // Builds each effect the particle manager's library holds and runs it for PLAY_FRAMES
 // frames, drawn after each, then lets it go.
