@@ -1,10 +1,13 @@
 #include "scene/gameplay/Hidden.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <string>
 
 #include "scene/base/Configuration.h"
 #include "scene/base/RGBQUAD.h"
+#include "scene/base/ValueRange.h"
 #include "scene/logic/ObjectManager.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/object/EffectObject.h"
@@ -18,6 +21,10 @@
 namespace vantor {
 
 namespace {
+
+// Where a line of the list lies and how wide it is: each frame turns these into whole pixels
+// and the found-item effect starts at a line's centre.
+constexpr ValueRange LINE_BOX{"pixels", -1.0e6, 1.0e6};
 
 bool setHasObject(const HiddenSet& set, const std::string& name)
 {
@@ -322,6 +329,13 @@ void Hidden::serialize(Archive& ar, const unsigned int /*version*/)
     ar& make_nvp("repo_", repo_);
     ar& make_nvp("lines_", lines_);
     if constexpr (Archive::is_loading::value) {
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const std::string line = "\"" + getName() + "\": lines_[" + std::to_string(i) + "].";
+            LINE_BOX.check(lines_[i].x, line + "x");
+            LINE_BOX.check(lines_[i].y, line + "y");
+            LINE_BOX.check(lines_[i].w, line + "w");
+            LINE_BOX.check(lines_[i].h, line + "h");
+        }
         for (const auto& [name, set] : repo_)
             if (const std::string damage = set.damage(); !damage.empty())
                 throw SnapshotError("damaged archive: the hidden-object set \"" + name + "\" " + damage);

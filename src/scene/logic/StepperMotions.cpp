@@ -326,7 +326,9 @@ bool elasticPulse(Step& step, Serializable* object)
     const float t1 = step.argv_[1];
     const float t2 = step.argv_[3];
     const float t3 = step.argv_[5];
-    if (step.var_ < 0.0f)
+    // A time that is not a number (as a damaged save may hold it) starts the pulse again: it
+    // would never reach its end.
+    if (!(step.var_ >= 0.0f))
         step.var_ = 0.0f;
     const float dt = static_cast<float>(getFrameTime());
     step.var_ += dt;
@@ -359,7 +361,9 @@ bool scale(Step& step, Serializable* object)
     auto* scaled = dynamic_cast<Blitable*>(object);
     if (scaled == nullptr || step.argv_.size() != 2 || !allFinite(step.argv_, 2) || !(step.argv_[0] > 0.0f))
         return true;
-    if (step.var_ < 0.0f)
+    // A starting scale not yet taken, or one that is not a finite number (as a damaged save may
+    // hold it), is taken now: from it no target is ever reached.
+    if (!(step.var_ >= 0.0f) || !std::isfinite(step.var_))
         step.var_ = scaled->getScale();
     const float target = step.argv_[1] * step.var_;
     const bool growing = target > step.var_;

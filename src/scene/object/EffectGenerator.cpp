@@ -143,9 +143,15 @@ Vector3d EffectGenerator::getPosition() const
 
 void EffectGenerator::setPosition(const Vector5d& placement)
 {
-    position_ = Vector3d(placement.x_, placement.y_, placement.rho_);
+    // An object may stand farther off than effects may start (placements reach a billion
+    // pixels): its effects start at the nearest point they may, where no one sees them either,
+    // so that a save taken then is not refused for them. Not a number keeps the point it had.
+    const auto within = [](double value, double was) {
+        return std::isnan(value) ? was : std::clamp(value, SPAWN_POINT.low, SPAWN_POINT.high);
+    };
+    position_ = Vector3d(within(placement.x_, position_.x_), within(placement.y_, position_.y_), placement.rho_);
     for (const auto& effect : particles)
-        effect->setPosition(placement.x_, placement.y_);
+        effect->setPosition(position_.x_, position_.y_);
 }
 
 std::string EffectGenerator::getEffectName() const

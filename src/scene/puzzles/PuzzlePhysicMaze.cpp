@@ -105,6 +105,9 @@ void PuzzlePhysicMaze::checkPhysics() const
     range::SCALE.check(physScale_, what + "physScale_");
     range::ACCELERATION.check(gravity_, what + "gravity_");
     range::checkRect(actorPosition_, physScale_, 0.0, what + "actorPosition_");
+    if (fixPositions_.size() > MOST_WALLS)
+        throw PhysicsRangeError(what + "fixPositions_ holds " + std::to_string(fixPositions_.size())
+                                + " walls, more than the " + std::to_string(MOST_WALLS) + " a board takes");
     for (const Vector5d& wall : fixPositions_)
         range::checkRect(wall, physScale_, 0.0, what + "fixPositions_");
     // The ball is put on the goal when the puzzle is solved; the walls turn about the board.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ namespace vantor {
 class PuzzlePhysicMaze : public virtual DynamicObject {
 public:
     static constexpr std::int32_t OT_PUZZLEPHYSICMAZE = 38;
+    // Walls a board holds at most: each is a body made as the board is read and turned in
+    // every frame the board is dragged.
+    static constexpr std::size_t MOST_WALLS = 256;
 
     // Named "undefined"; type 1; no ball, no walls, no world, all flags off; 100 pixels
     // per metre.

@@ -1,6 +1,7 @@
 // The stored numbers of the gameplay classes, each at the extremes of its type: the read
 // refuses the file naming the number, or the game plays it bounded.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "scene/gameplay/Container.h"
 #include "scene/gameplay/ContainerObject.h"
 #include "scene/gameplay/DoorObject.h"
+#include "scene/gameplay/Hidden.h"
 #include "scene/gameplay/OpenState.h"
 #include "scene/gameplay/PutObject.h"
 #include "scene/gameplay/WalkObject.h"
@@ -22,6 +24,7 @@
 #include "scene/scenes/SceneManager.h"
 #include "scene/scenes/SceneObjectTypes.h"
 #include "support/StoredNumbers.h"
+#include "support/TestFont.h"
 
 namespace vantor {
 namespace {
@@ -172,6 +175,33 @@ Serializable* openRing(Scene& /*room*/)
     return registered(ring);
 }
 
+// The list of things to find, in the room, naming the cup on its one line in a font it draws.
+Serializable* listNamingACup(Scene& room)
+{
+    std::vector<test::TestGlyph> glyphs;
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        glyphs.push_back({static_cast<std::uint32_t>(letter), 0, 0, 6, 10, 0, 0, 7});
+    glyphs.push_back({' ', 0, 0, 1, 10, 0, 0, 4});
+    test::TestFonts::addDrawable("listed", 10, 4.0, glyphs);
+    configuration_["hidden_ftype"] = "listed";
+    configuration_["hidden_font"] = "12";
+    DynamicObject* cup = registered(picture("cup"));
+    room.addObject(cup, false);
+    auto* list = new Hidden();
+    list->setName("list");
+    list->setFlags(FLAG_VISIBLE | FLAG_ENABLED);
+    HiddenItem item;
+    item.name_ = "cup";
+    item.wname_ = "a cup";
+    item.initted_ = item.active_ = true;
+    item.objects_ = {HiddenObject{cup, true, false}};
+    list->repo_["room"] = HiddenSet{"room", {item}, true, true};
+    list->lines_ = {VT_Rect(10.0, 20.0, 200.0, 18.0)};
+    list->currSet_ = "room";
+    room.addObject(list, false);
+    return registered(list);
+}
+
 const std::vector<StoredClass>& classes()
 {
     static const std::vector<StoredClass> table = {
@@ -232,6 +262,15 @@ const std::vector<StoredClass>& classes()
              VANTOR_NUMBER(WalkObject, particleCoef_),
              VANTOR_NUMBER(WalkObject, zoomPoint_.x_, BELOW),
              VANTOR_NUMBER(WalkObject, zoomPoint_.y_, ABOVE),
+         },
+         {}},
+        {"Hidden",
+         listNamingACup,
+         {
+             VANTOR_NUMBER(Hidden, lines_[0].x, ABOVE),
+             VANTOR_NUMBER(Hidden, lines_[0].y, BELOW),
+             VANTOR_NUMBER(Hidden, lines_[0].w, ABOVE),
+             VANTOR_NUMBER(Hidden, lines_[0].h, BELOW),
          },
          {}},
         {"Collect",

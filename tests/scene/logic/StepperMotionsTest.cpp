@@ -331,6 +331,36 @@ INSTANTIATE_TEST_SUITE_P(Factors, ScaleSteps,
                                            ScaleCase{"IsThereAlready", 1.0f, 100.0f, 1.0f, 1, 1.0f}),
                          [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
+// A save may hold a pulse's time or a scale's starting scale at any value: the step starts
+// again from now and ends as a fresh one does, never running for good.
+TEST_F(MotionSteps, APulseOrScaleWithAStoredScratchNotANumberStartsAgainAndEnds)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::int32_t kind;
+        std::vector<float> argv;
+        float var;
+        int frames;
+    };
+    const Case cases[] = {
+        {"pulse from not a number", ST_ELASTIC_PULSE, {1000, 0.25f, 0.5f, 0.5f, 0.25f, 0.75f, 0.1f, 0.2f}, nan, 50},
+        {"scale from not a number", ST_SCALE, {156.25f, 2.0f}, nan, 32},
+        {"scale from infinity", ST_SCALE, {156.25f, 2.0f}, inf, 32},
+        {"scale to nothing from infinity", ST_SCALE, {156.25f, 0.0f}, inf, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box_->setScale(1.0f);
+        Step stored = step(c.kind, c.argv);
+        stored.var_ = c.var;
+        box_->addStep(stored);
+        EXPECT_EQ(framesUntilDone(), c.frames);
+        box_->stepper_->clear();
+    }
+}
+
 // ------------------------------------------------------------------ looks of the flight
 
 struct LookCase {

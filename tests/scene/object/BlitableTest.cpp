@@ -433,6 +433,48 @@ TEST_F(BlitableTest, PlacingTheObjectPlacesItsEffectGenerators)
     EXPECT_EQ(object->getX(), 5.0);
 }
 
+// An object may stand farther off than its effects may start: they start at the nearest point
+// they may, and a save taken there reads again.
+TEST_F(BlitableTest, EffectsStartWhereTheyMayWhereverTheObjectStands)
+{
+    ParticleManager::instance().addEffect("still", std::make_unique<StillEffect>());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        bool byPlacement; // else by its position
+        double x, y;
+        double startX, startY;
+    };
+    const Case cases[] = {
+        {"near", false, 30, 40, 30, 40},
+        {"five million pixels off", false, 5e6, -5e6, 1e6, -1e6},
+        {"where placements stop", true, 1e9, -1e9, 1e6, -1e6},
+        {"not a number: where it was", false, nan, nan, 7, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto object = placed("host", 7, 8);
+        object->addEffect("still", Vector3d(7, 8, 0), 0.0f, 0.0f, -1, 1, true);
+        if (c.byPlacement)
+            object->setPlacement(Vector5d(c.x, c.y, 10, 10, 0));
+        else
+            object->setPosition(c.x, c.y, 0.0);
+        EXPECT_EQ(object->getPreEffectPosition(0).x_, c.startX);
+        EXPECT_EQ(object->getPreEffectPosition(0).y_, c.startY);
+        std::stringstream bytes;
+        {
+            boost::archive::binary_oarchive out(bytes, 0);
+            registerTypes(out);
+            out << boost::serialization::make_nvp("object", *object);
+        }
+        Blitable read("read");
+        SnapshotIArchive in(bytes, 0);
+        registerTypes(in);
+        EXPECT_NO_THROW(in >> boost::serialization::make_nvp("object", read));
+        EXPECT_EQ(read.getPreEffectPosition(0).x_, c.startX);
+    }
+}
+
 TEST_F(BlitableTest, MotionCarriesTheLayers)
 {
     auto object = placed("mover", 0, 0);

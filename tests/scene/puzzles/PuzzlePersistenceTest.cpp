@@ -1240,6 +1240,9 @@ TEST_F(PuzzlePersistenceTest, ListsLongerThanAPuzzlePlaysAreRefused)
 {
     const auto wheels = [](LockCode& lock, std::size_t count) { lock.groupList_.resize(count); };
     const auto steps = [](PuzzleSequence& bells, std::size_t count) { bells.elements_.resize(count); };
+    const auto walls = [](PuzzlePhysicMaze& board, std::size_t count) {
+        board.fixPositions_.assign(count, Vector5d(50, 50, 100, 10, 0));
+    };
     struct Case {
         const char* what;
         std::function<bool()> refused;
@@ -1250,6 +1253,8 @@ TEST_F(PuzzlePersistenceTest, ListsLongerThanAPuzzlePlaysAreRefused)
         {"one wheel more", [&] { return refusedWith<LockCode>(LockCode::MOST_WHEELS + 1, wheels); }, true},
         {"the most steps", [&] { return refusedWith<PuzzleSequence>(PuzzleSequence::MOST_STEPS, steps); }, false},
         {"one step more", [&] { return refusedWith<PuzzleSequence>(PuzzleSequence::MOST_STEPS + 1, steps); }, true},
+        {"the most walls", [&] { return refusedWith<PuzzlePhysicMaze>(PuzzlePhysicMaze::MOST_WALLS, walls); }, false},
+        {"one wall more", [&] { return refusedWith<PuzzlePhysicMaze>(PuzzlePhysicMaze::MOST_WALLS + 1, walls); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
