@@ -74,14 +74,18 @@ Vector5d Placable::getTruePosition() const
 
 void Placable::setWidth(double w)
 {
-    position_.w_ = w;
-    truePosition_.w_ = w;
+    if (std::isnan(w))
+        return;
+    position_.w_ = withinBound(w);
+    truePosition_.w_ = position_.w_;
 }
 
 void Placable::setHeight(double h)
 {
-    position_.h_ = h;
-    truePosition_.h_ = h;
+    if (std::isnan(h))
+        return;
+    position_.h_ = withinBound(h);
+    truePosition_.h_ = position_.h_;
 }
 
 double Placable::getWidth() const
@@ -140,8 +144,12 @@ void Placable::setPosition(double x, double y, double angle)
 
 bool Placable::setPlacement(const Vector5d& placement)
 {
-    position_ = placement;
-    truePosition_ = placement;
+    // Held as the setters hold each part, within what a save may store: motions, pulses and
+    // drags set whole placements every frame, and a save taken after must read again.
+    const auto held = [](double value, double was) { return std::isnan(value) ? was : withinBound(value); };
+    position_ = Vector5d(held(placement.x_, position_.x_), held(placement.y_, position_.y_),
+                         held(placement.w_, position_.w_), held(placement.h_, position_.h_), placement.rho_);
+    truePosition_ = position_;
     return true;
 }
 

@@ -79,14 +79,14 @@ TEST(Placable, ScreenRectangleTruncatesTowardZero)
         {0.0, 0.0, 0.0, 0.0, 0, 0, 0, 0},
         // Kept in 16 bits: 40000 wraps to 40000 - 65536.
         {40000.0, 70000.0, 0.0, 0.0, -25536, 4464, 0, 0},
-        // A value no int can hold counts as 0.
+        // A value no int can hold (as no setter leaves one) counts as 0.
         {1e300, NaN, 4.0, 4.0, 0, 0, 4, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "centre (" << c.x << ", " << c.y << ") size " << c.w << " x " << c.h);
         Placable object;
-        object.setPlacement(Vector5d(c.x, c.y, c.w, c.h, 0.7));
+        object.position_ = Vector5d(c.x, c.y, c.w, c.h, 0.7);
         const SDL_Rect rect = object.getRect();
         EXPECT_EQ(rect.x, c.rx);
         EXPECT_EQ(rect.y, c.ry);
@@ -140,9 +140,10 @@ TEST(Placable, SettersRefuseNaNAndAngleStaysOffTheRestPlacement)
     expectPlacement(object.getTruePosition(), Vector5d(5.0, 6.0, 7.0, 8.0, 1.5));
 }
 
-// Motions, bodies and paths set the centre every frame and may carry it off without end: it is
-// held within the bound a read placement is checked against, so what the game writes reads back.
-TEST(Placable, CentreSettersHoldTheCentreWithinWhatAReadTakes)
+// Motions, bodies, paths, pulses and drags set the centre, the size or the whole placement every
+// frame and may carry them off without end: each is held within the bound a read placement is
+// checked against, so what the game writes reads back.
+TEST(Placable, SettersHoldThePlacementWithinWhatAReadTakes)
 {
     const double most = Placable::MOST_COORDINATE;
     const double infinity = std::numeric_limits<double>::infinity();
@@ -159,11 +160,27 @@ TEST(Placable, CentreSettersHoldTheCentreWithinWhatAReadTakes)
         object.name_ = "flown";
         EXPECT_TRUE(object.setX(c.value));
         EXPECT_TRUE(object.shiftY(c.value));
-        expectPlacement(object.getPosition(), Vector5d(c.held, c.held, 0.0, 0.0, 0.0));
-        expectPlacement(object.getTruePosition(), Vector5d(c.held, c.held, 0.0, 0.0, 0.0));
+        object.setWidth(c.value);
+        object.setHeight(c.value);
+        expectPlacement(object.getPosition(), Vector5d(c.held, c.held, c.held, c.held, 0.0));
+        expectPlacement(object.getTruePosition(), Vector5d(c.held, c.held, c.held, c.held, 0.0));
         const Placable back = test::binaryRoundTrip(object);
         expectPlacement(back.getPosition(), object.getPosition());
+
+        Placable whole;
+        whole.name_ = "pulsed";
+        EXPECT_TRUE(whole.setPlacement(Vector5d(c.value, -c.value, c.value, -c.value, 0.5)));
+        expectPlacement(whole.getTruePosition(), Vector5d(c.held, -c.held, c.held, -c.held, 0.5));
+        expectPlacement(test::binaryRoundTrip(whole).getPosition(), whole.getPosition());
     }
+
+    // Not a number changes no part: each keeps what it was.
+    Placable object;
+    object.setPlacement(Vector5d(1.0, 2.0, 3.0, 4.0, 0.0));
+    object.setWidth(NaN);
+    object.setHeight(NaN);
+    object.setPlacement(Vector5d(NaN, 20.0, NaN, 40.0, 0.0));
+    expectPlacement(object.getTruePosition(), Vector5d(1.0, 20.0, 3.0, 40.0, 0.0));
 }
 
 TEST(Placable, MovesShiftBothPlacements)
