@@ -195,6 +195,13 @@ T& as(Serializable& object)
     return dynamic_cast<T&>(object);
 }
 
+// Both placements of the object, as they are, past what its setters would hold.
+void placeAnyway(Placable& object, const Vector5d& placement)
+{
+    object.position_ = placement;
+    object.truePosition_ = placement;
+}
+
 float f(double value)
 {
     return static_cast<float>(value);
@@ -278,11 +285,12 @@ const StoredValue STORED_VALUES[] = {
      [](Serializable& o, double v) { as<Collect>(o).correctionFactorInvoke_ = f(v); }},
     {"Collect.customCenter_.x", Owner::Collect, [](Serializable& o, double v) { as<Collect>(o).customCenter_.x_ = v; }},
     {"Collect.customDirection_.y", Owner::Collect, [](Serializable& o, double v) { as<Collect>(o).customDirection_.y_ = v; }},
+    // Placed past what the setters hold, as only a damaged file places them.
     {"Collect.position.x", Owner::Collect,
-     [](Serializable& o, double v) { as<Collect>(o).setPlacement(Vector5d(v, 300, 0, 0, 0)); }},
+     [](Serializable& o, double v) { placeAnyway(as<Collect>(o), Vector5d(v, 300, 0, 0, 0)); }},
     {"Collect.slot.y", Owner::Collect,
      [](Serializable& o, double v) {
-         as<Blitable>(*as<Collect>(o).getObjects().front()).setPlacement(Vector5d(400, v, 40, 40, 0));
+         placeAnyway(as<Blitable>(*as<Collect>(o).getObjects().front()), Vector5d(400, v, 40, 40, 0));
      }},
 };
 // clang-format on
