@@ -11,6 +11,7 @@
 
 #include "scene/gui/Cursor.h"
 #include "scene/logic/LogicManager.h"
+#include "scene/object/Placable.h"
 #include "scene/puzzles/PuzzleEventLog.h"
 #include "support/LogCapture.h"
 #include "support/PolymorphicRoundTrip.h"
@@ -312,18 +313,22 @@ INSTANTIATE_TEST_SUITE_P(
                           "AreaOfNegativeSizeHoldsItTheSame", true, true, {100, 100, -200, -100}, 310, 395, 200, 150}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
-TEST_F(PuzzleControllerTest, AControllerFarOffIsPressedAndDraggedWithItsOffsetsHeldAtTheIntRange)
+// A controller sent farther off than placements go stands where they stop, and is pressed and
+// dragged from there with its offsets exact.
+TEST_F(PuzzleControllerTest, AControllerFarOffIsPressedAndDraggedWithItsOffsetsExact)
 {
-    constexpr std::int32_t MOST = std::numeric_limits<std::int32_t>::max();
+    const auto most = static_cast<std::int32_t>(Placable::MOST_COORDINATE);
     lever_.setPlacement(Vector5d(1.0e12, 100, 40, 40, 0));
+    EXPECT_EQ(at(&lever_).x_, Placable::MOST_COORDINATE);
     lever_.setParam("dragX", "true");
+    const auto keyX = static_cast<std::int32_t>(at(lever_.key_[0].object_).x_);
     ASSERT_TRUE(lever_.onLDown(110, 95));
-    EXPECT_EQ(lever_.dragDX_, MOST);
-    EXPECT_EQ(lever_.key_[0].dragDX_, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(lever_.dragDX_, most - 110);
+    EXPECT_EQ(lever_.key_[0].dragDX_, keyX - most);
     for (int ms = 0; ms < PRESS_MS; ms += 20)
         lever_.update(20);
     moveTo(10, 95);
-    EXPECT_EQ(at(&lever_).x_, static_cast<double>(MOST) + 10);
+    EXPECT_EQ(at(&lever_).x_, static_cast<double>(most - 100));
 }
 
 TEST_F(PuzzleControllerTest, APressHeldToTheIntRangeIsHeldThere)
