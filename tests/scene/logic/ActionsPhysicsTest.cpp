@@ -327,6 +327,8 @@ TEST_F(PhysicsCommands, ValuesOutOfRangeBuildNoBodyAndAreLogged)
         SCOPED_TRACE(c.line);
         run("$b2d_createWorld floor");
         Blitable* crate = object("crate", COLLECT_OBJECT, c.place);
+        // As given, past where the setters would hold it.
+        crate->position_ = crate->truePosition_ = c.place;
         log_.take();
         EXPECT_TRUE(run(c.line, c.points, c.rect));
         EXPECT_EQ(crate->getPhysical(), nullptr);
