@@ -312,6 +312,10 @@ protected:
         emptyLevel();
         ImageManager::freeSurfaces();
         platform::setExitHandler(nullptr);
+        // The logger keeps errors only again, as it does in the game: a table plays thousands
+        // of rows in one process, and each row's capture would otherwise walk every record the
+        // rows before it wrote.
+        Logger::instance().setListThreshold(LEVEL_ERROR);
     }
 
     // Builds the row's level, gives the number its value, writes the level, reads it back as
