@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/win32/Process.h"
+#include "scene/base/TextHelpers.h"
 #include "scene/gui/UI.h"
 #include "scene/object/ArchiveTypes.h"
 #include "scene/scenes/SceneManager.h"
@@ -26,8 +27,11 @@ void drawFaded(Blitable& image, float opacity, SDL_Rect into)
 
 SDL_Rect square(double cx, double cy, int side)
 {
-    return SDL_Rect{static_cast<Sint16>(std::trunc(cx - side / 2)), static_cast<Sint16>(std::trunc(cy - side / 2)),
-                    static_cast<Uint16>(side), static_cast<Uint16>(side)};
+    // Kept in 16 bits as every screen rectangle is, through an int: a slot may stand farther
+    // off than 16 bits reach, and a float turned straight into them past their range is undefined.
+    return SDL_Rect{static_cast<Sint16>(doubleToInt(std::trunc(cx - side / 2))),
+                    static_cast<Sint16>(doubleToInt(std::trunc(cy - side / 2))), static_cast<Uint16>(side),
+                    static_cast<Uint16>(side)};
 }
 
 } // namespace

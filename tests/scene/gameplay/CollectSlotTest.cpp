@@ -166,6 +166,21 @@ TEST_F(SlotRing, GeometryFadingAndCover)
     }
 }
 
+// A slot may stand as far off as placements go: its frame is kept in 16 bits, as every screen
+// rectangle is, without a float turned past their range.
+TEST_F(SlotRing, ASlotFarOffDrawsItsFrameWhereSixteenBitsKeepIt)
+{
+    for (const double x : {1.0e6, -1.0e6, 1.0e9, -1.0e9}) {
+        SCOPED_TRACE(x);
+        renderer_->clearCalls();
+        slot_->setPlacement(Vector5d(x, 300, 40, 40, 0));
+        EXPECT_TRUE(slot_->draw(nullptr));
+        const std::vector<Quad> quads = drawn();
+        ASSERT_FALSE(quads.empty());
+        EXPECT_FLOAT_EQ(quads[0].left, static_cast<Sint16>(static_cast<int>(x) - 40));
+    }
+}
+
 TEST_F(SlotRing, CollectedAsksTheCloseUpByName)
 {
     EXPECT_FALSE(collect_->isCollected("key"));
