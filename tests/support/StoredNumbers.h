@@ -185,6 +185,8 @@ struct StoredRow {
 
 inline std::string nameOf(const StoredRow& row)
 {
+    if (row.number == nullptr)
+        return caseName(row.owner->name);
     return caseName(row.number->name, row.value->label);
 }
 
@@ -193,14 +195,14 @@ inline void PrintTo(const StoredRow& row, std::ostream* out)
     *out << nameOf(row);
 }
 
-// Every row of the classes, which must outlive the rows (a static table).
+// The cases of a table, one per class (its number and value left null): each plays every row
+// of its class in turn. The classes must outlive the cases (a static table). One case per row
+// would register thousands of tests, which every run of the test program pays for.
 inline std::vector<StoredRow> rowsOf(const std::vector<StoredClass>& classes)
 {
     std::vector<StoredRow> rows;
     for (const StoredClass& owner : classes)
-        for (const StoredNumber& number : owner.numbers)
-            for (const TriedValue& value : number.values)
-                rows.push_back({&owner, &number, &value});
+        rows.push_back({&owner, nullptr, nullptr});
     return rows;
 }
 
@@ -299,6 +301,44 @@ protected:
         SceneManager::instance();
         // The panel writes its task lines in the current font, as the game's core file gives one.
         TestFonts::add("plain", 10, 4, {});
+    }
+    void TearDown() override
+    {
+        emptyLevel();
+        ImageManager::freeSurfaces();
+        platform::setExitHandler(nullptr);
+        // The logger keeps errors only again, as it does in the game: the next table's capture
+        // would otherwise walk every record this one's rows wrote.
+        Logger::instance().setListThreshold(LEVEL_ERROR);
+    }
+
+    // Plays every row of the case's class (or the one row the case names), each from an empty
+    // level; a row that fails says which it is. `afterEach`, when given, checks what a row left
+    // before the next one empties the level.
+    void playRow(const StoredRow& row, const std::function<void()>& afterEach = {})
+    {
+        const auto play = [&](const StoredRow& one) {
+            SCOPED_TRACE(nameOf(one));
+            playOne(one);
+            if (afterEach)
+                afterEach();
+            emptyLevel();
+            ImageManager::freeSurfaces();
+        };
+        if (row.number != nullptr) {
+            play(row);
+            return;
+        }
+        for (const StoredNumber& number : row.owner->numbers)
+            for (const TriedValue& value : number.values)
+                play(StoredRow{row.owner, &number, &value});
+    }
+
+private:
+    // Builds the row's level, gives the number its value, writes the level, reads it back as
+    // CONTINUE does and plays it; the expectations of the row follow.
+    void playOne(const StoredRow& row)
+    {
         getRenderer().setDeviceState(DEVICE_READY);
         // The rules and steps of the first frame see a frame's length, whichever row runs first.
         setFrameTime(FRAME_MS);
@@ -306,22 +346,7 @@ protected:
         resetView();
         emptyLevel();
         drainEvents();
-    }
-    void TearDown() override
-    {
-        emptyLevel();
-        ImageManager::freeSurfaces();
-        platform::setExitHandler(nullptr);
-        // The logger keeps errors only again, as it does in the game: a table plays thousands
-        // of rows in one process, and each row's capture would otherwise walk every record the
-        // rows before it wrote.
-        Logger::instance().setListThreshold(LEVEL_ERROR);
-    }
 
-    // Builds the row's level, gives the number its value, writes the level, reads it back as
-    // CONTINUE does and plays it; the expectations of the row follow.
-    void playRow(const StoredRow& row)
-    {
         auto* room = new Scene();
         room->setName("room");
         room->setType(scene_types::OT_SCENE);
@@ -363,7 +388,6 @@ protected:
         }
     }
 
-private:
     static void emptyLevel()
     {
         clearLevel();

@@ -264,11 +264,12 @@ protected:
 
 TEST_P(EffectsStoredNumbers, ArePlayedAtTheirBounds)
 {
-    playRow(GetParam());
-    auto* sparkler = dynamic_cast<Blitable*>(ObjectManager::findObject("sparkler"));
-    ASSERT_NE(sparkler, nullptr);
-    ASSERT_EQ(sparkler->postEffects_.size(), 1u);
-    EXPECT_FALSE(sparkler->postEffects_[0].getEffects().empty()) << "the frames ran the effect";
+    playRow(GetParam(), [] {
+        auto* sparkler = dynamic_cast<Blitable*>(ObjectManager::findObject("sparkler"));
+        ASSERT_NE(sparkler, nullptr);
+        ASSERT_EQ(sparkler->postEffects_.size(), 1u);
+        EXPECT_FALSE(sparkler->postEffects_[0].getEffects().empty()) << "the frames ran the effect";
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, EffectsStoredNumbers, ::testing::ValuesIn(test::rowsOf(classes())), test::NamedCases());

@@ -112,7 +112,7 @@ protected:
 
 TEST_P(MathStoredNumbers, AreRefusedOrPlayedWithinTheirBounds)
 {
-    playRow(GetParam());
+    playRow(GetParam(), [] { SplineManager::instance().splines_.clear(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, MathStoredNumbers, ::testing::ValuesIn(test::rowsOf(classes())), test::NamedCases());
