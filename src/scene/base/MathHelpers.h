@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include <SDL/SDL_video.h>
 
 namespace vantor {
@@ -19,5 +23,14 @@ float randomFloat(float a, float b);
 int randomInt(int a, int b);
 // The smallest power of two not below n; 1 for n <= 1 (texture sizes).
 int nextPowerOfTwo(int n);
+
+// A counter or a timer in milliseconds moved on by `by`, held at the int32 range: a timer that
+// keeps counting (a key held down, a text that never finishes) or one read at its limit never
+// overflows, and compares as it did.
+inline std::int32_t saturatingAdd(std::int32_t value, int by)
+{
+    using Limits = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{value} + by, Limits::min(), Limits::max()));
+}
 
 } // namespace vantor

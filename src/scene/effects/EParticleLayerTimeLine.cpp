@@ -8,6 +8,7 @@
 
 #include "platform/spark/SPK.h"
 #include "scene/base/Logger.h"
+#include "scene/base/MathHelpers.h"
 #include "scene/base/TextHelpers.h"
 #include "scene/effects/EParticle.h"
 #include "scene/sound/SoundManager.h"
@@ -189,9 +190,7 @@ bool EParticleLayer::update(int dt)
         spkSystem_->updateTransform();
     if (isEmitterTimeLine_) {
         // The clock stops at its limit: a layer that runs for weeks never overflows it.
-        emitterCurrentTime_ = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-            static_cast<std::int64_t>(emitterCurrentTime_) + dt, std::numeric_limits<std::int32_t>::lowest(),
-            std::numeric_limits<std::int32_t>::max()));
+        emitterCurrentTime_ = saturatingAdd(emitterCurrentTime_, dt);
         runEmitterTimeLine();
     }
     bool alive = spkSystem_ != nullptr && spkSystem_->update(static_cast<float>(dt) * 0.001f);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scene/base/Configuration.h"
+#include "scene/base/MathHelpers.h"
 #include "scene/base/TextHelpers.h"
 #include "scene/base/ValueRange.h"
 #include "scene/gui/Cursor.h"
@@ -231,8 +232,7 @@ bool DoorObject::updateState()
     } else if (status_ == OpenState::OPENING || status_ == OpenState::CLOSING) {
         const int step = status_ == OpenState::OPENING ? 1 : -1;
         // Saturated: a door without a frame rate counts for as long as it stands moving.
-        frameDelay_ = static_cast<std::int32_t>(
-            std::min<std::int64_t>(static_cast<std::int64_t>(frameDelay_) + getFrameTime(), INT32_MAX));
+        frameDelay_ = saturatingAdd(frameDelay_, getFrameTime());
         if (fps_ > 0.0f && frameDelay_ >= frameLength()) {
             // A frame index a property or a file left outside the frames steps from the nearer end.
             curFrame_ = std::clamp(curFrame_, -1, frames) + step;

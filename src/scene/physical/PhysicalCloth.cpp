@@ -392,8 +392,7 @@ bool PhysicalCloth::update(int dt)
     if (windDelay_ > 0 && windDuration_ > 0) {
         // The clock stops at its limit: a count read near it, or days without a gust, never
         // overflows.
-        windDelayCounter_ = static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(static_cast<std::int64_t>(windDelayCounter_) + dt, INT32_MIN, INT32_MAX));
+        windDelayCounter_ = saturatingAdd(windDelayCounter_, dt);
         if (windDelayCounter_ < windDelay_ && windDurationCounter_ <= 0) {
             windDurationCounter_ = 0; // calm
         } else {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "scene/base/MathHelpers.h"
 #include "scene/base/ValueRange.h"
 
 namespace vantor {
@@ -39,14 +40,5 @@ inline void checkMost(std::int64_t value, std::int64_t most, const char* unit, c
 }
 
 } // namespace puzzle_range
-
-// A counter or a timer in milliseconds moved on by `by`, held at the int32 range: a timer that
-// keeps counting (a key held down, a text that never finishes) or one read at its limit never
-// overflows, and compares as it did.
-inline std::int32_t saturatingAdd(std::int32_t value, int by)
-{
-    using Limits = std::numeric_limits<std::int32_t>;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{value} + by, Limits::min(), Limits::max()));
-}
 
 } // namespace vantor

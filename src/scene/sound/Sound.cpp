@@ -60,8 +60,9 @@ bool Sound::play(int count, bool fade, int fadeMs)
         Mix_Volume(channel, volume_);
         mark = ChannelPlays::begin(channel);
     }
-    if (fade) {
-        const int ms = fadeMs >= 0 ? fadeMs : getConfigInt("fadein_time", 0);
+    const int ms = fade ? (fadeMs >= 0 ? fadeMs : getConfigInt("fadein_time", 0)) : 0;
+    // A fade of no time is no fade: the mixer divides by a fade's length while it mixes.
+    if (ms > 0) {
         channel = Mix_FadeInChannelTimed(channel, chunk, loops, ms, -1);
     } else {
         channel = Mix_PlayChannelTimed(channel, chunk, loops, -1);
@@ -86,7 +87,7 @@ void Sound::stop(bool fade, int fadeMs)
         // The mixer fades out only a channel it can hear: a silent one (muted, or at the
         // very start of a fade-in) would go on playing with nothing left to stop it, so it
         // is halted. One fading out already keeps its fade.
-        const bool fading = fade
+        const bool fading = fade && ms > 0
                             && (Mix_FadeOutChannel(schedule.channel_, ms) > 0
                                 || Mix_FadingChannel(schedule.channel_) == MIX_FADING_OUT);
         if (!fading)

@@ -159,6 +159,23 @@ TEST_F(Mixer, FadesRiseToTheSoundsVolumeAndFallToSilence)
     EXPECT_EQ(probe_.loudestOfNext(1), 0);
 }
 
+// A fade of no time, asked for or set as "fadein_time" and "fadeout_time", starts and stops the
+// sound at once: the mixer divides by a fade's length while it mixes one.
+TEST_F(Mixer, AFadeOfNoTimeStartsAndStopsAtOnce)
+{
+    configuration_["fadein_time"] = "0";
+    configuration_["fadeout_time"] = "0";
+    add("wind", "wind.wav", 2);
+    for (const int ms : {0, -1}) {
+        SCOPED_TRACE(ms);
+        sounds().play("wind", 0, true, ms);
+        const int channel = channelOf("wind");
+        EXPECT_EQ(Mix_FadingChannel(channel), MIX_NO_FADING);
+        sounds().stop("wind", true, ms);
+        EXPECT_EQ(Mix_Playing(channel), 0);
+    }
+}
+
 // A music channel muted by its category leaves channel volume 0 behind; the effect that
 // next gets the channel still plays at its own volume.
 TEST_F(Mixer, AStartingChannelTakesTheSoundsOwnVolume)
